@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/db/Database.h"
+
+#include <QString>
+
+// A throwaway database for one test program on the private server that `./dev test` starts:
+// created empty (or from data/initial.sql), dropped when the object goes. The server is found
+// through RV_DB_DEFAULTS (a client option file) or .var/mysql/client.cnf of the source tree.
+class TestDatabase
+{
+public:
+    enum Content { Empty, Initial };
+    explicit TestDatabase(Content content = Initial, const QString &connectionName = QStringLiteral("test"));
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    bool isValid() const { return m_valid; }
+    QString error() const { return m_error; }
+    QString name() const { return m_name; }
+    // Settings that reach this database.
+    DbSettings settings() const;
+    // An open connection to it (named as given to the constructor).
+    QSqlDatabase db() const;
+    QString connectionName() const { return m_connection; }
+
+    // Runs a SQL script of several statements (the server's own splitting, via multi-statements).
+    bool runScript(const QString &path, QString *error = nullptr);
+    bool runSql(const QString &sql, QString *error = nullptr);
+
+    // The server alone, without a database.
+    static DbSettings serverSettings();
+    static QString uniqueName(const QString &prefix = QStringLiteral("t"));
+
+private:
+    QString m_name;
+    QString m_connection;
+    QString m_error;
+    bool m_valid = false;
+};
+
+// The source tree (for data/ and reports/).
+QString sourcePath(const QString &relative);

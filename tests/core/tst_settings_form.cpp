@@ -1,0 +1,127 @@
+#include "core/GenelAyarUnit.h"
+#include "core/ProgramAyarlariUnit.h"
+#include "platform/files/ProgramFolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSettingsForm : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString ayarlar() const { return m_dir.filePath(QStringLiteral("Ayarlar.ini")); }
+    void yaz(const QByteArray &icerik)
+    {
+        QFile f(ayarlar());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(icerik);
+    }
+    QByteArray oku()
+    {
+        QFile f(ayarlar());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        QFile::remove(ayarlar());
+        ProgramFolder::setPath(m_dir.path());
+        ProgramAyarlari = ProgramAyarlariVeri();
+        FormBase::setEkBoyut(0, 0);
+    }
+
+    void generalSettings_data()
+    {
+        QTest::addColumn<QByteArray>("icerik");
+        QTest::addColumn<bool>("shownTicked");
+        QTest::addColumn<bool>("toggle");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QByteArray>("expectedFile");
+        QTest::addColumn<int>("expectedField");
+        QTest::newRow("tick and save")
+            << QByteArray("; yerel\n[Ayarlar]\nParmakiziKayit=0\nFB=1\n") << false << true << true
+            << QByteArray("; yerel\n[Ayarlar]\nParmakiziKayit=1\nFB=1\n") << 1;
+        QTest::newRow("untick and save, key in another case")
+            << QByteArray("[ayarlar]\nparmakizikayit = 1\n") << true << true << true
+            << QByteArray("[ayarlar]\nParmakiziKayit=0\n") << 0;
+        QTest::newRow("cancel writes nothing")
+            << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << false << true << false
+            << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << -5;
+        QTest::newRow("only 1 ticks the box")
+            << QByteArray("[Ayarlar]\nParmakiziKayit=2\n") << false << false << true
+            << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << 0;
+        QTest::newRow("not a number reads as 0")
+            << QByteArray("[Ayarlar]\nParmakiziKayit=evet\n") << false << true << true
+            << QByteArray("[Ayarlar]\nParmakiziKayit=1\n") << 1;
+        QTest::newRow("no file: saving creates it") << QByteArray() << false << false << true
+                                                    << QByteArray("[Ayarlar]\r\nParmakiziKayit=0\r\n") << 0;
+    }
+    void generalSettings()
+    {
+        QFETCH(QByteArray, icerik);
+        QFETCH(bool, shownTicked);
+        QFETCH(bool, toggle);
+        QFETCH(bool, save);
+        QFETCH(QByteArray, expectedFile);
+        QFETCH(int, expectedField);
+        if (!icerik.isEmpty())
+            yaz(icerik);
+        ProgramAyarlari.ParmakiziKayit = -5;
+
+        TGenelAyarForm form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Program Genel Ayarları"));
+        form.show();
+        QCOMPARE(form.ParmakiziKayitBox->isChecked(), shownTicked);
+        if (toggle)
+            QTest::mouseClick(form.ParmakiziKayitBox, Qt::LeftButton);
+        QTest::mouseClick(save ? form.KaydetButon : form.IptalButon, Qt::LeftButton);
+
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.result(), save ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(oku(), expectedFile);
+        QCOMPARE(ProgramAyarlari.ParmakiziKayit, expectedField);
+    }
+
+    // A saved setting shows the next time the form opens, without a restart.
+    void reopenShowsSavedValue()
+    {
+        TGenelAyarForm form;
+        form.show();
+        QTest::mouseClick(form.ParmakiziKayitBox, Qt::LeftButton);
+        QTest::mouseClick(form.KaydetButon, Qt::LeftButton);
+        form.show();
+        QVERIFY(form.ParmakiziKayitBox->isChecked());
+    }
+
+    // Loading the settings gives every form created afterwards its extra width and height.
+    void formsEnlargedAfterLoad_data()
+    {
+        QTest::addColumn<QByteArray>("icerik");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("defaults") << QByteArray() << 8 << 4;
+        QTest::newRow("configured") << QByteArray("[Ayarlar]\nformekgenislik=20\nFormEkYukesklik=0\n") << 20 << 0;
+        QTest::newRow("bad numbers give defaults") << QByteArray("[Ayarlar]\nFormEkGenislik=x\nFormEkYukesklik=1.5\n") << 8 << 4;
+    }
+    void formsEnlargedAfterLoad()
+    {
+        QFETCH(QByteArray, icerik);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        if (!icerik.isEmpty())
+            yaz(icerik);
+        const QSize tasarim = TGenelAyarForm().size();
+        ProgramAyarlariYukle();
+        QCOMPARE(ProgramAyarlari.ProgramKlasoru, ProgramFolder::path());
+        QCOMPARE(TGenelAyarForm().size(), tasarim + QSize(width, height));
+    }
+};
+
+QTEST_MAIN(TestSettingsForm)
+#include "tst_settings_form.moc"

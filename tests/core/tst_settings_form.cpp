@@ -1,6 +1,7 @@
 #include "core/GenelAyarUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -120,6 +121,43 @@ private slots:
         ProgramAyarlariYukle();
         QCOMPARE(ProgramAyarlari.ProgramKlasoru, ProgramFolder::path());
         QCOMPARE(TGenelAyarForm().size(), tasarim + QSize(width, height));
+    }
+
+    // The Dosyalar folder is made when missing; when it cannot be made the user is told and
+    // the start goes on.
+    void dosyalarFolder_data()
+    {
+        QTest::addColumn<QString>("existing"); // "" nothing, "dir:<name>" a folder, "file:<name>" a file
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("made when missing") << "" << true << "";
+        QTest::newRow("present") << "dir:Dosyalar" << true << "";
+        QTest::newRow("present in another case") << "dir:dosyalar" << true << "";
+        QTest::newRow("a file in its way") << "file:Dosyalar" << false << "Dosyalar klasörü oluşturulamıyor";
+    }
+    void dosyalarFolder()
+    {
+        QFETCH(QString, existing);
+        QFETCH(bool, ok);
+        QFETCH(QString, message);
+        QTemporaryDir klasor;
+        const QString ad = existing.section(':', 1);
+        if (existing.startsWith("dir:"))
+            QVERIFY(QDir(klasor.path()).mkdir(ad));
+        if (existing.startsWith("file:")) {
+            QFile f(klasor.filePath(ad));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QStringList mesajlar;
+        Mesaj::setInterceptor([&](const Mesaj::Istek &istek) {
+            mesajlar << istek.metin;
+            return Mesaj::Tamam;
+        });
+        QCOMPARE(DosyalarKlasoruHazirla(klasor.path() + "/"), ok);
+        Mesaj::setInterceptor(nullptr);
+        QCOMPARE(mesajlar.join('|'), message);
+        if (ok)
+            QVERIFY(QFileInfo(ProgramFolder::resolve(klasor.path(), "Dosyalar")).isDir());
     }
 };
 

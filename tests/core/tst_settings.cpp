@@ -1,6 +1,7 @@
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "support_dosya.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,18 +76,8 @@ class TestSettings : public QObject
     QString klasor() const { return m_dir.path() + QLatin1Char('/'); }
     QString ayarlar() const { return m_dir.filePath(QStringLiteral("Ayarlar.ini")); }
 
-    void yaz(const QString &yol, const QByteArray &icerik)
-    {
-        QDir().mkpath(QFileInfo(yol).absolutePath());
-        QFile f(yol);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(icerik);
-    }
-    QByteArray oku(const QString &yol)
-    {
-        QFile f(yol);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void yaz(const QString &yol, const QByteArray &icerik) { QVERIFY(dosyaYaz(yol, icerik)); }
+    QByteArray oku(const QString &yol) { return dosyaOku(yol); }
     QStringList satirlar(const QString &yol)
     {
         QString metin = QString::fromUtf8(oku(yol));

@@ -2,6 +2,7 @@
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "support_dosya.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,17 +17,8 @@ class TestSettingsForm : public QObject
 
     QTemporaryDir m_dir;
     QString ayarlar() const { return m_dir.filePath(QStringLiteral("Ayarlar.ini")); }
-    void yaz(const QByteArray &icerik)
-    {
-        QFile f(ayarlar());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(icerik);
-    }
-    QByteArray oku()
-    {
-        QFile f(ayarlar());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void yaz(const QByteArray &icerik) { QVERIFY(dosyaYaz(ayarlar(), icerik)); }
+    QByteArray oku() { return dosyaOku(ayarlar()); }
 
 private slots:
     void init()

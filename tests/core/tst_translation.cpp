@@ -3,6 +3,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/FormBase.h"
+#include "support_dosya.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -125,18 +126,8 @@ class TestTranslation : public QObject
 
     QTemporaryDir m_dir;
     QString dilYolu() const { return m_dir.filePath("Dosyalar/Ingilizce.ini"); }
-    void yaz(const QByteArray &icerik)
-    {
-        QDir().mkpath(m_dir.filePath("Dosyalar"));
-        QFile f(dilYolu());
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(icerik);
-    }
-    QByteArray oku()
-    {
-        QFile f(dilYolu());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void yaz(const QByteArray &icerik) { QVERIFY(dosyaYaz(dilYolu(), icerik)); }
+    QByteArray oku() { return dosyaOku(dilYolu()); }
     // The main window, translated by the load with the section AnaSayfa.
     QMainWindow *anaForm()
     {

@@ -6,8 +6,8 @@
 #include "platform/ui/FormBase.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -64,13 +64,15 @@ void sayfaCevir(IniFile &ini, const QString &bolum, QWidget *sayfa)
         if (auto *tab = qobject_cast<QTabWidget *>(ust)) {
             const int i = tab->indexOf(sayfa);
             if (i >= 0)
-                ceviri(ini, bolum, sayfa->objectName(), tab->tabText(i), [&](const QString &t) { tab->setTabText(i, t); });
+                ceviri(ini, bolum, sayfa->objectName(), tab->tabText(i),
+                       [&](const QString &t) { tab->setTabText(i, t); });
             return;
         }
         if (auto *kutu = qobject_cast<QToolBox *>(ust)) {
             const int i = kutu->indexOf(sayfa);
             if (i >= 0)
-                ceviri(ini, bolum, sayfa->objectName(), kutu->itemText(i), [&](const QString &t) { kutu->setItemText(i, t); });
+                ceviri(ini, bolum, sayfa->objectName(), kutu->itemText(i),
+                       [&](const QString &t) { kutu->setItemText(i, t); });
             return;
         }
     }
@@ -172,9 +174,9 @@ bool DilDosyasiYukle(QWidget *anaForm)
     const QString dil = ProgramAyarlari.Dil.trimmed();
     if (dil.isEmpty())
         return false;
-    const QString yol = ProgramFolder::resolve(ProgramAyarlari.ProgramKlasoru.isEmpty() ? ProgramFolder::path()
-                                                                                         : ProgramAyarlari.ProgramKlasoru,
-                                               QStringLiteral("Dosyalar\\") + dil + QStringLiteral(".ini"));
+    const QString yol = ProgramFolder::resolve(
+        ProgramAyarlari.ProgramKlasoru.isEmpty() ? ProgramFolder::path() : ProgramAyarlari.ProgramKlasoru,
+        QStringLiteral("Dosyalar\\") + dil + QStringLiteral(".ini"));
     if (!QFileInfo(yol).isFile())
         return false;
     auto dosya = std::make_unique<IniFile>(yol);

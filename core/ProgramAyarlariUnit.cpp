@@ -42,8 +42,7 @@ QString IniMetinOku(IniFile &ini, const QString &bolum, const QString &anahtar, 
     return varsayilan;
 }
 
-QString BaslikOku(const IniFile &programIni, const QString &bolum, const QString &anahtar,
-                  const QString &varsayilan)
+QString BaslikOku(const IniFile &programIni, const QString &bolum, const QString &anahtar, const QString &varsayilan)
 {
     const QString deger = programIni.readString(bolum, anahtar, varsayilan).trimmed();
     return deger.isEmpty() ? varsayilan : deger;
@@ -76,9 +75,9 @@ QString YedekKlasoruBul(const QString &aktarimDosyasi, const QString &programKla
     const QString klasor = kesme >= 0 ? dosya.left(kesme + 1) : QString();
 
     // An empty folder part means the current working folder.
-    const QString taban = klasor.isEmpty()                       ? QDir::currentPath()
-                          : QDir::isAbsolutePath(klasor)         ? klasor
-                                                                 : QDir::current().filePath(klasor);
+    const QString taban = klasor.isEmpty()               ? QDir::currentPath()
+                          : QDir::isAbsolutePath(klasor) ? klasor
+                                                         : QDir::current().filePath(klasor);
     for (const QString &ad : {QStringLiteral("Yedekler"), QStringLiteral("Backup")}) {
         const QString bulunan = mevcutKlasor(taban, ad);
         if (!bulunan.isEmpty())

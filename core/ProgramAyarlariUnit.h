@@ -70,8 +70,7 @@ int IniSayiOku(IniFile &ini, const QString &bolum, const QString &anahtar, int v
 QString IniMetinOku(IniFile &ini, const QString &bolum, const QString &anahtar, const QString &varsayilan);
 
 // A title of Dosyalar\Program.ini, trimmed; the default when empty or unreadable.
-QString BaslikOku(const IniFile &programIni, const QString &bolum, const QString &anahtar,
-                  const QString &varsayilan);
+QString BaslikOku(const IniFile &programIni, const QString &bolum, const QString &anahtar, const QString &varsayilan);
 // The same on the program folder's Dosyalar\Program.ini.
 QString BaslikOku(const QString &bolum, const QString &anahtar, const QString &varsayilan);
 

@@ -60,9 +60,19 @@ QVariant alan(const ProgramAyarlariVeri &a, const QString &ad)
 // The keys that a start on an empty folder writes, in their order (the backup folder aside).
 QStringList yazilanSatirlar(const QString &yedekKlasoru)
 {
-    return {"TransferCihazTip=2", "AktarimProgrami=", "AktarimDosyasi=", "AktarimYedekKlasoru=" + yedekKlasoru,
-            "YedekKlasorFiltre=*.txt", "GirisSTR=1", "CikisSTR=0", "AktarimFormat=1", "TabloKayit=1",
-            "KartNoUzunluk=6", "AktarimdanSonraSil=1", "FaceDurumTip=1", "TransferTabloDataBase=",
+    return {"TransferCihazTip=2",
+            "AktarimProgrami=",
+            "AktarimDosyasi=",
+            "AktarimYedekKlasoru=" + yedekKlasoru,
+            "YedekKlasorFiltre=*.txt",
+            "GirisSTR=1",
+            "CikisSTR=0",
+            "AktarimFormat=1",
+            "TabloKayit=1",
+            "KartNoUzunluk=6",
+            "AktarimdanSonraSil=1",
+            "FaceDurumTip=1",
+            "TransferTabloDataBase=",
             "ParmakiziKayit=0"};
 }
 
@@ -172,7 +182,8 @@ private slots:
         QTest::newRow("missing keys appended after the present ones, in order")
             << QByteArray("[Ayarlar]\r\nGirisSTR=5\r\nFB=1\r\nKartNoUzunluk=8\r\n")
             << QByteArray("[Ayarlar]\r\nGirisSTR=5\r\nFB=1\r\nKartNoUzunluk=8\r\nTransferCihazTip=2\r\n"
-                          "AktarimProgrami=\r\nAktarimDosyasi=\r\nAktarimYedekKlasoru=" + yedek +
+                          "AktarimProgrami=\r\nAktarimDosyasi=\r\nAktarimYedekKlasoru=" +
+                          yedek +
                           "\r\nYedekKlasorFiltre=*.txt\r\nCikisSTR=0\r\nAktarimFormat=1\r\nTabloKayit=1\r\n"
                           "AktarimdanSonraSil=1\r\nFaceDurumTip=1\r\nTransferTabloDataBase=\r\nParmakiziKayit=0\r\n");
         QTest::newRow("keys in other cases count as present; section of another case is used")
@@ -196,7 +207,8 @@ private slots:
         QTest::newRow("no section Ayarlar yet: appended at the end")
             << QByteArray("[Database]\nHostName=db\n")
             << QByteArray("[Database]\nHostName=db\n[Ayarlar]\nTransferCihazTip=2\nAktarimProgrami=\n"
-                          "AktarimDosyasi=\nAktarimYedekKlasoru=" + yedek +
+                          "AktarimDosyasi=\nAktarimYedekKlasoru=" +
+                          yedek +
                           "\nYedekKlasorFiltre=*.txt\nGirisSTR=1\nCikisSTR=0\nAktarimFormat=1\nTabloKayit=1\n"
                           "KartNoUzunluk=6\nAktarimdanSonraSil=1\nFaceDurumTip=1\nTransferTabloDataBase=\n"
                           "ParmakiziKayit=0\n");
@@ -291,20 +303,62 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("expected");
-        QTest::newRow("integer as a word") << "Ayarlar" << "TransferCihazTip" << "iki" << "TransferCihazTip" << QVariant(2);
-        QTest::newRow("empty integer") << "Ayarlar" << "AktarimFormat" << "" << "AktarimFormat" << QVariant(1);
-        QTest::newRow("decimal fraction") << "Ayarlar" << "KartNoUzunluk" << "6.5" << "KartNoUzunluk" << QVariant(6);
-        QTest::newRow("spaces around a number") << "Ayarlar" << "KartNoUzunluk" << "  9  " << "KartNoUzunluk" << QVariant(9);
-        QTest::newRow("number too large") << "Ayarlar" << "FaceDurumTip" << "99999999999" << "FaceDurumTip" << QVariant(1);
-        QTest::newRow("boolean as a word") << "Ayarlar" << "TabloKayit" << "yes" << "TabloKayit" << QVariant(true);
-        QTest::newRow("boolean any non-zero") << "Ayarlar" << "TabloKayit" << "2" << "TabloKayit" << QVariant(true);
-        QTest::newRow("boolean word, default false") << "Yemekhane" << "YemekHane" << "true" << "YemekHane" << QVariant(false);
-        QTest::newRow("entry code of 14 characters") << "Ayarlar" << "GirisSTR" << "12345678901234" << "GirisSTR" << QVariant(QString("1234567890"));
-        QTest::newRow("entry code number of the cut text") << "Ayarlar" << "GirisSTR" << "12345678901234" << "GirisKodu" << QVariant(1234567890);
-        QTest::newRow("exit code not a number gives 0") << "Ayarlar" << "CikisSTR" << "ÇIKIŞ" << "CikisKodu" << QVariant(0);
-        QTest::newRow("exit code text kept") << "Ayarlar" << "CikisSTR" << "ÇIKIŞ" << "CikisSTR" << QVariant(QString("ÇIKIŞ"));
-        QTest::newRow("bad written-back key not rewritten") << "Ayarlar" << "ParmakiziKayit" << "x" << "ParmakiziKayit" << QVariant(0);
-        QTest::newRow("bad extra width") << "Ayarlar" << "FormEkGenislik" << "genis" << "FormEkGenislik" << QVariant(8);
+        QTest::newRow("integer as a word") << "Ayarlar"
+                                           << "TransferCihazTip"
+                                           << "iki"
+                                           << "TransferCihazTip" << QVariant(2);
+        QTest::newRow("empty integer") << "Ayarlar"
+                                       << "AktarimFormat"
+                                       << ""
+                                       << "AktarimFormat" << QVariant(1);
+        QTest::newRow("decimal fraction") << "Ayarlar"
+                                          << "KartNoUzunluk"
+                                          << "6.5"
+                                          << "KartNoUzunluk" << QVariant(6);
+        QTest::newRow("spaces around a number") << "Ayarlar"
+                                                << "KartNoUzunluk"
+                                                << "  9  "
+                                                << "KartNoUzunluk" << QVariant(9);
+        QTest::newRow("number too large") << "Ayarlar"
+                                          << "FaceDurumTip"
+                                          << "99999999999"
+                                          << "FaceDurumTip" << QVariant(1);
+        QTest::newRow("boolean as a word") << "Ayarlar"
+                                           << "TabloKayit"
+                                           << "yes"
+                                           << "TabloKayit" << QVariant(true);
+        QTest::newRow("boolean any non-zero") << "Ayarlar"
+                                              << "TabloKayit"
+                                              << "2"
+                                              << "TabloKayit" << QVariant(true);
+        QTest::newRow("boolean word, default false") << "Yemekhane"
+                                                     << "YemekHane"
+                                                     << "true"
+                                                     << "YemekHane" << QVariant(false);
+        QTest::newRow("entry code of 14 characters") << "Ayarlar"
+                                                     << "GirisSTR"
+                                                     << "12345678901234"
+                                                     << "GirisSTR" << QVariant(QString("1234567890"));
+        QTest::newRow("entry code number of the cut text") << "Ayarlar"
+                                                           << "GirisSTR"
+                                                           << "12345678901234"
+                                                           << "GirisKodu" << QVariant(1234567890);
+        QTest::newRow("exit code not a number gives 0") << "Ayarlar"
+                                                        << "CikisSTR"
+                                                        << "ÇIKIŞ"
+                                                        << "CikisKodu" << QVariant(0);
+        QTest::newRow("exit code text kept") << "Ayarlar"
+                                             << "CikisSTR"
+                                             << "ÇIKIŞ"
+                                             << "CikisSTR" << QVariant(QString("ÇIKIŞ"));
+        QTest::newRow("bad written-back key not rewritten") << "Ayarlar"
+                                                            << "ParmakiziKayit"
+                                                            << "x"
+                                                            << "ParmakiziKayit" << QVariant(0);
+        QTest::newRow("bad extra width") << "Ayarlar"
+                                         << "FormEkGenislik"
+                                         << "genis"
+                                         << "FormEkGenislik" << QVariant(8);
     }
     void badValues()
     {
@@ -330,11 +384,13 @@ private slots:
         QTest::newRow("Backup beside the file") << QStringList{"t/Backup"} << k + "t/aktarim.txt" << k + "t/Backup";
         QTest::newRow("neither: Yedekler of the program folder")
             << QStringList{"t"} << k + "t/aktarim.txt" << k + "Yedekler";
-        QTest::newRow("folder found whatever its case") << QStringList{"t/yedekler"} << k + "t/aktarim.txt" << k + "t/yedekler";
+        QTest::newRow("folder found whatever its case")
+            << QStringList{"t/yedekler"} << k + "t/aktarim.txt" << k + "t/yedekler";
         QTest::newRow("Windows separators") << QStringList{"t/Backup"} << k + "t\\aktarim.txt" << k + "t/Backup";
-        QTest::newRow("file name without folder: working folder")
-            << QStringList{"Backup"} << "aktarim.txt" << "Backup";
-        QTest::newRow("empty file name: working folder") << QStringList{"Yedekler"} << "" << "Yedekler";
+        QTest::newRow("file name without folder: working folder") << QStringList{"Backup"} << "aktarim.txt"
+                                                                  << "Backup";
+        QTest::newRow("empty file name: working folder") << QStringList{"Yedekler"} << ""
+                                                         << "Yedekler";
         QTest::newRow("empty file name, no folders") << QStringList{} << "" << k + "Yedekler";
     }
     void yedekKlasoruBul()
@@ -410,10 +466,12 @@ private slots:
             << QByteArray("[Ayarlar]\nYillikizinHesapla=1\nTopluHareketDegistir=1\n")
             << "YillikIzin HareketDuzenle OrvanGruplari" << -1;
         QTest::newRow("movement report named in its section")
-            << QByteArray("[HareketKontrolRaporForm]\nRaporAdi=Hareket.php\n") << "HareketRaporButon OrvanGruplari" << -1;
+            << QByteArray("[HareketKontrolRaporForm]\nRaporAdi=Hareket.php\n") << "HareketRaporButon OrvanGruplari"
+            << -1;
         QTest::newRow("movement report name elsewhere is ignored")
             << QByteArray("[Ayarlar]\nRaporAdi=Hareket.php\n") << "OrvanGruplari" << -1;
-        QTest::newRow("empty movement report name") << QByteArray("[HareketKontrolRaporForm]\nRaporAdi=\n") << "OrvanGruplari" << -1;
+        QTest::newRow("empty movement report name")
+            << QByteArray("[HareketKontrolRaporForm]\nRaporAdi=\n") << "OrvanGruplari" << -1;
         QTest::newRow("view 0") << QByteArray("[Ayarlar]\nGorunum=0\n") << "OrvanGruplari" << 0;
         QTest::newRow("view 5") << QByteArray("[Ayarlar]\nGorunum=5\n") << "OrvanGruplari" << 5;
         QTest::newRow("view 11 keeps the design") << QByteArray("[Ayarlar]\nGorunum=11\n") << "OrvanGruplari" << -1;
@@ -431,13 +489,20 @@ private slots:
         const ProgramAyarlariVeri a = ProgramAyarlariOku(klasor());
         const AnaFormAnahtarlari s = AnaFormAnahtarlariHesapla(a);
         QStringList on;
-        if (s.YemekhaneTransferGoster) on << "YemekhaneTransfer";
-        if (s.YillikIzinGoster) on << "YillikIzin";
-        if (s.HareketRaporButonGoster) on << "HareketRaporButon";
-        if (s.HareketDuzenleGoster) on << "HareketDuzenle";
-        if (s.YemekhaneGrubuGoster) on << "YemekhaneGrubu";
-        if (s.AccessGrubuGoster) on << "AccessGrubu";
-        if (s.OrvanGruplariGoster) on << "OrvanGruplari";
+        if (s.YemekhaneTransferGoster)
+            on << "YemekhaneTransfer";
+        if (s.YillikIzinGoster)
+            on << "YillikIzin";
+        if (s.HareketRaporButonGoster)
+            on << "HareketRaporButon";
+        if (s.HareketDuzenleGoster)
+            on << "HareketDuzenle";
+        if (s.YemekhaneGrubuGoster)
+            on << "YemekhaneGrubu";
+        if (s.AccessGrubuGoster)
+            on << "AccessGrubu";
+        if (s.OrvanGruplariGoster)
+            on << "OrvanGruplari";
         QCOMPARE(on.join(' '), switches);
         QCOMPARE(s.NavBarGorunumUygula, view >= 0);
         QCOMPARE(s.NavBarGorunum, view);

@@ -37,23 +37,19 @@ private slots:
         QTest::addColumn<bool>("save");
         QTest::addColumn<QByteArray>("expectedFile");
         QTest::addColumn<int>("expectedField");
-        QTest::newRow("tick and save")
-            << QByteArray("; yerel\n[Ayarlar]\nParmakiziKayit=0\nFB=1\n") << false << true << true
-            << QByteArray("; yerel\n[Ayarlar]\nParmakiziKayit=1\nFB=1\n") << 1;
+        QTest::newRow("tick and save") << QByteArray("; yerel\n[Ayarlar]\nParmakiziKayit=0\nFB=1\n") << false << true
+                                       << true << QByteArray("; yerel\n[Ayarlar]\nParmakiziKayit=1\nFB=1\n") << 1;
         QTest::newRow("untick and save, key in another case")
             << QByteArray("[ayarlar]\nparmakizikayit = 1\n") << true << true << true
             << QByteArray("[ayarlar]\nParmakiziKayit=0\n") << 0;
-        QTest::newRow("cancel writes nothing")
-            << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << false << true << false
-            << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << -5;
-        QTest::newRow("only 1 ticks the box")
-            << QByteArray("[Ayarlar]\nParmakiziKayit=2\n") << false << false << true
-            << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << 0;
-        QTest::newRow("not a number reads as 0")
-            << QByteArray("[Ayarlar]\nParmakiziKayit=evet\n") << false << true << true
-            << QByteArray("[Ayarlar]\nParmakiziKayit=1\n") << 1;
-        QTest::newRow("no file: saving creates it") << QByteArray() << false << false << true
-                                                    << QByteArray("[Ayarlar]\r\nParmakiziKayit=0\r\n") << 0;
+        QTest::newRow("cancel writes nothing") << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << false << true << false
+                                               << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << -5;
+        QTest::newRow("only 1 ticks the box") << QByteArray("[Ayarlar]\nParmakiziKayit=2\n") << false << false << true
+                                              << QByteArray("[Ayarlar]\nParmakiziKayit=0\n") << 0;
+        QTest::newRow("not a number reads as 0") << QByteArray("[Ayarlar]\nParmakiziKayit=evet\n") << false << true
+                                                 << true << QByteArray("[Ayarlar]\nParmakiziKayit=1\n") << 1;
+        QTest::newRow("no file: saving creates it")
+            << QByteArray() << false << false << true << QByteArray("[Ayarlar]\r\nParmakiziKayit=0\r\n") << 0;
     }
     void generalSettings()
     {
@@ -100,7 +96,8 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::newRow("defaults") << QByteArray() << 8 << 4;
         QTest::newRow("configured") << QByteArray("[Ayarlar]\nformekgenislik=20\nFormEkYukesklik=0\n") << 20 << 0;
-        QTest::newRow("bad numbers give defaults") << QByteArray("[Ayarlar]\nFormEkGenislik=x\nFormEkYukesklik=1.5\n") << 8 << 4;
+        QTest::newRow("bad numbers give defaults")
+            << QByteArray("[Ayarlar]\nFormEkGenislik=x\nFormEkYukesklik=1.5\n") << 8 << 4;
     }
     void formsEnlargedAfterLoad()
     {

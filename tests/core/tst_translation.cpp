@@ -109,11 +109,11 @@ QString metin(DenemeForm &f, const QString &anahtar)
 const QList<QPair<QString, QString>> &tasarim()
 {
     static const QList<QPair<QString, QString>> liste = {
-        {"FormCaption", "Deneme"},     {"KaydetButon", "Kaydet"},  {"AdLabel", "Adı"},
-        {"GenelBox", "Genel"},         {"AktifCheck", "Aktif"},    {"GenelSayfa", "Genel Bilgiler"},
-        {"TurGrup0", "Giriş"},         {"TurGrup1", "Çıkış"},      {"DurumCombo1", "Açık"},
-        {"DurumCombo2", "Kapalı"},     {"DosyaItem", "Dosya"},     {"SilItem", "Sil"},
-        {"KodSutun", "Kod"},           {"AdSutun", "Adı"},
+        {"FormCaption", "Deneme"}, {"KaydetButon", "Kaydet"}, {"AdLabel", "Adı"},
+        {"GenelBox", "Genel"},     {"AktifCheck", "Aktif"},   {"GenelSayfa", "Genel Bilgiler"},
+        {"TurGrup0", "Giriş"},     {"TurGrup1", "Çıkış"},     {"DurumCombo1", "Açık"},
+        {"DurumCombo2", "Kapalı"}, {"DosyaItem", "Dosya"},    {"SilItem", "Sil"},
+        {"KodSutun", "Kod"},       {"AdSutun", "Adı"},
     };
     return liste;
 }
@@ -159,18 +159,30 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("form caption") << "FormCaption" << "Trial";
-        QTest::newRow("button") << "KaydetButon" << "Save";
-        QTest::newRow("label, Turkish text") << "AdLabel" << "Adı ve Soyadı (çğıöşü)";
-        QTest::newRow("group box") << "GenelBox" << "General";
-        QTest::newRow("check box") << "AktifCheck" << "Active";
-        QTest::newRow("tab page") << "GenelSayfa" << "General data";
-        QTest::newRow("radio group item 0") << "TurGrup0" << "In";
-        QTest::newRow("radio group item 1") << "TurGrup1" << "Out";
-        QTest::newRow("combo item by value") << "DurumCombo2" << "Closed";
-        QTest::newRow("sub-menu") << "DosyaItem" << "File";
-        QTest::newRow("menu item") << "SilItem" << "Delete";
-        QTest::newRow("grid column") << "AdSutun" << "Name";
+        QTest::newRow("form caption") << "FormCaption"
+                                      << "Trial";
+        QTest::newRow("button") << "KaydetButon"
+                                << "Save";
+        QTest::newRow("label, Turkish text") << "AdLabel"
+                                             << "Adı ve Soyadı (çğıöşü)";
+        QTest::newRow("group box") << "GenelBox"
+                                   << "General";
+        QTest::newRow("check box") << "AktifCheck"
+                                   << "Active";
+        QTest::newRow("tab page") << "GenelSayfa"
+                                  << "General data";
+        QTest::newRow("radio group item 0") << "TurGrup0"
+                                            << "In";
+        QTest::newRow("radio group item 1") << "TurGrup1"
+                                            << "Out";
+        QTest::newRow("combo item by value") << "DurumCombo2"
+                                             << "Closed";
+        QTest::newRow("sub-menu") << "DosyaItem"
+                                  << "File";
+        QTest::newRow("menu item") << "SilItem"
+                                   << "Delete";
+        QTest::newRow("grid column") << "AdSutun"
+                                     << "Name";
     }
     // A language file translates the form's caption and each kind of component; the others
     // keep their design.
@@ -198,8 +210,8 @@ private slots:
         QTest::addColumn<bool>("exists");
         QTest::addColumn<QString>("dil");
         QTest::addColumn<QByteArray>("icerik");
-        QTest::newRow("no AnaSayfa section") << true << "Ingilizce"
-                                             << QByteArray("[DenemeForm]\r\nKaydetButon=Save\r\nFormCaption=\r\n");
+        QTest::newRow("no AnaSayfa section")
+            << true << "Ingilizce" << QByteArray("[DenemeForm]\r\nKaydetButon=Save\r\nFormCaption=\r\n");
         QTest::newRow("empty file") << true << "Ingilizce" << QByteArray();
         QTest::newRow("no file") << false << "Ingilizce" << QByteArray();
         QTest::newRow("no language set") << true << "" << QByteArray("[AnaSayfa]\n[DenemeForm]\nKaydetButon=Save\n");
@@ -227,8 +239,9 @@ private slots:
     // empty key is filled, a translated one kept; every other line of the file stays.
     void missingCaptionsWrittenBack()
     {
-        const QByteArray bas = "\xEF\xBB\xBF; Çeviri: İngilizce\r\n[AnaSayfa]\r\n[DenemeForm]\r\nAdLabel=\r\n"
-                               "KaydetButon=Kaydet ve Çık\r\nEskiButon=Old\r\n\r\n[KullaniciForm]\r\nBaslik=Kullanıcı\r\n";
+        const QByteArray bas =
+            "\xEF\xBB\xBF; Çeviri: İngilizce\r\n[AnaSayfa]\r\n[DenemeForm]\r\nAdLabel=\r\n"
+            "KaydetButon=Kaydet ve Çık\r\nEskiButon=Old\r\n\r\n[KullaniciForm]\r\nBaslik=Kullanıcı\r\n";
         yaz(bas);
         std::unique_ptr<QMainWindow> ana(anaForm());
         QVERIFY(yukle(ana.get()));
@@ -257,7 +270,9 @@ private slots:
         QVERIFY(sonra.endsWith("\r\n\r\n[KullaniciForm]\r\nBaslik=Kullanıcı\r\n"));
 
         // A second creation writes nothing more.
-        { DenemeForm form; }
+        {
+            DenemeForm form;
+        }
         QCOMPARE(oku(), sonra);
     }
 

@@ -97,7 +97,7 @@ class TestSchema : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = new TestDatabase(TestDatabase::Initial);
+        m_db = new TestDatabase(TestDatabase::InitialOnly);
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         QStringList hatalar;
         QVERIFY(calistir(m_db->db(), tumModuller(), &hatalar));
@@ -301,7 +301,7 @@ private slots:
 
     void moduleSwitches()
     {
-        TestDatabase t(TestDatabase::Initial, QStringLiteral("moduller"));
+        TestDatabase t(TestDatabase::InitialOnly, QStringLiteral("moduller"));
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         QSqlDatabase db = t.db();
         QVERIFY(calistir(db, {}));
@@ -406,7 +406,7 @@ private slots:
                              .toInt() == 1,
                      sutun);
         QCOMPARE(versiyonlar(db), QStringList{QString::fromLatin1(EnYeniVersiyon)});
-        // New tables are InnoDB; an old MyISAM table is left as it is.
+        // New tables are InnoDB.
         QCOMPARE(Db::scalar(db, QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'cihazlar'")).toString(),
                  QStringLiteral("InnoDB"));
 
@@ -416,10 +416,20 @@ private slots:
         QCOMPARE(once.fark(sonra, "COM_ALTER_TABLE") + once.fark(sonra, "COM_CREATE_TABLE"), 0);
     }
 
+    // The fixture that the other test programs use has what the program has after its first logins.
+    void testFixtureRunsSchemaStep()
+    {
+        TestDatabase t(TestDatabase::Initial, QStringLiteral("fikstur"));
+        QVERIFY2(t.isValid(), qPrintable(t.error()));
+        QCOMPARE(versiyonlar(t.db()), QStringList{QString::fromLatin1(EnYeniVersiyon)});
+        for (const char *ad : {"personelekgelirler", "ozelplantampon", "yemekhareket", "silinen_yemekhareket", "access_hareketler"})
+            QVERIFY2(tabloVar(t.db(), QString::fromLatin1(ad)), ad);
+    }
+
     // `./dev run` loads the initial and the demo database into one fresh database.
     void demoDatabaseLoads()
     {
-        TestDatabase t(TestDatabase::Initial, QStringLiteral("demo"));
+        TestDatabase t(TestDatabase::InitialOnly, QStringLiteral("demo"));
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         QString hata;
         QVERIFY2(t.runScript(sourcePath(QStringLiteral("data/demo.sql")), &hata), qPrintable(hata));

@@ -565,3 +565,23 @@ bool Guncelle(QSqlDatabase db, const GuncelleSecenekleri &secenekler, QStringLis
 {
     return SemaGuncelleyici(db, secenekler, hatalar).calistir();
 }
+
+bool TabloVar(QSqlDatabase db, const QString &tablo, const QString &veritabani)
+{
+    if (veritabani.isEmpty())
+        return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                          {tablo.toLower()})
+                   .toInt() > 0;
+    return Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?"),
+                      {veritabani, tablo.toLower()})
+               .toInt() > 0;
+}
+
+bool AlanVar(QSqlDatabase db, const QString &tablo, const QString &alan)
+{
+    return Db::scalar(db,
+                      QStringLiteral("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                     "AND TABLE_NAME = ? AND COLUMN_NAME = ?"),
+                      {tablo.toLower(), alan})
+               .toInt() > 0;
+}

@@ -30,3 +30,8 @@ std::array<int, 4> VersiyonParcala(const QString &versiyon);
 // The first version step to run: `onceki` when it is above 0, else `adim` when `kayitli` is below
 // `esik` (numbers compared piece by piece), else `onceki`.
 int VersiyonKarsilastir(const QString &kayitli, const QString &esik, int adim, int onceki);
+
+// Existence tests on the connected database, compared exactly (no LIKE patterns, so "_" in a
+// name matches only itself). `veritabani` empty means the connection's own database.
+bool TabloVar(QSqlDatabase db, const QString &tablo, const QString &veritabani = QString());
+bool AlanVar(QSqlDatabase db, const QString &tablo, const QString &alan);

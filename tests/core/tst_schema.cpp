@@ -131,6 +131,33 @@ private slots:
         QCOMPARE(VersiyonKarsilastir(kayitli, esik, 7, onceki), beklenen);
     }
 
+    // "_" in a name is a character, not a pattern; case does not matter.
+    void existenceTests_data()
+    {
+        QTest::addColumn<QString>("tablo");
+        QTest::addColumn<QString>("alan");
+        QTest::addColumn<bool>("tabloVar");
+        QTest::addColumn<bool>("alanVar");
+        QTest::newRow("present") << "cihaz_hareket" << "PersonelID" << true << true;
+        QTest::newRow("other case") << "Cihaz_Hareket" << "personelid" << true << true;
+        QTest::newRow("underscore in a table name") << "tablo_x" << "alan1x" << false << false;
+        QTest::newRow("underscore in a column name") << "tablo1x" << "alan_x" << true << false;
+        QTest::newRow("missing column") << "cihaz_hareket" << "Yok" << true << false;
+    }
+    void existenceTests()
+    {
+        QFETCH(QString, tablo);
+        QFETCH(QString, alan);
+        QFETCH(bool, tabloVar);
+        QFETCH(bool, alanVar);
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS tablo1x (alan1x int)")));
+        QCOMPARE(TabloVar(m_db->db(), tablo), tabloVar);
+        QCOMPARE(AlanVar(m_db->db(), tablo, alan), alanVar);
+        QCOMPARE(TabloVar(m_db->db(), tablo, m_db->name()), tabloVar);
+        QCOMPARE(TabloVar(m_db->db(), QStringLiteral("transfertable"), QStringLiteral("yok_boyle_bir_veritabani")), false);
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("DROP TABLE tablo1x")));
+    }
+
     // Every table of the catalogue exists with exactly its columns, types, nulls and defaults.
     void freshDatabaseMatchesCatalogue_data()
     {

@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "core/VeritabaniGuncelle.h"
 #include "platform/ini/IniFile.h"
 
 #include <QCoreApplication>
@@ -57,9 +58,20 @@ TestDatabase::TestDatabase(Content content, const QString &connectionName) : m_c
         return;
     if (!Db::open(m_connection, settings(), &m_error))
         return;
-    if (content == Initial && QFile::exists(sourcePath(QStringLiteral("data/initial.sql"))) &&
-        !runScript(sourcePath(QStringLiteral("data/initial.sql")), &m_error))
+    if (content != Empty && !runScript(sourcePath(QStringLiteral("data/initial.sql")), &m_error))
         return;
+    if (content == Initial) {
+        GuncelleSecenekleri s;
+        s.yemekhane = s.access = true;
+        QStringList hatalar;
+        // The second connect adds the archives of the module tables made by the first.
+        for (int i = 0; i < 2; ++i) {
+            if (!Guncelle(db(), s, &hatalar) || !hatalar.isEmpty()) {
+                m_error = hatalar.join(QLatin1Char('\n'));
+                return;
+            }
+        }
+    }
     m_valid = true;
 }
 

@@ -4,12 +4,13 @@
 #include <QString>
 
 // A throwaway database for one test program on the private server that `./dev test` starts:
-// created empty (or from data/initial.sql), dropped when the object goes. The server is found
+// created empty, from data/initial.sql alone, or from data/initial.sql plus the schema step with
+// every module on (Initial, what the program has after its first logins); dropped when the object goes. The server is found
 // through RV_DB_DEFAULTS (a client option file) or .var/mysql/client.cnf of the source tree.
 class TestDatabase
 {
 public:
-    enum Content { Empty, Initial };
+    enum Content { Empty, Initial, InitialOnly };
     explicit TestDatabase(Content content = Initial, const QString &connectionName = QStringLiteral("test"));
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;

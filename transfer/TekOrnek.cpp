@@ -40,16 +40,20 @@ bool TekOrnek::dinle()
 {
     if (m_sunucu)
         return true;
+    {
+        // A live instance keeps its name; a socket left behind by one that crashed answers
+        // nobody and is taken over.
+        QLocalSocket deneme;
+        deneme.connectToServer(m_anahtar);
+        if (deneme.waitForConnected(kBeklemeMs))
+            return false;
+    }
+    QLocalServer::removeServer(m_anahtar);
     auto *sunucu = new QLocalServer(this);
     sunucu->setSocketOptions(QLocalServer::UserAccessOption);
     if (!sunucu->listen(m_anahtar)) {
-        // A socket left behind by an instance that crashed answers nobody: take it over.
-        QLocalSocket deneme;
-        deneme.connectToServer(m_anahtar);
-        if (deneme.waitForConnected(kBeklemeMs) || !QLocalServer::removeServer(m_anahtar) || !sunucu->listen(m_anahtar)) {
-            delete sunucu;
-            return false;
-        }
+        delete sunucu;
+        return false;
     }
     connect(sunucu, &QLocalServer::newConnection, this, [this, sunucu] {
         while (QLocalSocket *soket = sunucu->nextPendingConnection()) {

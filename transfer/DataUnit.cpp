@@ -38,6 +38,17 @@ const char *const kHareketKolonlari =
     "  PRIMARY KEY (`id`),\n"
     "  KEY `TarihSaat` (`Tarih`,`Saat`)\n";
 
+// The terminal-user columns shared by cihaz_personel and the buffer of users read from a terminal.
+const char *const kKullaniciKolonlari =
+    "  `id` int(11) unsigned NOT NULL auto_increment,\n"
+    "  `PersonelNo` bigint(20) NOT NULL default '0',\n"
+    "  `isim` char(30) default NULL,\n"
+    "  `Yetki` tinyint(4) default '0',\n"
+    "  `KartNo` char(20) default NULL,\n"
+    "  `Sifre` int(11) default '0',\n"
+    "  `IzinDurum` tinyint(4) default '1',\n"
+    "  `Secim` tinyint(4) default '0',\n";
+
 QString tabloGovdesi(const QString &tablo)
 {
     if (tablo == QLatin1String("cihaz_hareket") || tablo == QLatin1String("cihaz_hareket_yedek"))
@@ -87,30 +98,14 @@ QString tabloGovdesi(const QString &tablo)
             "  PRIMARY KEY (`id`),\n"
             "  KEY `PersonelID` (`PersonelID`)\n");
     if (tablo == QLatin1String("cihaz_personel"))
-        return QStringLiteral(
-            "  `id` int(11) unsigned NOT NULL auto_increment,\n"
-            "  `PersonelNo` bigint(20) NOT NULL default '0',\n"
-            "  `isim` char(30) default NULL,\n"
-            "  `Yetki` tinyint(4) default '0',\n"
-            "  `KartNo` char(20) default NULL,\n"
-            "  `Sifre` int(11) default '0',\n"
-            "  `IzinDurum` tinyint(4) default '1',\n"
-            "  `Secim` tinyint(4) default '0',\n"
+        return QLatin1String(kKullaniciKolonlari) + QStringLiteral(
             "  `Parmakizi` tinyint(4) default '0',\n"
             "  `Yuz` tinyint(4) default '0',\n"
             "  `GrupNo` smallint(6) NOT NULL default '1',\n"
             "  PRIMARY KEY (`id`),\n"
             "  UNIQUE KEY `PersonelNo` (`PersonelNo`)\n");
     if (tablo == QLatin1String("cihaz_personel_tampon"))
-        return QStringLiteral(
-            "  `id` int(11) unsigned NOT NULL auto_increment,\n"
-            "  `PersonelNo` bigint(20) NOT NULL default '0',\n"
-            "  `isim` char(30) default NULL,\n"
-            "  `Yetki` tinyint(4) default '0',\n"
-            "  `KartNo` char(20) default NULL,\n"
-            "  `Sifre` int(11) default '0',\n"
-            "  `IzinDurum` tinyint(4) default '1',\n"
-            "  `Secim` tinyint(4) default '0',\n"
+        return QLatin1String(kKullaniciKolonlari) + QStringLiteral(
             "  `Yeni` tinyint(4) default '0',\n"
             "  `GrupNo` smallint(6) NOT NULL default '1',\n"
             "  `BackupInt` int(11) default NULL,\n"
@@ -240,20 +235,23 @@ bool Tdatalar::Komut(const QString &sql, const QVariantList &degerler)
 
 bool Tdatalar::KolonVarMi(const QString &tablo, const QString &kolon)
 {
-    QSqlQuery q;
-    const QString sql = QStringLiteral("Show columns from %1 like %2 ")
-                            .arg(Db::quoteIdentifier(tablo), Db::quote(Db::likeLiteral(kolon.toLower())));
-    return Db::exec(Baglanti(), sql, {}, nullptr, &q) && q.next();
+    return kolonBilgisi(tablo, kolon).has_value();
 }
 
 bool Tdatalar::KolonTipiAyniMi(const QString &tablo, const QString &kolon, const QString &tip)
+{
+    const std::optional<QString> bulunan = kolonBilgisi(tablo, kolon);
+    return bulunan && *bulunan == tip;
+}
+
+std::optional<QString> Tdatalar::kolonBilgisi(const QString &tablo, const QString &kolon)
 {
     QSqlQuery q;
     const QString sql = QStringLiteral("Show columns from %1 like %2 ")
                             .arg(Db::quoteIdentifier(tablo), Db::quote(Db::likeLiteral(kolon.toLower())));
     if (!Db::exec(Baglanti(), sql, {}, nullptr, &q) || !q.next())
-        return false;
-    return q.record().value(QStringLiteral("Type")).toString() == tip;
+        return std::nullopt;
+    return q.record().value(QStringLiteral("Type")).toString();
 }
 
 QString Tdatalar::TabloOlusturmaKomutu(const QString &tablo) const

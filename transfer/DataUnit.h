@@ -92,6 +92,8 @@ public:
 private:
     // Missing tables and the column changes of older tables.
     bool BaglantiAfterConnect(QString *hata);
+    // The column's type, or nothing when the table has no such column.
+    std::optional<QString> kolonBilgisi(const QString &tablo, const QString &kolon);
 
     DbSettings m_ayarlar;
     QString m_motor = QStringLiteral("TYPE");

@@ -1,7 +1,40 @@
+#include "platform/files/ProgramFolder.h"
+#include <QList> // before MessageBox.h, which uses it
+#include "platform/ui/MessageBox.h"
+#include "transfer/AnaSayfa.h"
+#include "transfer/Ayarlar.h"
+#include "transfer/DataUnit.h"
+#include "transfer/TekOrnek.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(rl::ProgramBasligi());
+
+    const QString klasor = ProgramFolder::path();
+    const bool otomatik = rl::OtomatikModMu(rl::OtoParametreOku(klasor), app.arguments().mid(1));
+
+    rl::TekOrnek tekOrnek(rl::TekOrnek::anahtarFor(klasor));
+    if (otomatik && tekOrnek.calisaniOneGetir())
+        return 0;
+    tekOrnek.dinle();
+
+    if (otomatik) {
+        // Nobody sits at an automatic run: a message must not stop it, it goes to the log.
+        Mesaj::setInterceptor([](const Mesaj::Istek &istek) {
+            qWarning().noquote() << "Rosterlink:" << istek.metin;
+            return istek.varsayilan;
+        });
+    }
+
+    rl::Tdatalar datalar;
+    rl::Tmainform form(datalar, otomatik);
+    QObject::connect(&tekOrnek, &rl::TekOrnek::oneGetirIstendi, &form, &rl::Tmainform::OneGetir);
+    // Queued: the window may ask to end before the event loop runs.
+    QObject::connect(&form, &rl::Tmainform::programBitti, &app, [](int kod) { QCoreApplication::exit(kod); },
+                     Qt::QueuedConnection);
+    form.show();
+    return app.exec();
 }

@@ -1,0 +1,91 @@
+#include "tests/support/TestDatabase.h"
+#include "transfer/DataUnit.h"
+
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rl;
+
+// The built program run unattended, as the main program's scheduler starts it.
+class TestOtomatik : public QObject
+{
+    Q_OBJECT
+
+    static QString checksums(QSqlDatabase db)
+    {
+        QSqlQuery q(db);
+        q.exec("CHECKSUM TABLE " + Tdatalar::TerminalTablolari.join(", "));
+        QStringList t;
+        while (q.next())
+            t << q.value(0).toString() + '=' + q.value(1).toString();
+        return t.join('\n');
+    }
+
+private slots:
+    void otoKendiligindenBiter_data()
+    {
+        QTest::addColumn<bool>("sunucuVar");
+        QTest::addColumn<int>("cikisKodu");
+        QTest::newRow("no terminal marked") << true << 0;
+        QTest::newRow("no database server") << false << 1;
+    }
+    void otoKendiligindenBiter()
+    {
+        QFETCH(bool, sunucuVar);
+        QFETCH(int, cikisKodu);
+        TestDatabase tdb(TestDatabase::Empty);
+        QVERIFY2(tdb.isValid(), qPrintable(tdb.error()));
+        {
+            Tdatalar datalar;
+            datalar.setBaglantiAyarlari(tdb.settings());
+            QVERIFY(datalar.Baglan());
+            QVERIFY(datalar.Komut("insert into cihaz_liste (cihazno, cihazadi, baglan) values (1, 'Kapı', 0), "
+                                  "(2, 'Depo', 0)"));
+            QVERIFY(datalar.Komut("insert into cihaz_hareket (Tarih, Saat, PersonelID, CihazNo, Yeni) values "
+                                  "('2026-12-14', '08:01:00', '00000042', 1, 1)"));
+            QVERIFY(datalar.Komut("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, HataNo) values "
+                                  "('00000041', '2026/12/13', '17:30:00', '1', '0', 2)"));
+        }
+        const QString once = checksums(tdb.db());
+
+        // The main program's folder with its Ayarlar.ini; Rosterlink in its sub-folder.
+        QTemporaryDir kok;
+        const QString program = kok.filePath("Rosterlink");
+        QVERIFY(QDir().mkpath(program));
+        const QString exe = program + "/Rosterlink";
+        QVERIFY(QFile::copy(QStringLiteral(RV_BUILD_DIR) + "/transfer/Rosterlink", exe));
+        QVERIFY(QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner));
+        DbSettings s = tdb.settings();
+        if (!sunucuVar)
+            s.port = 1;
+        QFile ini(kok.filePath("Ayarlar.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Database]\r\nHostName=%1\r\nDatabase=%2\r\nUserName=%3\r\nPassWord=%4\r\nPort=%5\r\n")
+                      .arg(s.host, s.database, s.user, s.password)
+                      .arg(s.port)
+                      .toUtf8());
+        ini.close();
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(kok.path());
+        p.start(exe, {"/oto"});
+        QVERIFY(p.waitForStarted());
+        const bool bitti = p.waitForFinished(60000);
+        if (!bitti)
+            p.kill();
+        QVERIFY2(bitti, "Rosterlink /oto did not end by itself");
+        const QByteArray hata = p.readAllStandardError();
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(p.exitCode() == cikisKodu, hata.constData());
+        QVERIFY(!s.password.isEmpty() && !hata.contains(s.password.toUtf8()));
+        QCOMPARE(checksums(tdb.db()), once);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOtomatik)
+#include "tst_otomatik.moc"

@@ -1,0 +1,103 @@
+#pragma once
+#include "platform/db/Database.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The transfer program's data module: the connection `Baglanti`, the helper connection `Bag2`
+// that only creates a missing database, the creation and migration of the terminal tables at
+// every connect, and readers of the terminal list.
+namespace rl {
+
+// One row of `cihaz_liste`.
+struct CihazKaydi {
+    qint64 id = 0;
+    int CihazNo = 1;
+    QString CihazHarf;
+    QString CihazAdi;
+    int baglantitipi = 1;   // 1 Ethernet, 2 serial, 3 USB
+    int makineno = 1;
+    int portno = 1;
+    int baudrate = 115200;
+    QString ipadres;
+    int ipport = 4370;
+    QString parola;
+    int giris_cikis = 1;
+    int durum = 0;
+    int baglan = 1;
+    int TransferDurum = 0;
+    int BaglantiDurum = 0;
+    int SiraNo = -1;
+    int AktarimdaGoster = 1;
+    int CihazTipi = 1;
+    QString BaglantiBilgisi;
+};
+
+class Tdatalar : public QObject
+{
+    Q_OBJECT
+public:
+    // The connection names, so that another thread or a test can tell them apart.
+    static const QString BaglantiAdi;
+    static const QString Bag2Adi;
+    // The terminal tables, in the order they are created.
+    static const QStringList TerminalTablolari;
+
+    // Reads the export keys of [Ayarlar] from the program folder's Ayarlar.ini into rl::ayar.
+    explicit Tdatalar(QObject *parent = nullptr);
+    ~Tdatalar() override;
+
+    // Host, database, user, password and port of `Baglanti` (set before connecting).
+    void setBaglantiAyarlari(const DbSettings &ayarlar) { m_ayarlar = ayarlar; }
+    const DbSettings &baglantiAyarlari() const { return m_ayarlar; }
+
+    // Connects `Baglanti` and runs BaglantiAfterConnect; a failed table creation fails the
+    // connect. The error text never holds the password.
+    bool Baglan(QString *hata = nullptr);
+    void BaglantiyiKes();
+    bool Bagli() const;
+    QSqlDatabase Baglanti() const;
+
+    // Creates the database named in the connection settings through `Bag2`, then connects
+    // (which creates the terminal tables) and reconnects. Shows nothing; false on any error
+    // and for a database name that is not a plain identifier.
+    bool VeriTabaniOlustur(QString *hata = nullptr);
+
+    // The server's major version (4 when unreadable); sets the engine word.
+    int MySQLVersiyonBul();
+    // "ENGINE" for servers above version 4, else "TYPE".
+    QString MotorKelimesi() const { return m_motor; }
+    static QString MotorKelimesiFor(int anaSurum) { return anaSurum > 4 ? QStringLiteral("ENGINE") : QStringLiteral("TYPE"); }
+
+    // Runs one statement; an error is ignored (the answer tells whether it ran).
+    bool Komut(const QString &sql, const QVariantList &degerler = {});
+
+    bool KolonVarMi(const QString &tablo, const QString &kolon);
+    bool KolonTipiAyniMi(const QString &tablo, const QString &kolon, const QString &tip);
+
+    // The creation statement of one terminal table with the current engine word.
+    QString TabloOlusturmaKomutu(const QString &tablo) const;
+
+    // "select * from cihaz_liste order by CihazNo".
+    QList<CihazKaydi> CihazListesi(QString *hata = nullptr);
+    // The connection text stored before a terminal row is saved: for Ethernet "IP %s / Port: %d ",
+    // for a serial line "Mak.No: %d / Port: Com%d / Baudrate: %d"; other kinds keep theirs.
+    static std::optional<QString> BaglantiBilgisi(const CihazKaydi &cihaz);
+
+    QString sonHata() const { return m_sonHata; }
+
+private:
+    // Missing tables and the column changes of older tables.
+    bool BaglantiAfterConnect(QString *hata);
+    // The column's type, or nothing when the table has no such column.
+    std::optional<QString> kolonBilgisi(const QString &tablo, const QString &kolon);
+
+    DbSettings m_ayarlar;
+    QString m_motor = QStringLiteral("TYPE");
+    QString m_sonHata;
+};
+
+} // namespace rl

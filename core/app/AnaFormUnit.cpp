@@ -197,6 +197,8 @@ TAnaForm::TAnaForm(const AnaFormAyarlari &ayarlar, QWidget *parent) : QMainWindo
     auto *navAlan = new QScrollArea(bolucu);
     navAlan->setObjectName(QStringLiteral("NavBar"));
     navAlan->setWidgetResizable(true);
+    navAlan->setMinimumWidth(230);
+    navAlan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navBarKur(navAlan);
     m_html = new QTextBrowser(bolucu);
     m_html->setObjectName(QStringLiteral("html"));
@@ -429,10 +431,7 @@ void TAnaForm::FormShow()
     if (m_giris && !m_giris(*this)) {
         // A cancelled login ends the program; the exit question is not asked then.
         m_girisIptal = true;
-        QTimer::singleShot(0, this, [this] {
-            m_soruSorulmaz = true;
-            close();
-        });
+        programiSonlandir();
         return;
     }
 
@@ -459,6 +458,16 @@ void TAnaForm::FormShow()
     }
     if (!m_ayarlar.OrvanGoster)
         islem(QStringLiteral("ParametreAC"))->setVisible(false);
+}
+
+void TAnaForm::programiSonlandir()
+{
+    m_soruSorulmaz = true;
+    // Queued: this may run inside the first show, before the event loop has started.
+    QTimer::singleShot(0, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
 }
 
 void TAnaForm::anaSayfaYukle()

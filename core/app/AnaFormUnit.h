@@ -77,6 +77,9 @@ public:
     QTimer *yedekGeriAlTimer() const { return m_yedekGeriAlTimer; }
     bool girisIptalEdildi() const { return m_girisIptal; }
 
+    // Ends the program without the exit question (a cancelled or failed login).
+    void programiSonlandir();
+
     // The help document: the first of the known help files that exists, or empty.
     static QString yardimDosyasi();
 

@@ -338,6 +338,18 @@ private slots:
         QVERIFY(m_mesajlar.isEmpty());
     }
 
+    void dosyalarKlasoruYapilamazsaDevam()
+    {
+        yaz("Dosyalar", "bir dosya, klasör değil");
+        TAnaForm w;
+        QCOMPARE(m_mesajlar.size(), 1);
+        QCOMPARE(m_mesajlar.first().metin, QStringLiteral("Dosyalar klasörü oluşturulamıyor"));
+        QCOMPARE(m_mesajlar.first().dugmeler, QList<Mesaj::Dugme>{Mesaj::Tamam});
+        w.show(); // start-up goes on
+        QCOMPARE(w.gorunenNavGruplari(), navGrupDuzeni(false, false, true));
+        QFile::remove(m_dir.filePath("Dosyalar"));
+    }
+
     void yedekZamanlayicilari()
     {
         TAnaForm w;

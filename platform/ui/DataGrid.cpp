@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QAction>
 #include <QCollator>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -87,6 +88,15 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
     layout->addWidget(m_filterRow);
     layout->addWidget(m_view);
+
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *filtreSatiri = new QAction(QStringLiteral("Filtre Satırı"), m_view);
+    filtreSatiri->setCheckable(true);
+    filtreSatiri->setChecked(true);
+    connect(filtreSatiri, &QAction::toggled, this, &DataGrid::setFilterRowVisible);
+    auto *disaAktar = new QAction(QStringLiteral("Dışa Aktar..."), m_view);
+    connect(disaAktar, &QAction::triggered, this, &DataGrid::exportDialog);
+    m_view->addActions({filtreSatiri, disaAktar});
 
     QHeaderView *header = m_view->horizontalHeader();
     connect(header, &QHeaderView::sectionResized, this, &DataGrid::placeFilterEdits);

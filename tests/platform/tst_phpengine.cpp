@@ -21,6 +21,8 @@ class TestPhpEngine : public QObject
 private slots:
     void initTestCase()
     {
+        // The php.ini of the program folder is the engine's configuration.
+        script(QStringLiteral("php.ini"), "[PHP]\ndate.timezone = Europe/Istanbul\n");
         QString error;
         QVERIFY2(engine().start(m_dir.path(), &error), qPrintable(error));
         QVERIFY(engine().start(m_dir.path())); // a second start is harmless
@@ -30,6 +32,17 @@ private slots:
     }
 
     void cleanup() { engine().setOutputFilter({}); }
+
+    // Report scripts read the database through mysqli and handle Turkish text with mbstring.
+    void configurationAndExtensions()
+    {
+        const PhpEngine::Result r = engine().runFile(script(
+            QStringLiteral("ayar.php"),
+            "<?php echo ini_get('date.timezone'), '|', extension_loaded('mysqli') ? 'mysqli' : '-', '|', "
+            "mb_strtoupper('ışık');"));
+        QVERIFY2(r.ok, qPrintable(r.errors.join('\n')));
+        QCOMPARE(QString::fromUtf8(r.output), QStringLiteral("Europe/Istanbul|mysqli|IŞIK"));
+    }
 
     // The same script twice: the second run is a fresh request (no "Cannot redeclare"), sees
     // only its own variables, and a repeated name gives the later value.

@@ -1,7 +1,23 @@
+#include "core/app/AnaFormUnit.h"
+#include "core/app/Baslangic.h"
+
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+
+    if (baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel) {
+        QApplication::setApplicationName(CihazPersonelProgramBasligi);
+        // The device-personnel window comes with its own screens.
+        std::fputs("Cihaz personel işlemleri bu sürümde henüz yok.\n", stderr);
+        return 1;
+    }
+
+    QApplication::setApplicationName(VarsayilanProgramBasligi);
+    AnaFormAyarlari ayarlar;
+    TAnaForm anaForm(ayarlar);
+    anaForm.showMaximized();
+    return app.exec();
 }

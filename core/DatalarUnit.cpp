@@ -133,6 +133,10 @@ bool cocuklariSil(TDatalar &d, const QStringList &tablolar, const QString &alan,
     return true;
 }
 
+// The key column of genel_ayarlar compared without regard to case whatever the table's collation:
+// under a Turkish collation "I" and "i" are different letters, and the keys are ASCII names.
+QString ayarAnahtari() { return QStringLiteral("CONVERT(Alan USING utf8mb4) COLLATE utf8mb4_general_ci"); }
+
 } // namespace
 
 const IslemYetkiSatiri *TIslemYetkiTablo::bul(int grupId) const
@@ -310,15 +314,16 @@ bool TDatalar::Baglan()
 
     for (int i = 0; i < 3; ++i) {
         DigerKodBasliklari[i].clear();
-        const QString sql =
-            QStringLiteral("Select DegerSTR from Genel_Ayarlar Where Alan='digerkod%1basligi' ").arg(i + 1);
+        const QString sql = QStringLiteral("Select DegerSTR from Genel_Ayarlar Where ") + ayarAnahtari() +
+                            QStringLiteral("='digerkod%1basligi' ").arg(i + 1);
         if (Islem(sql) > 0)
             DigerKodBasliklari[i] = IslemTable.value(0, 0).toString().left(30);
     }
 
     SMSGonderimAcik = false;
     if (Ayarlar.SMSModulu &&
-        Islem(QStringLiteral("Select DegerInt from Genel_Ayarlar Where Alan='SMSGonder' ")) > 0 &&
+        Islem(QStringLiteral("Select DegerInt from Genel_Ayarlar Where ") + ayarAnahtari() +
+              QStringLiteral("='SMSGonder' ")) > 0 &&
         IslemTable.value(0, 0).toInt() == 1)
         SMSGonderimAcik = true;
 

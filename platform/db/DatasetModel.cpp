@@ -86,7 +86,7 @@ void DatasetModel::fail(const QString &error, QString *out)
         *out = error;
 }
 
-bool DatasetModel::read(QString *error)
+bool DatasetModel::read(QString *error, bool announce)
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -139,7 +139,8 @@ bool DatasetModel::read(QString *error)
     m_lastError.clear();
     m_current = m_rows.isEmpty() ? -1 : 0;
     endResetModel();
-    emit currentChanged(m_current);
+    if (announce)
+        emit currentChanged(m_current);
     return true;
 }
 
@@ -172,12 +173,14 @@ bool DatasetModel::refresh(QString *error)
         return true;
     const QVariant key = fieldValue(m_primaryKey);
     const int oldRow = m_current;
-    if (!read(error))
+    // Details follow once, after the current row is settled.
+    if (!read(error, false))
         return false;
     int row = key.isNull() ? -1 : locate(m_primaryKey, key);
     if (row < 0 && !m_rows.isEmpty())
         row = qBound(0, oldRow, int(m_rows.size()) - 1);
-    setCurrentRow(row);
+    m_current = row;
+    emit currentChanged(m_current);
     return true;
 }
 
@@ -237,6 +240,8 @@ int DatasetModel::appendRow()
     const int link = fieldIndex(m_detailField);
     if (m_master && link >= 0)
         m_rows[r].values[link] = masterValue();
+    // As in a form: the new row is the one being edited.
+    setCurrentRow(r);
     return r;
 }
 

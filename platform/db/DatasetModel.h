@@ -94,7 +94,7 @@ public:
     void setCurrentRow(int row);
 
     // Editing: set values on a row, then post it (or cancel). A new row is appended and stays
-    // unsaved until posted.
+    // unsaved until posted; it becomes the current row.
     int appendRow();
     bool setValue(int row, const QString &field, const QVariant &value);
     bool post(int row, QString *error = nullptr);
@@ -130,7 +130,7 @@ private:
         bool inserted = false;
         bool modified = false;
     };
-    bool read(QString *error);
+    bool read(QString *error, bool announce = true);
     bool runUpdateStatements(const QString &sqlText, const Row &row, QString *error);
     bool writeInsert(Row &row, QString *error);
     bool writeUpdate(const Row &row, QString *error);

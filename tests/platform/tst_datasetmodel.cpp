@@ -1,4 +1,5 @@
 #include "platform/db/DatasetModel.h"
+#include "platform/db/SqlScript.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSignalSpy>
@@ -9,6 +10,7 @@ class TestDatasetModel : public QObject
     Q_OBJECT
     TestDatabase *m_db = nullptr;
 
+    bool run(const QString &sql) { return Db::execScript(m_db->db(), sql); }
     QString conn() const { return m_db->connectionName(); }
     int count(const QString &where = QStringLiteral("1"))
     {
@@ -25,18 +27,18 @@ private slots:
 
     void init()
     {
-        QVERIFY(m_db->runSql(QStringLiteral("drop table if exists kisi, hareket")));
-        QVERIFY(m_db->runSql(QStringLiteral(
+        QVERIFY(run(QStringLiteral("drop table if exists kisi, hareket")));
+        QVERIFY(run(QStringLiteral(
             "create table kisi (ID int auto_increment primary key, KartNo varchar(10), Adi varchar(20))")));
-        QVERIFY(m_db->runSql(QStringLiteral(
+        QVERIFY(run(QStringLiteral(
             "create table hareket (ID int auto_increment primary key, PersonelID int, Saat time null, Not_ varchar(10))")));
-        QVERIFY(m_db->runSql(QStringLiteral("insert into kisi (ID, KartNo, Adi) values (1,'001','Ali'),(2,'002','Ayşe'),(3,'003',null)")));
+        QVERIFY(run(QStringLiteral("insert into kisi (ID, KartNo, Adi) values (1,'001','Ali'),(2,'002','Ayşe'),(3,'003',null)")));
         // Person 2's movements come after many of person 1.
         QString values;
         for (int i = 0; i < 5; ++i)
             values += QStringLiteral("(1,'08:0%1:00','a'),").arg(i);
         values += QStringLiteral("(2,'09:00:00','b'),(2,null,'c')");
-        QVERIFY(m_db->runSql(QStringLiteral("insert into hareket (PersonelID, Saat, Not_) values ") + values));
+        QVERIFY(run(QStringLiteral("insert into hareket (PersonelID, Saat, Not_) values ") + values));
     }
 
     void openReadsFieldsByName()
@@ -167,7 +169,7 @@ private slots:
         DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by KartNo"));
         QVERIFY(k.open());
         k.setCurrentRow(1);
-        QVERIFY(m_db->runSql(QStringLiteral("insert into kisi (KartNo) values ('000')")));
+        QVERIFY(run(QStringLiteral("insert into kisi (KartNo) values ('000')")));
         QVERIFY(k.refresh());
         QCOMPARE(k.recordCount(), 4);
         QCOMPARE(k.fieldValue(QStringLiteral("KartNo")).toString(), QStringLiteral("002"));

@@ -279,12 +279,8 @@ bool DatasetModel::runUpdateStatements(const QString &sqlText, const Row &row, Q
                 binds << (c >= 0 ? row.values.at(c) : QVariant());
             }
         }
-        QString e;
-        QSqlQuery q;
-        if (!Db::exec(database(), positional, binds, &e, &q)) {
-            fail(e, error);
+        if (!run(positional, binds, error))
             return false;
-        }
     }
     return true;
 }
@@ -319,14 +315,33 @@ bool DatasetModel::writeInsert(Row &row, QString *error)
     return true;
 }
 
-bool DatasetModel::writeUpdate(const Row &row, QString *error)
+bool DatasetModel::tableAndKey(QString *table, int *key, QString *error)
 {
-    const QString table = Db::quoteIdentifier(tableName());
-    const int key = fieldIndex(m_primaryKey);
-    if (table.isEmpty() || key < 0) {
+    *table = Db::quoteIdentifier(tableName());
+    *key = fieldIndex(m_primaryKey);
+    if (table->isEmpty() || *key < 0) {
         fail(QStringLiteral("Tablo adı veya anahtar alanı yok: ") + objectName(), error);
         return false;
     }
+    return true;
+}
+
+bool DatasetModel::run(const QString &sql, const QVariantList &binds, QString *error)
+{
+    QString e;
+    if (!Db::exec(database(), sql, binds, &e)) {
+        fail(e, error);
+        return false;
+    }
+    return true;
+}
+
+bool DatasetModel::writeUpdate(const Row &row, QString *error)
+{
+    QString table;
+    int key;
+    if (!tableAndKey(&table, &key, error))
+        return false;
     QStringList sets;
     QVariantList binds;
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -340,31 +355,19 @@ bool DatasetModel::writeUpdate(const Row &row, QString *error)
     binds << row.original.value(key);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                             .arg(table, sets.join(QStringLiteral(", ")), Db::quoteIdentifier(m_fields.at(key)));
-    QString e;
-    if (!Db::exec(database(), sql, binds, &e)) {
-        fail(e, error);
-        return false;
-    }
-    return true;
+    return run(sql, binds, error);
 }
 
 bool DatasetModel::writeDelete(const Row &row, QString *error)
 {
-    const QString table = Db::quoteIdentifier(tableName());
-    const int key = fieldIndex(m_primaryKey);
-    if (table.isEmpty() || key < 0) {
-        fail(QStringLiteral("Tablo adı veya anahtar alanı yok: ") + objectName(), error);
+    QString table;
+    int key;
+    if (!tableAndKey(&table, &key, error))
         return false;
-    }
     const QVector<QVariant> &old = row.original.isEmpty() ? row.values : row.original;
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, Db::quoteIdentifier(m_fields.at(key)));
-    QString e;
-    if (!Db::exec(database(), sql, {old.at(key)}, &e)) {
-        fail(e, error);
-        return false;
-    }
-    return true;
+    return run(sql, {old.at(key)}, error);
 }
 
 bool DatasetModel::post(int row, QString *error)

@@ -132,6 +132,8 @@ private:
     };
     bool read(QString *error, bool announce = true);
     bool runUpdateStatements(const QString &sqlText, const Row &row, QString *error);
+    bool tableAndKey(QString *table, int *key, QString *error);
+    bool run(const QString &sql, const QVariantList &binds, QString *error);
     bool writeInsert(Row &row, QString *error);
     bool writeUpdate(const Row &row, QString *error);
     bool writeDelete(const Row &row, QString *error);

@@ -97,8 +97,8 @@ const Tanim tanimlar[] = {
     {&TDatalar::YillikIzinPlanTable, "YillikIzinPlanTable",
      "select * from yillik_izin_planlari order by IzinAyarId, ID", 1, &TDatalar::YillikIzinAyarTable, "ID",
      "IzinAyarID"},
-    {&TDatalar::GunlukEkHesapTable, "GunlukEkHesapTable",
-     "select * from Gunluk_EkHesap order by GunlukHesapID, SiraNo", 1, &TDatalar::GunTable, "Id", "GunlukHesapID"},
+    {&TDatalar::GunlukEkHesapTable, "GunlukEkHesapTable", "select * from Gunluk_EkHesap order by GunlukHesapID, SiraNo",
+     1, &TDatalar::GunTable, "Id", "GunlukHesapID"},
     {&TDatalar::YuvarlamaTable, "YuvarlamaTable", "select * from  Yuvarlamalar Order By ID", 1},
     {&TDatalar::YuvarlamaSaatTable, "YuvarlamaSaatTable", "select * from Yuvarlama_Saatler Order By Basla", 1,
      &TDatalar::YuvarlamaTable, "Id", "YuvarlamaID"},
@@ -135,7 +135,10 @@ bool cocuklariSil(TDatalar &d, const QStringList &tablolar, const QString &alan,
 
 // The key column of genel_ayarlar compared without regard to case whatever the table's collation:
 // under a Turkish collation "I" and "i" are different letters, and the keys are ASCII names.
-QString ayarAnahtari() { return QStringLiteral("CONVERT(Alan USING utf8mb4) COLLATE utf8mb4_general_ci"); }
+QString ayarAnahtari()
+{
+    return QStringLiteral("CONVERT(Alan USING utf8mb4) COLLATE utf8mb4_general_ci");
+}
 
 } // namespace
 
@@ -179,10 +182,10 @@ void TDatalar::tanimla()
         m_veriKumeleri << &k;
     }
     const std::pair<DatasetModel TDatalar::*, const char *> isler[] = {{&TDatalar::IslemTable, "IslemTable"},
-                                                                         {&TDatalar::IslemTable2, "IslemTable2"},
-                                                                         {&TDatalar::FormIslem, "FormIslem"},
-                                                                         {&TDatalar::FormIslem2, "FormIslem2"},
-                                                                         {&TDatalar::PerSec, "PerSec"}};
+                                                                       {&TDatalar::IslemTable2, "IslemTable2"},
+                                                                       {&TDatalar::FormIslem, "FormIslem"},
+                                                                       {&TDatalar::FormIslem2, "FormIslem2"},
+                                                                       {&TDatalar::PerSec, "PerSec"}};
     for (const auto &[uye, ad] : isler) {
         DatasetModel &k = this->*uye;
         k.setObjectName(QString::fromLatin1(ad));
@@ -258,9 +261,9 @@ QString TDatalar::gizle(const QString &metin) const
     if (!Baglanti.ayarlar.password.isEmpty())
         out.replace(Baglanti.ayarlar.password, QStringLiteral("****"));
     // Literals that are passwords by their place in the statement.
-    static const QRegularExpression parola(
-        QStringLiteral("((?:identified\\s+by|password\\s*\\(|password\\s*=)\\s*)('(?:[^'\\\\]|\\\\.|'')*'|\"(?:[^\"\\\\]|\\\\.|\"\")*\")"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression parola(QStringLiteral("((?:identified\\s+by|password\\s*\\(|password\\s*=)\\s*)('(?"
+                                                          ":[^'\\\\]|\\\\.|'')*'|\"(?:[^\"\\\\]|\\\\.|\"\")*\")"),
+                                           QRegularExpression::CaseInsensitiveOption);
     out.replace(parola, QStringLiteral("\\1'****'"));
     return out;
 }
@@ -278,7 +281,10 @@ bool TDatalar::Komut(const QString &sql)
     return false;
 }
 
-bool TDatalar::KomutUyarisiz(const QString &sql) { return KomutSCR(sql); }
+bool TDatalar::KomutUyarisiz(const QString &sql)
+{
+    return KomutSCR(sql);
+}
 
 void TDatalar::TabloTazele()
 {
@@ -303,8 +309,8 @@ bool TDatalar::Baglan()
     TransferTabloVeritabani();
 
     for (DatasetModel *k : m_veriKumeleri) {
-        const bool ac = k->tag() == 1 || (k->tag() == 11 && Ayarlar.YemekHane) ||
-                        (k->tag() == 21 && Ayarlar.AccessKontrol);
+        const bool ac =
+            k->tag() == 1 || (k->tag() == 11 && Ayarlar.YemekHane) || (k->tag() == 21 && Ayarlar.AccessKontrol);
         if (!ac)
             continue;
         if (!k->open())
@@ -366,13 +372,12 @@ void TDatalar::HareketIslemYaz(int kullaniciId, bool cihazAlanlari)
     const QString id = QString::number(kullaniciId);
     // "<=>" keeps NULL from hiding a change: typing an entry into an empty one stamps it.
     QString modify =
-        QStringLiteral(
-            "update hareketler set hareketler.GirisMudahale ='%1' where (hareketler.id = :OLD_id) AND NOT "
-            "(hareketler.GirisSaat <=> :GirisSaat); "
-            "update hareketler set hareketler.CikisMudahale ='%1' where  hareketler.id = :OLD_id AND NOT "
-            "(hareketler.CikisSaat <=> :CikisSaat); "
-            "update hareketler set hareketler.CikisMudahale =  '%1', hareketler.GirisMudahale =  '%1' where "
-            "hareketler.id = :OLD_id AND NOT (hareketler.tarih <=> :tarih); ")
+        QStringLiteral("update hareketler set hareketler.GirisMudahale ='%1' where (hareketler.id = :OLD_id) AND NOT "
+                       "(hareketler.GirisSaat <=> :GirisSaat); "
+                       "update hareketler set hareketler.CikisMudahale ='%1' where  hareketler.id = :OLD_id AND NOT "
+                       "(hareketler.CikisSaat <=> :CikisSaat); "
+                       "update hareketler set hareketler.CikisMudahale =  '%1', hareketler.GirisMudahale =  '%1' where "
+                       "hareketler.id = :OLD_id AND NOT (hareketler.tarih <=> :tarih); ")
             .arg(id);
     if (cihazAlanlari)
         modify += QStringLiteral(

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
-
 #include <array>
 #include <functional>
 
@@ -71,11 +70,11 @@ public:
 
     // Shared datasets, in the order Baglan opens them (every master before its details).
     DatasetModel PersonelTable, UcretTable, GunTable, GunBordroTable, BordroAlanTable, MolaTable, CezaTable, GrupTable,
-        PlanTable, VardiyaTable, GrupOzelPlanTable, TatilTable, VardiyaDetayTable, TransferTable, HareketTable, IzinTable,
-        SirketTable, DepartmanTable, BolumTable, DigerKod1Table, DigerKod2Table, DigerKod3Table, CihazTable, PrimTable,
-        AvansTable, ProgramYetkiTable, KullaniciTable, GrupYetkiTable, KullaniciGrupYetkiTable, OtoRaporTable,
-        OzelPlanTable, YemekOgunTable, YemekHaklariTable, YemekKontorTable, YemekHareketTable, YemekCihazTable,
-        YemekTransferTable, AccessCihazTable, AccessKapiTable, AccessHareketTable, AC_OzelIzinTable,
+        PlanTable, VardiyaTable, GrupOzelPlanTable, TatilTable, VardiyaDetayTable, TransferTable, HareketTable,
+        IzinTable, SirketTable, DepartmanTable, BolumTable, DigerKod1Table, DigerKod2Table, DigerKod3Table, CihazTable,
+        PrimTable, AvansTable, ProgramYetkiTable, KullaniciTable, GrupYetkiTable, KullaniciGrupYetkiTable,
+        OtoRaporTable, OzelPlanTable, YemekOgunTable, YemekHaklariTable, YemekKontorTable, YemekHareketTable,
+        YemekCihazTable, YemekTransferTable, AccessCihazTable, AccessKapiTable, AccessHareketTable, AC_OzelIzinTable,
         SilinenPersonelTable, EkHesapTable, NedenKodTable, YillikIzinTable, YillikIzinAyarTable, YillikIzinPlanTable,
         GunlukEkHesapTable, YuvarlamaTable, YuvarlamaSaatTable, ZimmetAlanTable, MalzemeTable, PersonelMalzemeTable,
         OgrenimTable;

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
-
 #include <cmath>
 
 namespace {
@@ -77,9 +76,16 @@ bool tarihOku(const QString &metin, const QString &bicim, QChar ayirici, QDate &
         if (p[i].trimmed().isEmpty() || !sayiOku(p[i], v) || v < 0)
             return false;
         switch (sira[i].second) {
-        case 'y': y = v; yBasamak = p[i].trimmed().size(); break;
-        case 'm': m = v; break;
-        default: d = v; break;
+        case 'y':
+            y = v;
+            yBasamak = p[i].trimmed().size();
+            break;
+        case 'm':
+            m = v;
+            break;
+        default:
+            d = v;
+            break;
         }
     }
     const QDate t(yilTamamla(y, yBasamak), m, d);
@@ -152,10 +158,22 @@ QString exeAdi(const QString &pidDir)
 
 } // namespace
 
-QString TarihSQL(const QDate &tarih) { return tarihMetni(tarih); }
-QString TarihSQL(const QDateTime &tarih) { return tarihMetni(tarih.date()); }
-QString TarihSQL2(const QDate &tarih) { return tarihMetni(tarih); }
-QString TarihSQL2(const QDateTime &tarih) { return tarihMetni(tarih.date()); }
+QString TarihSQL(const QDate &tarih)
+{
+    return tarihMetni(tarih);
+}
+QString TarihSQL(const QDateTime &tarih)
+{
+    return tarihMetni(tarih.date());
+}
+QString TarihSQL2(const QDate &tarih)
+{
+    return tarihMetni(tarih);
+}
+QString TarihSQL2(const QDateTime &tarih)
+{
+    return tarihMetni(tarih.date());
+}
 
 QDate SQLTarih(const QString &metin)
 {
@@ -171,7 +189,10 @@ QString SaatSTR(const QTime &saat)
     const QTime t = saat.isValid() ? saat : QTime(0, 0);
     return QString::asprintf("%02d:%02d:%02d", t.hour(), t.minute(), t.second());
 }
-QString SaatSTR(const QDateTime &saat) { return SaatSTR(saat.time()); }
+QString SaatSTR(const QDateTime &saat)
+{
+    return SaatSTR(saat.time());
+}
 
 QTime SaatCevir(const QString &metin)
 {
@@ -180,8 +201,14 @@ QTime SaatCevir(const QString &metin)
     return t;
 }
 
-int ZamanDakika(const QTime &saat) { return saat.isValid() ? saat.hour() * 60 + saat.minute() : 0; }
-int ZamanDakika(const QDateTime &saat) { return ZamanDakika(saat.time()); }
+int ZamanDakika(const QTime &saat)
+{
+    return saat.isValid() ? saat.hour() * 60 + saat.minute() : 0;
+}
+int ZamanDakika(const QDateTime &saat)
+{
+    return ZamanDakika(saat.time());
+}
 
 int SaatSTRDakika(const QString &metin)
 {
@@ -270,7 +297,10 @@ QString FormatliSayi(int basamak, double sayi)
     return s;
 }
 
-QStringList Parcalar(const QString &metin, const QString &ayirici) { return parcalar2(metin, ayirici, QString()); }
+QStringList Parcalar(const QString &metin, const QString &ayirici)
+{
+    return parcalar2(metin, ayirici, QString());
+}
 
 QString Parcala(const QString &metin, const QString &ayirici, int index)
 {
@@ -282,7 +312,10 @@ QString Parcala2(const QString &metin, const QString &ayirici1, const QString &a
     return parca(parcalar2(metin, ayirici1, ayirici2), index);
 }
 
-int ParcaSayisi(const QString &metin, const QString &ayirici) { return parcalar2(metin, ayirici, QString()).size(); }
+int ParcaSayisi(const QString &metin, const QString &ayirici)
+{
+    return parcalar2(metin, ayirici, QString()).size();
+}
 
 bool TabloVarmi(QSqlDatabase db, const QString &tablo)
 {

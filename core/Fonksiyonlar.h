@@ -11,7 +11,10 @@
 // text at a separator, the table-existence test, the process list and the program's version.
 
 // Day 0 of the old date scale: a date-time whose date could not be read carries this date.
-inline QDate SifirTarih() { return QDate(1899, 12, 30); }
+inline QDate SifirTarih()
+{
+    return QDate(1899, 12, 30);
+}
 
 // "yyyy-mm-dd"; the time part is ignored. An invalid date gives "0000-00-00".
 QString TarihSQL(const QDate &tarih);

@@ -30,7 +30,10 @@ DatasetModel::DatasetModel(const QString &name, const QString &connectionName, c
 
 DatasetModel::~DatasetModel() = default;
 
-QSqlDatabase DatasetModel::database() const { return Db::connection(m_connection); }
+QSqlDatabase DatasetModel::database() const
+{
+    return Db::connection(m_connection);
+}
 
 QString DatasetModel::effectiveSql() const
 {
@@ -199,9 +202,15 @@ QVariant DatasetModel::value(int row, int column) const
     return m_rows.at(row).values.at(column);
 }
 
-QVariant DatasetModel::value(int row, const QString &field) const { return value(row, fieldIndex(field)); }
+QVariant DatasetModel::value(int row, const QString &field) const
+{
+    return value(row, fieldIndex(field));
+}
 
-QVariant DatasetModel::fieldValue(const QString &field) const { return value(m_current, field); }
+QVariant DatasetModel::fieldValue(const QString &field) const
+{
+    return value(m_current, field);
+}
 
 int DatasetModel::locate(const QString &field, const QVariant &v) const
 {
@@ -260,8 +269,14 @@ bool DatasetModel::setValue(int row, const QString &field, const QVariant &v)
     return true;
 }
 
-bool DatasetModel::isModified(int row) const { return row >= 0 && row < m_rows.size() && m_rows.at(row).modified; }
-bool DatasetModel::isInserted(int row) const { return row >= 0 && row < m_rows.size() && m_rows.at(row).inserted; }
+bool DatasetModel::isModified(int row) const
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).modified;
+}
+bool DatasetModel::isInserted(int row) const
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).inserted;
+}
 
 bool DatasetModel::runUpdateStatements(const QString &sqlText, const Row &row, QString *error)
 {
@@ -365,8 +380,7 @@ bool DatasetModel::writeDelete(const Row &row, QString *error)
     if (!tableAndKey(&table, &key, error))
         return false;
     const QVector<QVariant> &old = row.original.isEmpty() ? row.values : row.original;
-    const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, Db::quoteIdentifier(m_fields.at(key)));
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, Db::quoteIdentifier(m_fields.at(key)));
     return run(sql, {old.at(key)}, error);
 }
 
@@ -396,7 +410,7 @@ bool DatasetModel::post(int row, QString *error)
         }
     } else {
         ok = m_updateSql.modifySql.isEmpty() ? writeUpdate(r, error)
-                                              : runUpdateStatements(m_updateSql.modifySql, r, error);
+                                             : runUpdateStatements(m_updateSql.modifySql, r, error);
     }
     if (!ok)
         return false;
@@ -443,7 +457,7 @@ bool DatasetModel::deleteRow(int row, QString *error)
         }
         const Row &r = m_rows.at(row);
         const bool ok = m_updateSql.deleteSql.isEmpty() ? writeDelete(r, error)
-                                                         : runUpdateStatements(m_updateSql.deleteSql, r, error);
+                                                        : runUpdateStatements(m_updateSql.deleteSql, r, error);
         if (!ok)
             return false;
     }
@@ -458,9 +472,15 @@ bool DatasetModel::deleteRow(int row, QString *error)
     return true;
 }
 
-int DatasetModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
-int DatasetModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_fields.size()); }
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_fields.size());
+}
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {

@@ -6,7 +6,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-
 #include <functional>
 
 // An editable result set of one SQL text on a named connection, for grids and for code that

@@ -13,7 +13,10 @@ struct Segment {
     int end; // one past the last character
 };
 
-bool isSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v'; }
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+}
 
 // Cuts SQL text into code, quoted text and comments, the way the server reads it.
 QList<Segment> segments(const QString &s)
@@ -73,7 +76,10 @@ QList<Segment> segments(const QString &s)
     return out;
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 } // namespace
 

@@ -149,8 +149,8 @@ private slots:
         QCOMPARE(m_mesajlar,
                  QStringList{QStringLiteral("Tablo : TatilTable\rSorgu : select * from Tatiller Order By ID")});
         for (DatasetModel *k : d->veriKumeleri()) {
-            const bool beklenen = k != &d->TatilTable && (k->tag() == 1 || (k->tag() == 11 && yemek) ||
-                                                         (k->tag() == 21 && access));
+            const bool beklenen =
+                k != &d->TatilTable && (k->tag() == 1 || (k->tag() == 11 && yemek) || (k->tag() == 21 && access));
             QVERIFY2(k->isOpen() == beklenen, qPrintable(k->objectName()));
         }
         QVERIFY(!d->IslemTable2.isOpen());
@@ -278,24 +278,32 @@ private slots:
             QVERIFY(d.TransferTable.isOpen());
         } else {
             QCOMPARE(d.Ayarlar.TransferTabloDataBase, QString());
-            QCOMPARE(d.TransferTable.sql(), QStringLiteral("select * from transfertable where HataNo <> '0'\r\nlimit 100"));
+            QCOMPARE(d.TransferTable.sql(),
+                     QStringLiteral("select * from transfertable where HataNo <> '0'\r\nlimit 100"));
         }
         QVERIFY(m_mesajlar.isEmpty());
     }
 
     void hareketStamps_data()
     {
-        QTest::addColumn<QString>("once");     // giris, cikis, tarih
-        QTest::addColumn<QString>("sonra");    // field=value;... ("-" for null)
+        QTest::addColumn<QString>("once");  // giris, cikis, tarih
+        QTest::addColumn<QString>("sonra"); // field=value;... ("-" for null)
         QTest::addColumn<int>("girisDamga");
         QTest::addColumn<int>("cikisDamga");
-        QTest::newRow("entry typed into an empty entry") << "-,17:00:00,2024-03-05" << "GirisSaat=08:00:00" << 7 << 0;
-        QTest::newRow("exit typed into an empty exit") << "08:00:00,-,2024-03-05" << "CikisSaat=17:00:00" << 0 << 7;
-        QTest::newRow("entry changed") << "08:00:00,17:00:00,2024-03-05" << "GirisSaat=08:15:00" << 7 << 0;
-        QTest::newRow("entry cleared") << "08:00:00,17:00:00,2024-03-05" << "GirisSaat=-" << 7 << 0;
-        QTest::newRow("unchanged times, empty exit") << "08:00:00,-,2024-03-05" << "GirisCihazID=3" << 0 << 0;
-        QTest::newRow("unchanged times") << "08:00:00,17:00:00,2024-03-05" << "GirisCihazID=3" << 0 << 0;
-        QTest::newRow("date changed") << "08:00:00,17:00:00,2024-03-05" << "Tarih=2024-03-06" << 7 << 7;
+        QTest::newRow("entry typed into an empty entry") << "-,17:00:00,2024-03-05"
+                                                         << "GirisSaat=08:00:00" << 7 << 0;
+        QTest::newRow("exit typed into an empty exit") << "08:00:00,-,2024-03-05"
+                                                       << "CikisSaat=17:00:00" << 0 << 7;
+        QTest::newRow("entry changed") << "08:00:00,17:00:00,2024-03-05"
+                                       << "GirisSaat=08:15:00" << 7 << 0;
+        QTest::newRow("entry cleared") << "08:00:00,17:00:00,2024-03-05"
+                                       << "GirisSaat=-" << 7 << 0;
+        QTest::newRow("unchanged times, empty exit") << "08:00:00,-,2024-03-05"
+                                                     << "GirisCihazID=3" << 0 << 0;
+        QTest::newRow("unchanged times") << "08:00:00,17:00:00,2024-03-05"
+                                         << "GirisCihazID=3" << 0 << 0;
+        QTest::newRow("date changed") << "08:00:00,17:00:00,2024-03-05"
+                                      << "Tarih=2024-03-06" << 7 << 7;
     }
     void hareketStamps()
     {
@@ -362,8 +370,12 @@ private slots:
         QVERIFY(d);
         QVERIFY(d->GunTable.deleteRow(d->GunTable.locate(QStringLiteral("ID"), 1)));
         for (const char *t : {"Gunluk_Hesap_Bordrolar", "Gunluk_Mola", "Gunluk_Ceza", "Gunluk_EkHesap"}) {
-            QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM %1 WHERE GunlukHesapID=1").arg(QLatin1String(t))).toInt(), 0);
-            QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM %1 WHERE GunlukHesapID=2").arg(QLatin1String(t))).toInt(), 1);
+            QCOMPARE(
+                deger(QStringLiteral("SELECT count(*) FROM %1 WHERE GunlukHesapID=1").arg(QLatin1String(t))).toInt(),
+                0);
+            QCOMPARE(
+                deger(QStringLiteral("SELECT count(*) FROM %1 WHERE GunlukHesapID=2").arg(QLatin1String(t))).toInt(),
+                1);
         }
         QCOMPARE(deger(QStringLiteral("SELECT group_concat(ID) FROM Gunluk_Hesap")).toString(), QStringLiteral("2"));
         QVERIFY(d->YuvarlamaTable.deleteRow(d->YuvarlamaTable.locate(QStringLiteral("ID"), 4)));

@@ -82,10 +82,14 @@ private slots:
         QTest::addColumn<QString>("tarih");
         QTest::addColumn<QString>("saat");
         QTest::addColumn<QDateTime>("beklenen");
-        QTest::newRow("both") << "2024/03/05" << "08:30" << QDateTime(QDate(2024, 3, 5), QTime(8, 30));
-        QTest::newRow("short pieces") << "2024/3/5" << "8:30:15" << QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15));
-        QTest::newRow("bad date gives day 0") << "2024-03-05" << "08:30" << QDateTime(SifirTarih(), QTime(8, 30));
-        QTest::newRow("bad time gives midnight") << "2024/03/05" << "8h30" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+        QTest::newRow("both") << "2024/03/05"
+                              << "08:30" << QDateTime(QDate(2024, 3, 5), QTime(8, 30));
+        QTest::newRow("short pieces") << "2024/3/5"
+                                      << "8:30:15" << QDateTime(QDate(2024, 3, 5), QTime(8, 30, 15));
+        QTest::newRow("bad date gives day 0") << "2024-03-05"
+                                              << "08:30" << QDateTime(SifirTarih(), QTime(8, 30));
+        QTest::newRow("bad time gives midnight") << "2024/03/05"
+                                                 << "8h30" << QDateTime(QDate(2024, 3, 5), QTime(0, 0));
     }
     void tarihSaatBirlestir()
     {
@@ -191,13 +195,14 @@ private slots:
         QTest::newRow("format 2 alike") << "7,00045678,1,2024-03-05 08:30:15" << 2
                                         << QStringList{"7", "00045678", "1", "2024/03/05", "08:30", "0"} << dt << true;
         QTest::newRow("format 3 exit") << "1,3,x,00045678,2,2024/03/05,08:30" << 3
-                                       << QStringList{"13", "00045678", "CIK", "2024/03/05", "08:30", "0"} << dt << true;
+                                       << QStringList{"13", "00045678", "CIK", "2024/03/05", "08:30", "0"} << dt
+                                       << true;
         QTest::newRow("format 3 entry") << "1,3,x,00045678,1,2024/03/05,08:30" << 3
                                         << QStringList{"13", "00045678", "GIR", "2024/03/05", "08:30", "0"} << dt
                                         << true;
-        QTest::newRow("format 3 non-number") << "a,3,x,00045678,z,2024/03/05,08:30" << 3
-                                             << QStringList{"3", "00045678", "GIR", "2024/03/05", "08:30", "0"} << dt
-                                             << true;
+        QTest::newRow("format 3 non-number")
+            << "a,3,x,00045678,z,2024/03/05,08:30" << 3
+            << QStringList{"3", "00045678", "GIR", "2024/03/05", "08:30", "0"} << dt << true;
         QTest::newRow("unreadable date") << "7,00045678,1,05.03.2024 08:30:15" << 0
                                          << QStringList{"7", "00045678", "1", "05.03.2024", "08:30", "0"}
                                          << QDateTime(SifirTarih(), QTime(8, 30)) << false;

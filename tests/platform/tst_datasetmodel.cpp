@@ -30,9 +30,10 @@ private slots:
         QVERIFY(run(QStringLiteral("drop table if exists kisi, hareket")));
         QVERIFY(run(QStringLiteral(
             "create table kisi (ID int auto_increment primary key, KartNo varchar(10), Adi varchar(20))")));
+        QVERIFY(run(QStringLiteral("create table hareket (ID int auto_increment primary key, PersonelID int, Saat time "
+                                   "null, Not_ varchar(10))")));
         QVERIFY(run(QStringLiteral(
-            "create table hareket (ID int auto_increment primary key, PersonelID int, Saat time null, Not_ varchar(10))")));
-        QVERIFY(run(QStringLiteral("insert into kisi (ID, KartNo, Adi) values (1,'001','Ali'),(2,'002','Ayşe'),(3,'003',null)")));
+            "insert into kisi (ID, KartNo, Adi) values (1,'001','Ali'),(2,'002','Ayşe'),(3,'003',null)")));
         // Person 2's movements come after many of person 1.
         QString values;
         for (int i = 0; i < 5; ++i)
@@ -121,7 +122,8 @@ private slots:
         k.beforePost = [](DatasetModel &m, int row) {
             if (m.value(row, QStringLiteral("KartNo")).toString().isEmpty())
                 return false;
-            m.setValue(row, QStringLiteral("Adi"), m.value(row, QStringLiteral("KartNo")).toString() + QStringLiteral("-ad"));
+            m.setValue(row, QStringLiteral("Adi"),
+                       m.value(row, QStringLiteral("KartNo")).toString() + QStringLiteral("-ad"));
             return true;
         };
         k.afterPost = [&](DatasetModel &, int) { ++afterPosts; };

@@ -18,15 +18,17 @@ private slots:
                                        << QStringList{"insert into t values ('a;b')", "select 1"};
         QTest::newRow("escaped quote") << "select 'it\\'s;'; select 2" << QStringList{"select 'it\\'s;'", "select 2"};
         QTest::newRow("doubled quote") << "select 'it''s;'; select 2" << QStringList{"select 'it''s;'", "select 2"};
-        QTest::newRow("double quotes") << "select \"a;\\\"b\"; select 2" << QStringList{"select \"a;\\\"b\"", "select 2"};
-        QTest::newRow("back quotes") << "select `a;b` from t; select 2" << QStringList{"select `a;b` from t", "select 2"};
+        QTest::newRow("double quotes") << "select \"a;\\\"b\"; select 2"
+                                       << QStringList{"select \"a;\\\"b\"", "select 2"};
+        QTest::newRow("back quotes") << "select `a;b` from t; select 2"
+                                     << QStringList{"select `a;b` from t", "select 2"};
         QTest::newRow("dash comment") << "select 1 -- no; split\n; select 2" << QStringList{"select 1", "select 2"};
-        QTest::newRow("dash without blank is minus") << "select 1--1; select 2" << QStringList{"select 1--1", "select 2"};
+        QTest::newRow("dash without blank is minus")
+            << "select 1--1; select 2" << QStringList{"select 1--1", "select 2"};
         QTest::newRow("hash comment") << "# a; b\nselect 1; # c\n" << QStringList{"select 1"};
-        QTest::newRow("block comment") << "select /* ; */ 1; /* only; a comment */;"
-                                       << QStringList{"select   1"};
-        QTest::newRow("executable comment kept") << "/*!40101 SET NAMES utf8 */; select 1"
-                                                 << QStringList{"/*!40101 SET NAMES utf8 */", "select 1"};
+        QTest::newRow("block comment") << "select /* ; */ 1; /* only; a comment */;" << QStringList{"select   1"};
+        QTest::newRow("executable comment kept")
+            << "/*!40101 SET NAMES utf8 */; select 1" << QStringList{"/*!40101 SET NAMES utf8 */", "select 1"};
         QTest::newRow("quote in comment") << "select 1 -- it's\n; select 'x'" << QStringList{"select 1", "select 'x'"};
         QTest::newRow("no delimiter at end") << "update t set a=1\n" << QStringList{"update t set a=1"};
         QTest::newRow("only comments") << "-- x\n/* y */ # z" << QStringList{};
@@ -47,13 +49,15 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "select * from t" << "select * from t WHERE c = ?";
+        QTest::newRow("plain") << "select * from t"
+                               << "select * from t WHERE c = ?";
         QTest::newRow("before order and limit") << "select * from t\r\n order by a\r\nlimit 100"
                                                 << "select * from t WHERE c = ? order by a\r\nlimit 100";
         QTest::newRow("existing where wrapped") << "select * from t where a=1 or b=2 order by a"
                                                 << "select * from t WHERE (a=1 or b=2) AND (c = ?) order by a";
-        QTest::newRow("words in quotes and subqueries") << "select * from t where x = 'order' and y in (select y from u where z limit 1)"
-                                                        << "select * from t WHERE (x = 'order' and y in (select y from u where z limit 1)) AND (c = ?)";
+        QTest::newRow("words in quotes and subqueries")
+            << "select * from t where x = 'order' and y in (select y from u where z limit 1)"
+            << "select * from t WHERE (x = 'order' and y in (select y from u where z limit 1)) AND (c = ?)";
     }
     void addCondition()
     {

@@ -384,36 +384,50 @@ bool DatasetModel::writeDelete(const Row &row, QString *error)
     return run(sql, {old.at(key)}, error);
 }
 
+bool DatasetModel::atomically(const std::function<bool()> &work)
+{
+    // A row's write and the statements of its hooks (child rows, several update statements)
+    // happen whole or not at all. A transaction the caller already holds is left to the caller:
+    // a second BEGIN would commit it.
+    QSqlDatabase db = database();
+    const bool own = Db::scalar(db, QStringLiteral("SELECT @@in_transaction")).toInt() == 0 && db.transaction();
+    const bool ok = work();
+    if (own) {
+        if (ok)
+            return db.commit();
+        db.rollback();
+    }
+    return ok;
+}
+
 bool DatasetModel::post(int row, QString *error)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
     if (!m_rows.at(row).inserted && !m_rows.at(row).modified)
         return true;
-    if (beforePost && !beforePost(*this, row)) {
-        fail(QStringLiteral("Kayıt iptal edildi."), error);
-        return false;
-    }
-    Row &r = m_rows[row];
-    bool ok;
-    if (r.inserted) {
-        if (!m_updateSql.insertSql.isEmpty()) {
-            ok = runUpdateStatements(m_updateSql.insertSql, r, error);
-            if (ok) {
-                const int key = fieldIndex(m_primaryKey);
-                const QVariant id = Db::scalar(database(), QStringLiteral("SELECT LAST_INSERT_ID()"));
-                if (key >= 0 && r.values.at(key).isNull() && id.toLongLong() > 0)
-                    r.values[key] = id;
-            }
-        } else {
-            ok = writeInsert(r, error);
+    const bool ok = atomically([&] {
+        if (beforePost && !beforePost(*this, row)) {
+            fail(QStringLiteral("Kayıt iptal edildi."), error);
+            return false;
         }
-    } else {
-        ok = m_updateSql.modifySql.isEmpty() ? writeUpdate(r, error)
-                                             : runUpdateStatements(m_updateSql.modifySql, r, error);
-    }
+        Row &r = m_rows[row];
+        if (!r.inserted)
+            return m_updateSql.modifySql.isEmpty() ? writeUpdate(r, error)
+                                                   : runUpdateStatements(m_updateSql.modifySql, r, error);
+        if (m_updateSql.insertSql.isEmpty())
+            return writeInsert(r, error);
+        if (!runUpdateStatements(m_updateSql.insertSql, r, error))
+            return false;
+        const int key = fieldIndex(m_primaryKey);
+        const QVariant id = Db::scalar(database(), QStringLiteral("SELECT LAST_INSERT_ID()"));
+        if (key >= 0 && r.values.at(key).isNull() && id.toLongLong() > 0)
+            r.values[key] = id;
+        return true;
+    });
     if (!ok)
         return false;
+    Row &r = m_rows[row];
     r.inserted = false;
     r.modified = false;
     r.original.clear();
@@ -451,13 +465,15 @@ bool DatasetModel::deleteRow(int row, QString *error)
     if (row < 0 || row >= m_rows.size())
         return false;
     if (!m_rows.at(row).inserted) {
-        if (beforeDelete && !beforeDelete(*this, row)) {
-            fail(QStringLiteral("Silme iptal edildi."), error);
-            return false;
-        }
-        const Row &r = m_rows.at(row);
-        const bool ok = m_updateSql.deleteSql.isEmpty() ? writeDelete(r, error)
-                                                        : runUpdateStatements(m_updateSql.deleteSql, r, error);
+        const bool ok = atomically([&] {
+            if (beforeDelete && !beforeDelete(*this, row)) {
+                fail(QStringLiteral("Silme iptal edildi."), error);
+                return false;
+            }
+            const Row &r = m_rows.at(row);
+            return m_updateSql.deleteSql.isEmpty() ? writeDelete(r, error)
+                                                   : runUpdateStatements(m_updateSql.deleteSql, r, error);
+        });
         if (!ok)
             return false;
     }

@@ -131,6 +131,7 @@ private:
     };
     bool read(QString *error, bool announce = true);
     bool runUpdateStatements(const QString &sqlText, const Row &row, QString *error);
+    bool atomically(const std::function<bool()> &work);
     bool tableAndKey(QString *table, int *key, QString *error);
     bool run(const QString &sql, const QVariantList &binds, QString *error);
     bool writeInsert(Row &row, QString *error);

@@ -389,6 +389,9 @@ private slots:
         QVERIFY(sql(QStringLiteral("RENAME TABLE Gunluk_Ceza_x TO Gunluk_Ceza")));
         QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM Gunluk_Hesap WHERE ID=2")).toInt(), 1);
         QCOMPARE(m_mesajlar.size(), 1);
+        // ... and keeps the child rows deleted before the failure.
+        QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM Gunluk_Hesap_Bordrolar WHERE GunlukHesapID=2")).toInt(), 1);
+        QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM Gunluk_Mola WHERE GunlukHesapID=2")).toInt(), 1);
     }
 
     void annualLeaveSeed()

@@ -268,7 +268,9 @@ private slots:
     void prosesler()
     {
         // A program whose name is longer than the kernel's 15-character process name.
-        QTemporaryDir dir;
+        // In the build tree: a temporary folder may be mounted without exec rights.
+        QTemporaryDir dir(QStringLiteral(RV_BUILD_DIR "/proc-XXXXXX"));
+        QVERIFY(dir.isValid());
         const QString uzun = dir.filePath(QStringLiteral("RostervaleUzunProgramAdi"));
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), uzun));
         QProcess p;

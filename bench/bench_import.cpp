@@ -38,7 +38,7 @@ bool calistir(QSqlDatabase db, const QString &sql, const QVariantList &binds = {
 {
     QString e;
     if (!Db::exec(db, sql, binds, &e)) {
-        out() << "SQL error: " << e << Qt::endl;
+        out() << "SQL error: " << e << " in " << sql.left(160) << Qt::endl;
         return false;
     }
     return true;
@@ -97,7 +97,7 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
             const int zar = rnd.bounded(100);
             if (zar < 2) {
                 kart = QStringLiteral("9%1").arg(rnd.bounded(100000, 999999));
-                ++*bilinmeyen;
+                *bilinmeyen += 2; // its entry and its exit
             } else if (zar < 3) {
                 kart = QString::number(p); // leading zeros lost on the terminal
             }
@@ -105,17 +105,17 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
             const int cikis = 16 * 60 + rnd.bounded(150);
             auto saat = [](int m) { return QStringLiteral("%1:%2:00").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0')); };
             const QString cihaz = QString::number(1 + p % 8);
-            satirlar << QVariantList{kart, tarih, saat(giris), cihaz, QStringLiteral("1"), QStringLiteral("0")};
+            satirlar << QVariantList{kart, tarih, saat(giris), cihaz, QStringLiteral("1"), QStringLiteral("0"), 0};
             if (satirlar.size() < rows)
                 satirlar << QVariantList{kart, tarih, saat(cikis), cihaz, QStringLiteral("0"),
-                                         zar == 50 ? QStringLiteral("5") : QStringLiteral("0")};
+                                         zar == 50 ? QStringLiteral("5") : QStringLiteral("0"), 0};
             if (zar >= 97 && satirlar.size() < rows) // read twice by the terminal
                 satirlar << satirlar.last();
         }
     }
     return topluEkle(db,
                      QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "),
-                     6, satirlar.mid(0, rows));
+                     7, satirlar.mid(0, rows));
 }
 
 // LOAD DATA of the same number of movement rows into a copy of hareketler. LOCAL first, then a
@@ -143,7 +143,6 @@ double yuklemeSuresi(const TestDatabase &tdb, int rows, QString *yol)
         "(PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi)");
 
     QSqlDatabase yerel = QSqlDatabase::cloneDatabase(db, QStringLiteral("bench_local"));
-    yerel.setConnectOptions(QStringLiteral("MYSQL_OPT_LOCAL_INFILE=1"));
     QElapsedTimer t;
     if (yerel.open()) {
         QSqlQuery q(yerel);
@@ -260,7 +259,15 @@ int importBench(const QStringList &args)
     const double yukleme = yuklemeSuresi(tdb, rows, &yol);
     const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
     out() << "import rows: " << sayac.IslenenKayitSayisi << " (HataliKayitSayisi " << sayac.HataliKayitSayisi
-          << ", unknown cards seeded " << bilinmeyen << ", movements written " << hareket << ")" << Qt::endl;
+          << ", rows with unknown cards seeded " << bilinmeyen << ", movements written " << hareket << ")" << Qt::endl;
+    {
+        QSqlQuery q(tdb.db());
+        Db::exec(tdb.db(), QStringLiteral("select HataNo, count(*) from transfertable group by HataNo"), {}, nullptr, &q);
+        out() << "rows left by error number:";
+        while (q.next())
+            out() << ' ' << q.value(0).toInt() << '=' << q.value(1).toInt();
+        out() << Qt::endl;
+    }
     out() << "import seconds: " << saniye << Qt::endl;
     out() << "import rows per second: " << qRound64(sayac.IslenenKayitSayisi / saniye) << Qt::endl;
     out() << "import SQL statements per row: " << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi)

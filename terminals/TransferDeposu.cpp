@@ -91,6 +91,7 @@ bool TransferDeposu::sabitleriYukle(QString *hata)
 {
     AktarimDurumu &d = m_sabit;
     d = AktarimDurumu();
+    m_sorulan.clear();
     QSqlQuery q(m_db);
     if (!sql(QStringLiteral("select ID from puantajgruplari"), {}, &q, hata))
         return false;
@@ -170,8 +171,10 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     return true;
 }
 
-bool TransferDeposu::kisileriYukle(const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan, QString *hata)
+bool TransferDeposu::kisileriYukle(const QStringList &kartlar, QString *hata)
 {
+    AktarimDurumu &d = m_sabit;
+    QSet<QString> &sorulan = m_sorulan;
     QStringList yeni;
     for (const QString &k : kartlar) {
         const QString a = kartAnahtari(k);
@@ -256,9 +259,8 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
         if (okunan.contains(id))
             satirlar.push_back(okunan.take(id));
 
-    AktarimDurumu d = m_sabit;
     // Persons: the cards as punched first, the leading-zero variants only for those not found.
-    QSet<QString> sorulan;
+    // Persons are kept for the whole run; the import does not change them.
     QStringList kartlar;
     QDate enErken, enGec;
     for (const TransferSatiri &s : satirlar) {
@@ -271,22 +273,27 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
             enGec = gun;
         kartlar << s.KartNo;
     }
-    if (!kisileriYukle(kartlar, d, sorulan, hata))
+    if (!kisileriYukle(kartlar, hata))
         return geriAl();
     QStringList denemeler;
     for (const QString &k : kartlar)
-        if (!d.kartSahibi.contains(kartAnahtari(k)))
+        if (!m_sabit.kartSahibi.contains(kartAnahtari(k)))
             denemeler += kartDenemeleri(k);
-    if (!denemeler.isEmpty() && !kisileriYukle(denemeler, d, sorulan, hata))
+    if (!denemeler.isEmpty() && !kisileriYukle(denemeler, hata))
         return geriAl();
 
-    QList<qint64> kisiIdleri = d.kisiler.keys();
-    QSet<qint64> grupSet;
-    for (const Kisi &k : std::as_const(d.kisiler))
-        grupSet.insert(k.HesapGrupKodu);
+    AktarimDurumu d = m_sabit;
+    QSet<qint64> kisiSet, grupSet;
+    for (const QString &k : kartlar)
+        if (const qint64 kisi = KartSahibiBul(d, k)) {
+            kisiSet.insert(kisi);
+            grupSet.insert(d.kisiler.value(kisi).HesapGrupKodu);
+        }
+    const QList<qint64> kisiIdleri(kisiSet.cbegin(), kisiSet.cend());
     const QList<qint64> gruplar(grupSet.cbegin(), grupSet.cend());
     if (!kisiIdleri.isEmpty()) {
-        const QDate bas = enErken.addDays(-3), son = enGec.addDays(2);
+        // The days a row can reach: its plans, movements and leaves of D-2 .. D+1.
+        const QDate bas = enErken.addDays(-2), son = enGec.addDays(1);
         const QString kisiListesi = Db::idList(kisiIdleri), grupListesi = Db::idList(gruplar);
         if (!sql(QStringLiteral("select PersonelID, Tarih, VardiyaID from personel_ozel_planlari "
                                 "where (PersonelID in (%1)) and (Tarih between ? and ?)")

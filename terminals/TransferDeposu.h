@@ -7,6 +7,7 @@
 #include "terminals/TransferKaydiIsle.h"
 
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <functional>
 
@@ -43,13 +44,14 @@ private:
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
     bool sabitleriYukle(QString *hata);
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
-    bool kisileriYukle(const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan, QString *hata);
+    bool kisileriYukle(const QStringList &kartlar, QString *hata);
     bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri,
              const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
 
     QSqlDatabase m_db;
     AktarimAyarlari m_ayarlar;
-    AktarimDurumu m_sabit; // the small tables, loaded once per run
+    AktarimDurumu m_sabit;   // the small tables and the persons found, kept for one run
+    QSet<QString> m_sorulan; // folded card texts already looked up in this run
     bool m_sabitYuklendi = false;
     qint64 m_komut = 0;
 };

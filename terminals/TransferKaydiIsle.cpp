@@ -100,6 +100,16 @@ QString saatSTR(int s)
 
 using namespace ImportDetail;
 
+qint64 KartSahibiBul(const AktarimDurumu &durum, const QString &kart)
+{
+    if (kart.trimmed().isEmpty())
+        return 0;
+    for (const QString &k : kartDenemeleri(kart))
+        if (const qint64 kisi = durum.kartSahibi.value(kartAnahtari(k), 0))
+            return kisi;
+    return 0;
+}
+
 int VardiyaPenceresiBul(const QVector<PencereKaydi> &liste, int gunSirasi, int t, int ref)
 {
     if (t < ref)
@@ -635,14 +645,7 @@ TransferKarari Karar::calistir()
         hata(1);
         return m_sonuc;
     }
-    // Person by card. A blank card matches nobody: persons without a card share the empty text.
-    m_kisi = 0;
-    if (!m_s.KartNo.trimmed().isEmpty())
-        for (const QString &k : kartDenemeleri(m_s.KartNo)) {
-            m_kisi = m_d.kartSahibi.value(kartAnahtari(k), 0);
-            if (m_kisi)
-                break;
-        }
+    m_kisi = KartSahibiBul(m_d, m_s.KartNo);
     if (!m_kisi || !m_d.kisiler.contains(m_kisi)) {
         hata(2);
         return m_sonuc;

@@ -19,7 +19,7 @@ struct AktarimAyarlari {
     QString GirisSTR = QStringLiteral("1"); // device key of an entry punch
     QString CikisSTR = QStringLiteral("0"); // device key of an exit punch
     int TransferCihazFiltreTip = 0;         // terminal filter kind, 0 = off
-    int SatirGrubu = 2000;                  // transfer rows decided and written per transaction
+    int SatirGrubu = 10000;                 // transfer rows decided and written per transaction
 };
 
 // One row of `transfertable` as read.
@@ -147,6 +147,10 @@ qint64 tamsayiDegeri(const QString &text);
 // "HH:mm:ss" of seconds of the day.
 QString saatSTR(int saniye);
 } // namespace ImportDetail
+
+// The person a punched card belongs to (the card as punched, then its leading-zero variants),
+// 0 when none. A blank card matches nobody: persons without a card share the empty text.
+qint64 KartSahibiBul(const AktarimDurumu &durum, const QString &kart);
 
 // VardiyaPenceresiBul: index in `liste` of the first window of the day slot containing t
 // (minutes) with the reference ref (minutes), or -1.

@@ -227,9 +227,12 @@ private slots:
             exec(QStringLiteral("insert into transfer_cihaz_filtre (GrupTip, GrupID, CihazNo, Aktar) values "
                                 "(2, 3, 1, 1), (2, 3, 2, 0), (1, 1, 2, 1)"));
         }
-        const qint64 id = satir(kart, tarih, saat, "1", cihaz);
+        const qint64 id = satir(kart, tarih, saat, "1", cihaz, "5");
         const AktarimSayaclari s = aktar(ayarlar);
         QCOMPARE(hataNo(id), hata);
+        if (hata > 0) // a rejected row keeps the reason code it came with
+            QCOMPARE(Db::scalar(db(), QStringLiteral("select NedenKodu from transfertable where id=?"), {id}).toString(),
+                     QStringLiteral("5"));
         QCOMPARE(s.HataliKayitSayisi, hata < 0 ? 0 : 1);
         QCOMPARE(s.IslenenKayitSayisi, 1);
     }
@@ -246,7 +249,7 @@ private slots:
         QCOMPARE(s.HataliKayitSayisi, 0);
         QCOMPARE(s.IslenenKayitSayisi, 1);
         QCOMPARE(hataNo(id), -1);
-        QCOMPARE(hareketler(2), QStringList{"2024-03-05 08:00--"});
+        QCOMPARE(hareketler(2), QStringList{"2024-03-05 08:00---"});
     }
 
     void gecelikCikisOncekiGunuKapatir()
@@ -409,7 +412,7 @@ private slots:
         a.TransferTabloOnEki = diger + QLatin1Char('.');
         const AktarimSayaclari s = aktar(a);
         QCOMPARE(s.IslenenKayitSayisi, 2);
-        QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00--"});
+        QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00---"});
         QCOMPARE(Db::scalar(db(), QStringLiteral("select group_concat(HataNo) from `%1`.transfertable").arg(diger)).toString(),
                  QStringLiteral("2"));
         exec(QStringLiteral("drop database `%1`").arg(diger));

@@ -226,7 +226,7 @@ int importBench(const QStringList &args)
         return mevcutVeritabani(args);
     const int rows = secenek(args, QStringLiteral("--rows"), QStringLiteral("100000")).toInt();
     const int persons = secenek(args, QStringLiteral("--persons"), QStringLiteral("2000")).toInt();
-    const int batch = secenek(args, QStringLiteral("--batch"), QStringLiteral("2000")).toInt();
+    const int batch = secenek(args, QStringLiteral("--batch"), QString::number(AktarimAyarlari().SatirGrubu)).toInt();
     TestDatabase tdb(TestDatabase::Initial, QStringLiteral("bench"));
     if (!tdb.isValid()) {
         out() << "no database: " << tdb.error() << Qt::endl;

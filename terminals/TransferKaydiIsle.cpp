@@ -104,6 +104,8 @@ qint64 KartSahibiBul(const AktarimDurumu &durum, const QString &kart)
 {
     if (kart.trimmed().isEmpty())
         return 0;
+    if (const qint64 kisi = durum.kartSahibi.value(kartAnahtari(kart), 0))
+        return kisi;
     for (const QString &k : kartDenemeleri(kart))
         if (const qint64 kisi = durum.kartSahibi.value(kartAnahtari(k), 0))
             return kisi;

@@ -27,11 +27,17 @@ QString soruIsaretleri(int n, int kolon)
 
 TransferDeposu::TransferDeposu(QSqlDatabase db, const AktarimAyarlari &ayarlar) : m_db(db), m_ayarlar(ayarlar) {}
 
-QString TransferDeposu::TransferTablosu() const
+QString TransferDeposu::transferVeritabani() const
 {
     QString onek = m_ayarlar.TransferTabloOnEki.trimmed();
     if (onek.endsWith(QLatin1Char('.')))
         onek.chop(1);
+    return onek;
+}
+
+QString TransferDeposu::TransferTablosu() const
+{
+    const QString onek = transferVeritabani();
     if (onek.isEmpty())
         return QStringLiteral("transfertable");
     const QString ad = Db::quoteIdentifier(onek);
@@ -161,6 +167,13 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
         return true;
     if (!sabitleriYukle(hata))
         return false;
+    // Whether the transfer table takes part in transactions (the transfer program may have made it MyISAM).
+    const QVariant motor = Db::scalar(m_db,
+                                      QStringLiteral("select ENGINE from information_schema.tables where "
+                                                     "table_schema=coalesce(nullif(?, ''), database()) and table_name='transfertable'"),
+                                      {transferVeritabani()});
+    ++m_komut;
+    m_transferIslemsel = motor.toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
     for (int i = 0; i < idler.size(); i += grup) {
         if (!grubuIsle(idler.mid(i, grup), sayaclar, hata))
@@ -383,10 +396,16 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
         for (const IzinEtkisi &e : k.izinler)
             izinIdleri.insert(e.i.id);
     }
-    if (!yaz(d, hareketIdleri, izinIdleri, silinen, hatalar, hata))
+    if (!yaz(d, hareketIdleri, izinIdleri, hata))
+        return geriAl();
+    if (m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
         return geriAl();
     if (!sql(QStringLiteral("commit"), {}, nullptr, hata))
         return geriAl();
+    // A transfer table without transactions loses its rows only once the movements are
+    // committed: a stop in between leaves punches that the next run finds already paired.
+    if (!m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
+        return false;
     sayaclar.IslenenKayitSayisi += satirlar.size();
     for (const QList<qint64> &l : std::as_const(hatalar))
         sayaclar.HataliKayitSayisi += l.size();
@@ -394,9 +413,8 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
 }
 
 bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri,
-                         const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata)
+                         QString *hata)
 {
-    const QString t = TransferTablosu();
     // The final state of every touched row: a row made in this batch is inserted once, as it ends.
     QVector<const Hareket *> yeniH, eskiH;
     for (const QVector<Hareket> &liste : d.hareketler)
@@ -473,7 +491,12 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
                  b, nullptr, hata))
             return false;
     }
+    return true;
+}
 
+bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata)
+{
+    const QString t = TransferTablosu();
     for (int i = 0; i < silinen.size(); i += kInListesi * 5)
         if (!sql(QStringLiteral("delete from %1 where id in (%2)").arg(t, Db::idList(silinen.mid(i, kInListesi * 5))), {},
                  nullptr, hata))

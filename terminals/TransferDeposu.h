@@ -3,7 +3,9 @@
 // the decisions row by row in order, and writes their effects in a few multi-row statements.
 // Every batch is one transaction: the movement changes, the leave rows, the deleted and the
 // marked transfer rows of a batch are committed together or not at all, so a stop in the middle
-// leaves the rows of the unfinished batch waiting for the next run.
+// leaves the rows of the unfinished batch waiting for the next run. A transfer table that does
+// not take part in transactions (MyISAM) is cleared only after the batch is committed; a stop
+// in between leaves rows that the next run finds already paired and only deletes.
 #include "terminals/TransferKaydiIsle.h"
 
 #include <QList>
@@ -41,17 +43,20 @@ public:
     QString TransferTablosu() const;
 
 private:
+    QString transferVeritabani() const; // the prefix without its point
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
     bool sabitleriYukle(QString *hata);
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
     bool kisileriYukle(const QStringList &kartlar, QString *hata);
-    bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri,
-             const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
+    bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri, QString *hata);
+    // Deletes the paired rows and marks the rejected ones.
+    bool satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
 
     QSqlDatabase m_db;
     AktarimAyarlari m_ayarlar;
     AktarimDurumu m_sabit;   // the small tables and the persons found, kept for one run
     QSet<QString> m_sorulan; // folded card texts already looked up in this run
     bool m_sabitYuklendi = false;
+    bool m_transferIslemsel = true;
     qint64 m_komut = 0;
 };

@@ -376,26 +376,47 @@ private slots:
         QVERIFY(sonuclar[0].contains(QStringLiteral("2|2024-03-04|08:00:00|12:00:00|5")));
     }
 
-    // A failure while writing leaves every row of the batch waiting, with nothing half-written.
+    // A failure in the middle of a batch never loses a punch: with a transactional transfer
+    // table the batch is undone whole; without one, the rows go only after the movements are
+    // committed. Here marking the rejected row fails, after the paired rows were deleted.
+    void hataliGrupGeriAlinir_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("yazilan");
+        QTest::addColumn<int>("bekleyen");
+        QTest::newRow("InnoDB") << "InnoDB" << QStringList() << 3;
+        QTest::newRow("MyISAM") << "MyISAM" << QStringList{"2024-03-05 08:00-11:00"} << 1;
+    }
     void hataliGrupGeriAlinir()
     {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, yazilan);
+        QFETCH(int, bekleyen);
+        QVERIFY(exec(QStringLiteral("alter table transfertable engine=%1").arg(motor)));
+        QVERIFY(exec(QStringLiteral("create trigger isaretleme_yok before update on transfertable for each row "
+                                    "signal sqlstate '45000' set message_text = 'no marking'")));
         satir("000457", "2024/03/05", "08:00", "1");
         satir("000457", "2024/03/05", "11:00", "0", "1", "5");
         const qint64 bilinmeyen = satir("999", "2024/03/05", "08:00");
-        exec(QStringLiteral("alter table personelizin rename to personelizin_yedek"));
         AktarimSayaclari s;
-        TransferDeposu depo(db(), AktarimAyarlari{});
         QString hata;
-        QVERIFY(!depo.TumunuIsle(s, &hata));
-        QVERIFY(!hata.isEmpty());
-        exec(QStringLiteral("alter table personelizin_yedek rename to personelizin"));
-        QCOMPARE(s.IslenenKayitSayisi, 0);
-        QCOMPARE(hareketler(), QStringList());
-        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 3);
+        {
+            TransferDeposu depo(db(), AktarimAyarlari{});
+            QVERIFY(!depo.TumunuIsle(s, &hata));
+        }
+        QVERIFY(hata.contains(QStringLiteral("no marking")));
+        QVERIFY(exec(QStringLiteral("drop trigger isaretleme_yok")));
+        QCOMPARE(hareketler(), yazilan);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), bekleyen);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from personelizin")).toInt(), yazilan.size());
         QCOMPARE(hataNo(bilinmeyen), 0);
+        // The next run finishes the work without doubling anything.
         aktar();
         QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00-11:00"});
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from personelizin")).toInt(), 1);
         QCOMPARE(hataNo(bilinmeyen), 2);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 1);
+        exec(QStringLiteral("alter table transfertable engine=InnoDB"));
     }
 
     void baskaVeritabanindakiTablo()

@@ -252,6 +252,30 @@ private slots:
         QCOMPARE(hareketler(2), QStringList{"2024-03-05 08:00---"});
     }
 
+    // A special plan counts only when its shift group has windows; the weekly plan is final.
+    void planSeviyeleri_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<int>("hata");
+        QTest::newRow("personal plan without windows") << "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 3)" << -1;
+        QTest::newRow("group plan of a missing group") << "insert into grupozelplanlari (GrupID, Tarih, VardiyaID) values (1, '2024-03-05', 8)" << -1;
+        QTest::newRow("weekly plan without windows") << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3)" << 3;
+        QTest::newRow("personal plan beats an empty weekly one") << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3);"
+                                                                    "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 1)" << -1;
+    }
+    void planSeviyeleri()
+    {
+        QFETCH(QString, plan);
+        QFETCH(int, hata);
+        exec(QStringLiteral("insert into vardiyagruplari (ID, Aciklama) values (3, 'Boş')"));
+        for (const QString &sql : plan.split(QLatin1Char(';')))
+            QVERIFY(exec(sql));
+        // 2024-03-05 is a Tuesday; the day before keeps its window from the weekly plan of January.
+        const qint64 id = satir("000457", "2024/03/05", "08:00");
+        aktar();
+        QCOMPARE(hataNo(id), hata);
+    }
+
     void gecelikCikisOncekiGunuKapatir()
     {
         satir("000457", "2024/03/04", "22:00", "1");

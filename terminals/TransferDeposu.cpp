@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <functional>
 
 using namespace ImportDetail;
 
@@ -412,86 +413,71 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
     return true;
 }
 
+// Writes the final state of the touched rows of one table: rows made in this batch are inserted
+// once, as they end; stored rows (locked since they were read) go through an upsert that only
+// rewrites the columns the import owns.
+template <class Satir, class Degerler>
+static bool satirlariYaz(const QHash<qint64, QVector<Satir>> &tablo, const QSet<qint64> &idler, const QString &ad,
+                         const QString &idKolonu, const QString &kolonlar, int kolonSayisi, const QString &guncellenen,
+                         Degerler degerler, const std::function<bool(const QString &, const QVariantList &)> &sql)
+{
+    QVector<const Satir *> yeni, eski;
+    for (const QVector<Satir> &liste : tablo)
+        for (const Satir &x : liste)
+            if (idler.contains(x.id))
+                (x.id < 0 ? yeni : eski).push_back(&x);
+    // In the order they were made (temporary ids count down) or stored.
+    std::sort(yeni.begin(), yeni.end(), [](auto a, auto b) { return a->id > b->id; });
+    std::sort(eski.begin(), eski.end(), [](auto a, auto b) { return a->id < b->id; });
+    for (const bool saklanan : {false, true}) {
+        const QVector<const Satir *> &liste = saklanan ? eski : yeni;
+        for (int i = 0; i < liste.size(); i += kSatirPaketi) {
+            const int n = std::min<int>(kSatirPaketi, liste.size() - i);
+            QVariantList b;
+            for (int j = 0; j < n; ++j) {
+                if (saklanan)
+                    b << liste[i + j]->id;
+                degerler(*liste[i + j], b);
+            }
+            const QString metin =
+                saklanan ? QStringLiteral("insert into %1 (%2, %3) values %4 on duplicate key update %5")
+                               .arg(ad, idKolonu, kolonlar, soruIsaretleri(n, kolonSayisi + 1), guncellenen)
+                         : QStringLiteral("insert into %1 (%2) values %3").arg(ad, kolonlar, soruIsaretleri(n, kolonSayisi));
+            if (!sql(metin, b))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri,
                          QString *hata)
 {
-    // The final state of every touched row: a row made in this batch is inserted once, as it ends.
-    QVector<const Hareket *> yeniH, eskiH;
-    for (const QVector<Hareket> &liste : d.hareketler)
-        for (const Hareket &h : liste)
-            if (hareketIdleri.contains(h.id))
-                (h.id < 0 ? yeniH : eskiH).push_back(&h);
-    auto byId = [](auto a, auto b) { return a->id > 0 ? a->id < b->id : a->id > b->id; };
-    std::sort(yeniH.begin(), yeniH.end(), byId);
-    std::sort(eskiH.begin(), eskiH.end(), byId);
-    static const QString hKolonlar = QStringLiteral(
-        "PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, CikisCihazID, CikisMudahale, NedenKodu, "
-        "GirisTipi, CikisTipi");
-    auto hDegerleri = [](const Hareket &h, QVariantList &b) {
-        b << h.PersonelID << h.Tarih << saatDegeri(h.GirisSaat) << tamsayi(h.GirisCihazID) << h.GirisMudahale
-          << saatDegeri(h.CikisSaat) << tamsayi(h.CikisCihazID) << h.CikisMudahale << h.NedenKodu << h.GirisTipi
-          << h.CikisTipi;
-    };
-    for (int i = 0; i < yeniH.size(); i += kSatirPaketi) {
-        const int n = std::min<int>(kSatirPaketi, yeniH.size() - i);
-        QVariantList b;
-        for (int j = 0; j < n; ++j)
-            hDegerleri(*yeniH[i + j], b);
-        if (!sql(QStringLiteral("insert into hareketler (%1) values %2").arg(hKolonlar, soruIsaretleri(n, 11)), b, nullptr, hata))
-            return false;
-    }
-    // Stored rows are locked since they were read; the upsert only rewrites the columns the import owns.
-    for (int i = 0; i < eskiH.size(); i += kSatirPaketi) {
-        const int n = std::min<int>(kSatirPaketi, eskiH.size() - i);
-        QVariantList b;
-        for (int j = 0; j < n; ++j) {
-            b << eskiH[i + j]->id;
-            hDegerleri(*eskiH[i + j], b);
-        }
-        if (!sql(QStringLiteral("insert into hareketler (id, %1) values %2 on duplicate key update "
-                                "GirisMudahale=values(GirisMudahale), CikisSaat=values(CikisSaat), "
-                                "CikisCihazID=values(CikisCihazID), CikisMudahale=values(CikisMudahale), "
-                                "NedenKodu=values(NedenKodu), CikisTipi=values(CikisTipi)")
-                     .arg(hKolonlar, soruIsaretleri(n, 12)),
-                 b, nullptr, hata))
-            return false;
-    }
-
-    QVector<const Izin *> yeniI, eskiI;
-    for (const QVector<Izin> &liste : d.izinler)
-        for (const Izin &i : liste)
-            if (izinIdleri.contains(i.id))
-                (i.id < 0 ? yeniI : eskiI).push_back(&i);
-    std::sort(yeniI.begin(), yeniI.end(), byId);
-    std::sort(eskiI.begin(), eskiI.end(), byId);
-    static const QString iKolonlar = QStringLiteral("PersonelId, TatilID, Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin");
-    auto iDegerleri = [](const Izin &i, QVariantList &b) {
-        b << i.PersonelId << i.TatilID << i.Tarih << saatSTR(i.Basla) << saatSTR(i.Bitis) << i.GunIciIzin << i.Aciklama
-          << i.NedenIzin;
-    };
-    for (int i = 0; i < yeniI.size(); i += kSatirPaketi) {
-        const int n = std::min<int>(kSatirPaketi, yeniI.size() - i);
-        QVariantList b;
-        for (int j = 0; j < n; ++j)
-            iDegerleri(*yeniI[i + j], b);
-        if (!sql(QStringLiteral("insert into personelizin (%1) values %2").arg(iKolonlar, soruIsaretleri(n, 8)), b, nullptr, hata))
-            return false;
-    }
-    for (int i = 0; i < eskiI.size(); i += kSatirPaketi) {
-        const int n = std::min<int>(kSatirPaketi, eskiI.size() - i);
-        QVariantList b;
-        for (int j = 0; j < n; ++j) {
-            b << eskiI[i + j]->id;
-            iDegerleri(*eskiI[i + j], b);
-        }
-        if (!sql(QStringLiteral("insert into personelizin (Id, %1) values %2 on duplicate key update "
-                                "TatilID=values(TatilID), Bitis=values(Bitis), Aciklama=values(Aciklama), "
-                                "NedenIzin=values(NedenIzin)")
-                     .arg(iKolonlar, soruIsaretleri(n, 9)),
-                 b, nullptr, hata))
-            return false;
-    }
-    return true;
+    const auto komut = [&](const QString &metin, const QVariantList &b) { return sql(metin, b, nullptr, hata); };
+    return satirlariYaz(
+               d.hareketler, hareketIdleri, QStringLiteral("hareketler"), QStringLiteral("id"),
+               QStringLiteral("PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, CikisCihazID, "
+                              "CikisMudahale, NedenKodu, GirisTipi, CikisTipi"),
+               11,
+               QStringLiteral("GirisMudahale=values(GirisMudahale), CikisSaat=values(CikisSaat), "
+                              "CikisCihazID=values(CikisCihazID), CikisMudahale=values(CikisMudahale), "
+                              "NedenKodu=values(NedenKodu), CikisTipi=values(CikisTipi)"),
+               [](const Hareket &h, QVariantList &b) {
+                   b << h.PersonelID << h.Tarih << saatDegeri(h.GirisSaat) << tamsayi(h.GirisCihazID) << h.GirisMudahale
+                     << saatDegeri(h.CikisSaat) << tamsayi(h.CikisCihazID) << h.CikisMudahale << h.NedenKodu
+                     << h.GirisTipi << h.CikisTipi;
+               },
+               komut) &&
+           satirlariYaz(
+               d.izinler, izinIdleri, QStringLiteral("personelizin"), QStringLiteral("Id"),
+               QStringLiteral("PersonelId, TatilID, Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin"), 8,
+               QStringLiteral("TatilID=values(TatilID), Bitis=values(Bitis), Aciklama=values(Aciklama), "
+                              "NedenIzin=values(NedenIzin)"),
+               [](const Izin &i, QVariantList &b) {
+                   b << i.PersonelId << i.TatilID << i.Tarih << saatSTR(i.Basla) << saatSTR(i.Bitis) << i.GunIciIzin
+                     << i.Aciklama << i.NedenIzin;
+               },
+               komut);
 }
 
 bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata)

@@ -200,32 +200,25 @@ private:
                 best = &h;
         return best;
     }
-    // Latest: by Tarih desc, GirisSaat desc (NULL last).
-    template <class Kosul> const Hareket *sonuncu(Kosul k) const
+    // Latest (by Tarih desc, GirisSaat desc, NULL last) or first (by Tarih, GirisSaat) of the
+    // movements that meet the condition.
+    template <class Kosul> const Hareket *sirali(Kosul k, bool sonuncuMu) const
     {
+        auto once = [&](const Hareket &a, const Hareket &b) {
+            if (a.Tarih != b.Tarih)
+                return sonuncuMu ? a.Tarih > b.Tarih : a.Tarih < b.Tarih;
+            if (a.GirisSaat != b.GirisSaat)
+                return sonuncuMu ? a.GirisSaat > b.GirisSaat : a.GirisSaat < b.GirisSaat;
+            return sira(a) < sira(b);
+        };
         const Hareket *best = nullptr;
-        for (const Hareket &h : hareketler()) {
-            if (!k(h))
-                continue;
-            if (!best || h.Tarih > best->Tarih || (h.Tarih == best->Tarih && h.GirisSaat > best->GirisSaat) ||
-                (h.Tarih == best->Tarih && h.GirisSaat == best->GirisSaat && sira(h) < sira(*best)))
+        for (const Hareket &h : hareketler())
+            if (k(h) && (!best || once(h, *best)))
                 best = &h;
-        }
         return best;
     }
-    // First: by Tarih, GirisSaat ascending.
-    template <class Kosul> const Hareket *ilk(Kosul k) const
-    {
-        const Hareket *best = nullptr;
-        for (const Hareket &h : hareketler()) {
-            if (!k(h))
-                continue;
-            if (!best || h.Tarih < best->Tarih || (h.Tarih == best->Tarih && h.GirisSaat < best->GirisSaat) ||
-                (h.Tarih == best->Tarih && h.GirisSaat == best->GirisSaat && sira(h) < sira(*best)))
-                best = &h;
-        }
-        return best;
-    }
+    template <class Kosul> const Hareket *sonuncu(Kosul k) const { return sirali(k, true); }
+    template <class Kosul> const Hareket *ilk(Kosul k) const { return sirali(k, false); }
 
     int hata(int n)
     {

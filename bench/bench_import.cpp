@@ -47,7 +47,8 @@ bool calistir(QSqlDatabase db, const QString &sql, const QVariantList &binds = {
 // Multi-row INSERT of bound rows, a few hundred rows per statement.
 bool topluEkle(QSqlDatabase db, const QString &basi, int kolon, const QList<QVariantList> &satirlar)
 {
-    const QString tek = QLatin1Char('(') + QStringList(kolon, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString tek =
+        QLatin1Char('(') + QStringList(kolon, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     for (int i = 0; i < satirlar.size(); i += 500) {
         const int n = std::min<int>(500, satirlar.size() - i);
         QVariantList b;
@@ -66,17 +67,23 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
     QRandomGenerator rnd(20240301);
     const QDate bas(2024, 3, 1);
     const bool ok =
-        calistir(db, QStringLiteral("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez'), (2, 'Vardiya')")) &&
+        calistir(db,
+                 QStringLiteral("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez'), (2, 'Vardiya')")) &&
         calistir(db, QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret')")) &&
-        calistir(db, QStringLiteral("insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1)")) &&
-        calistir(db, QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, VardiyaGun) "
+        calistir(db, QStringLiteral(
+                         "insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1)")) &&
+        calistir(db, QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, "
+                                    "EnGecCikis, VardiyaGun) "
                                     "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0), "
                                     "(2, 'Akşam', '16:00', '23:59', '14:00', '23:59', 0)")) &&
-        calistir(db, QStringLiteral("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Gündüz', 0), (2, 'İki vardiya', 0)")) &&
+        calistir(db, QStringLiteral("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Gündüz', 0), "
+                                    "(2, 'İki vardiya', 0)")) &&
         calistir(db, QStringLiteral("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values "
                                     "(1, 1, '07:00', '10:00'), (2, 1, '07:00', '10:00'), (2, 2, '15:00', '18:00')")) &&
-        calistir(db, QStringLiteral("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
-                                    "values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1), (2, '2024-01-01', 2, 2, 2, 2, 2, 2, 2)"));
+        calistir(db,
+                 QStringLiteral(
+                     "insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
+                     "values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1), (2, '2024-01-01', 2, 2, 2, 2, 2, 2, 2)"));
     if (!ok)
         return false;
     QList<QVariantList> kisiler;
@@ -85,7 +92,9 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
         kisiler << QVariantList{p, QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0')), p % 4 == 0 ? 2 : 1,
                                 QDate(2020, 1, 1), cikis};
     }
-    if (!topluEkle(db, QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi, CikisTarihi) values "), 5, kisiler))
+    if (!topluEkle(db,
+                   QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi, CikisTarihi) values "),
+                   5, kisiler))
         return false;
 
     QList<QVariantList> satirlar;
@@ -103,19 +112,29 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
             }
             const int giris = 7 * 60 + rnd.bounded(120);
             const int cikis = 16 * 60 + rnd.bounded(150);
-            auto saat = [](int m) { return QStringLiteral("%1:%2:00").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0')); };
+            auto saat = [](int m) {
+                return QStringLiteral("%1:%2:00")
+                    .arg(m / 60, 2, 10, QLatin1Char('0'))
+                    .arg(m % 60, 2, 10, QLatin1Char('0'));
+            };
             const QString cihaz = QString::number(1 + p % 8);
             satirlar << QVariantList{kart, tarih, saat(giris), cihaz, QStringLiteral("1"), QStringLiteral("0"), 0};
             if (satirlar.size() < rows)
-                satirlar << QVariantList{kart, tarih, saat(cikis), cihaz, QStringLiteral("0"),
-                                         zar == 50 ? QStringLiteral("5") : QStringLiteral("0"), 0};
+                satirlar << QVariantList{kart,
+                                         tarih,
+                                         saat(cikis),
+                                         cihaz,
+                                         QStringLiteral("0"),
+                                         zar == 50 ? QStringLiteral("5") : QStringLiteral("0"),
+                                         0};
             if (zar >= 97 && satirlar.size() < rows) // read twice by the terminal
                 satirlar << satirlar.last();
         }
     }
-    return topluEkle(db,
-                     QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "),
-                     7, satirlar.mid(0, rows));
+    return topluEkle(
+        db,
+        QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "),
+        7, satirlar.mid(0, rows));
 }
 
 // LOAD DATA of the same number of movement rows into a copy of hareketler. LOCAL first, then a
@@ -133,21 +152,22 @@ double yuklemeSuresi(const TestDatabase &tdb, int rows, QString *yol)
         QTextStream s(&f);
         const QDate bas(2024, 3, 1);
         for (int i = 0; i < rows; ++i)
-            s << (1 + i % 2000) << '\t' << bas.addDays(i / 4000).toString(Qt::ISODate) << '\t' << "08:00:00\t" << (1 + i % 8)
-              << "\t0\t17:00:00\t" << (1 + i % 8) << "\t0\t0\t0\t0\n";
+            s << (1 + i % 2000) << '\t' << bas.addDays(i / 4000).toString(Qt::ISODate) << '\t' << "08:00:00\t"
+              << (1 + i % 8) << "\t0\t17:00:00\t" << (1 + i % 8) << "\t0\t0\t0\t0\n";
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                                           QFileDevice::ReadOther | QFileDevice::ExeOther);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    const QString kolonlar = QStringLiteral(
-        "(PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi)");
+    const QString kolonlar = QStringLiteral("(PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, "
+                                            "CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi)");
 
     QSqlDatabase yerel = QSqlDatabase::cloneDatabase(db, QStringLiteral("bench_local"));
     QElapsedTimer t;
     if (yerel.open()) {
         QSqlQuery q(yerel);
         t.start();
-        if (q.exec(QStringLiteral("load data local infile %1 into table hareketler_kopya %2").arg(Db::quote(path), kolonlar))) {
+        if (q.exec(QStringLiteral("load data local infile %1 into table hareketler_kopya %2")
+                       .arg(Db::quote(path), kolonlar))) {
             *yol = QStringLiteral("LOAD DATA LOCAL INFILE");
             return t.nsecsElapsed() / 1e9;
         }
@@ -189,7 +209,8 @@ int mevcutVeritabani(const QStringList &args)
     AktarimAyarlari a;
     a.GirisSTR = ini.readString(QStringLiteral("Ayarlar"), QStringLiteral("GirisSTR"), QStringLiteral("1")).left(10);
     a.CikisSTR = ini.readString(QStringLiteral("Ayarlar"), QStringLiteral("CikisSTR"), QStringLiteral("0")).left(10);
-    const QString transferDb = ini.readString(QStringLiteral("Ayarlar"), QStringLiteral("TransferTabloDataBase")).trimmed();
+    const QString transferDb =
+        ini.readString(QStringLiteral("Ayarlar"), QStringLiteral("TransferTabloDataBase")).trimmed();
     DbSettings s = TestDatabase::serverSettings();
     s.database = ad;
     QString e;
@@ -197,25 +218,31 @@ int mevcutVeritabani(const QStringList &args)
         out() << "cannot connect: " << e << Qt::endl;
         return 1;
     }
-    QSqlDatabase db = Db::connection(QStringLiteral("bench"));
-    // The prefix only when that database holds a transfer table, as the program decides it.
-    if (!transferDb.isEmpty() && Db::isSafeIdentifier(transferDb) &&
-        Db::scalar(db, QStringLiteral("select count(*) from information_schema.tables where table_schema=? and table_name='transfertable'"),
-                   {transferDb})
-                .toInt() > 0)
-        a.TransferTabloOnEki = transferDb + QLatin1Char('.');
-    a.TransferCihazFiltreTip =
-        Db::scalar(db, QStringLiteral("select DegerInt from genel_ayarlar where Alan='TransferCihazFiltreTip'")).toInt();
-    TransferDeposu depo(db, a);
-    AktarimSayaclari sayac;
-    QElapsedTimer t;
-    t.start();
-    const bool ok = depo.TumunuIsle(sayac, &e);
-    out() << "IslenenKayitSayisi: " << sayac.IslenenKayitSayisi << Qt::endl;
-    out() << "HataliKayitSayisi: " << sayac.HataliKayitSayisi << Qt::endl;
-    out() << "seconds: " << t.nsecsElapsed() / 1e9 << Qt::endl;
-    if (!ok)
-        out() << "stopped: " << e << Qt::endl;
+    bool ok;
+    {
+        QSqlDatabase db = Db::connection(QStringLiteral("bench"));
+        // The prefix only when that database holds a transfer table, as the program decides it.
+        if (!transferDb.isEmpty() && Db::isSafeIdentifier(transferDb) &&
+            Db::scalar(db,
+                       QStringLiteral("select count(*) from information_schema.tables where table_schema=? and "
+                                      "table_name='transfertable'"),
+                       {transferDb})
+                    .toInt() > 0)
+            a.TransferTabloOnEki = transferDb + QLatin1Char('.');
+        a.TransferCihazFiltreTip =
+            Db::scalar(db, QStringLiteral("select DegerInt from genel_ayarlar where Alan='TransferCihazFiltreTip'"))
+                .toInt();
+        TransferDeposu depo(db, a);
+        AktarimSayaclari sayac;
+        QElapsedTimer t;
+        t.start();
+        ok = depo.TumunuIsle(sayac, &e);
+        out() << "IslenenKayitSayisi: " << sayac.IslenenKayitSayisi << Qt::endl;
+        out() << "HataliKayitSayisi: " << sayac.HataliKayitSayisi << Qt::endl;
+        out() << "seconds: " << t.nsecsElapsed() / 1e9 << Qt::endl;
+        if (!ok)
+            out() << "stopped: " << e << Qt::endl;
+    }
     Db::close(QStringLiteral("bench"));
     return ok ? 0 : 1;
 }
@@ -242,7 +269,8 @@ int importBench(const QStringList &args)
     t.start();
     if (!tohumla(tdb.db(), rows, persons, &bilinmeyen))
         return 1;
-    out() << "seeded " << rows << " transfer rows for " << persons << " persons in " << t.elapsed() / 1000.0 << " s" << Qt::endl;
+    out() << "seeded " << rows << " transfer rows for " << persons << " persons in " << t.elapsed() / 1000.0 << " s"
+          << Qt::endl;
 
     AktarimAyarlari a;
     a.SatirGrubu = batch;
@@ -262,7 +290,8 @@ int importBench(const QStringList &args)
           << ", rows with unknown cards seeded " << bilinmeyen << ", movements written " << hareket << ")" << Qt::endl;
     {
         QSqlQuery q(tdb.db());
-        Db::exec(tdb.db(), QStringLiteral("select HataNo, count(*) from transfertable group by HataNo"), {}, nullptr, &q);
+        Db::exec(tdb.db(), QStringLiteral("select HataNo, count(*) from transfertable group by HataNo"), {}, nullptr,
+                 &q);
         out() << "rows left by error number:";
         while (q.next())
             out() << ' ' << q.value(0).toInt() << '=' << q.value(1).toInt();
@@ -272,7 +301,8 @@ int importBench(const QStringList &args)
     out() << "import rows per second: " << qRound64(sayac.IslenenKayitSayisi / saniye) << Qt::endl;
     out() << "import SQL statements per row: " << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi)
           << " (" << depo.KomutSayisi() << " statements, batch " << batch << ")" << Qt::endl;
-    out() << "bulk load seconds: " << yukleme << " (" << yol << ", " << rows << " rows into a copy of hareketler)" << Qt::endl;
+    out() << "bulk load seconds: " << yukleme << " (" << yol << ", " << rows << " rows into a copy of hareketler)"
+          << Qt::endl;
     out() << "import / bulk load: " << saniye / yukleme << " (goal <= 10)" << Qt::endl;
     out() << "peak memory KiB: " << peakMemoryKiB() << Qt::endl;
     return 0;

@@ -15,10 +15,22 @@ namespace {
 constexpr int kInListesi = 1000;
 constexpr int kSatirPaketi = 500;
 
-QVariant bosMetin() { return QVariant(QMetaType(QMetaType::QString)); }
-QVariant saatDegeri(int saniye) { return saniye < 0 ? bosMetin() : QVariant(saatSTR(saniye)); }
-QVariant tamsayi(const std::optional<qint64> &v) { return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong)); }
-int saniye(const QVariant &v) { return v.isNull() ? -1 : v.toInt(); }
+QVariant bosMetin()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+QVariant saatDegeri(int saniye)
+{
+    return saniye < 0 ? bosMetin() : QVariant(saatSTR(saniye));
+}
+QVariant tamsayi(const std::optional<qint64> &v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong));
+}
+int saniye(const QVariant &v)
+{
+    return v.isNull() ? -1 : v.toInt();
+}
 QString soruIsaretleri(int n, int kolon)
 {
     QString tek = QLatin1Char('(') + QStringList(kolon, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
@@ -169,10 +181,11 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     if (!sabitleriYukle(hata))
         return false;
     // Whether the transfer table takes part in transactions (the transfer program may have made it MyISAM).
-    const QVariant motor = Db::scalar(m_db,
-                                      QStringLiteral("select ENGINE from information_schema.tables where "
-                                                     "table_schema=coalesce(nullif(?, ''), database()) and table_name='transfertable'"),
-                                      {transferVeritabani()});
+    const QVariant motor =
+        Db::scalar(m_db,
+                   QStringLiteral("select ENGINE from information_schema.tables where "
+                                  "table_schema=coalesce(nullif(?, ''), database()) and table_name='transfertable'"),
+                   {transferVeritabani()});
     ++m_komut;
     m_transferIslemsel = motor.toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
@@ -205,8 +218,9 @@ bool TransferDeposu::kisileriYukle(const QStringList &kartlar, QString *hata)
         for (const QString &k : parca)
             binds << k;
         binds += binds;
-        if (!sql(QStringLiteral("select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, Departman, "
-                                "Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in (%1)) or (KartNo2 in (%1))")
+        if (!sql(QStringLiteral(
+                     "select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, Departman, "
+                     "Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in (%1)) or (KartNo2 in (%1))")
                      .arg(yer),
                  binds, &q, hata))
             return false;
@@ -315,14 +329,16 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                  {bas, son}, &q, hata))
             return geriAl();
         while (q.next())
-            d.kisiOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(q.value(2).toLongLong());
+            d.kisiOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(
+                q.value(2).toLongLong());
         if (!sql(QStringLiteral("select GrupID, Tarih, VardiyaID from grupozelplanlari "
                                 "where (GrupID in (%1)) and (Tarih between ? and ?)")
                      .arg(grupListesi),
                  {bas, son}, &q, hata))
             return geriAl();
         while (q.next())
-            d.grupOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(q.value(2).toLongLong());
+            d.grupOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(
+                q.value(2).toLongLong());
         if (!sql(QStringLiteral("select GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar "
                                 "from planlar where (GrupID in (%1)) and (Tarih <= ?)")
                      .arg(grupListesi),
@@ -336,9 +352,10 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
             d.haftalikPlanlar[q.value(0).toLongLong()].push_back(p);
         }
         // The movements and leaves the rows may pair with, locked until the batch is written.
-        if (!sql(QStringLiteral("select id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
-                                "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi "
-                                "from hareketler where (PersonelID in (%1)) and (Tarih between ? and ?) order by id for update")
+        if (!sql(QStringLiteral(
+                     "select id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
+                     "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi "
+                     "from hareketler where (PersonelID in (%1)) and (Tarih between ? and ?) order by id for update")
                      .arg(kisiListesi),
                  {bas, son}, &q, hata))
             return geriAl();
@@ -360,9 +377,10 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
             h.CikisTipi = q.value(11).toInt();
             d.hareketler[h.PersonelID].push_back(h);
         }
-        if (!sql(QStringLiteral("select Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, TatilID, "
-                                "Aciklama, NedenIzin from personelizin where (PersonelId in (%1)) and (Tarih between ? and ?) "
-                                "and (NedenIzin='1') order by Id for update")
+        if (!sql(QStringLiteral(
+                     "select Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, TatilID, "
+                     "Aciklama, NedenIzin from personelizin where (PersonelId in (%1)) and (Tarih between ? and ?) "
+                     "and (NedenIzin='1') order by Id for update")
                      .arg(kisiListesi),
                  {bas, son}, &q, hata))
             return geriAl();
@@ -440,9 +458,10 @@ static bool satirlariYaz(const QHash<qint64, QVector<Satir>> &tablo, const QSet<
                 degerler(*liste[i + j], b);
             }
             const QString metin =
-                saklanan ? QStringLiteral("insert into %1 (%2, %3) values %4 on duplicate key update %5")
-                               .arg(ad, idKolonu, kolonlar, soruIsaretleri(n, kolonSayisi + 1), guncellenen)
-                         : QStringLiteral("insert into %1 (%2) values %3").arg(ad, kolonlar, soruIsaretleri(n, kolonSayisi));
+                saklanan
+                    ? QStringLiteral("insert into %1 (%2, %3) values %4 on duplicate key update %5")
+                          .arg(ad, idKolonu, kolonlar, soruIsaretleri(n, kolonSayisi + 1), guncellenen)
+                    : QStringLiteral("insert into %1 (%2) values %3").arg(ad, kolonlar, soruIsaretleri(n, kolonSayisi));
             if (!sql(metin, b))
                 return false;
         }
@@ -480,16 +499,18 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
                komut);
 }
 
-bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata)
+bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
+                                    QString *hata)
 {
     const QString t = TransferTablosu();
     for (int i = 0; i < silinen.size(); i += kInListesi * 5)
-        if (!sql(QStringLiteral("delete from %1 where id in (%2)").arg(t, Db::idList(silinen.mid(i, kInListesi * 5))), {},
-                 nullptr, hata))
+        if (!sql(QStringLiteral("delete from %1 where id in (%2)").arg(t, Db::idList(silinen.mid(i, kInListesi * 5))),
+                 {}, nullptr, hata))
             return false;
     for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
         for (int i = 0; i < it->size(); i += kInListesi * 5)
-            if (!sql(QStringLiteral("update %1 set HataNo=? where id in (%2)").arg(t, Db::idList(it->mid(i, kInListesi * 5))),
+            if (!sql(QStringLiteral("update %1 set HataNo=? where id in (%2)")
+                         .arg(t, Db::idList(it->mid(i, kInListesi * 5))),
                      {it.key()}, nullptr, hata))
                 return false;
     return true;

@@ -140,13 +140,31 @@ int VardiyaPenceresiBul(const QVector<PencereKaydi> &liste, int gunSirasi, int t
 namespace {
 
 // SQL comparisons against a NULL time are never true.
-bool esit(int a, int b) { return a >= 0 && a == b; }
-bool kucukEsit(int a, int b) { return a >= 0 && a <= b; }
-bool kucuk(int a, int b) { return a >= 0 && a < b; }
-bool buyukEsit(int a, int b) { return a >= 0 && a >= b; }
-bool buyuk(int a, int b) { return a >= 0 && a > b; }
+bool esit(int a, int b)
+{
+    return a >= 0 && a == b;
+}
+bool kucukEsit(int a, int b)
+{
+    return a >= 0 && a <= b;
+}
+bool kucuk(int a, int b)
+{
+    return a >= 0 && a < b;
+}
+bool buyukEsit(int a, int b)
+{
+    return a >= 0 && a >= b;
+}
+bool buyuk(int a, int b)
+{
+    return a >= 0 && a > b;
+}
 // A NULL time read into a variable is midnight.
-int deger(int saat) { return saat < 0 ? 0 : saat; }
+int deger(int saat)
+{
+    return saat < 0 ? 0 : saat;
+}
 
 // The state of one row and the pairing steps that share it.
 class Karar
@@ -322,9 +340,8 @@ void Karar::pencereleriYukle()
 
 bool Karar::girisZatenVar()
 {
-    const Hareket *h = ilkIdSirasi([&](const Hareket &x) {
-        return x.Tarih == m_D && esit(x.GirisSaat, m_E) && terminalEsit(x.GirisCihazID);
-    });
+    const Hareket *h = ilkIdSirasi(
+        [&](const Hareket &x) { return x.Tarih == m_D && esit(x.GirisSaat, m_E) && terminalEsit(x.GirisCihazID); });
     if (!h)
         return false;
     if (h->GirisMudahale > 0) {
@@ -337,9 +354,8 @@ bool Karar::girisZatenVar()
 
 bool Karar::cikisZatenVar()
 {
-    const Hareket *h = ilkIdSirasi([&](const Hareket &x) {
-        return x.Tarih == m_D && esit(x.CikisSaat, m_E) && terminalEsit(x.CikisCihazID);
-    });
+    const Hareket *h = ilkIdSirasi(
+        [&](const Hareket &x) { return x.Tarih == m_D && esit(x.CikisSaat, m_E) && terminalEsit(x.CikisCihazID); });
     if (!h)
         return false;
     if (h->NedenKodu == m_R) {
@@ -410,8 +426,8 @@ void Karar::kapat(const Hareket &h, int saat)
 bool Karar::acikGirisiKapatIkiGun(const QDate &gunA, const QDate &gunB)
 {
     const Hareket *h = sonuncu([&](const Hareket &x) {
-        return x.CikisSaat < 0 && ((x.Tarih == gunA && kucukEsit(x.GirisSaat, m_E)) ||
-                                   (x.Tarih == gunB && buyukEsit(x.GirisSaat, m_M)));
+        return x.CikisSaat < 0 &&
+               ((x.Tarih == gunA && kucukEsit(x.GirisSaat, m_E)) || (x.Tarih == gunB && buyukEsit(x.GirisSaat, m_M)));
     });
     if (!h)
         return false;
@@ -421,9 +437,8 @@ bool Karar::acikGirisiKapatIkiGun(const QDate &gunA, const QDate &gunB)
 
 bool Karar::acikGirisiKapatAyniGun()
 {
-    const Hareket *h = sonuncu([&](const Hareket &x) {
-        return x.CikisSaat < 0 && x.Tarih == m_D && kucukEsit(x.GirisSaat, m_E);
-    });
+    const Hareket *h =
+        sonuncu([&](const Hareket &x) { return x.CikisSaat < 0 && x.Tarih == m_D && kucukEsit(x.GirisSaat, m_E); });
     if (!h)
         return false;
     kapat(*h, m_E);
@@ -458,9 +473,8 @@ bool Karar::sonHareketiKapat()
 bool Karar::cokPencereliCikis()
 {
     const QDate d1 = m_D.addDays(-1);
-    const Hareket *h = sonuncu([&](const Hareket &x) {
-        return (x.Tarih == m_D && kucukEsit(x.GirisSaat, m_E)) || x.Tarih == d1;
-    });
+    const Hareket *h =
+        sonuncu([&](const Hareket &x) { return (x.Tarih == m_D && kucukEsit(x.GirisSaat, m_E)) || x.Tarih == d1; });
     if (!h || h->CikisSaat >= 0)
         return false;
     const int giris = deger(h->GirisSaat);
@@ -593,7 +607,8 @@ void Karar::satir4()
     const QDate d1 = m_D.addDays(-1);
     const int eeg = m_liste[w].p.EnErkenGiris;
     const Hareket *h = sonuncu([&](const Hareket &x) {
-        return x.CikisSaat < 0 && ((x.Tarih == m_D && kucuk(x.GirisSaat, m_E)) || (x.Tarih == d1 && buyuk(x.GirisSaat, eeg)));
+        return x.CikisSaat < 0 &&
+               ((x.Tarih == m_D && kucuk(x.GirisSaat, m_E)) || (x.Tarih == d1 && buyuk(x.GirisSaat, eeg)));
     });
     if (!h) {
         yeniHareketEkle(1);
@@ -758,7 +773,7 @@ TransferKarari Karar::calistir()
         } else { // 22
             hata(3);
         }
-    } else { // P == 0, Q >= 2
+    } else {                   // P == 0, Q >= 2
         if (sonra && !giris) { // 23
             if (!cikisZatenVar() && !acikGirisiKapatAyniGun())
                 yeniHareketEkle(2);
@@ -776,7 +791,8 @@ TransferKarari Karar::calistir()
 
 } // namespace
 
-TransferKarari TransferKaydiKarari(const TransferSatiri &satir, const AktarimDurumu &durum, const AktarimAyarlari &ayarlar)
+TransferKarari TransferKaydiKarari(const TransferSatiri &satir, const AktarimDurumu &durum,
+                                   const AktarimAyarlari &ayarlar)
 {
     return Karar(satir, durum, ayarlar).calistir();
 }

@@ -69,10 +69,10 @@ struct Kisi {
 struct VardiyaPenceresi {
     int Basla = 0, Bitis = 0; // minutes
     qint64 GunlukHesapID = 0;
-    int EnErkenGiris = 0;     // seconds of the day
-    int EnGecCikis = 0;       // minutes
+    int EnErkenGiris = 0; // seconds of the day
+    int EnGecCikis = 0;   // minutes
     int VardiyaGun = 0;
-    int CikisSaati = 0;       // seconds of the day: end of the daily shift
+    int CikisSaati = 0; // seconds of the day: end of the daily shift
     QString VardiyaAdi;
 };
 
@@ -101,7 +101,7 @@ struct PencereKaydi {
 
 // What the decisions read: loaded by the store for a batch of rows, kept current by KarariUygula.
 struct AktarimDurumu {
-    QHash<QString, qint64> kartSahibi;        // folded card text -> person with the lowest id
+    QHash<QString, qint64> kartSahibi; // folded card text -> person with the lowest id
     QHash<qint64, Kisi> kisiler;
     QSet<qint64> puantajGruplari;
     QSet<QPair<qint64, qint64>> cihazFiltresi; // (group value, terminal) allowed for the filter kind
@@ -115,7 +115,7 @@ struct AktarimDurumu {
     qint64 sonGeciciId = 0;                     // last temporary id given to a new row
 };
 
-// A change of one movement or leave row: the row's new state and the columns that change.
+// A change of one movement or leave row: new, or the new state of a loaded row.
 struct HareketEtkisi {
     bool yeni = false;
     Hareket h;
@@ -157,7 +157,8 @@ qint64 KartSahibiBul(const AktarimDurumu &durum, const QString &kart);
 int VardiyaPenceresiBul(const QVector<PencereKaydi> &liste, int gunSirasi, int t, int ref);
 
 // The decision for one transfer row.
-TransferKarari TransferKaydiKarari(const TransferSatiri &satir, const AktarimDurumu &durum, const AktarimAyarlari &ayarlar);
+TransferKarari TransferKaydiKarari(const TransferSatiri &satir, const AktarimDurumu &durum,
+                                   const AktarimAyarlari &ayarlar);
 
 // Applies a decision to the loaded state (new rows get temporary negative ids) and returns it
 // with those ids filled in.

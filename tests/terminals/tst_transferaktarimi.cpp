@@ -22,8 +22,9 @@ private:
             qWarning() << sql << e;
         return e.isEmpty();
     }
-    qint64 satir(const QString &kart, const QString &tarih, const QString &saat, const QString &gc = QStringLiteral("1"),
-                 const QString &cihaz = QStringLiteral("1"), const QString &neden = QStringLiteral("0"))
+    qint64 satir(const QString &kart, const QString &tarih, const QString &saat,
+                 const QString &gc = QStringLiteral("1"), const QString &cihaz = QStringLiteral("1"),
+                 const QString &neden = QStringLiteral("0"))
     {
         QSqlQuery q(db());
         exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
@@ -46,8 +47,9 @@ private:
     {
         QSqlQuery q(db());
         Db::exec(db(),
-                 QStringLiteral("select Tarih, TIME_FORMAT(GirisSaat, '%H:%i'), TIME_FORMAT(CikisSaat, '%H:%i') from hareketler "
-                                "where PersonelID=? order by Tarih, GirisSaat, id"),
+                 QStringLiteral(
+                     "select Tarih, TIME_FORMAT(GirisSaat, '%H:%i'), TIME_FORMAT(CikisSaat, '%H:%i') from hareketler "
+                     "where PersonelID=? order by Tarih, GirisSaat, id"),
                  {kisi}, nullptr, &q);
         QStringList out;
         while (q.next())
@@ -82,20 +84,24 @@ private:
     void fixture()
     {
         for (const char *t : {"personel", "hareketler", "personelizin", "nedenkodlari", "tatiller", "transfertable",
-                              "transfer_cihaz_filtre", "puantajgruplari", "vardiyagruplari", "gunluk_hesap", "vardiyalar",
-                              "planlar", "grupozelplanlari", "personel_ozel_planlari"})
+                              "transfer_cihaz_filtre", "puantajgruplari", "vardiyagruplari", "gunluk_hesap",
+                              "vardiyalar", "planlar", "grupozelplanlari", "personel_ozel_planlari"})
             exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
         exec(QStringLiteral("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez'), (2, 'Depo')"));
-        exec(QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, VardiyaGun) "
-                            "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0)"));
+        exec(QStringLiteral(
+            "insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, VardiyaGun) "
+            "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0)"));
         exec(QStringLiteral("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Normal', 0)"));
-        exec(QStringLiteral("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
-        exec(QStringLiteral("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
-                            "values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1)"));
+        exec(QStringLiteral(
+            "insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
+        exec(QStringLiteral(
+            "insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
+            "values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1)"));
         exec(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, Kurum, GirisTarihi) "
                             "values (1, '000457', 'Ayşe', 'Yılmaz', 1, 3, '2024-01-01')"));
         exec(QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret İzni')"));
-        exec(QStringLiteral("insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1), (7, 'Rapor', 1, 0)"));
+        exec(QStringLiteral("insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1), "
+                            "(7, 'Rapor', 1, 0)"));
     }
 
 private slots:
@@ -195,21 +201,66 @@ private slots:
         QTest::addColumn<QString>("saat");
         QTest::addColumn<QString>("cihaz");
         QTest::addColumn<int>("hata");
-        QTest::newRow("month 13") << "000457" << "2024/13/05" << "08:00" << "1" << 1;
-        QTest::newRow("date text") << "000457" << "yarın" << "08:00" << "1" << 1;
-        QTest::newRow("before 1927-05-18") << "000457" << "1927/05/17" << "08:00" << "1" << 1;
-        QTest::newRow("bad time") << "000457" << "2024/03/05" << "25:00" << "1" << 1;
-        QTest::newRow("bad date beats unknown card") << "999" << "2024/02/30" << "08:00" << "1" << 1;
-        QTest::newRow("unknown card") << "999" << "2024/03/05" << "08:00" << "1" << 2;
-        QTest::newRow("before employment") << "000457" << "2023/12/31" << "08:00" << "1" << 1;
-        QTest::newRow("left before the punch") << "000458" << "2024/03/06" << "08:00" << "1" << 1;
-        QTest::newRow("leaving day itself") << "000458" << "2024/03/05" << "08:00" << "1" << -1;
-        QTest::newRow("no work group") << "000459" << "2024/03/05" << "08:00" << "1" << 5;
-        QTest::newRow("filter: terminal not allowed") << "000457" << "2024/03/05" << "08:00" << "2" << 6;
-        QTest::newRow("filter: unknown card first") << "999" << "2024/03/05" << "08:00" << "2" << 2;
-        QTest::newRow("filter before employment") << "000457" << "2023/12/31" << "08:00" << "2" << 6;
-        QTest::newRow("filter before work group") << "000459" << "2024/03/05" << "08:00" << "2" << 6;
-        QTest::newRow("allowed terminal, leading zero") << "000457" << "2024/03/05" << "08:00" << "01" << -1;
+        QTest::newRow("month 13") << "000457"
+                                  << "2024/13/05"
+                                  << "08:00"
+                                  << "1" << 1;
+        QTest::newRow("date text") << "000457"
+                                   << "yarın"
+                                   << "08:00"
+                                   << "1" << 1;
+        QTest::newRow("before 1927-05-18") << "000457"
+                                           << "1927/05/17"
+                                           << "08:00"
+                                           << "1" << 1;
+        QTest::newRow("bad time") << "000457"
+                                  << "2024/03/05"
+                                  << "25:00"
+                                  << "1" << 1;
+        QTest::newRow("bad date beats unknown card") << "999"
+                                                     << "2024/02/30"
+                                                     << "08:00"
+                                                     << "1" << 1;
+        QTest::newRow("unknown card") << "999"
+                                      << "2024/03/05"
+                                      << "08:00"
+                                      << "1" << 2;
+        QTest::newRow("before employment") << "000457"
+                                           << "2023/12/31"
+                                           << "08:00"
+                                           << "1" << 1;
+        QTest::newRow("left before the punch") << "000458"
+                                               << "2024/03/06"
+                                               << "08:00"
+                                               << "1" << 1;
+        QTest::newRow("leaving day itself") << "000458"
+                                            << "2024/03/05"
+                                            << "08:00"
+                                            << "1" << -1;
+        QTest::newRow("no work group") << "000459"
+                                       << "2024/03/05"
+                                       << "08:00"
+                                       << "1" << 5;
+        QTest::newRow("filter: terminal not allowed") << "000457"
+                                                      << "2024/03/05"
+                                                      << "08:00"
+                                                      << "2" << 6;
+        QTest::newRow("filter: unknown card first") << "999"
+                                                    << "2024/03/05"
+                                                    << "08:00"
+                                                    << "2" << 2;
+        QTest::newRow("filter before employment") << "000457"
+                                                  << "2023/12/31"
+                                                  << "08:00"
+                                                  << "2" << 6;
+        QTest::newRow("filter before work group") << "000459"
+                                                  << "2024/03/05"
+                                                  << "08:00"
+                                                  << "2" << 6;
+        QTest::newRow("allowed terminal, leading zero") << "000457"
+                                                        << "2024/03/05"
+                                                        << "08:00"
+                                                        << "01" << -1;
     }
     void hataNumaralari()
     {
@@ -218,8 +269,9 @@ private slots:
         QFETCH(QString, saat);
         QFETCH(QString, cihaz);
         QFETCH(int, hata);
-        exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, Kurum, GirisTarihi, CikisTarihi) values "
-                            "(2, '000458', 1, 3, '2024-01-01', '2024-03-05'), (3, '000459', 9, 3, '2024-01-01', NULL)"));
+        exec(
+            QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, Kurum, GirisTarihi, CikisTarihi) values "
+                           "(2, '000458', 1, 3, '2024-01-01', '2024-03-05'), (3, '000459', 9, 3, '2024-01-01', NULL)"));
         AktarimAyarlari ayarlar;
         if (cihaz != QLatin1String("1")) {
             // Filter by company: company 3 may punch on terminal 1 only.
@@ -231,20 +283,23 @@ private slots:
         const AktarimSayaclari s = aktar(ayarlar);
         QCOMPARE(hataNo(id), hata);
         if (hata > 0) // a rejected row keeps the reason code it came with
-            QCOMPARE(Db::scalar(db(), QStringLiteral("select NedenKodu from transfertable where id=?"), {id}).toString(),
-                     QStringLiteral("5"));
+            QCOMPARE(
+                Db::scalar(db(), QStringLiteral("select NedenKodu from transfertable where id=?"), {id}).toString(),
+                QStringLiteral("5"));
         QCOMPARE(s.HataliKayitSayisi, hata < 0 ? 0 : 1);
         QCOMPARE(s.IslenenKayitSayisi, 1);
     }
 
     void planYokSonraVar()
     {
-        exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '000458', 2, '2024-01-01')"));
+        exec(QStringLiteral(
+            "insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '000458', 2, '2024-01-01')"));
         const qint64 id = satir("000458", "2024/03/05", "08:00");
         QCOMPARE(aktar().HataliKayitSayisi, 1);
         QCOMPARE(hataNo(id), 3);
-        exec(QStringLiteral("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
-                            "values (2, '2024-03-01', 1, 1, 1, 1, 1, 1, 1)"));
+        exec(QStringLiteral(
+            "insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
+            "values (2, '2024-03-01', 1, 1, 1, 1, 1, 1, 1)"));
         const AktarimSayaclari s = aktar();
         QCOMPARE(s.HataliKayitSayisi, 0);
         QCOMPARE(s.IslenenKayitSayisi, 1);
@@ -257,11 +312,16 @@ private slots:
     {
         QTest::addColumn<QString>("plan");
         QTest::addColumn<int>("hata");
-        QTest::newRow("personal plan without windows") << "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 3)" << -1;
-        QTest::newRow("group plan of a missing group") << "insert into grupozelplanlari (GrupID, Tarih, VardiyaID) values (1, '2024-03-05', 8)" << -1;
-        QTest::newRow("weekly plan without windows") << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3)" << 3;
-        QTest::newRow("personal plan beats an empty weekly one") << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3);"
-                                                                    "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 1)" << -1;
+        QTest::newRow("personal plan without windows")
+            << "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 3)" << -1;
+        QTest::newRow("group plan of a missing group")
+            << "insert into grupozelplanlari (GrupID, Tarih, VardiyaID) values (1, '2024-03-05', 8)" << -1;
+        QTest::newRow("weekly plan without windows")
+            << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3)" << 3;
+        QTest::newRow("personal plan beats an empty weekly one")
+            << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3);"
+               "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 1)"
+            << -1;
     }
     void planSeviyeleri()
     {
@@ -291,7 +351,8 @@ private slots:
         exec(QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, CikisSaati, EnErkenGiris, VardiyaGun) "
                             "values (2, 'Sabah', '16:00', '07:30', 0)"));
         exec(QStringLiteral("insert into vardiyagruplari (ID, Aciklama) values (2, 'Sabah')"));
-        exec(QStringLiteral("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (2, 2, '07:30', '09:00')"));
+        exec(QStringLiteral(
+            "insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (2, 2, '07:30', '09:00')"));
         exec(QStringLiteral("insert into grupozelplanlari (GrupID, Tarih, VardiyaID) values (1, '2024-03-05', 2)"));
         satir("000457", "2024/03/04", "22:00", "1");
         satir("000457", "2024/03/05", "07:00", "1");
@@ -313,7 +374,8 @@ private slots:
     {
         exec(QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, CikisSaati, EnErkenGiris, VardiyaGun) "
                             "values (2, 'Akşam', '23:00', '14:00', 0)"));
-        exec(QStringLiteral("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 2, '15:00', '18:00')"));
+        exec(QStringLiteral(
+            "insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 2, '15:00', '18:00')"));
         satir("000457", "2024/03/05", "08:00", "1");
         satir("000457", "2024/03/05", "12:00", "0");
         const qint64 disari = satir("000457", "2024/03/05", "12:30", "1");
@@ -336,8 +398,9 @@ private slots:
         const AktarimSayaclari s = aktar();
         QCOMPARE(hataNo(tekrar), -1);
         QCOMPARE(s.HataliKayitSayisi, 0);
-        QCOMPARE(dump(QStringLiteral("select Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat from hareketler")),
-                 QStringLiteral("2024-03-05|08:00:00|3|0|"));
+        QCOMPARE(
+            dump(QStringLiteral("select Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat from hareketler")),
+            QStringLiteral("2024-03-05|08:00:00|3|0|"));
     }
 
     void nedenKoduSaatlikIzin()
@@ -346,9 +409,12 @@ private slots:
         const qint64 cikis = satir("000457", "2024/03/05", "11:00", "0", "1", "5");
         aktar();
         QCOMPARE(hataNo(cikis), -1);
-        QCOMPARE(dump(QStringLiteral("select GirisSaat, CikisSaat, NedenKodu from hareketler")), QStringLiteral("08:00:00|11:00:00|5"));
-        QCOMPARE(dump(QStringLiteral("select PersonelId, TatilID, Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin from personelizin")),
-                 QStringLiteral("1|1|2024-03-05|11:00:00|17:00:00|1|Doktor|1"));
+        QCOMPARE(dump(QStringLiteral("select GirisSaat, CikisSaat, NedenKodu from hareketler")),
+                 QStringLiteral("08:00:00|11:00:00|5"));
+        QCOMPARE(
+            dump(QStringLiteral(
+                "select PersonelId, TatilID, Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin from personelizin")),
+            QStringLiteral("1|1|2024-03-05|11:00:00|17:00:00|1|Doktor|1"));
         // The person comes back at 14:00: the hourly leave ends there.
         satir("000457", "2024/03/05", "14:00", "1");
         aktar();
@@ -367,7 +433,8 @@ private slots:
     // Rows decided in one batch see the rows before them exactly as rows imported one at a time.
     void grupBoyuSonucuDegistirmez()
     {
-        exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '12', 1, '2024-01-01')"));
+        exec(QStringLiteral(
+            "insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '12', 1, '2024-01-01')"));
         auto yukle = [&] {
             const char *punches[][5] = {
                 {"000457", "2024/03/04", "22:00", "1", "0"}, {"12", "2024/03/04", "08:00", "1", "0"},
@@ -380,19 +447,22 @@ private slots:
                 satir(p[0], p[1], p[2], p[3], "1", p[4]);
         };
         const QString sorgu = QStringLiteral(
-            "select PersonelID, Tarih, GirisSaat, CikisSaat, NedenKodu from hareketler order by PersonelID, Tarih, GirisSaat, CikisSaat;"
+            "select PersonelID, Tarih, GirisSaat, CikisSaat, NedenKodu from hareketler order by PersonelID, Tarih, "
+            "GirisSaat, CikisSaat;"
             "select PersonelId, Tarih, Basla, Bitis, GunIciIzin from personelizin order by PersonelId, Tarih, Basla");
         QStringList sonuclar;
         for (int grup : {1, 3, 1000}) {
             fixture();
-            exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '12', 1, '2024-01-01')"));
+            exec(QStringLiteral(
+                "insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '12', 1, '2024-01-01')"));
             yukle();
             AktarimAyarlari a;
             a.SatirGrubu = grup;
             const AktarimSayaclari s = aktar(a);
             QCOMPARE(s.IslenenKayitSayisi, 10);
             QCOMPARE(s.HataliKayitSayisi, 1);
-            sonuclar << dump(sorgu.section(QLatin1Char(';'), 0, 0)) + QLatin1Char('\n') + dump(sorgu.section(QLatin1Char(';'), 1, 1));
+            sonuclar << dump(sorgu.section(QLatin1Char(';'), 0, 0)) + QLatin1Char('\n') +
+                            dump(sorgu.section(QLatin1Char(';'), 1, 1));
         }
         QCOMPARE(sonuclar[1], sonuclar[0]);
         QCOMPARE(sonuclar[2], sonuclar[0]);
@@ -449,16 +519,18 @@ private slots:
         const QString diger = m_db->name() + QStringLiteral("_t");
         QVERIFY(exec(QStringLiteral("create database `%1`").arg(diger)));
         QVERIFY(exec(QStringLiteral("create table `%1`.transfertable like transfertable").arg(diger)));
-        QVERIFY(exec(QStringLiteral("insert into `%1`.transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
-                                    "values ('457', '2024/03/05', '08:00', '1', '1', '0', '0'), "
-                                    "('999', '2024/03/05', '08:00', '1', '1', '0', '0')")
-                         .arg(diger)));
+        QVERIFY(exec(
+            QStringLiteral("insert into `%1`.transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                           "values ('457', '2024/03/05', '08:00', '1', '1', '0', '0'), "
+                           "('999', '2024/03/05', '08:00', '1', '1', '0', '0')")
+                .arg(diger)));
         AktarimAyarlari a;
         a.TransferTabloOnEki = diger + QLatin1Char('.');
         const AktarimSayaclari s = aktar(a);
         QCOMPARE(s.IslenenKayitSayisi, 2);
         QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00---"});
-        QCOMPARE(Db::scalar(db(), QStringLiteral("select group_concat(HataNo) from `%1`.transfertable").arg(diger)).toString(),
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select group_concat(HataNo) from `%1`.transfertable").arg(diger))
+                     .toString(),
                  QStringLiteral("2"));
         exec(QStringLiteral("drop database `%1`").arg(diger));
 

@@ -156,6 +156,53 @@ private slots:
         QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("0")), QStringList({"0"}));
     }
 
+    // The decisions alone, on a state built by hand: the exit sees the entry decided before it.
+    void kararlarBellekte()
+    {
+        AktarimDurumu d;
+        Kisi k;
+        k.ID = 1;
+        k.GirisTarihi = QDate(2024, 1, 1);
+        k.HesapGrupKodu = 1;
+        d.kisiler.insert(1, k);
+        d.kartSahibi.insert(ImportDetail::kartAnahtari(QStringLiteral("000457")), 1);
+        d.puantajGruplari.insert(1);
+        VardiyaPenceresi p;
+        p.Basla = 7 * 60;
+        p.Bitis = 10 * 60;
+        p.GunlukHesapID = 1;
+        p.EnErkenGiris = 6 * 3600;
+        p.CikisSaati = 17 * 3600;
+        d.vardiyaGruplari.insert(1, VardiyaGrubu{0, {p}});
+        HaftalikPlan plan;
+        plan.Tarih = QDate(2024, 1, 1);
+        std::fill(std::begin(plan.gun), std::end(plan.gun), 1);
+        d.haftalikPlanlar[1] << plan;
+
+        const AktarimAyarlari a;
+        TransferSatiri giris{1, "457", "2024/03/05", "08:00", "1", "4", "0", 2};
+        const TransferKarari k1 = KarariUygula(d, TransferKaydiKarari(giris, d, a));
+        QCOMPARE(k1.hataNo, 0);
+        QCOMPARE(k1.hareketler.size(), 1);
+        QVERIFY(k1.hareketler[0].yeni && k1.hareketler[0].h.id < 0);
+        QCOMPARE(k1.hareketler[0].h.GirisCihazID, std::optional<qint64>(4));
+        QCOMPARE(k1.hareketler[0].h.GirisTipi, 2);
+
+        TransferSatiri cikis{2, "000457", "2024/03/05", "17:00", "0", "4", "0", 1};
+        const TransferKarari k2 = KarariUygula(d, TransferKaydiKarari(cikis, d, a));
+        QCOMPARE(k2.hareketler.size(), 1);
+        QVERIFY(!k2.hareketler[0].yeni);
+        QCOMPARE(k2.hareketler[0].h.id, k1.hareketler[0].h.id);
+        QCOMPARE(d.hareketler[1].size(), 1);
+        QCOMPARE(d.hareketler[1][0].CikisSaat, 17 * 3600);
+        QCOMPARE(d.hareketler[1][0].CikisTipi, 1);
+
+        // The same punch again only goes away.
+        const TransferKarari k3 = KarariUygula(d, TransferKaydiKarari(cikis, d, a));
+        QCOMPARE(k3.hataNo, 0);
+        QVERIFY(k3.hareketler.isEmpty());
+    }
+
     void girisVeCikisAyniGun()
     {
         const qint64 a = satir("000457", "2024/03/05", "08:00:12", "1");

@@ -1,0 +1,313 @@
+// rvbench import: the log import of a month of punches of a large workforce, measured against a
+// LOAD DATA of the same number of rows into a copy of `hareketler` in the same run.
+//   rvbench import [--rows N] [--persons P] [--batch B]
+//   rvbench import --database NAME [--folder DIR]   imports the rows waiting in NAME
+#include "bench/BenchRegistry.h"
+#include "platform/db/Database.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+#include "terminals/TransferDeposu.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/terminals/support_tablolar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QString secenek(const QStringList &args, const QString &name, const QString &def = QString())
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : def;
+}
+
+bool calistir(QSqlDatabase db, const QString &sql, const QVariantList &binds = {})
+{
+    QString e;
+    if (!Db::exec(db, sql, binds, &e)) {
+        out() << "SQL error: " << e << " in " << sql.left(160) << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// Multi-row INSERT of bound rows, a few hundred rows per statement.
+bool topluEkle(QSqlDatabase db, const QString &basi, int kolon, const QList<QVariantList> &satirlar)
+{
+    const QString tek =
+        QLatin1Char('(') + QStringList(kolon, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    for (int i = 0; i < satirlar.size(); i += 500) {
+        const int n = std::min<int>(500, satirlar.size() - i);
+        QVariantList b;
+        for (int j = 0; j < n; ++j)
+            b += satirlar[i + j];
+        if (!calistir(db, basi + QStringList(n, tek).join(QLatin1Char(',')), b))
+            return false;
+    }
+    return true;
+}
+
+// Persons, plans and N transfer rows: entries and exits over a month, some unknown cards, some
+// persons who left mid-month, some cards without their leading zeros, some duplicates.
+bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
+{
+    QRandomGenerator rnd(20240301);
+    const QDate bas(2024, 3, 1);
+    const bool ok =
+        calistir(db,
+                 QStringLiteral("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez'), (2, 'Vardiya')")) &&
+        calistir(db, QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret')")) &&
+        calistir(db, QStringLiteral(
+                         "insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1)")) &&
+        calistir(db, QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, "
+                                    "EnGecCikis, VardiyaGun) "
+                                    "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0), "
+                                    "(2, 'Akşam', '16:00', '23:59', '14:00', '23:59', 0)")) &&
+        calistir(db, QStringLiteral("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Gündüz', 0), "
+                                    "(2, 'İki vardiya', 0)")) &&
+        calistir(db, QStringLiteral("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values "
+                                    "(1, 1, '07:00', '10:00'), (2, 1, '07:00', '10:00'), (2, 2, '15:00', '18:00')")) &&
+        calistir(db,
+                 QStringLiteral(
+                     "insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
+                     "values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1), (2, '2024-01-01', 2, 2, 2, 2, 2, 2, 2)"));
+    if (!ok)
+        return false;
+    QList<QVariantList> kisiler;
+    for (int p = 1; p <= persons; ++p) {
+        const QVariant cikis = p % 50 == 0 ? QVariant(bas.addDays(14)) : QVariant(QMetaType(QMetaType::QDate));
+        kisiler << QVariantList{p, QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0')), p % 4 == 0 ? 2 : 1,
+                                QDate(2020, 1, 1), cikis};
+    }
+    if (!topluEkle(db,
+                   QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi, CikisTarihi) values "),
+                   5, kisiler))
+        return false;
+
+    QList<QVariantList> satirlar;
+    *bilinmeyen = 0;
+    for (int gun = 0; satirlar.size() < rows; ++gun) {
+        const QString tarih = bas.addDays(gun).toString(QStringLiteral("yyyy/MM/dd"));
+        for (int p = 1; p <= persons && satirlar.size() < rows; ++p) {
+            QString kart = QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0'));
+            const int zar = rnd.bounded(100);
+            if (zar < 2) {
+                kart = QStringLiteral("9%1").arg(rnd.bounded(100000, 999999));
+                *bilinmeyen += 2; // its entry and its exit
+            } else if (zar < 3) {
+                kart = QString::number(p); // leading zeros lost on the terminal
+            }
+            const int giris = 7 * 60 + rnd.bounded(120);
+            const int cikis = 16 * 60 + rnd.bounded(150);
+            auto saat = [](int m) {
+                return QStringLiteral("%1:%2:00")
+                    .arg(m / 60, 2, 10, QLatin1Char('0'))
+                    .arg(m % 60, 2, 10, QLatin1Char('0'));
+            };
+            const QString cihaz = QString::number(1 + p % 8);
+            satirlar << QVariantList{kart, tarih, saat(giris), cihaz, QStringLiteral("1"), QStringLiteral("0"), 0};
+            if (satirlar.size() < rows)
+                satirlar << QVariantList{kart,
+                                         tarih,
+                                         saat(cikis),
+                                         cihaz,
+                                         QStringLiteral("0"),
+                                         zar == 50 ? QStringLiteral("5") : QStringLiteral("0"),
+                                         0};
+            if (zar >= 97 && satirlar.size() < rows) // read twice by the terminal
+                satirlar << satirlar.last();
+        }
+    }
+    return topluEkle(
+        db,
+        QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "),
+        7, satirlar.mid(0, rows));
+}
+
+// LOAD DATA of the same number of movement rows into a copy of hareketler. LOCAL first, then a
+// file the server reads, then (when the server permits neither) one bulk multi-row INSERT.
+double yuklemeSuresi(const TestDatabase &tdb, int rows, QString *yol)
+{
+    QSqlDatabase db = tdb.db();
+    calistir(db, QStringLiteral("create table hareketler_kopya like hareketler"));
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/hareketler.txt");
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return -1;
+        QTextStream s(&f);
+        const QDate bas(2024, 3, 1);
+        for (int i = 0; i < rows; ++i)
+            s << (1 + i % 2000) << '\t' << bas.addDays(i / 4000).toString(Qt::ISODate) << '\t' << "08:00:00\t"
+              << (1 + i % 8) << "\t0\t17:00:00\t" << (1 + i % 8) << "\t0\t0\t0\t0\n";
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+    const QString kolonlar = QStringLiteral("(PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, "
+                                            "CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi)");
+
+    QSqlDatabase yerel = QSqlDatabase::cloneDatabase(db, QStringLiteral("bench_local"));
+    QElapsedTimer t;
+    if (yerel.open()) {
+        QSqlQuery q(yerel);
+        t.start();
+        if (q.exec(QStringLiteral("load data local infile %1 into table hareketler_kopya %2")
+                       .arg(Db::quote(path), kolonlar))) {
+            *yol = QStringLiteral("LOAD DATA LOCAL INFILE");
+            return t.nsecsElapsed() / 1e9;
+        }
+        yerel.close();
+    }
+    QSqlQuery q(db);
+    t.start();
+    if (q.exec(QStringLiteral("load data infile %1 into table hareketler_kopya %2").arg(Db::quote(path), kolonlar))) {
+        *yol = QStringLiteral("LOAD DATA INFILE");
+        return t.nsecsElapsed() / 1e9;
+    }
+    calistir(db, QStringLiteral("delete from hareketler_kopya"));
+    QList<QVariantList> satirlar;
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    while (!f.atEnd()) {
+        const QList<QByteArray> p = f.readLine().trimmed().split('\t');
+        QVariantList r;
+        for (const QByteArray &x : p)
+            r << QString::fromLatin1(x);
+        satirlar << r;
+    }
+    t.start();
+    topluEkle(db, QStringLiteral("insert into hareketler_kopya %1 values ").arg(kolonlar), 11, satirlar);
+    *yol = QStringLiteral("multi-row INSERT (LOAD DATA not permitted)");
+    return t.nsecsElapsed() / 1e9;
+}
+
+int mevcutVeritabani(const QStringList &args)
+{
+    const QString ad = secenek(args, QStringLiteral("--database"));
+    if (!Db::isSafeIdentifier(ad)) {
+        out() << "invalid database name" << Qt::endl;
+        return 2;
+    }
+    const QString klasor = secenek(args, QStringLiteral("--folder"), QCoreApplication::applicationDirPath());
+    ProgramFolder::setPath(klasor);
+    IniFile ini(ProgramFolder::file(QStringLiteral("Ayarlar.ini")));
+    AktarimAyarlari a;
+    a.GirisSTR = ini.readString(QStringLiteral("Ayarlar"), QStringLiteral("GirisSTR"), QStringLiteral("1")).left(10);
+    a.CikisSTR = ini.readString(QStringLiteral("Ayarlar"), QStringLiteral("CikisSTR"), QStringLiteral("0")).left(10);
+    const QString transferDb =
+        ini.readString(QStringLiteral("Ayarlar"), QStringLiteral("TransferTabloDataBase")).trimmed();
+    DbSettings s = TestDatabase::serverSettings();
+    s.database = ad;
+    QString e;
+    if (!Db::open(QStringLiteral("bench"), s, &e)) {
+        out() << "cannot connect: " << e << Qt::endl;
+        return 1;
+    }
+    bool ok;
+    {
+        QSqlDatabase db = Db::connection(QStringLiteral("bench"));
+        // The prefix only when that database holds a transfer table, as the program decides it.
+        if (!transferDb.isEmpty() && Db::isSafeIdentifier(transferDb) &&
+            Db::scalar(db,
+                       QStringLiteral("select count(*) from information_schema.tables where table_schema=? and "
+                                      "table_name='transfertable'"),
+                       {transferDb})
+                    .toInt() > 0)
+            a.TransferTabloOnEki = transferDb + QLatin1Char('.');
+        a.TransferCihazFiltreTip =
+            Db::scalar(db, QStringLiteral("select DegerInt from genel_ayarlar where Alan='TransferCihazFiltreTip'"))
+                .toInt();
+        TransferDeposu depo(db, a);
+        AktarimSayaclari sayac;
+        QElapsedTimer t;
+        t.start();
+        ok = depo.TumunuIsle(sayac, &e);
+        out() << "IslenenKayitSayisi: " << sayac.IslenenKayitSayisi << Qt::endl;
+        out() << "HataliKayitSayisi: " << sayac.HataliKayitSayisi << Qt::endl;
+        out() << "seconds: " << t.nsecsElapsed() / 1e9 << Qt::endl;
+        if (!ok)
+            out() << "stopped: " << e << Qt::endl;
+    }
+    Db::close(QStringLiteral("bench"));
+    return ok ? 0 : 1;
+}
+
+int importBench(const QStringList &args)
+{
+    if (args.contains(QStringLiteral("--database")))
+        return mevcutVeritabani(args);
+    const int rows = secenek(args, QStringLiteral("--rows"), QStringLiteral("100000")).toInt();
+    const int persons = secenek(args, QStringLiteral("--persons"), QStringLiteral("2000")).toInt();
+    const int batch = secenek(args, QStringLiteral("--batch"), QString::number(AktarimAyarlari().SatirGrubu)).toInt();
+    TestDatabase tdb(TestDatabase::Initial, QStringLiteral("bench"));
+    if (!tdb.isValid()) {
+        out() << "no database: " << tdb.error() << Qt::endl;
+        return 1;
+    }
+    QString e;
+    if (!tdb.runSql(importTablolariSql(), &e)) {
+        out() << "tables: " << e << Qt::endl;
+        return 1;
+    }
+    int bilinmeyen = 0;
+    QElapsedTimer t;
+    t.start();
+    if (!tohumla(tdb.db(), rows, persons, &bilinmeyen))
+        return 1;
+    out() << "seeded " << rows << " transfer rows for " << persons << " persons in " << t.elapsed() / 1000.0 << " s"
+          << Qt::endl;
+
+    AktarimAyarlari a;
+    a.SatirGrubu = batch;
+    TransferDeposu depo(tdb.db(), a);
+    AktarimSayaclari sayac;
+    t.start();
+    const bool ok = depo.TumunuIsle(sayac, &e);
+    const double saniye = t.nsecsElapsed() / 1e9;
+    if (!ok) {
+        out() << "import failed: " << e << Qt::endl;
+        return 1;
+    }
+    QString yol;
+    const double yukleme = yuklemeSuresi(tdb, rows, &yol);
+    const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
+    out() << "import rows: " << sayac.IslenenKayitSayisi << " (HataliKayitSayisi " << sayac.HataliKayitSayisi
+          << ", rows with unknown cards seeded " << bilinmeyen << ", movements written " << hareket << ")" << Qt::endl;
+    {
+        QSqlQuery q(tdb.db());
+        Db::exec(tdb.db(), QStringLiteral("select HataNo, count(*) from transfertable group by HataNo"), {}, nullptr,
+                 &q);
+        out() << "rows left by error number:";
+        while (q.next())
+            out() << ' ' << q.value(0).toInt() << '=' << q.value(1).toInt();
+        out() << Qt::endl;
+    }
+    out() << "import seconds: " << saniye << Qt::endl;
+    out() << "import rows per second: " << qRound64(sayac.IslenenKayitSayisi / saniye) << Qt::endl;
+    out() << "import SQL statements per row: " << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi)
+          << " (" << depo.KomutSayisi() << " statements, batch " << batch << ")" << Qt::endl;
+    out() << "bulk load seconds: " << yukleme << " (" << yol << ", " << rows << " rows into a copy of hareketler)"
+          << Qt::endl;
+    out() << "import / bulk load: " << saniye / yukleme << " (goal <= 10)" << Qt::endl;
+    out() << "peak memory KiB: " << peakMemoryKiB() << Qt::endl;
+    return 0;
+}
+
+BenchRegistry::Add registerImport(QStringLiteral("import"), importBench);
+
+} // namespace

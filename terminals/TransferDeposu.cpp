@@ -1,0 +1,517 @@
+#include "terminals/TransferDeposu.h"
+
+#include "platform/db/Database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <functional>
+
+using namespace ImportDetail;
+
+namespace {
+
+// Values per IN list and rows per multi-row statement: well below the server's bind limit.
+constexpr int kInListesi = 1000;
+constexpr int kSatirPaketi = 500;
+
+QVariant bosMetin()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
+QVariant saatDegeri(int saniye)
+{
+    return saniye < 0 ? bosMetin() : QVariant(saatSTR(saniye));
+}
+QVariant tamsayi(const std::optional<qint64> &v)
+{
+    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong));
+}
+int saniye(const QVariant &v)
+{
+    return v.isNull() ? -1 : v.toInt();
+}
+QString soruIsaretleri(int n, int kolon)
+{
+    QString tek = QLatin1Char('(') + QStringList(kolon, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    return QStringList(n, tek).join(QLatin1Char(','));
+}
+} // namespace
+
+TransferDeposu::TransferDeposu(QSqlDatabase db, const AktarimAyarlari &ayarlar) : m_db(db), m_ayarlar(ayarlar) {}
+
+QString TransferDeposu::transferVeritabani() const
+{
+    QString onek = m_ayarlar.TransferTabloOnEki.trimmed();
+    if (onek.endsWith(QLatin1Char('.')))
+        onek.chop(1);
+    return onek;
+}
+
+QString TransferDeposu::TransferTablosu() const
+{
+    const QString onek = transferVeritabani();
+    if (onek.isEmpty())
+        return QStringLiteral("transfertable");
+    const QString ad = Db::quoteIdentifier(onek);
+    return ad.isEmpty() ? QString() : ad + QStringLiteral(".transfertable");
+}
+
+bool TransferDeposu::sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata)
+{
+    ++m_komut;
+    QSqlQuery yerel(m_db);
+    QSqlQuery &sorgu = q ? *q : yerel;
+    sorgu = QSqlQuery(m_db);
+    sorgu.setForwardOnly(true);
+    bool ok;
+    if (binds.isEmpty()) {
+        ok = sorgu.exec(text);
+    } else {
+        ok = sorgu.prepare(text);
+        for (int i = 0; ok && i < binds.size(); ++i)
+            sorgu.bindValue(i, binds[i]);
+        ok = ok && sorgu.exec();
+    }
+    if (!ok && hata)
+        *hata = sorgu.lastError().text();
+    return ok;
+}
+
+bool TransferDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
+{
+    const QString t = TransferTablosu();
+    if (t.isEmpty()) {
+        if (hata)
+            *hata = QStringLiteral("Geçersiz transfer tablosu veritabanı adı");
+        return false;
+    }
+    QSqlQuery q(m_db);
+    if (!sql(QStringLiteral("select id from %1 order by Tarih, Saat, ID").arg(t), {}, &q, hata))
+        return false;
+    idler->clear();
+    while (q.next())
+        idler->push_back(q.value(0).toLongLong());
+    return true;
+}
+
+bool TransferDeposu::TumunuIsle(AktarimSayaclari &sayaclar, QString *hata)
+{
+    QList<qint64> idler;
+    return BekleyenSatirlar(&idler, hata) && Isle(idler, sayaclar, hata);
+}
+
+bool TransferDeposu::TransferKaydiIsle(qint64 id, AktarimSayaclari &sayaclar, QString *hata)
+{
+    return Isle({id}, sayaclar, hata);
+}
+
+bool TransferDeposu::sabitleriYukle(QString *hata)
+{
+    AktarimDurumu &d = m_sabit;
+    d = AktarimDurumu();
+    m_sorulan.clear();
+    QSqlQuery q(m_db);
+    if (!sql(QStringLiteral("select ID from puantajgruplari"), {}, &q, hata))
+        return false;
+    while (q.next())
+        d.puantajGruplari.insert(q.value(0).toLongLong());
+
+    if (!sql(QStringLiteral("select ID, TusKontrol from vardiyagruplari"), {}, &q, hata))
+        return false;
+    while (q.next())
+        d.vardiyaGruplari.insert(q.value(0).toLongLong(), VardiyaGrubu{q.value(1).toInt(), {}});
+
+    // Windows in the order the engine walks them: previous-day shifts first, then by earliest entry.
+    if (!sql(QStringLiteral("select v.VardiyaID, TIME_TO_SEC(v.Basla), TIME_TO_SEC(v.Bitis), v.GunlukHesapID, "
+                            "TIME_TO_SEC(g.EnErkenGiris), TIME_TO_SEC(g.EnGecCikis), g.VardiyaGun, "
+                            "TIME_TO_SEC(g.CikisSaati), g.VardiyaAdi from vardiyalar v "
+                            "inner join gunluk_hesap g on v.GunlukHesapID = g.ID "
+                            "order by v.VardiyaID, g.VardiyaGun desc, g.EnErkenGiris"),
+             {}, &q, hata))
+        return false;
+    while (q.next()) {
+        auto it = d.vardiyaGruplari.find(q.value(0).toLongLong());
+        if (it == d.vardiyaGruplari.end())
+            continue;
+        VardiyaPenceresi p;
+        p.Basla = q.value(1).toInt() / 60;
+        p.Bitis = q.value(2).toInt() / 60;
+        p.GunlukHesapID = q.value(3).toLongLong();
+        p.EnErkenGiris = q.value(4).toInt();
+        p.EnGecCikis = q.value(5).toInt() / 60;
+        p.VardiyaGun = q.value(6).toInt();
+        p.CikisSaati = q.value(7).toInt();
+        p.VardiyaAdi = q.value(8).toString();
+        it->pencereler.push_back(p);
+    }
+
+    if (!sql(QStringLiteral("select n.NedenKodu, n.TatilID, n.NedenAdi, n.Tip from nedenkodlari n "
+                            "inner join tatiller t on t.id = n.TatilID"),
+             {}, &q, hata))
+        return false;
+    while (q.next()) {
+        bool ok = false;
+        const qint64 kod = q.value(0).toString().trimmed().toLongLong(&ok);
+        if (ok && !d.nedenKodlari.contains(kod))
+            d.nedenKodlari.insert(kod, NedenKodu{q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toInt()});
+    }
+
+    if (m_ayarlar.TransferCihazFiltreTip > 0) {
+        if (!sql(QStringLiteral("select GrupID, CihazNo from transfer_cihaz_filtre where (GrupTip=?) and (Aktar='1')"),
+                 {m_ayarlar.TransferCihazFiltreTip}, &q, hata))
+            return false;
+        while (q.next())
+            if (!q.value(0).isNull() && !q.value(1).isNull())
+                d.cihazFiltresi.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
+    }
+    m_sabitYuklendi = true;
+    return true;
+}
+
+bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
+{
+    if (TransferTablosu().isEmpty()) {
+        if (hata)
+            *hata = QStringLiteral("Geçersiz transfer tablosu veritabanı adı");
+        return false;
+    }
+    if (idler.isEmpty())
+        return true;
+    if (!sabitleriYukle(hata))
+        return false;
+    // Whether the transfer table takes part in transactions (the transfer program may have made it MyISAM).
+    const QVariant motor =
+        Db::scalar(m_db,
+                   QStringLiteral("select ENGINE from information_schema.tables where "
+                                  "table_schema=coalesce(nullif(?, ''), database()) and table_name='transfertable'"),
+                   {transferVeritabani()});
+    ++m_komut;
+    m_transferIslemsel = motor.toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
+    const int grup = std::max(1, m_ayarlar.SatirGrubu);
+    for (int i = 0; i < idler.size(); i += grup) {
+        if (!grubuIsle(idler.mid(i, grup), sayaclar, hata))
+            return false;
+        if (ilerleme && !ilerleme(std::min<int>(i + grup, idler.size()), idler.size()))
+            break;
+    }
+    return true;
+}
+
+bool TransferDeposu::kisileriYukle(const QStringList &kartlar, QString *hata)
+{
+    AktarimDurumu &d = m_sabit;
+    QSet<QString> &sorulan = m_sorulan;
+    QStringList yeni;
+    for (const QString &k : kartlar) {
+        const QString a = kartAnahtari(k);
+        if (!sorulan.contains(a)) {
+            sorulan.insert(a);
+            yeni << k;
+        }
+    }
+    QSqlQuery q(m_db);
+    for (int i = 0; i < yeni.size(); i += kInListesi) {
+        const QStringList parca = yeni.mid(i, kInListesi);
+        const QString yer = QStringList(parca.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        QVariantList binds;
+        for (const QString &k : parca)
+            binds << k;
+        binds += binds;
+        if (!sql(QStringLiteral(
+                     "select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, Departman, "
+                     "Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in (%1)) or (KartNo2 in (%1))")
+                     .arg(yer),
+                 binds, &q, hata))
+            return false;
+        while (q.next()) {
+            Kisi k;
+            k.ID = q.value(0).toLongLong();
+            k.GirisTarihi = q.value(3).toDate();
+            k.CikisTarihi = q.value(4).toDate();
+            k.HesapGrupKodu = q.value(5).toLongLong();
+            k.FiltreGruplari[1] = k.HesapGrupKodu;
+            for (int f = 2; f <= 7; ++f)
+                k.FiltreGruplari[f] = q.value(4 + f).toLongLong();
+            d.kisiler.insert(k.ID, k);
+            // The person with the lowest id wins, as the table's own order gives it.
+            for (int c = 1; c <= 2; ++c) {
+                if (q.value(c).isNull())
+                    continue;
+                const QString a = kartAnahtari(q.value(c).toString());
+                if (!sorulan.contains(a))
+                    continue;
+                auto it = d.kartSahibi.find(a);
+                if (it == d.kartSahibi.end() || *it > k.ID)
+                    d.kartSahibi.insert(a, k.ID);
+            }
+        }
+    }
+    return true;
+}
+
+bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
+{
+    const QString t = TransferTablosu();
+    if (!sql(QStringLiteral("start transaction"), {}, nullptr, hata))
+        return false;
+    auto geriAl = [&] {
+        QString yok;
+        sql(QStringLiteral("rollback"), {}, nullptr, &yok);
+        return false;
+    };
+
+    // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
+    QSqlQuery q(m_db);
+    if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, OnayTipi from %1 "
+                            "where id in (%2) for update")
+                 .arg(t, Db::idList(idler)),
+             {}, &q, hata))
+        return geriAl();
+    QHash<qint64, TransferSatiri> okunan;
+    while (q.next()) {
+        TransferSatiri s;
+        s.id = q.value(0).toLongLong();
+        s.KartNo = q.value(1).toString();
+        s.Tarih = q.value(2).toString();
+        s.Saat = q.value(3).toString();
+        s.CihazNo = q.value(4).toString();
+        s.GCDurum = q.value(5).toString();
+        s.NedenKodu = q.value(6).toString();
+        s.OnayTipi = q.value(7).toInt();
+        okunan.insert(s.id, s);
+    }
+    QVector<TransferSatiri> satirlar;
+    satirlar.reserve(okunan.size());
+    for (qint64 id : idler)
+        if (okunan.contains(id))
+            satirlar.push_back(okunan.take(id));
+
+    // Persons: the cards as punched first, the leading-zero variants only for those not found.
+    // Persons are kept for the whole run; the import does not change them.
+    QStringList kartlar;
+    QDate enErken, enGec;
+    for (const TransferSatiri &s : satirlar) {
+        const QDate gun = transferTarihi(s.Tarih);
+        if (!gun.isValid() || transferSaati(s.Saat) < 0 || s.KartNo.trimmed().isEmpty())
+            continue;
+        if (!enErken.isValid() || gun < enErken)
+            enErken = gun;
+        if (!enGec.isValid() || gun > enGec)
+            enGec = gun;
+        kartlar << s.KartNo;
+    }
+    if (!kisileriYukle(kartlar, hata))
+        return geriAl();
+    QStringList denemeler;
+    for (const QString &k : kartlar)
+        if (!m_sabit.kartSahibi.contains(kartAnahtari(k)))
+            denemeler += kartDenemeleri(k);
+    if (!denemeler.isEmpty() && !kisileriYukle(denemeler, hata))
+        return geriAl();
+
+    AktarimDurumu d = m_sabit;
+    QSet<qint64> kisiSet, grupSet;
+    for (const QString &k : kartlar)
+        if (const qint64 kisi = KartSahibiBul(d, k)) {
+            kisiSet.insert(kisi);
+            grupSet.insert(d.kisiler.value(kisi).HesapGrupKodu);
+        }
+    const QList<qint64> kisiIdleri(kisiSet.cbegin(), kisiSet.cend());
+    const QList<qint64> gruplar(grupSet.cbegin(), grupSet.cend());
+    if (!kisiIdleri.isEmpty()) {
+        // The days a row can reach: its plans, movements and leaves of D-2 .. D+1.
+        const QDate bas = enErken.addDays(-2), son = enGec.addDays(1);
+        const QString kisiListesi = Db::idList(kisiIdleri), grupListesi = Db::idList(gruplar);
+        if (!sql(QStringLiteral("select PersonelID, Tarih, VardiyaID from personel_ozel_planlari "
+                                "where (PersonelID in (%1)) and (Tarih between ? and ?)")
+                     .arg(kisiListesi),
+                 {bas, son}, &q, hata))
+            return geriAl();
+        while (q.next())
+            d.kisiOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(
+                q.value(2).toLongLong());
+        if (!sql(QStringLiteral("select GrupID, Tarih, VardiyaID from grupozelplanlari "
+                                "where (GrupID in (%1)) and (Tarih between ? and ?)")
+                     .arg(grupListesi),
+                 {bas, son}, &q, hata))
+            return geriAl();
+        while (q.next())
+            d.grupOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(
+                q.value(2).toLongLong());
+        if (!sql(QStringLiteral("select GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar "
+                                "from planlar where (GrupID in (%1)) and (Tarih <= ?)")
+                     .arg(grupListesi),
+                 {son}, &q, hata))
+            return geriAl();
+        while (q.next()) {
+            HaftalikPlan p;
+            p.Tarih = q.value(1).toDate();
+            for (int g = 1; g <= 7; ++g)
+                p.gun[g] = q.value(1 + g).toLongLong();
+            d.haftalikPlanlar[q.value(0).toLongLong()].push_back(p);
+        }
+        // The movements and leaves the rows may pair with, locked until the batch is written.
+        if (!sql(QStringLiteral(
+                     "select id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
+                     "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi "
+                     "from hareketler where (PersonelID in (%1)) and (Tarih between ? and ?) order by id for update")
+                     .arg(kisiListesi),
+                 {bas, son}, &q, hata))
+            return geriAl();
+        while (q.next()) {
+            Hareket h;
+            h.id = q.value(0).toLongLong();
+            h.PersonelID = q.value(1).toLongLong();
+            h.Tarih = q.value(2).toDate();
+            h.GirisSaat = saniye(q.value(3));
+            if (!q.value(4).isNull())
+                h.GirisCihazID = q.value(4).toLongLong();
+            h.GirisMudahale = q.value(5).toInt();
+            h.CikisSaat = saniye(q.value(6));
+            if (!q.value(7).isNull())
+                h.CikisCihazID = q.value(7).toLongLong();
+            h.CikisMudahale = q.value(8).toInt();
+            h.NedenKodu = q.value(9).toLongLong();
+            h.GirisTipi = q.value(10).toInt();
+            h.CikisTipi = q.value(11).toInt();
+            d.hareketler[h.PersonelID].push_back(h);
+        }
+        if (!sql(QStringLiteral(
+                     "select Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, TatilID, "
+                     "Aciklama, NedenIzin from personelizin where (PersonelId in (%1)) and (Tarih between ? and ?) "
+                     "and (NedenIzin='1') order by Id for update")
+                     .arg(kisiListesi),
+                 {bas, son}, &q, hata))
+            return geriAl();
+        while (q.next()) {
+            Izin i;
+            i.id = q.value(0).toLongLong();
+            i.PersonelId = q.value(1).toLongLong();
+            i.Tarih = q.value(2).toDate();
+            i.Basla = std::max(0, saniye(q.value(3)));
+            i.Bitis = std::max(0, saniye(q.value(4)));
+            i.GunIciIzin = q.value(5).toInt();
+            i.TatilID = q.value(6).toLongLong();
+            i.Aciklama = q.value(7).toString();
+            i.NedenIzin = q.value(8).toInt();
+            d.izinler[i.PersonelId].push_back(i);
+        }
+    }
+
+    // The decisions, row by row, each seeing the effects of the rows before it.
+    QSet<qint64> hareketIdleri, izinIdleri;
+    QList<qint64> silinen;
+    QMap<int, QList<qint64>> hatalar;
+    for (const TransferSatiri &s : std::as_const(satirlar)) {
+        const TransferKarari k = KarariUygula(d, TransferKaydiKarari(s, d, m_ayarlar));
+        if (k.hataNo) {
+            hatalar[k.hataNo].push_back(s.id);
+            continue;
+        }
+        silinen.push_back(s.id);
+        for (const HareketEtkisi &e : k.hareketler)
+            hareketIdleri.insert(e.h.id);
+        for (const IzinEtkisi &e : k.izinler)
+            izinIdleri.insert(e.i.id);
+    }
+    if (!yaz(d, hareketIdleri, izinIdleri, hata))
+        return geriAl();
+    if (m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
+        return geriAl();
+    if (!sql(QStringLiteral("commit"), {}, nullptr, hata))
+        return geriAl();
+    // A transfer table without transactions loses its rows only once the movements are
+    // committed: a stop in between leaves punches that the next run finds already paired.
+    if (!m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
+        return false;
+    sayaclar.IslenenKayitSayisi += satirlar.size();
+    for (const QList<qint64> &l : std::as_const(hatalar))
+        sayaclar.HataliKayitSayisi += l.size();
+    return true;
+}
+
+// Writes the final state of the touched rows of one table: rows made in this batch are inserted
+// once, as they end; stored rows (locked since they were read) go through an upsert that only
+// rewrites the columns the import owns.
+template <class Satir, class Degerler>
+static bool satirlariYaz(const QHash<qint64, QVector<Satir>> &tablo, const QSet<qint64> &idler, const QString &ad,
+                         const QString &idKolonu, const QString &kolonlar, int kolonSayisi, const QString &guncellenen,
+                         Degerler degerler, const std::function<bool(const QString &, const QVariantList &)> &sql)
+{
+    QVector<const Satir *> yeni, eski;
+    for (const QVector<Satir> &liste : tablo)
+        for (const Satir &x : liste)
+            if (idler.contains(x.id))
+                (x.id < 0 ? yeni : eski).push_back(&x);
+    // In the order they were made (temporary ids count down) or stored.
+    std::sort(yeni.begin(), yeni.end(), [](auto a, auto b) { return a->id > b->id; });
+    std::sort(eski.begin(), eski.end(), [](auto a, auto b) { return a->id < b->id; });
+    for (const bool saklanan : {false, true}) {
+        const QVector<const Satir *> &liste = saklanan ? eski : yeni;
+        for (int i = 0; i < liste.size(); i += kSatirPaketi) {
+            const int n = std::min<int>(kSatirPaketi, liste.size() - i);
+            QVariantList b;
+            for (int j = 0; j < n; ++j) {
+                if (saklanan)
+                    b << liste[i + j]->id;
+                degerler(*liste[i + j], b);
+            }
+            const QString metin =
+                saklanan
+                    ? QStringLiteral("insert into %1 (%2, %3) values %4 on duplicate key update %5")
+                          .arg(ad, idKolonu, kolonlar, soruIsaretleri(n, kolonSayisi + 1), guncellenen)
+                    : QStringLiteral("insert into %1 (%2) values %3").arg(ad, kolonlar, soruIsaretleri(n, kolonSayisi));
+            if (!sql(metin, b))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri,
+                         QString *hata)
+{
+    const auto komut = [&](const QString &metin, const QVariantList &b) { return sql(metin, b, nullptr, hata); };
+    return satirlariYaz(
+               d.hareketler, hareketIdleri, QStringLiteral("hareketler"), QStringLiteral("id"),
+               QStringLiteral("PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, CikisCihazID, "
+                              "CikisMudahale, NedenKodu, GirisTipi, CikisTipi"),
+               11,
+               QStringLiteral("GirisMudahale=values(GirisMudahale), CikisSaat=values(CikisSaat), "
+                              "CikisCihazID=values(CikisCihazID), CikisMudahale=values(CikisMudahale), "
+                              "NedenKodu=values(NedenKodu), CikisTipi=values(CikisTipi)"),
+               [](const Hareket &h, QVariantList &b) {
+                   b << h.PersonelID << h.Tarih << saatDegeri(h.GirisSaat) << tamsayi(h.GirisCihazID) << h.GirisMudahale
+                     << saatDegeri(h.CikisSaat) << tamsayi(h.CikisCihazID) << h.CikisMudahale << h.NedenKodu
+                     << h.GirisTipi << h.CikisTipi;
+               },
+               komut) &&
+           satirlariYaz(
+               d.izinler, izinIdleri, QStringLiteral("personelizin"), QStringLiteral("Id"),
+               QStringLiteral("PersonelId, TatilID, Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin"), 8,
+               QStringLiteral("TatilID=values(TatilID), Bitis=values(Bitis), Aciklama=values(Aciklama), "
+                              "NedenIzin=values(NedenIzin)"),
+               [](const Izin &i, QVariantList &b) {
+                   b << i.PersonelId << i.TatilID << i.Tarih << saatSTR(i.Basla) << saatSTR(i.Bitis) << i.GunIciIzin
+                     << i.Aciklama << i.NedenIzin;
+               },
+               komut);
+}
+
+bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
+                                    QString *hata)
+{
+    const QString t = TransferTablosu();
+    for (int i = 0; i < silinen.size(); i += kInListesi * 5)
+        if (!sql(QStringLiteral("delete from %1 where id in (%2)").arg(t, Db::idList(silinen.mid(i, kInListesi * 5))),
+                 {}, nullptr, hata))
+            return false;
+    for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
+        for (int i = 0; i < it->size(); i += kInListesi * 5)
+            if (!sql(QStringLiteral("update %1 set HataNo=? where id in (%2)")
+                         .arg(t, Db::idList(it->mid(i, kInListesi * 5))),
+                     {it.key()}, nullptr, hata))
+                return false;
+    return true;
+}

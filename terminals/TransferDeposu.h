@@ -1,0 +1,62 @@
+#pragma once
+// The store of the log import: loads what the decisions of a batch of transfer rows read, runs
+// the decisions row by row in order, and writes their effects in a few multi-row statements.
+// Every batch is one transaction: the movement changes, the leave rows, the deleted and the
+// marked transfer rows of a batch are committed together or not at all, so a stop in the middle
+// leaves the rows of the unfinished batch waiting for the next run. A transfer table that does
+// not take part in transactions (MyISAM) is cleared only after the batch is committed; a stop
+// in between leaves rows that the next run finds already paired and only deletes.
+#include "terminals/TransferKaydiIsle.h"
+
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <functional>
+
+// Counters of one import run, shown by the transfer screen.
+struct AktarimSayaclari {
+    int HataliKayitSayisi = 0;  // rows marked with an error number
+    int IslenenKayitSayisi = 0; // rows handed to the engine
+};
+
+class TransferDeposu
+{
+public:
+    TransferDeposu(QSqlDatabase db, const AktarimAyarlari &ayarlar);
+
+    // Every waiting transfer row, in date, time and id order (failed rows of earlier runs too).
+    bool BekleyenSatirlar(QList<qint64> *idler, QString *hata = nullptr);
+    // Imports the rows with these ids, in this order. A database error stops the run: the batch in
+    // progress is rolled back and false returned; earlier batches stay committed.
+    bool Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata = nullptr);
+    // BekleyenSatirlar followed by Isle.
+    bool TumunuIsle(AktarimSayaclari &sayaclar, QString *hata = nullptr);
+    // One transfer row.
+    bool TransferKaydiIsle(qint64 id, AktarimSayaclari &sayaclar, QString *hata = nullptr);
+
+    // Called after each committed batch with the rows done so far; answering false stops the run.
+    std::function<bool(int islenen, int toplam)> ilerleme;
+
+    // SQL statements sent by this store so far.
+    qint64 KomutSayisi() const { return m_komut; }
+    // The transfer table with its database prefix, empty when the prefix is not a safe name.
+    QString TransferTablosu() const;
+
+private:
+    QString transferVeritabani() const; // the prefix without its point
+    bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
+    bool sabitleriYukle(QString *hata);
+    bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+    bool kisileriYukle(const QStringList &kartlar, QString *hata);
+    bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri, QString *hata);
+    // Deletes the paired rows and marks the rejected ones.
+    bool satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
+
+    QSqlDatabase m_db;
+    AktarimAyarlari m_ayarlar;
+    AktarimDurumu m_sabit;   // the small tables and the persons found, kept for one run
+    QSet<QString> m_sorulan; // folded card texts already looked up in this run
+    bool m_sabitYuklendi = false;
+    bool m_transferIslemsel = true;
+    qint64 m_komut = 0;
+};

@@ -1,0 +1,595 @@
+// The log import: transfer rows into movements, leaves or error numbers, on a small fixture.
+#include "terminals/TransferDeposu.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/terminals/support_tablolar.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+class TransferAktarimiTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestDatabase> m_db;
+    QSqlDatabase db() const { return m_db->db(); }
+
+    bool exec(const QString &sql, const QVariantList &binds = {})
+    {
+        QString e;
+        if (!Db::exec(db(), sql, binds, &e))
+            qWarning() << sql << e;
+        return e.isEmpty();
+    }
+    qint64 satir(const QString &kart, const QString &tarih, const QString &saat,
+                 const QString &gc = QStringLiteral("1"), const QString &cihaz = QStringLiteral("1"),
+                 const QString &neden = QStringLiteral("0"))
+    {
+        QSqlQuery q(db());
+        exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                            "values (?, ?, ?, ?, ?, ?, '0')"),
+             {kart, tarih, saat, cihaz, gc, neden});
+        return Db::scalar(db(), QStringLiteral("select max(id) from transfertable")).toLongLong();
+    }
+    AktarimSayaclari aktar(const AktarimAyarlari &ayarlar = {})
+    {
+        AktarimSayaclari s;
+        TransferDeposu depo(db(), ayarlar);
+        QString hata;
+        const bool ok = depo.TumunuIsle(s, &hata);
+        if (!ok)
+            qWarning() << hata;
+        return s;
+    }
+    // Movements as "date entry-exit", "--" for a missing time, by date and entry.
+    QStringList hareketler(qint64 kisi = 1)
+    {
+        QSqlQuery q(db());
+        Db::exec(db(),
+                 QStringLiteral(
+                     "select Tarih, TIME_FORMAT(GirisSaat, '%H:%i'), TIME_FORMAT(CikisSaat, '%H:%i') from hareketler "
+                     "where PersonelID=? order by Tarih, GirisSaat, id"),
+                 {kisi}, nullptr, &q);
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1 %2-%3")
+                       .arg(q.value(0).toDate().toString(Qt::ISODate),
+                            q.value(1).isNull() ? QStringLiteral("--") : q.value(1).toString(),
+                            q.value(2).isNull() ? QStringLiteral("--") : q.value(2).toString());
+        return out;
+    }
+    // The row's error number, or -1 when the row is gone.
+    int hataNo(qint64 id)
+    {
+        const QVariant v = Db::scalar(db(), QStringLiteral("select HataNo from transfertable where id=?"), {id});
+        return v.isValid() ? v.toInt() : -1;
+    }
+    QString dump(const QString &sql)
+    {
+        QSqlQuery q(db());
+        Db::exec(db(), sql, {}, nullptr, &q);
+        QStringList rows;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+            rows << r.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    // The small fixture: one person with card 000457, employed from 2024-01-01, work group 1
+    // whose weekly plan gives every day the shift group 1: one window 07:00-10:00 leading to the
+    // daily shift 08:00-17:00 with its first entry at 06:00.
+    void fixture()
+    {
+        for (const char *t : {"personel", "hareketler", "personelizin", "nedenkodlari", "tatiller", "transfertable",
+                              "transfer_cihaz_filtre", "puantajgruplari", "vardiyagruplari", "gunluk_hesap",
+                              "vardiyalar", "planlar", "grupozelplanlari", "personel_ozel_planlari"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec(QStringLiteral("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez'), (2, 'Depo')"));
+        exec(QStringLiteral(
+            "insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, VardiyaGun) "
+            "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0)"));
+        exec(QStringLiteral("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Normal', 0)"));
+        exec(QStringLiteral(
+            "insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
+        exec(QStringLiteral(
+            "insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
+            "values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1)"));
+        exec(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, Kurum, GirisTarihi) "
+                            "values (1, '000457', 'Ayşe', 'Yılmaz', 1, 3, '2024-01-01')"));
+        exec(QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret İzni')"));
+        exec(QStringLiteral("insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1), "
+                            "(7, 'Rapor', 1, 0)"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        QString e;
+        QVERIFY2(m_db->runSql(importTablolariSql(), &e), qPrintable(e));
+    }
+    void init() { fixture(); }
+    void cleanupTestCase() { m_db.reset(); }
+
+    // Pure pieces: the window lookup and the card retries.
+    void vardiyaPenceresi_data()
+    {
+        QTest::addColumn<int>("basla");
+        QTest::addColumn<int>("bitis");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<int>("t");
+        QTest::addColumn<int>("ref");
+        QTest::addColumn<int>("sonuc");
+        QTest::newRow("night window, evening") << 1320 << 360 << 2 << 1380 << 1320 << 0;
+        QTest::newRow("night window, next morning") << 1320 << 360 << 2 << 300 << 1320 << 0;
+        QTest::newRow("night window, past its end") << 1320 << 360 << 2 << 420 << 1320 << -1;
+        QTest::newRow("00:00-00:00 holds every time") << 0 << 0 << 2 << 1439 << 600 << 0;
+        QTest::newRow("other day slot") << 420 << 600 << 1 << 480 << 360 << -1;
+        QTest::newRow("end is exclusive") << 420 << 600 << 2 << 600 << 360 << -1;
+        QTest::newRow("window before the reference lies next day") << 300 << 400 << 2 << 350 << 360 << 0;
+    }
+    void vardiyaPenceresi()
+    {
+        QFETCH(int, basla);
+        QFETCH(int, bitis);
+        QFETCH(int, slot);
+        QFETCH(int, t);
+        QFETCH(int, ref);
+        QFETCH(int, sonuc);
+        PencereKaydi k;
+        k.p.Basla = basla;
+        k.p.Bitis = bitis;
+        k.gunSirasi = 2;
+        QCOMPARE(VardiyaPenceresiBul({k}, slot, t, ref), sonuc);
+    }
+
+    void kartDenemeleri()
+    {
+        QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("0457")),
+                 QStringList({"0457", "457", "00457", "000457", "0000457", "00000457", "000000457", "0000000457"}));
+        QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("12345678901")), QStringList({"12345678901"}));
+        QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("A457")), QStringList({"A457"}));
+        QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("0")), QStringList({"0"}));
+    }
+
+    // The decisions alone, on a state built by hand: the exit sees the entry decided before it.
+    void kararlarBellekte()
+    {
+        AktarimDurumu d;
+        Kisi k;
+        k.ID = 1;
+        k.GirisTarihi = QDate(2024, 1, 1);
+        k.HesapGrupKodu = 1;
+        d.kisiler.insert(1, k);
+        d.kartSahibi.insert(ImportDetail::kartAnahtari(QStringLiteral("000457")), 1);
+        d.puantajGruplari.insert(1);
+        VardiyaPenceresi p;
+        p.Basla = 7 * 60;
+        p.Bitis = 10 * 60;
+        p.GunlukHesapID = 1;
+        p.EnErkenGiris = 6 * 3600;
+        p.CikisSaati = 17 * 3600;
+        d.vardiyaGruplari.insert(1, VardiyaGrubu{0, {p}});
+        HaftalikPlan plan;
+        plan.Tarih = QDate(2024, 1, 1);
+        std::fill(std::begin(plan.gun), std::end(plan.gun), 1);
+        d.haftalikPlanlar[1] << plan;
+
+        const AktarimAyarlari a;
+        TransferSatiri giris{1, "457", "2024/03/05", "08:00", "1", "4", "0", 2};
+        const TransferKarari k1 = KarariUygula(d, TransferKaydiKarari(giris, d, a));
+        QCOMPARE(k1.hataNo, 0);
+        QCOMPARE(k1.hareketler.size(), 1);
+        QVERIFY(k1.hareketler[0].yeni && k1.hareketler[0].h.id < 0);
+        QCOMPARE(k1.hareketler[0].h.GirisCihazID, std::optional<qint64>(4));
+        QCOMPARE(k1.hareketler[0].h.GirisTipi, 2);
+
+        TransferSatiri cikis{2, "000457", "2024/03/05", "17:00", "0", "4", "0", 1};
+        const TransferKarari k2 = KarariUygula(d, TransferKaydiKarari(cikis, d, a));
+        QCOMPARE(k2.hareketler.size(), 1);
+        QVERIFY(!k2.hareketler[0].yeni);
+        QCOMPARE(k2.hareketler[0].h.id, k1.hareketler[0].h.id);
+        QCOMPARE(d.hareketler[1].size(), 1);
+        QCOMPARE(d.hareketler[1][0].CikisSaat, 17 * 3600);
+        QCOMPARE(d.hareketler[1][0].CikisTipi, 1);
+
+        // The same punch again only goes away.
+        const TransferKarari k3 = KarariUygula(d, TransferKaydiKarari(cikis, d, a));
+        QCOMPARE(k3.hataNo, 0);
+        QVERIFY(k3.hareketler.isEmpty());
+    }
+
+    void girisVeCikisAyniGun()
+    {
+        const qint64 a = satir("000457", "2024/03/05", "08:00:12", "1");
+        const qint64 b = satir("000457", "2024/03/05", "17:00:00", "0");
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00-17:00"});
+        QCOMPARE(hataNo(a), -1);
+        QCOMPARE(hataNo(b), -1);
+        QCOMPARE(s.IslenenKayitSayisi, 2);
+        QCOMPARE(s.HataliKayitSayisi, 0);
+    }
+
+    void kartBasamaklari_data()
+    {
+        QTest::addColumn<QString>("kart");
+        QTest::addColumn<int>("hata");
+        QTest::newRow("as stored") << "000457" << -1;
+        QTest::newRow("no zeros") << "457" << -1;
+        QTest::newRow("fewer zeros") << "0457" << -1;
+        QTest::newRow("more zeros") << "0000457" << -1;
+        QTest::newRow("ten characters") << "0000000457" << -1;
+        QTest::newRow("other number") << "4570" << 2;
+        QTest::newRow("quote in card") << "45'7" << 2;
+        QTest::newRow("blank card") << "" << 2;
+    }
+    void kartBasamaklari()
+    {
+        QFETCH(QString, kart);
+        QFETCH(int, hata);
+        const qint64 id = satir(kart, "2024/03/05", "08:00");
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(hataNo(id), hata);
+        QCOMPARE(hareketler().size(), hata < 0 ? 1 : 0);
+        QCOMPARE(s.HataliKayitSayisi, hata < 0 ? 0 : 1);
+    }
+
+    // Each rejected row keeps its place and gets the number of the first check that fails:
+    // date, time, person, terminal filter, employment, work group, plan.
+    void hataNumaralari_data()
+    {
+        QTest::addColumn<QString>("kart");
+        QTest::addColumn<QString>("tarih");
+        QTest::addColumn<QString>("saat");
+        QTest::addColumn<QString>("cihaz");
+        QTest::addColumn<int>("hata");
+        QTest::newRow("month 13") << "000457"
+                                  << "2024/13/05"
+                                  << "08:00"
+                                  << "1" << 1;
+        QTest::newRow("date text") << "000457"
+                                   << "yarın"
+                                   << "08:00"
+                                   << "1" << 1;
+        QTest::newRow("before 1927-05-18") << "000457"
+                                           << "1927/05/17"
+                                           << "08:00"
+                                           << "1" << 1;
+        QTest::newRow("bad time") << "000457"
+                                  << "2024/03/05"
+                                  << "25:00"
+                                  << "1" << 1;
+        QTest::newRow("bad date beats unknown card") << "999"
+                                                     << "2024/02/30"
+                                                     << "08:00"
+                                                     << "1" << 1;
+        QTest::newRow("unknown card") << "999"
+                                      << "2024/03/05"
+                                      << "08:00"
+                                      << "1" << 2;
+        QTest::newRow("before employment") << "000457"
+                                           << "2023/12/31"
+                                           << "08:00"
+                                           << "1" << 1;
+        QTest::newRow("left before the punch") << "000458"
+                                               << "2024/03/06"
+                                               << "08:00"
+                                               << "1" << 1;
+        QTest::newRow("leaving day itself") << "000458"
+                                            << "2024/03/05"
+                                            << "08:00"
+                                            << "1" << -1;
+        QTest::newRow("no work group") << "000459"
+                                       << "2024/03/05"
+                                       << "08:00"
+                                       << "1" << 5;
+        QTest::newRow("filter: terminal not allowed") << "000457"
+                                                      << "2024/03/05"
+                                                      << "08:00"
+                                                      << "2" << 6;
+        QTest::newRow("filter: unknown card first") << "999"
+                                                    << "2024/03/05"
+                                                    << "08:00"
+                                                    << "2" << 2;
+        QTest::newRow("filter before employment") << "000457"
+                                                  << "2023/12/31"
+                                                  << "08:00"
+                                                  << "2" << 6;
+        QTest::newRow("filter before work group") << "000459"
+                                                  << "2024/03/05"
+                                                  << "08:00"
+                                                  << "2" << 6;
+        QTest::newRow("allowed terminal, leading zero") << "000457"
+                                                        << "2024/03/05"
+                                                        << "08:00"
+                                                        << "01" << -1;
+    }
+    void hataNumaralari()
+    {
+        QFETCH(QString, kart);
+        QFETCH(QString, tarih);
+        QFETCH(QString, saat);
+        QFETCH(QString, cihaz);
+        QFETCH(int, hata);
+        exec(
+            QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, Kurum, GirisTarihi, CikisTarihi) values "
+                           "(2, '000458', 1, 3, '2024-01-01', '2024-03-05'), (3, '000459', 9, 3, '2024-01-01', NULL)"));
+        AktarimAyarlari ayarlar;
+        if (cihaz != QLatin1String("1")) {
+            // Filter by company: company 3 may punch on terminal 1 only.
+            ayarlar.TransferCihazFiltreTip = 2;
+            exec(QStringLiteral("insert into transfer_cihaz_filtre (GrupTip, GrupID, CihazNo, Aktar) values "
+                                "(2, 3, 1, 1), (2, 3, 2, 0), (1, 1, 2, 1)"));
+        }
+        const qint64 id = satir(kart, tarih, saat, "1", cihaz, "5");
+        const AktarimSayaclari s = aktar(ayarlar);
+        QCOMPARE(hataNo(id), hata);
+        if (hata > 0) // a rejected row keeps the reason code it came with
+            QCOMPARE(
+                Db::scalar(db(), QStringLiteral("select NedenKodu from transfertable where id=?"), {id}).toString(),
+                QStringLiteral("5"));
+        QCOMPARE(s.HataliKayitSayisi, hata < 0 ? 0 : 1);
+        QCOMPARE(s.IslenenKayitSayisi, 1);
+    }
+
+    void planYokSonraVar()
+    {
+        exec(QStringLiteral(
+            "insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '000458', 2, '2024-01-01')"));
+        const qint64 id = satir("000458", "2024/03/05", "08:00");
+        QCOMPARE(aktar().HataliKayitSayisi, 1);
+        QCOMPARE(hataNo(id), 3);
+        exec(QStringLiteral(
+            "insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) "
+            "values (2, '2024-03-01', 1, 1, 1, 1, 1, 1, 1)"));
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(s.HataliKayitSayisi, 0);
+        QCOMPARE(s.IslenenKayitSayisi, 1);
+        QCOMPARE(hataNo(id), -1);
+        QCOMPARE(hareketler(2), QStringList{"2024-03-05 08:00---"});
+    }
+
+    // A special plan counts only when its shift group has windows; the weekly plan is final.
+    void planSeviyeleri_data()
+    {
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<int>("hata");
+        QTest::newRow("personal plan without windows")
+            << "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 3)" << -1;
+        QTest::newRow("group plan of a missing group")
+            << "insert into grupozelplanlari (GrupID, Tarih, VardiyaID) values (1, '2024-03-05', 8)" << -1;
+        QTest::newRow("weekly plan without windows")
+            << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3)" << 3;
+        QTest::newRow("personal plan beats an empty weekly one")
+            << "insert into planlar (GrupID, Tarih, Sali) values (1, '2024-03-05', 3);"
+               "insert into personel_ozel_planlari (PersonelID, Tarih, VardiyaID) values (1, '2024-03-05', 1)"
+            << -1;
+    }
+    void planSeviyeleri()
+    {
+        QFETCH(QString, plan);
+        QFETCH(int, hata);
+        exec(QStringLiteral("insert into vardiyagruplari (ID, Aciklama) values (3, 'Boş')"));
+        for (const QString &sql : plan.split(QLatin1Char(';')))
+            QVERIFY(exec(sql));
+        // 2024-03-05 is a Tuesday; the day before keeps its window from the weekly plan of January.
+        const qint64 id = satir("000457", "2024/03/05", "08:00");
+        aktar();
+        QCOMPARE(hataNo(id), hata);
+    }
+
+    void gecelikCikisOncekiGunuKapatir()
+    {
+        satir("000457", "2024/03/04", "22:00", "1");
+        satir("000457", "2024/03/05", "05:00", "0");
+        aktar();
+        QCOMPARE(hareketler(), QStringList{"2024-03-04 22:00-05:00"});
+    }
+
+    // A day whose single window opens later than the punch, while the previous day had one
+    // window: the early punch closes last night's open entry.
+    void erkenCikisAcikGeceyiKapatir()
+    {
+        exec(QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, CikisSaati, EnErkenGiris, VardiyaGun) "
+                            "values (2, 'Sabah', '16:00', '07:30', 0)"));
+        exec(QStringLiteral("insert into vardiyagruplari (ID, Aciklama) values (2, 'Sabah')"));
+        exec(QStringLiteral(
+            "insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (2, 2, '07:30', '09:00')"));
+        exec(QStringLiteral("insert into grupozelplanlari (GrupID, Tarih, VardiyaID) values (1, '2024-03-05', 2)"));
+        satir("000457", "2024/03/04", "22:00", "1");
+        satir("000457", "2024/03/05", "07:00", "1");
+        aktar();
+        QCOMPARE(hareketler(), QStringList{"2024-03-04 22:00-07:00"});
+    }
+
+    void tusKontrolsuzGun()
+    {
+        exec(QStringLiteral("update vardiyagruplari set TusKontrol=1"));
+        for (const char *saat : {"08:00", "12:00", "13:00", "17:00"})
+            satir("000457", "2024/03/05", saat, "1");
+        aktar();
+        QCOMPARE(hareketler(), QStringList({"2024-03-05 08:00-12:00", "2024-03-05 13:00-17:00"}));
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 0);
+    }
+
+    void ikiPencereliGun()
+    {
+        exec(QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, CikisSaati, EnErkenGiris, VardiyaGun) "
+                            "values (2, 'Akşam', '23:00', '14:00', 0)"));
+        exec(QStringLiteral(
+            "insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 2, '15:00', '18:00')"));
+        satir("000457", "2024/03/05", "08:00", "1");
+        satir("000457", "2024/03/05", "12:00", "0");
+        const qint64 disari = satir("000457", "2024/03/05", "12:30", "1");
+        satir("000457", "2024/03/05", "16:00", "1");
+        satir("000457", "2024/03/05", "20:00", "0");
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(hareketler(), QStringList({"2024-03-05 08:00-12:00", "2024-03-05 16:00-20:00"}));
+        // An entry outside both windows is a planning error.
+        QCOMPARE(hataNo(disari), 3);
+        QCOMPARE(s.HataliKayitSayisi, 1);
+        QCOMPARE(s.IslenenKayitSayisi, 5);
+    }
+
+    void ayniKayitIkinciKez()
+    {
+        satir("000457", "2024/03/05", "08:00", "1", "3");
+        aktar();
+        exec(QStringLiteral("update hareketler set GirisMudahale=4"));
+        const qint64 tekrar = satir("000457", "2024/03/05", "08:00", "1", "3");
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(hataNo(tekrar), -1);
+        QCOMPARE(s.HataliKayitSayisi, 0);
+        QCOMPARE(
+            dump(QStringLiteral("select Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat from hareketler")),
+            QStringLiteral("2024-03-05|08:00:00|3|0|"));
+    }
+
+    void nedenKoduSaatlikIzin()
+    {
+        satir("000457", "2024/03/05", "08:00", "1");
+        const qint64 cikis = satir("000457", "2024/03/05", "11:00", "0", "1", "5");
+        aktar();
+        QCOMPARE(hataNo(cikis), -1);
+        QCOMPARE(dump(QStringLiteral("select GirisSaat, CikisSaat, NedenKodu from hareketler")),
+                 QStringLiteral("08:00:00|11:00:00|5"));
+        QCOMPARE(
+            dump(QStringLiteral(
+                "select PersonelId, TatilID, Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin from personelizin")),
+            QStringLiteral("1|1|2024-03-05|11:00:00|17:00:00|1|Doktor|1"));
+        // The person comes back at 14:00: the hourly leave ends there.
+        satir("000457", "2024/03/05", "14:00", "1");
+        aktar();
+        QCOMPARE(dump(QStringLiteral("select Basla, Bitis from personelizin")), QStringLiteral("11:00:00|14:00:00"));
+    }
+
+    void nedenKoduTamGun()
+    {
+        satir("000457", "2024/03/05", "08:00", "1");
+        satir("000457", "2024/03/05", "09:00", "0", "1", "7");
+        aktar();
+        QCOMPARE(dump(QStringLiteral("select Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin from personelizin")),
+                 QStringLiteral("2024-03-05|00:00:00|00:00:00|0|Rapor|1"));
+    }
+
+    // Rows decided in one batch see the rows before them exactly as rows imported one at a time.
+    void grupBoyuSonucuDegistirmez()
+    {
+        exec(QStringLiteral(
+            "insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '12', 1, '2024-01-01')"));
+        auto yukle = [&] {
+            const char *punches[][5] = {
+                {"000457", "2024/03/04", "22:00", "1", "0"}, {"12", "2024/03/04", "08:00", "1", "0"},
+                {"457", "2024/03/05", "05:00", "0", "0"},    {"12", "2024/03/04", "12:00", "0", "5"},
+                {"12", "2024/03/04", "13:00", "1", "0"},     {"000457", "2024/03/05", "08:00", "1", "0"},
+                {"000457", "2024/03/05", "08:00", "1", "0"}, {"12", "2024/03/04", "17:00", "0", "0"},
+                {"000457", "2024/03/05", "17:00", "0", "7"}, {"999", "2024/03/05", "08:00", "1", "0"},
+            };
+            for (auto &p : punches)
+                satir(p[0], p[1], p[2], p[3], "1", p[4]);
+        };
+        const QString sorgu = QStringLiteral(
+            "select PersonelID, Tarih, GirisSaat, CikisSaat, NedenKodu from hareketler order by PersonelID, Tarih, "
+            "GirisSaat, CikisSaat;"
+            "select PersonelId, Tarih, Basla, Bitis, GunIciIzin from personelizin order by PersonelId, Tarih, Basla");
+        QStringList sonuclar;
+        for (int grup : {1, 3, 1000}) {
+            fixture();
+            exec(QStringLiteral(
+                "insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values (2, '12', 1, '2024-01-01')"));
+            yukle();
+            AktarimAyarlari a;
+            a.SatirGrubu = grup;
+            const AktarimSayaclari s = aktar(a);
+            QCOMPARE(s.IslenenKayitSayisi, 10);
+            QCOMPARE(s.HataliKayitSayisi, 1);
+            sonuclar << dump(sorgu.section(QLatin1Char(';'), 0, 0)) + QLatin1Char('\n') +
+                            dump(sorgu.section(QLatin1Char(';'), 1, 1));
+        }
+        QCOMPARE(sonuclar[1], sonuclar[0]);
+        QCOMPARE(sonuclar[2], sonuclar[0]);
+        QVERIFY(sonuclar[0].contains(QStringLiteral("1|2024-03-04|22:00:00|05:00:00|0")));
+        QVERIFY(sonuclar[0].contains(QStringLiteral("2|2024-03-04|08:00:00|12:00:00|5")));
+    }
+
+    // A failure in the middle of a batch never loses a punch: with a transactional transfer
+    // table the batch is undone whole; without one, the rows go only after the movements are
+    // committed. Here marking the rejected row fails, after the paired rows were deleted.
+    void hataliGrupGeriAlinir_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("yazilan");
+        QTest::addColumn<int>("bekleyen");
+        QTest::newRow("InnoDB") << "InnoDB" << QStringList() << 3;
+        QTest::newRow("MyISAM") << "MyISAM" << QStringList{"2024-03-05 08:00-11:00"} << 1;
+    }
+    void hataliGrupGeriAlinir()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, yazilan);
+        QFETCH(int, bekleyen);
+        QVERIFY(exec(QStringLiteral("alter table transfertable engine=%1").arg(motor)));
+        QVERIFY(exec(QStringLiteral("create trigger isaretleme_yok before update on transfertable for each row "
+                                    "signal sqlstate '45000' set message_text = 'no marking'")));
+        satir("000457", "2024/03/05", "08:00", "1");
+        satir("000457", "2024/03/05", "11:00", "0", "1", "5");
+        const qint64 bilinmeyen = satir("999", "2024/03/05", "08:00");
+        AktarimSayaclari s;
+        QString hata;
+        {
+            TransferDeposu depo(db(), AktarimAyarlari{});
+            QVERIFY(!depo.TumunuIsle(s, &hata));
+        }
+        QVERIFY(hata.contains(QStringLiteral("no marking")));
+        QVERIFY(exec(QStringLiteral("drop trigger isaretleme_yok")));
+        QCOMPARE(hareketler(), yazilan);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), bekleyen);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from personelizin")).toInt(), yazilan.size());
+        QCOMPARE(hataNo(bilinmeyen), 0);
+        // The next run finishes the work without doubling anything.
+        aktar();
+        QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00-11:00"});
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from personelizin")).toInt(), 1);
+        QCOMPARE(hataNo(bilinmeyen), 2);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 1);
+        exec(QStringLiteral("alter table transfertable engine=InnoDB"));
+    }
+
+    void baskaVeritabanindakiTablo()
+    {
+        // The transfer table of another database, named by the settings.
+        const QString diger = m_db->name() + QStringLiteral("_t");
+        QVERIFY(exec(QStringLiteral("create database `%1`").arg(diger)));
+        QVERIFY(exec(QStringLiteral("create table `%1`.transfertable like transfertable").arg(diger)));
+        QVERIFY(exec(
+            QStringLiteral("insert into `%1`.transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                           "values ('457', '2024/03/05', '08:00', '1', '1', '0', '0'), "
+                           "('999', '2024/03/05', '08:00', '1', '1', '0', '0')")
+                .arg(diger)));
+        AktarimAyarlari a;
+        a.TransferTabloOnEki = diger + QLatin1Char('.');
+        const AktarimSayaclari s = aktar(a);
+        QCOMPARE(s.IslenenKayitSayisi, 2);
+        QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00---"});
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select group_concat(HataNo) from `%1`.transfertable").arg(diger))
+                     .toString(),
+                 QStringLiteral("2"));
+        exec(QStringLiteral("drop database `%1`").arg(diger));
+
+        // A prefix that is not a plain name is refused before any statement runs.
+        a.TransferTabloOnEki = QStringLiteral("x`; drop table hareketler; -- .");
+        TransferDeposu depo(db(), a);
+        AktarimSayaclari bos;
+        QString hata;
+        QVERIFY(!depo.TumunuIsle(bos, &hata));
+        QCOMPARE(depo.KomutSayisi(), 0);
+    }
+};
+
+QTEST_MAIN(TransferAktarimiTest)
+#include "tst_transferaktarimi.moc"

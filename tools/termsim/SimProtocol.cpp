@@ -1,6 +1,7 @@
 #include "tools/termsim/SimProtocol.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 
 using namespace TerminalProtocol;
@@ -82,6 +83,9 @@ SimReply listLogs(SimTerminal &t, bool onlyNew)
     qint64 maxSeq = 0;
     int index = 0;
     r.lines.reserve(t.logs.size());
+    QHash<QString, qint64> cards;
+    for (const SimUser &u : t.users)
+        cards.insert(u.id, u.card);
     for (const SimLog &l : t.logs) {
         if (onlyNew && l.read)
             continue;
@@ -92,8 +96,8 @@ SimReply listLogs(SimTerminal &t, bool onlyNew)
             continue;
         }
         Log out = l;
-        if (const SimUser *u = t.findUser(l.person))
-            out.card = u->card;
+        if (out.card == 0)
+            out.card = cards.value(l.person);
         addRecord(r, logFields(out));
     }
     r.head.append(num(qint64(r.lines.size()) + t.faults.countDelta));

@@ -26,7 +26,7 @@ QJsonObject simUserToJson(const SimUser &u)
 }
 
 // A log is written as a compact array: [person, year, month, day, hour, minute, second, verify,
-// inOut, workCode, event, read]. As input an object is taken too: {"user", "time" as
+// inOut, workCode, event, read, card]. As input an object is taken too: {"user", "time" as
 // "yyyy-MM-dd hh:mm:ss", or "year".."second" for impossible dates, "verify", "inout", ...}.
 SimLog simLogFromJson(const QJsonValue &v)
 {
@@ -38,6 +38,7 @@ SimLog simLogFromJson(const QJsonValue &v)
         for (int i = 0; i < 10; ++i)
             *f[i] = a.at(i + 1).toInt();
         l.read = a.at(11).toBool();
+        l.card = a.at(12).toVariant().toLongLong();
         return l;
     }
     const QJsonObject o = v.toObject();
@@ -66,13 +67,17 @@ SimLog simLogFromJson(const QJsonValue &v)
     take("workcode", &l.workCode);
     take("event", &l.event);
     l.read = o.value(QStringLiteral("read")).toBool(false);
+    l.card = o.value(QStringLiteral("card")).toVariant().toLongLong();
     return l;
 }
 
 QJsonValue simLogToJson(const SimLog &l)
 {
-    return QJsonArray{l.person, l.year, l.month, l.day, l.hour, l.minute, l.second, l.verify, l.inOut, l.workCode,
-                      l.event, l.read};
+    QJsonArray a{l.person, l.year, l.month, l.day, l.hour, l.minute, l.second, l.verify, l.inOut, l.workCode,
+                 l.event, l.read};
+    if (l.card)
+        a.append(l.card);
+    return a;
 }
 
 template <typename Map>

@@ -72,7 +72,7 @@ int infoItem(const SimTerminal &t, int item)
     }
 }
 
-QDateTime clockOf(const SimTerminal &t) { return QDateTime::currentDateTime().addSecs(t.clockOffset); }
+QDateTime clockOf(const SimTerminal &t) { return QDateTime::currentDateTime().addMSecs(t.clockOffsetMs); }
 
 // A garbled record: the fields do not read as numbers.
 QByteArray garbledLog() { return QByteArrayLiteral("R ?? x1 y% -- 9a :: 0x ## ! ? @ ~\n"); }
@@ -368,7 +368,7 @@ SimReply simHandle(SimTerminal &t, SimSession &s, const QByteArrayList &req)
                           QTime(integer(req, 4), integer(req, 5), integer(req, 6)));
         if (!c.isValid())
             return err(2, "bad time");
-        t.clockOffset = QDateTime::currentDateTime().secsTo(c);
+        t.clockOffsetMs = QDateTime::currentDateTime().msecsTo(c);
         return ok();
     }
     if (cmd == "ENABLE") {

@@ -117,13 +117,13 @@ SimTerminal SimTerminal::fromJson(const QJsonObject &o, const SimTerminal &base)
         t.password = base.password;
     t.textIds = o.value(QStringLiteral("textIds")).toBool(t.textIds);
     t.algorithm = o.value(QStringLiteral("algorithm")).toInt(t.algorithm);
-    t.clockOffset = o.contains(QStringLiteral("clockOffset"))
-                        ? o.value(QStringLiteral("clockOffset")).toVariant().toLongLong()
-                        : t.clockOffset;
+    t.clockOffsetMs = o.contains(QStringLiteral("clockOffsetMs"))
+                        ? o.value(QStringLiteral("clockOffsetMs")).toVariant().toLongLong()
+                        : t.clockOffsetMs;
     if (o.contains(QStringLiteral("clock"))) {
         const QDateTime c = QDateTime::fromString(o.value(QStringLiteral("clock")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (c.isValid())
-            t.clockOffset = QDateTime::currentDateTime().secsTo(c);
+            t.clockOffsetMs = QDateTime::currentDateTime().msecsTo(c);
     }
     t.ip = o.value(QStringLiteral("ip")).toString(t.ip);
     t.mac = o.value(QStringLiteral("mac")).toString(t.mac);
@@ -200,7 +200,7 @@ QJsonObject SimTerminal::toJson() const
     o.insert(QStringLiteral("password"), password);
     o.insert(QStringLiteral("textIds"), textIds);
     o.insert(QStringLiteral("algorithm"), algorithm);
-    o.insert(QStringLiteral("clockOffset"), clockOffset);
+    o.insert(QStringLiteral("clockOffsetMs"), clockOffsetMs);
     o.insert(QStringLiteral("ip"), ip);
     o.insert(QStringLiteral("mac"), mac);
     o.insert(QStringLiteral("status"), intMapToJson(status));

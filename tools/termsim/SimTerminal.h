@@ -56,7 +56,7 @@ struct SimTerminal {
     qint64 password = 0;  // 0: none
     bool textIds = false; // person numbers kept as text
     int algorithm = 10;   // fingerprint algorithm 9 or 10
-    qint64 clockOffset = 0; // seconds ahead of the host's clock
+    qint64 clockOffsetMs = 0; // how far the clock runs ahead of the host's clock
     QString ip = QStringLiteral("127.0.0.1");
     QString mac = QStringLiteral("00:17:61:10:00:01");
     QMap<int, int> status; // status items set by a test; others are computed

@@ -39,10 +39,9 @@ void ADeviceClient::TumHareketleriOku(const QString &ip, int port, int machine, 
         return;
     }
     QList<ADeviceLog> read;
-    QByteArrayList f;
+    Log l;
     int index = 0;
-    while (s.nextRecord(&f)) {
-        const Log l = parseLog(f);
+    while (nextLog(s, &l)) {
         if (index++ < first || (last >= 0 && index - 1 > last))
             continue;
         ADeviceLog item;

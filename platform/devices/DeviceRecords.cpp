@@ -32,6 +32,24 @@ QByteArrayList logFields(const Log &l)
             QByteArray::number(l.workCode), QByteArray::number(l.event), QByteArray::number(l.card)};
 }
 
+bool nextLog(TerminalSession &session, Log *log)
+{
+    QByteArrayList f;
+    if (!session.nextRecord(&f))
+        return false;
+    *log = parseLog(f);
+    return true;
+}
+
+void timeParts(const Log &l, int &year, int &month, int &day, int &hour, int &minute)
+{
+    year = l.year;
+    month = l.month;
+    day = l.day;
+    hour = l.hour;
+    minute = l.minute;
+}
+
 User parseUser(const QByteArrayList &f)
 {
     User u;

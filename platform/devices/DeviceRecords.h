@@ -18,6 +18,10 @@ struct Log {
 };
 Log parseLog(const QByteArrayList &fields);
 QByteArrayList logFields(const Log &log);
+// Next log of a listing begun on the session; false after the last one or on a broken line.
+bool nextLog(TerminalSession &session, Log *log);
+// The date and time of a log down to the minute, as the next-record calls hand them out.
+void timeParts(const Log &log, int &year, int &month, int &day, int &hour, int &minute);
 
 // One user: "R id name password privilege enabled card group".
 struct User {

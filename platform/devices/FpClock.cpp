@@ -50,19 +50,14 @@ bool FpClockClient::YeniHareketleriOku(int) { return m_session.beginList({"LOGS"
 bool FpClockClient::SiradakiHareketiAl(int machine, int &terminalNo, int &enrollNo, int &enrollTerminal, int &inOut,
                                        int &year, int &month, int &day, int &hour, int &minute)
 {
-    QByteArrayList f;
-    if (!m_session.nextRecord(&f))
+    DeviceRecords::Log l;
+    if (!DeviceRecords::nextLog(m_session, &l))
         return false;
-    const DeviceRecords::Log l = DeviceRecords::parseLog(f);
     terminalNo = machine;
     enrollTerminal = 0;
     enrollNo = int(l.person.toLongLong());
     inOut = l.inOut;
-    year = l.year;
-    month = l.month;
-    day = l.day;
-    hour = l.hour;
-    minute = l.minute;
+    DeviceRecords::timeParts(l, year, month, day, hour, minute);
     return true;
 }
 

@@ -80,18 +80,13 @@ bool QbTermLinkClient::TumHareketleriOku(int) { return m_session.beginList({"LOG
 bool QbTermLinkClient::nextLog(QString &personNo, int &verifyKind, int &inOut, int &year, int &month, int &day,
                                int &hour, int &minute, int &second, int &workCode)
 {
-    QByteArrayList f;
-    if (!m_session.nextRecord(&f))
+    Log l;
+    if (!DeviceRecords::nextLog(m_session, &l))
         return false;
-    const Log l = parseLog(f);
     personNo = l.person;
     verifyKind = l.verify;
     inOut = l.inOut;
-    year = l.year;
-    month = l.month;
-    day = l.day;
-    hour = l.hour;
-    minute = l.minute;
+    timeParts(l, year, month, day, hour, minute);
     second = l.second;
     workCode = l.workCode;
     return true;

@@ -38,19 +38,14 @@ bool SbxpcClient::SiradakiHareketiAl(int machine, int &terminalNo, int &enrollNo
                                      int &verifyMode, int &year, int &month, int &day, int &hour, int &minute,
                                      int &second)
 {
-    QByteArrayList f;
-    if (!m_session.nextRecord(&f))
+    DeviceRecords::Log l;
+    if (!DeviceRecords::nextLog(m_session, &l))
         return false;
-    const DeviceRecords::Log l = DeviceRecords::parseLog(f);
     terminalNo = machine;
     enrollTerminal = machine;
     enrollNo = int(l.person.toLongLong());
     verifyMode = (l.verify & 0xFF) | ((l.inOut & 0xFF) << 8);
-    year = l.year;
-    month = l.month;
-    day = l.day;
-    hour = l.hour;
-    minute = l.minute;
+    DeviceRecords::timeParts(l, year, month, day, hour, minute);
     second = l.second;
     return true;
 }

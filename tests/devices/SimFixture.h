@@ -12,6 +12,14 @@ struct SimFixture {
     TermSimControl control{&sim};
 
     bool start() { return sim.start(QString(), -1); }
+    // A terminal of the kind; its port.
+    int add(const QString &kind, const QJsonObject &fields = {})
+    {
+        const int port = control.addTerminal(kind, fields);
+        if (port <= 0)
+            qFatal("cannot add a terminal: %s", qPrintable(control.lastError()));
+        return port;
+    }
 
     // A log as the control port takes it.
     static QJsonObject log(const QString &user, const QString &time, int inOut = 0, int verify = 1, int workCode = 0)

@@ -11,13 +11,6 @@ class TestCardTerminals : public QObject
     Q_OBJECT
     SimFixture m_sim;
 
-    int addTerminal(const QString &kind, QJsonObject fields = {})
-    {
-        const int port = m_sim.control.addTerminal(kind, fields);
-        if (port <= 0)
-            qFatal("cannot add a terminal: %s", qPrintable(m_sim.control.lastError()));
-        return port;
-    }
     static bool connect(SbxpcClient &c, int port, int password = 0)
     {
         c.setTimeouts(quickTimeouts());
@@ -59,7 +52,7 @@ private slots:
     {
         QFETCH(int, given);
         QFETCH(bool, connected);
-        const int port = addTerminal(QStringLiteral("smack"), {{QStringLiteral("password"), 777}});
+        const int port = m_sim.add(QStringLiteral("smack"), {{QStringLiteral("password"), 777}});
         SbxpcClient c;
         QCOMPARE(connect(c, port, given), connected);
         // USB: machine 1, port 0, reached through the "USB" endpoint.
@@ -72,7 +65,7 @@ private slots:
 
     void readMarkGivesOnlyNewRecords()
     {
-        const int port = addTerminal(QStringLiteral("smack"));
+        const int port = m_sim.add(QStringLiteral("smack"));
         QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("1234567"), QStringLiteral("2024-02-01 08:00:10"), 5, 2)}));
         // Impossible times are seeded field by field.
         QVERIFY(m_sim.control.seedLogs(port, {QJsonObject{{QStringLiteral("user"), QStringLiteral("42")}, {QStringLiteral("year"), 2024},
@@ -105,7 +98,7 @@ private slots:
 
     void aCutListingLeavesTheRecordsUnread()
     {
-        const int port = addTerminal(QStringLiteral("smack"));
+        const int port = m_sim.add(QStringLiteral("smack"));
         m_sim.control.seedPunches(port, {QStringLiteral("100"), QStringLiteral("200")}, QDate(2024, 1, 1), QDate(2024, 1, 31), 40);
         QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("dropAfter"), 25}}));
         SbxpcClient c;
@@ -121,7 +114,7 @@ private slots:
 
     void sbxpcClock()
     {
-        const int port = addTerminal(QStringLiteral("smack"), {{QStringLiteral("clock"), QStringLiteral("2021-08-01 10:00:00")}});
+        const int port = m_sim.add(QStringLiteral("smack"), {{QStringLiteral("clock"), QStringLiteral("2021-08-01 10:00:00")}});
         SbxpcClient c;
         QVERIFY(connect(c, port));
         int y, mo, d, h, mi, s, wd;
@@ -136,7 +129,7 @@ private slots:
 
     void sbxpcStoredItems()
     {
-        const int port = addTerminal(QStringLiteral("smack"));
+        const int port = m_sim.add(QStringLiteral("smack"));
         SbxpcClient c;
         QVERIFY(connect(c, port));
         QVector<int> finger(SbxpcClient::FingerSize);
@@ -190,7 +183,7 @@ private slots:
 
     void fpClockConnects()
     {
-        const int port = addTerminal(QStringLiteral("timmy"), {{QStringLiteral("password"), 55}});
+        const int port = m_sim.add(QStringLiteral("timmy"), {{QStringLiteral("password"), 55}});
         FpClockClient c;
         c.setTimeouts(quickTimeouts());
         QVERIFY(!c.AgAyarla(QStringLiteral("not an address"), port, 55));
@@ -211,7 +204,7 @@ private slots:
 
     void fpClockLogs()
     {
-        const int port = addTerminal(QStringLiteral("timmy"));
+        const int port = m_sim.add(QStringLiteral("timmy"));
         QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("9"), QStringLiteral("2024-04-01 07:59:31"), 1),
                                               SimFixture::log(QStringLiteral("10"), QStringLiteral("2024-04-01 08:10:00"), 0)}));
         FpClockClient c;
@@ -244,7 +237,7 @@ private slots:
 
     void fpClockUsersAndTemplates()
     {
-        const int port = addTerminal(QStringLiteral("timmy"));
+        const int port = m_sim.add(QStringLiteral("timmy"));
         FpClockClient c;
         QVERIFY(connect(c, port));
         QVERIFY(c.CihaziEtkinlestir(1, 0));
@@ -293,7 +286,7 @@ private slots:
 
     void fpClockSettings()
     {
-        const int port = addTerminal(QStringLiteral("timmy"));
+        const int port = m_sim.add(QStringLiteral("timmy"));
         FpClockClient c;
         QVERIFY(connect(c, port));
         QVERIFY(c.KayitVerisiYaz(1, 1, 0, 10, 3, {}, 1));

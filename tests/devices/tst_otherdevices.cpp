@@ -14,13 +14,6 @@ class TestOtherDevices : public QObject
     Q_OBJECT
     SimFixture m_sim;
 
-    int addTerminal(const QString &kind, QJsonObject fields = {})
-    {
-        const int port = m_sim.control.addTerminal(kind, fields);
-        if (port <= 0)
-            qFatal("cannot add a terminal: %s", qPrintable(m_sim.control.lastError()));
-        return port;
-    }
     static QString device(int port, const QString &password = QString())
     {
         return QStringLiteral("DeviceInfo(dev_id = \"0\" dev_type = \"HW_HDCP\" comm_type = \"ip\" ip_address = \"127.0.0.1\" "
@@ -58,7 +51,7 @@ private slots:
 
     void masterLogs()
     {
-        const int port = addTerminal(QStringLiteral("master"));
+        const int port = m_sim.add(QStringLiteral("master"));
         QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("81"), QStringLiteral("2024-07-01 08:00:05")),
                                               QJsonObject{{QStringLiteral("user"), QStringLiteral("0")}, {QStringLiteral("card"), 99123},
                                                           {QStringLiteral("time"), QStringLiteral("2024-07-01 08:01:00")}},
@@ -101,7 +94,7 @@ private slots:
 
     void masterUsers()
     {
-        const int port = addTerminal(QStringLiteral("master"));
+        const int port = m_sim.add(QStringLiteral("master"));
         ADeviceClient dev;
         dev.setTimeouts(quickTimeouts());
         QList<ADeviceUser> users;
@@ -136,7 +129,7 @@ private slots:
 
     void faceRecordsEndWithAClosingLine()
     {
-        const int port = addTerminal(QStringLiteral("face"));
+        const int port = m_sim.add(QStringLiteral("face"));
         QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("57"), QStringLiteral("2014-05-02 08:01:30"), 0, 1, 0),
                                               SimFixture::log(QStringLiteral("58"), QStringLiteral("2014-05-02 17:30:00"), 2, 1, 2)}));
         const QStringList lines = run(port, getRecord()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -181,7 +174,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, command);
         QFETCH(bool, success);
-        const int port = addTerminal(QStringLiteral("face"), fields);
+        const int port = m_sim.add(QStringLiteral("face"), fields);
         m_sim.control.seedUsers(port, {QJsonObject{{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("privilege"), 3}}});
         QElapsedTimer clock;
         clock.start();
@@ -194,7 +187,7 @@ private slots:
 
     void deskReaderEnrols()
     {
-        const int port = addTerminal(QStringLiteral("reader"), {{QStringLiteral("scanQualities"), QJsonArray({0, 1, 0})}});
+        const int port = m_sim.add(QStringLiteral("reader"), {{QStringLiteral("scanQualities"), QJsonArray({0, 1, 0})}});
         FpEngineClient engine;
         engine.setReader(QStringLiteral("127.0.0.1"), port);
         engine.setTimeouts(quickTimeouts());
@@ -249,7 +242,7 @@ private slots:
     void deskReaderFailures()
     {
         QFETCH(QJsonObject, fields);
-        const int port = addTerminal(QStringLiteral("reader"), fields);
+        const int port = m_sim.add(QStringLiteral("reader"), fields);
         FpEngineClient engine;
         engine.setReader(QStringLiteral("127.0.0.1"), port);
         engine.setTimeouts(quickTimeouts());

@@ -12,13 +12,6 @@ class TestQbTermLink : public QObject
     Q_OBJECT
     SimFixture m_sim;
 
-    int addTerminal(QJsonObject fields = {})
-    {
-        const int port = m_sim.control.addTerminal(QStringLiteral("qbt"), fields);
-        if (port <= 0)
-            qFatal("cannot add a terminal: %s", qPrintable(m_sim.control.lastError()));
-        return port;
-    }
     static bool connect(QbTermLinkClient &c, int port, int password = 0)
     {
         c.setTimeouts(quickTimeouts());
@@ -51,7 +44,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, given);
         QFETCH(bool, connected);
-        const int port = addTerminal({{QStringLiteral("password"), stored}});
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("password"), stored}});
         QbTermLinkClient c;
         QCOMPARE(connect(c, port, given), connected);
         QCOMPARE(c.isConnected(), connected);
@@ -61,7 +54,7 @@ private slots:
 
     void serialAndUsbGoThroughTheEndpointSetting()
     {
-        const int port = addTerminal();
+        const int port = m_sim.add(QStringLiteral("qbt"));
         QbTermLinkClient c;
         c.setTimeouts(quickTimeouts());
         QVERIFY(!c.SeriBaglan(3, 1, 19200)); // nothing mapped yet
@@ -83,7 +76,7 @@ private slots:
     void deadOrRefusingTerminalFailsWithinTheTimeout()
     {
         QFETCH(QJsonObject, faults);
-        const int port = addTerminal();
+        const int port = m_sim.add(QStringLiteral("qbt"));
         QVERIFY(m_sim.control.setFaults(port, faults));
         QbTermLinkClient c;
         QElapsedTimer clock;
@@ -109,7 +102,7 @@ private slots:
         QFETCH(bool, textIds);
         QFETCH(int, algorithm);
         QFETCH(int, idMode);
-        const int port = addTerminal({{QStringLiteral("textIds"), textIds}, {QStringLiteral("algorithm"), algorithm}});
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), textIds}, {QStringLiteral("algorithm"), algorithm}});
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         int mode = c.MetinKimlikliMi(1) ? 1 : 0;
@@ -133,7 +126,7 @@ private slots:
 
     void readAllLogsThenClear()
     {
-        const int port = addTerminal({{QStringLiteral("textIds"), true}});
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
         QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("00057"), QStringLiteral("2024-03-04 08:01:30"), 0, 1, 7),
                                               SimFixture::log(QStringLiteral("123"), QStringLiteral("2024-03-04 17:45:59"), 1, 15)}));
         QbTermLinkClient c;
@@ -167,7 +160,7 @@ private slots:
 
     void numericLogsGiveNoSeconds()
     {
-        const int port = addTerminal();
+        const int port = m_sim.add(QStringLiteral("qbt"));
         QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("77"), QStringLiteral("2024-01-31 23:59:58"), 2, 4)}));
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
@@ -180,7 +173,7 @@ private slots:
 
     void droppedConnectionEndsTheReadWithAnError()
     {
-        const int port = addTerminal();
+        const int port = m_sim.add(QStringLiteral("qbt"));
         m_sim.control.seedPunches(port, {QStringLiteral("5")}, QDate(2024, 5, 1), QDate(2024, 5, 3), 50);
         QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("dropAfter"), 10}}));
         QbTermLinkClient c;
@@ -202,7 +195,7 @@ private slots:
 
     void aTerminalThatStopsTalkingTimesOut()
     {
-        const int port = addTerminal();
+        const int port = m_sim.add(QStringLiteral("qbt"));
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("delayMs"), 5000}}));
@@ -216,7 +209,7 @@ private slots:
 
     void malformedRecordsAndWrongCounts()
     {
-        const int port = addTerminal({{QStringLiteral("textIds"), true}});
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
         m_sim.control.seedPunches(port, {QStringLiteral("9")}, QDate(2024, 5, 1), QDate(2024, 5, 1), 6);
         QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("malformedEvery"), 3}, {QStringLiteral("countDelta"), 5}}));
         QbTermLinkClient c;
@@ -237,7 +230,7 @@ private slots:
 
     void usersAndTemplatesRoundTrip()
     {
-        const int port = addTerminal({{QStringLiteral("algorithm"), 9}});
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("algorithm"), 9}});
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         c.setKartNumarasi(0, int(3000000000u)); // a card above the signed range keeps its 32 bits
@@ -286,7 +279,7 @@ private slots:
 
     void clockAndSettings()
     {
-        const int port = addTerminal({{QStringLiteral("clock"), QStringLiteral("2020-01-01 00:00:00")}});
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("clock"), QStringLiteral("2020-01-01 00:00:00")}});
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         int y, mo, d, h, mi, s;
@@ -326,7 +319,7 @@ private slots:
 
     void messages()
     {
-        const int port = addTerminal();
+        const int port = m_sim.add(QStringLiteral("qbt"));
         QbTermLinkClient c;
         QVERIFY2(connect(c, port), qPrintable(c.lastError()));
         int tag, minutes;

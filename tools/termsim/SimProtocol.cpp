@@ -450,7 +450,7 @@ SimReply simHandle(SimTerminal &t, SimSession &s, const QByteArrayList &req)
         const SimUser *u = t.findUser(text(req, 1));
         if (!u)
             return err(3, "no such user");
-        return ok(userFields({u->id, u->name, u->password, u->privilege, u->enabled, u->card, u->group}));
+        return ok(userFields(*u));
     }
     if (cmd == "USER.DEL")
         return t.removeUser(text(req, 1)) ? ok() : err(3, "no such user");
@@ -467,7 +467,7 @@ SimReply simHandle(SimTerminal &t, SimSession &s, const QByteArrayList &req)
     if (cmd == "USERS") {
         SimReply r = ok();
         for (const SimUser *u : t.sortedUsers())
-            addRecord(r, userFields({u->id, u->name, u->password, u->privilege, u->enabled, u->card, u->group}));
+            addRecord(r, userFields(*u));
         r.head.append(num(qint64(r.lines.size())));
         r.list = true;
         return r;

@@ -9,15 +9,7 @@
 #include <vector>
 
 // The state of one simulated terminal, as kept in memory and in the JSON state file.
-struct SimUser {
-    QString id; // number or text, as the terminal keeps it
-    QString name;
-    QString password;
-    int privilege = 0;
-    bool enabled = true;
-    qint64 card = 0;
-    int group = 1;
-};
+using SimUser = DeviceRecords::User;
 
 struct SimTemplate {
     QString user;

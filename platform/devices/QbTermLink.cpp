@@ -12,7 +12,20 @@ static QByteArray num(qint64 v) { return QByteArray::number(v); }
 QbTermLinkClient::QbTermLinkClient() = default;
 QbTermLinkClient::~QbTermLinkClient() { m_session.disconnect(); }
 
-QString QbTermLinkClient::sdkVersion() { return QStringLiteral("6.3.0.1"); }
+static std::mutex s_versionMutex;
+static QString s_version = QStringLiteral("6.3.0.1");
+
+QString QbTermLinkClient::sdkVersion()
+{
+    std::lock_guard lock(s_versionMutex);
+    return s_version;
+}
+
+void QbTermLinkClient::setSdkVersion(const QString &version)
+{
+    std::lock_guard lock(s_versionMutex);
+    s_version = version;
+}
 
 bool QbTermLinkClient::HaberlesmeSifresiAyarla(int password)
 {

@@ -102,6 +102,7 @@ public:
     QString lastError() const { return m_session.lastError(); }
     bool isConnected() const { return m_session.isConnected(); }
     static QString sdkVersion(); // the version SdkSurumuAl answers
+    static void setSdkVersion(const QString &version); // so that an older server can be played
 
     bool HaberlesmeSifresiAyarla(int password) override;
     bool AgBaglan(const QString &ip, int port) override;

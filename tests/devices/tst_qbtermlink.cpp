@@ -3,6 +3,8 @@
 #include "platform/devices/QbTermLink.h"
 #include "tests/devices/SimFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <thread>
@@ -64,6 +66,96 @@ private slots:
         c.BaglantiyiKes();
         QVERIFY(c.UsbBaglan(7));
         QVERIFY(m_sim.control.trace(port).contains(QStringLiteral("HELLO qbt")));
+    }
+
+    void endpointSettings_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("port");
+        QTest::newRow("serial port") << QStringLiteral("[CihazAdresleri]\r\nCOM3 = 127.0.0.1:47103\r\n") << 1 << QStringLiteral("com3") << 47103;
+        QTest::newRow("usb of a machine") << QStringLiteral("[cihazadresleri]\r\nUSB2=127.0.0.1:47104\r\n") << 1 << QStringLiteral("USB2") << 47104;
+        QTest::newRow("bad port is skipped") << QStringLiteral("[CihazAdresleri]\r\nCOM1=127.0.0.1:x\r\nCOM2=127.0.0.1:70000\r\n") << 0
+                                             << QStringLiteral("COM1") << 0;
+        QTest::newRow("other section") << QStringLiteral("[Ayarlar]\r\nCOM1=127.0.0.1:47105\r\n") << 0 << QStringLiteral("COM1") << 0;
+    }
+    void endpointSettings()
+    {
+        QFETCH(QString, ini);
+        QFETCH(int, taken);
+        QFETCH(QString, key);
+        QFETCH(int, port);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Ayarlar.ini"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini.toUtf8());
+        f.close();
+        QCOMPARE(DeviceEndpoints::loadIni(path), taken);
+        QString host;
+        int found = 0;
+        QCOMPARE(DeviceEndpoints::resolve(key, &host, &found), port > 0);
+        QCOMPARE(found, port);
+    }
+
+    void fieldsSurviveTheLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("blanks") << QStringLiteral("Ali  Veli Kırkdokuz");
+        QTest::newRow("line breaks") << QStringLiteral("satır 1\r\nsatır 2\n");
+        QTest::newRow("escape characters") << QStringLiteral("%41 100% ~");
+        QTest::newRow("just the empty mark") << QStringLiteral("~");
+        QTest::newRow("empty") << QString();
+    }
+    void fieldsSurviveTheLine()
+    {
+        QFETCH(QString, text);
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
+        QbTermLinkClient c;
+        QVERIFY(connect(c, port));
+        QVERIFY(c.KullaniciYazMetin(1, QStringLiteral("A 1"), text, text, 0, true));
+        QVERIFY(c.ParmakiziYazMetin(1, QStringLiteral("A 1"), 0, 1, text + QStringLiteral("#tpl")));
+        QVERIFY(c.TumKullanicilariOku(1));
+        QString id, name, password;
+        int privilege;
+        bool enabled;
+        QVERIFY(c.SiradakiKullaniciAlMetin(1, id, name, password, privilege, enabled));
+        QCOMPARE(id, QStringLiteral("A 1"));
+        QCOMPARE(name, text);
+        QCOMPARE(password, text);
+        QString tmpl;
+        int length;
+        QVERIFY(c.ParmakiziAlMetin(1, id, 0, tmpl, length));
+        QCOMPARE(tmpl, text + QStringLiteral("#tpl"));
+    }
+
+    void parallelDownloadsEachOnTheirOwnThread()
+    {
+        // One client per thread and terminal, as the transfer program's workers run them.
+        QList<int> ports;
+        for (int i = 0; i < 4; ++i) {
+            ports << m_sim.add(QStringLiteral("qbt"));
+            QVERIFY(m_sim.control.seedPunches(ports.last(), {QString::number(i + 1)}, QDate(2024, 1, 1), QDate(2024, 1, 31), 3000, i));
+        }
+        QList<int> counts(ports.size(), -1);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < ports.size(); ++i)
+            threads.emplace_back([&, i] {
+                QbTermLinkClient c;
+                if (!connect(c, ports.at(i)) || !c.TumHareketleriOku(1))
+                    return;
+                int n = 0, term, person, enrol, verify, inOut, y, mo, d, h, mi;
+                bool ownCard = true;
+                while (c.SiradakiHareketiAl(1, term, person, enrol, verify, inOut, y, mo, d, h, mi)) {
+                    ++n;
+                    ownCard = ownCard && person == i + 1;
+                }
+                counts[i] = ownCard ? n : -2;
+            });
+        for (auto &t : threads)
+            t.join();
+        QCOMPARE(counts, QList<int>({3000, 3000, 3000, 3000}));
     }
 
     void deadOrRefusingTerminalFailsWithinTheTimeout_data()
@@ -343,6 +435,10 @@ private slots:
         QString version;
         QVERIFY(c.SdkSurumuAl(version));
         QCOMPARE(version.split(QLatin1Char('.')).size(), 4);
+        QbTermLinkClient::setSdkVersion(QStringLiteral("6.2.3.7"));
+        QVERIFY(c.SdkSurumuAl(version));
+        QCOMPARE(version, QStringLiteral("6.2.3.7"));
+        QbTermLinkClient::setSdkVersion(QStringLiteral("6.3.0.1"));
     }
 };
 

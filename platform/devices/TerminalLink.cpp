@@ -359,14 +359,12 @@ bool TerminalLink::writeAll(const QByteArray &data)
     return true;
 }
 
-bool TerminalLink::fill()
+bool TerminalLink::fill(const QElapsedTimer &clock)
 {
     if (m_pos > 0 && m_pos >= m_buffer.size() / 2) {
         m_buffer.remove(0, m_pos);
         m_pos = 0;
     }
-    QElapsedTimer clock;
-    clock.start();
     for (;;) {
         const int left = m_timeouts.readMs - int(clock.elapsed());
         if (left <= 0) {
@@ -400,6 +398,10 @@ bool TerminalLink::readLine(QByteArray *line)
         m_error = QStringLiteral("not connected");
         return false;
     }
+    // The read time-out holds for the whole line, so a terminal that trickles bytes cannot hold
+    // the thread either; nor can an endless line.
+    QElapsedTimer clock;
+    clock.start();
     for (;;) {
         const qsizetype nl = m_buffer.indexOf('\n', m_pos);
         if (nl >= 0) {
@@ -407,7 +409,11 @@ bool TerminalLink::readLine(QByteArray *line)
             m_pos = nl + 1;
             return true;
         }
-        if (!fill())
+        if (m_buffer.size() - m_pos > MaxLineBytes) {
+            m_error = QStringLiteral("reply line too long");
+            return false;
+        }
+        if (!fill(clock))
             return false;
     }
 }

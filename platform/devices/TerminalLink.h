@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <mutex>
@@ -72,8 +73,10 @@ public:
     bool lineReady(int waitMs);
     QString lastError() const { return m_error; }
 
+    static constexpr qsizetype MaxLineBytes = 64 * 1024 * 1024;
+
 private:
-    bool fill();
+    bool fill(const QElapsedTimer &clock);
     int m_fd = -1;
     QByteArray m_buffer;
     qsizetype m_pos = 0;

@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QTextStream>
-
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -52,8 +51,8 @@ static int downloadRaw(const QStringList &args)
         threads.emplace_back([&, port] {
             QbTermLinkClient c;
             int expected = 0;
-            if (!c.AgBaglan(QStringLiteral("127.0.0.1"), port) || !c.DurumBilgisiAl(1, 6, expected)
-                || !c.TumHareketleriOku(1)) {
+            if (!c.AgBaglan(QStringLiteral("127.0.0.1"), port) || !c.DurumBilgisiAl(1, 6, expected) ||
+                !c.TumHareketleriOku(1)) {
                 ++failed;
                 return;
             }
@@ -70,8 +69,8 @@ static int downloadRaw(const QStringList &args)
     for (std::thread &t : threads)
         t.join();
     const qint64 ms = std::max<qint64>(1, clock.elapsed());
-    out << "download-raw: " << read.load() << " logs from " << terminals << " simulated terminal(s) in " << ms << " ms ("
-        << qRound64(read.load() * 1000.0 / ms) << " logs/s)" << (failed ? " WITH FAILURES" : "") << Qt::endl;
+    out << "download-raw: " << read.load() << " logs from " << terminals << " simulated terminal(s) in " << ms
+        << " ms (" << qRound64(read.load() * 1000.0 / ms) << " logs/s)" << (failed ? " WITH FAILURES" : "") << Qt::endl;
     out << "download-raw: peak memory " << peakMemoryKiB() << " KiB" << Qt::endl;
     return failed ? 1 : 0;
 }

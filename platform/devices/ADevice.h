@@ -8,18 +8,18 @@
 // The ADevice server of "Master" terminals (its `Devices` object). Each call names the terminal by
 // address, port and machine number and opens its own connection.
 struct ADeviceLog {
-    QDateTime time;     // invalid when the terminal stored an impossible date
-    int kind = 0;       // 3 and above: not an attendance record
+    QDateTime time; // invalid when the terminal stored an impossible date
+    int kind = 0;   // 3 and above: not an attendance record
     qint64 personNo = 0;
-    qint64 altNo = 0;   // the card, for records without a person number
+    qint64 altNo = 0; // the card, for records without a person number
 };
 
 struct ADeviceUser {
-    qint64 cardNo = 0;  // a user object is made from its card
+    qint64 cardNo = 0; // a user object is made from its card
     qint64 personNo = 0;
     QString name;
     qint64 password = 0;
-    int group = 0;      // of the first access sub-object
+    int group = 0; // of the first access sub-object
 };
 
 class IADevice

@@ -6,7 +6,10 @@ using TerminalProtocol::toInt;
 
 namespace CardItems {
 
-static QByteArray num(qint64 v) { return QByteArray::number(v); }
+static QByteArray num(qint64 v)
+{
+    return QByteArray::number(v);
+}
 
 static QByteArrayList kinds(const CardItemKinds &k)
 {

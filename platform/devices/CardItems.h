@@ -9,7 +9,7 @@
 struct CardItemKinds {
     int fingerKind;
     int fingerSize;
-    int faceKind;  // 0: the family keeps no face
+    int faceKind; // 0: the family keeps no face
     int faceSize;
 };
 

@@ -4,7 +4,10 @@ using TerminalProtocol::toInt;
 
 namespace DeviceRecords {
 
-static int intAt(const QByteArrayList &f, int i) { return i < f.size() ? int(toInt(f.at(i))) : 0; }
+static int intAt(const QByteArrayList &f, int i)
+{
+    return i < f.size() ? int(toInt(f.at(i))) : 0;
+}
 
 Log parseLog(const QByteArrayList &f)
 {
@@ -26,10 +29,18 @@ Log parseLog(const QByteArrayList &f)
 
 QByteArrayList logFields(const Log &l)
 {
-    return {l.person.toUtf8(),     QByteArray::number(l.year),    QByteArray::number(l.month),
-            QByteArray::number(l.day), QByteArray::number(l.hour), QByteArray::number(l.minute),
-            QByteArray::number(l.second), QByteArray::number(l.verify), QByteArray::number(l.inOut),
-            QByteArray::number(l.workCode), QByteArray::number(l.event), QByteArray::number(l.card)};
+    return {l.person.toUtf8(),
+            QByteArray::number(l.year),
+            QByteArray::number(l.month),
+            QByteArray::number(l.day),
+            QByteArray::number(l.hour),
+            QByteArray::number(l.minute),
+            QByteArray::number(l.second),
+            QByteArray::number(l.verify),
+            QByteArray::number(l.inOut),
+            QByteArray::number(l.workCode),
+            QByteArray::number(l.event),
+            QByteArray::number(l.card)};
 }
 
 bool nextLog(TerminalSession &session, Log *log)
@@ -67,8 +78,13 @@ User parseUser(const QByteArrayList &f)
 
 QByteArrayList userFields(const User &u)
 {
-    return {u.id.toUtf8(), u.name.toUtf8(), u.password.toUtf8(), QByteArray::number(u.privilege),
-            QByteArray(u.enabled ? "1" : "0"), QByteArray::number(u.card), QByteArray::number(u.group)};
+    return {u.id.toUtf8(),
+            u.name.toUtf8(),
+            u.password.toUtf8(),
+            QByteArray::number(u.privilege),
+            QByteArray(u.enabled ? "1" : "0"),
+            QByteArray::number(u.card),
+            QByteArray::number(u.group)};
 }
 
 QByteArray joinNumbers(const QVector<int> &numbers)

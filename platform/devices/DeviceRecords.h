@@ -56,12 +56,12 @@ bool writeClock(TerminalSession &session, const QDateTime &when);
 
 // Template kinds as the terminals keep them.
 enum TemplateKind {
-    Finger9 = 1,      // fingers of algorithm 9
-    Finger10 = 2,     // fingers of algorithm 10
-    Face = 3,         // face template at slot 50
-    ClockFinger = 6,  // FP_CLOCK finger: 355 integers
-    CardFinger = 7,   // card terminal finger: 354 integers
-    CardFace = 8,     // card terminal face: 6917 integers
-    OwnFinger = 0,    // in a request: the finger kind of the terminal's own algorithm
+    Finger9 = 1,     // fingers of algorithm 9
+    Finger10 = 2,    // fingers of algorithm 10
+    Face = 3,        // face template at slot 50
+    ClockFinger = 6, // FP_CLOCK finger: 355 integers
+    CardFinger = 7,  // card terminal finger: 354 integers
+    CardFace = 8,    // card terminal face: 6917 integers
+    OwnFinger = 0,   // in a request: the finger kind of the terminal's own algorithm
 };
 } // namespace DeviceRecords

@@ -9,7 +9,10 @@ static const QByteArray kDialect = QByteArrayLiteral("fpclock");
 static const CardItemKinds kKinds{DeviceRecords::ClockFinger, FpClockClient::TemplateSize, 0, 0};
 
 FpClockClient::FpClockClient() = default;
-FpClockClient::~FpClockClient() { m_session.disconnect(); }
+FpClockClient::~FpClockClient()
+{
+    m_session.disconnect();
+}
 
 bool FpClockClient::AgAyarla(const QString &ip, int port, int password)
 {
@@ -37,15 +40,30 @@ bool FpClockClient::BaglantiAc(int machine)
     return m_session.connectMapped(QStringLiteral("COM%1").arg(machine), -1, machine, kDialect);
 }
 
-void FpClockClient::BaglantiyiKes() { m_session.disconnect(); }
+void FpClockClient::BaglantiyiKes()
+{
+    m_session.disconnect();
+}
 
-bool FpClockClient::CihaziEtkinlestir(int, int state) { return m_session.call({"ENABLE", QByteArray::number(state)}); }
+bool FpClockClient::CihaziEtkinlestir(int, int state)
+{
+    return m_session.call({"ENABLE", QByteArray::number(state)});
+}
 
-bool FpClockClient::DurumBilgisiAl(int, int item, int &value) { return CardItems::status(m_session, item, &value); }
+bool FpClockClient::DurumBilgisiAl(int, int item, int &value)
+{
+    return CardItems::status(m_session, item, &value);
+}
 
-bool FpClockClient::TumHareketleriOku(int) { return m_session.beginList({"LOGS", "all"}); }
+bool FpClockClient::TumHareketleriOku(int)
+{
+    return m_session.beginList({"LOGS", "all"});
+}
 
-bool FpClockClient::YeniHareketleriOku(int) { return m_session.beginList({"LOGS", "new"}); }
+bool FpClockClient::YeniHareketleriOku(int)
+{
+    return m_session.beginList({"LOGS", "new"});
+}
 
 bool FpClockClient::SiradakiHareketiAl(int machine, int &terminalNo, int &enrollNo, int &enrollTerminal, int &inOut,
                                        int &year, int &month, int &day, int &hour, int &minute)
@@ -61,7 +79,10 @@ bool FpClockClient::SiradakiHareketiAl(int machine, int &terminalNo, int &enroll
     return true;
 }
 
-bool FpClockClient::HareketleriTemizle(int) { return m_session.call({"LOGS.CLEAR"}); }
+bool FpClockClient::HareketleriTemizle(int)
+{
+    return m_session.call({"LOGS.CLEAR"});
+}
 
 bool FpClockClient::CihazSaatiAl(int, int &year, int &month, int &day, int &hour, int &minute)
 {
@@ -73,8 +94,14 @@ bool FpClockClient::CihazSaatiniEsitle(int)
     return DeviceRecords::writeClock(m_session, QDateTime::currentDateTime());
 }
 
-bool FpClockClient::YetkilileriTemizle(int) { return m_session.call({"ADMINS.CLEAR"}); }
-bool FpClockClient::FabrikaAyarlarinaDon(int) { return m_session.call({"FACTORY"}); }
+bool FpClockClient::YetkilileriTemizle(int)
+{
+    return m_session.call({"ADMINS.CLEAR"});
+}
+bool FpClockClient::FabrikaAyarlarinaDon(int)
+{
+    return m_session.call({"FACTORY"});
+}
 bool FpClockClient::YenidenBaslat(int, int delaySeconds)
 {
     return m_session.call({"RESTART", QByteArray::number(delaySeconds)});
@@ -111,7 +138,10 @@ bool FpClockClient::KayitVerisiSil(int, int enrollNo, int, int backupNo)
     return CardItems::remove(m_session, kKinds, enrollNo, backupNo);
 }
 
-bool FpClockClient::TumKullanicilariOku(int) { return CardItems::beginItems(m_session, kKinds); }
+bool FpClockClient::TumKullanicilariOku(int)
+{
+    return CardItems::beginItems(m_session, kKinds);
+}
 
 bool FpClockClient::SiradakiKullaniciAl(int, int &enrollNo, int &flag, int &privilege, int &backupNo,
                                         int &enrollTerminal)

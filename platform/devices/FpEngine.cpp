@@ -5,7 +5,10 @@
 using TerminalProtocol::toInt;
 
 FpEngineClient::FpEngineClient() = default;
-FpEngineClient::~FpEngineClient() { m_session.disconnect(); }
+FpEngineClient::~FpEngineClient()
+{
+    m_session.disconnect();
+}
 
 void FpEngineClient::setReader(const QString &host, int port)
 {
@@ -25,7 +28,10 @@ bool FpEngineClient::ensureOpen()
     return ok;
 }
 
-int FpEngineClient::MotorHazirla() { return ensureOpen() ? 0 : -1; }
+int FpEngineClient::MotorHazirla()
+{
+    return ensureOpen() ? 0 : -1;
+}
 
 void FpEngineClient::KayitSifirla()
 {

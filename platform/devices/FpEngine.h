@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <functional>
 
 // The fingerprint engine of the desk reader used to enrol fingers at the PC. An enrolment runs in
@@ -15,7 +14,7 @@ class IFpEngine
 public:
     virtual ~IFpEngine() = default;
 
-    virtual int MotorHazirla() = 0; // prepares the engine; the answer is informative only
+    virtual int MotorHazirla() = 0;                              // prepares the engine; the answer is informative only
     virtual void setFPEngineVersion(const QString &version) = 0; // "10" or "9"
     virtual QString FPEngineVersion() const = 0;
     virtual void KayitSifirla() = 0;
@@ -31,7 +30,7 @@ public:
     virtual int ProcessEvents(int waitMs) = 0;
 
     std::function<void()> OnImageReceived;
-    std::function<void(int quality)> OnFeatureInfo; // non-zero: poor quality
+    std::function<void(int quality)> OnFeatureInfo;                   // non-zero: poor quality
     std::function<void(int result, const QByteArray &tmpl)> OnEnroll; // 0: failed
 };
 

@@ -26,11 +26,12 @@ static QHash<QString, QString> deviceFields(const QString &device)
 
 static QString failure(const QString &reason)
 {
-    return QStringLiteral("result=\"fail\" reason=\"%1\"\r\n").arg(QString(reason).replace(QLatin1Char('"'), QLatin1Char('\'')));
+    return QStringLiteral("result=\"fail\" reason=\"%1\"\r\n")
+        .arg(QString(reason).replace(QLatin1Char('"'), QLatin1Char('\'')));
 }
 
-int HwDevCommClient::HwDev_Execute(const QString &device, int deviceLength, const QString &command,
-                                   int commandLength, QString *reply, int *value, int)
+int HwDevCommClient::HwDev_Execute(const QString &device, int deviceLength, const QString &command, int commandLength,
+                                   QString *reply, int *value, int)
 {
     const QString dev = deviceLength >= 0 ? device.left(deviceLength) : device;
     const QString cmd = commandLength >= 0 ? command.left(commandLength) : command;

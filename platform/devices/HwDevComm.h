@@ -2,7 +2,6 @@
 #include "platform/devices/TerminalLink.h"
 
 #include <QString>
-
 #include <memory>
 
 // The face-terminal library: one entry point that takes a device description text

@@ -7,10 +7,16 @@ using namespace DeviceRecords;
 
 static const QByteArray kDialect = QByteArrayLiteral("qbt");
 
-static QByteArray num(qint64 v) { return QByteArray::number(v); }
+static QByteArray num(qint64 v)
+{
+    return QByteArray::number(v);
+}
 
 QbTermLinkClient::QbTermLinkClient() = default;
-QbTermLinkClient::~QbTermLinkClient() { m_session.disconnect(); }
+QbTermLinkClient::~QbTermLinkClient()
+{
+    m_session.disconnect();
+}
 
 static std::mutex s_versionMutex;
 static QString s_version = QStringLiteral("6.3.0.1");
@@ -54,7 +60,10 @@ bool QbTermLinkClient::UsbBaglan(int machine)
     return m_session.connectMapped(key, m_password, machine, kDialect);
 }
 
-void QbTermLinkClient::BaglantiyiKes() { m_session.disconnect(); }
+void QbTermLinkClient::BaglantiyiKes()
+{
+    m_session.disconnect();
+}
 
 bool QbTermLinkClient::SdkSurumuAl(QString &version)
 {
@@ -86,9 +95,15 @@ bool QbTermLinkClient::DurumBilgisiAl(int, int item, int &value)
     return true;
 }
 
-bool QbTermLinkClient::CihaziEtkinlestir(int, int state) { return m_session.call({"ENABLE", num(state)}); }
+bool QbTermLinkClient::CihaziEtkinlestir(int, int state)
+{
+    return m_session.call({"ENABLE", num(state)});
+}
 
-bool QbTermLinkClient::TumHareketleriOku(int) { return m_session.beginList({"LOGS", "all"}); }
+bool QbTermLinkClient::TumHareketleriOku(int)
+{
+    return m_session.beginList({"LOGS", "all"});
+}
 
 bool QbTermLinkClient::nextLog(QString &personNo, int &verifyKind, int &inOut, int &year, int &month, int &day,
                                int &hour, int &minute, int &second, int &workCode)
@@ -120,13 +135,15 @@ bool QbTermLinkClient::SiradakiHareketiAl(int machine, int &terminalNo, int &per
 }
 
 bool QbTermLinkClient::SiradakiHareketiAlMetin(int, QString &personNo, int &verifyKind, int &inOut, int &year,
-                                               int &month, int &day, int &hour, int &minute, int &second,
-                                               int &workCode)
+                                               int &month, int &day, int &hour, int &minute, int &second, int &workCode)
 {
     return nextLog(personNo, verifyKind, inOut, year, month, day, hour, minute, second, workCode);
 }
 
-bool QbTermLinkClient::HareketleriTemizle(int) { return m_session.call({"LOGS.CLEAR"}); }
+bool QbTermLinkClient::HareketleriTemizle(int)
+{
+    return m_session.call({"LOGS.CLEAR"});
+}
 
 bool QbTermLinkClient::CihazBilgisiAl(int, int item, int &value)
 {
@@ -151,10 +168,22 @@ static bool netGet(TerminalSession &s, const QByteArray &what, QString &value)
     return true;
 }
 
-bool QbTermLinkClient::IPAdresiAl(int, QString &ip) { return netGet(m_session, "ip", ip); }
-bool QbTermLinkClient::IPAdresiYaz(int, const QString &ip) { return m_session.call({"NET.SET", "ip", ip.toUtf8()}); }
-bool QbTermLinkClient::MacAdresiAl(int, QString &mac) { return netGet(m_session, "mac", mac); }
-bool QbTermLinkClient::MacAdresiYaz(int, const QString &mac) { return m_session.call({"NET.SET", "mac", mac.toUtf8()}); }
+bool QbTermLinkClient::IPAdresiAl(int, QString &ip)
+{
+    return netGet(m_session, "ip", ip);
+}
+bool QbTermLinkClient::IPAdresiYaz(int, const QString &ip)
+{
+    return m_session.call({"NET.SET", "ip", ip.toUtf8()});
+}
+bool QbTermLinkClient::MacAdresiAl(int, QString &mac)
+{
+    return netGet(m_session, "mac", mac);
+}
+bool QbTermLinkClient::MacAdresiYaz(int, const QString &mac)
+{
+    return m_session.call({"NET.SET", "mac", mac.toUtf8()});
+}
 
 bool QbTermLinkClient::CihazSaatiAl(int, int &year, int &month, int &day, int &hour, int &minute, int &second)
 {
@@ -167,9 +196,18 @@ bool QbTermLinkClient::CihazSaatiYaz(int, int year, int month, int day, int hour
     return when.isValid() && writeClock(m_session, when);
 }
 
-bool QbTermLinkClient::YetkilileriTemizle(int) { return m_session.call({"ADMINS.CLEAR"}); }
-bool QbTermLinkClient::FabrikaAyarlarinaDon(int) { return m_session.call({"FACTORY"}); }
-bool QbTermLinkClient::YenidenBaslat(int) { return m_session.call({"RESTART", "0"}); }
+bool QbTermLinkClient::YetkilileriTemizle(int)
+{
+    return m_session.call({"ADMINS.CLEAR"});
+}
+bool QbTermLinkClient::FabrikaAyarlarinaDon(int)
+{
+    return m_session.call({"FACTORY"});
+}
+bool QbTermLinkClient::YenidenBaslat(int)
+{
+    return m_session.call({"RESTART", "0"});
+}
 
 bool QbTermLinkClient::ZamanDilimiYaz(int, int zoneId, const QString &zoneText)
 {
@@ -239,7 +277,10 @@ bool QbTermLinkClient::KullaniciSilMetin(int, const QString &personNo, int backu
     return deleteItem(m_session, personNo, backupNo);
 }
 
-bool QbTermLinkClient::TumKullanicilariOku(int) { return m_session.beginList({"USERS"}); }
+bool QbTermLinkClient::TumKullanicilariOku(int)
+{
+    return m_session.beginList({"USERS"});
+}
 
 bool QbTermLinkClient::nextUser(QString &personNo, QString &name, QString &password, int &privilege, bool &enabled)
 {
@@ -289,7 +330,10 @@ bool QbTermLinkClient::YuzSablonuYaz(int, const QString &personNo, int slot, con
     return m_session.call({"TPL.PUT", personNo.toUtf8(), num(slot), num(Face), text.toUtf8()});
 }
 
-bool QbTermLinkClient::TumSablonlariOku(int) { return m_session.call({"TPL.LOAD"}); }
+bool QbTermLinkClient::TumSablonlariOku(int)
+{
+    return m_session.call({"TPL.LOAD"});
+}
 
 bool QbTermLinkClient::readFinger(const QString &personNo, int finger, QString &tmpl, int &length)
 {
@@ -341,7 +385,10 @@ bool QbTermLinkClient::MesajAl(int, int index, int &tag, int &minutes, QString &
     return true;
 }
 
-bool QbTermLinkClient::MesajSil(int, int index) { return m_session.call({"MSG.DEL", num(index)}); }
+bool QbTermLinkClient::MesajSil(int, int index)
+{
+    return m_session.call({"MSG.DEL", num(index)});
+}
 
 bool QbTermLinkClient::MesajYaz(int, int index, int tag, int minutes, const QString &start, const QString &content)
 {

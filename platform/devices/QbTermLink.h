@@ -2,7 +2,6 @@
 #include "platform/devices/TerminalLink.h"
 
 #include <QString>
-
 #include <array>
 
 // The maker's SDK server of kind-1 terminals (`qbtermlink`, coclass `CQbTerm`): the operations the
@@ -101,7 +100,7 @@ public:
     void setTimeouts(const DeviceTimeouts &timeouts) { m_session.setTimeouts(timeouts); }
     QString lastError() const { return m_session.lastError(); }
     bool isConnected() const { return m_session.isConnected(); }
-    static QString sdkVersion(); // the version SdkSurumuAl answers
+    static QString sdkVersion();                       // the version SdkSurumuAl answers
     static void setSdkVersion(const QString &version); // so that an older server can be played
 
     bool HaberlesmeSifresiAyarla(int password) override;

@@ -8,7 +8,10 @@ static const CardItemKinds kKinds{DeviceRecords::CardFinger, SbxpcClient::Finger
                                   SbxpcClient::FaceSize};
 
 SbxpcClient::SbxpcClient() = default;
-SbxpcClient::~SbxpcClient() { m_session.disconnect(); }
+SbxpcClient::~SbxpcClient()
+{
+    m_session.disconnect();
+}
 
 bool SbxpcClient::AgBaglan(int machine, const QString &ip, int port, int password)
 {
@@ -23,20 +26,28 @@ bool SbxpcClient::SeriBaglan(int machine, int comPort, int baudRate)
     return m_session.connectMapped(key, -1, machine, kDialect);
 }
 
-void SbxpcClient::BaglantiyiKes() { m_session.disconnect(); }
+void SbxpcClient::BaglantiyiKes()
+{
+    m_session.disconnect();
+}
 
-bool SbxpcClient::DurumBilgisiAl(int, int item, int &value) { return CardItems::status(m_session, item, &value); }
+bool SbxpcClient::DurumBilgisiAl(int, int item, int &value)
+{
+    return CardItems::status(m_session, item, &value);
+}
 
-bool SbxpcClient::CihaziEtkinlestir(int, int state) { return m_session.call({"ENABLE", QByteArray::number(state)}); }
+bool SbxpcClient::CihaziEtkinlestir(int, int state)
+{
+    return m_session.call({"ENABLE", QByteArray::number(state)});
+}
 
 bool SbxpcClient::TumHareketleriOku(int)
 {
     return m_session.beginList({"LOGS", m_readMark ? "new" : "all"});
 }
 
-bool SbxpcClient::SiradakiHareketiAl(int machine, int &terminalNo, int &enrollNo, int &enrollTerminal,
-                                     int &verifyMode, int &year, int &month, int &day, int &hour, int &minute,
-                                     int &second)
+bool SbxpcClient::SiradakiHareketiAl(int machine, int &terminalNo, int &enrollNo, int &enrollTerminal, int &verifyMode,
+                                     int &year, int &month, int &day, int &hour, int &minute, int &second)
 {
     DeviceRecords::Log l;
     if (!DeviceRecords::nextLog(m_session, &l))
@@ -50,10 +61,12 @@ bool SbxpcClient::SiradakiHareketiAl(int machine, int &terminalNo, int &enrollNo
     return true;
 }
 
-bool SbxpcClient::HareketleriTemizle(int) { return m_session.call({"LOGS.CLEAR"}); }
+bool SbxpcClient::HareketleriTemizle(int)
+{
+    return m_session.call({"LOGS.CLEAR"});
+}
 
-bool SbxpcClient::CihazSaatiAl(int, int &year, int &month, int &day, int &hour, int &minute, int &second,
-                               int &weekday)
+bool SbxpcClient::CihazSaatiAl(int, int &year, int &month, int &day, int &hour, int &minute, int &second, int &weekday)
 {
     return DeviceRecords::readClock(m_session, &year, &month, &day, &hour, &minute, &second, &weekday);
 }
@@ -68,7 +81,10 @@ bool SbxpcClient::YenidenBaslat(int, int delaySeconds)
     return m_session.call({"RESTART", QByteArray::number(delaySeconds)});
 }
 
-bool SbxpcClient::TumKullanicilariOku(int) { return CardItems::beginItems(m_session, kKinds); }
+bool SbxpcClient::TumKullanicilariOku(int)
+{
+    return CardItems::beginItems(m_session, kKinds);
+}
 
 bool SbxpcClient::SiradakiKullaniciAl(int machine, int &enrollNo, int &enrollTerminal, int &backupNo, int &privilege,
                                       int &enabled)
@@ -106,7 +122,10 @@ bool SbxpcClient::KullaniciAdiYaz(int, int enrollNo, const QString &name)
     return CardItems::setUserField(m_session, enrollNo, "name", name.toUtf8());
 }
 
-bool SbxpcClient::KullaniciAdiAl(int, int enrollNo, QString &name) { return CardItems::userName(m_session, enrollNo, &name); }
+bool SbxpcClient::KullaniciAdiAl(int, int enrollNo, QString &name)
+{
+    return CardItems::userName(m_session, enrollNo, &name);
+}
 
 bool SbxpcClient::KayitVerisiAlSayi(int, int enrollNo, int backupNo, int &privilege, int &scratch, int &value)
 {
@@ -118,8 +137,7 @@ bool SbxpcClient::KayitVerisiAlSayi(int, int enrollNo, int backupNo, int &privil
     return true;
 }
 
-bool SbxpcClient::KayitVerisiAl(int, int enrollNo, int, int backupNo, int &privilege, QVector<int> &data,
-                                int &password)
+bool SbxpcClient::KayitVerisiAl(int, int enrollNo, int, int backupNo, int &privilege, QVector<int> &data, int &password)
 {
     qint64 v = 0;
     if (!CardItems::read(m_session, kKinds, enrollNo, backupNo, &privilege, &data, &v))

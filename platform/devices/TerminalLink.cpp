@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -87,8 +86,14 @@ QByteArray decodeField(const QByteArray &field)
     return out;
 }
 
-QByteArray field(const QString &text) { return encodeField(text.toUtf8()); }
-QByteArray field(qint64 number) { return QByteArray::number(number); }
+QByteArray field(const QString &text)
+{
+    return encodeField(text.toUtf8());
+}
+QByteArray field(qint64 number)
+{
+    return QByteArray::number(number);
+}
 
 QByteArray encodeLine(const QByteArrayList &fields)
 {
@@ -259,7 +264,10 @@ bool resolve(const QString &key, QString *host, int *port)
 
 // --- TerminalLink -------------------------------------------------------------------------------
 
-TerminalLink::~TerminalLink() { close(); }
+TerminalLink::~TerminalLink()
+{
+    close();
+}
 
 bool TerminalLink::open(const QString &host, int port)
 {
@@ -274,8 +282,8 @@ bool TerminalLink::open(const QString &host, int port)
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *found = nullptr;
     const QByteArray name = host.trimmed().toLatin1();
-    if (name.isEmpty() || getaddrinfo(name.constData(), QByteArray::number(port).constData(), &hints, &found) != 0
-        || !found) {
+    if (name.isEmpty() || getaddrinfo(name.constData(), QByteArray::number(port).constData(), &hints, &found) != 0 ||
+        !found) {
         m_error = QStringLiteral("unknown address %1").arg(host);
         return false;
     }
@@ -300,7 +308,8 @@ bool TerminalLink::open(const QString &host, int port)
         int soError = 0;
         socklen_t len = sizeof soError;
         if (rc <= 0 || getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0 || soError != 0) {
-            m_error = rc == 0 ? QStringLiteral("connect time-out") : QString::fromLocal8Bit(strerror(soError ? soError : errno));
+            m_error = rc == 0 ? QStringLiteral("connect time-out")
+                              : QString::fromLocal8Bit(strerror(soError ? soError : errno));
             ::close(fd);
             return false;
         }

@@ -3,7 +3,6 @@
 #include <QByteArrayList>
 #include <QElapsedTimer>
 #include <QString>
-
 #include <mutex>
 
 // The line protocol spoken between our device clients and a terminal (termsim in tests and demos).
@@ -17,7 +16,7 @@ QByteArray decodeField(const QByteArray &field);
 QByteArray field(const QString &text);
 QByteArray field(qint64 number);
 QByteArray encodeLine(const QByteArrayList &fields); // with the trailing line feed
-QByteArrayList decodeLine(const QByteArray &line);  // without the line feed
+QByteArrayList decodeLine(const QByteArray &line);   // without the line feed
 // Integer of a field; 0 (and *ok false) when it is not a number.
 qint64 toInt(const QByteArray &field, bool *ok = nullptr);
 } // namespace TerminalProtocol
@@ -40,7 +39,7 @@ struct DeviceTimeouts {
 namespace DeviceEndpoints {
 void setMapping(const QString &key, const QString &host, int port);
 void clear();
-int loadText(const QString &text);                                        // answers the entries taken
+int loadText(const QString &text); // answers the entries taken
 int loadIni(const QString &iniPath, const QString &section = QStringLiteral("CihazAdresleri"));
 bool resolve(const QString &key, QString *host, int *port);
 } // namespace DeviceEndpoints

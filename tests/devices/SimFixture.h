@@ -24,11 +24,17 @@ struct SimFixture {
     // A log as the control port takes it.
     static QJsonObject log(const QString &user, const QString &time, int inOut = 0, int verify = 1, int workCode = 0)
     {
-        return {{QStringLiteral("user"), user}, {QStringLiteral("time"), time}, {QStringLiteral("inout"), inOut},
-                {QStringLiteral("verify"), verify}, {QStringLiteral("workcode"), workCode}};
+        return {{QStringLiteral("user"), user},
+                {QStringLiteral("time"), time},
+                {QStringLiteral("inout"), inOut},
+                {QStringLiteral("verify"), verify},
+                {QStringLiteral("workcode"), workCode}};
     }
     QJsonObject terminal(int port) { return control.state(port); }
 };
 
 // Short time-outs, so that the fault tests end quickly.
-inline DeviceTimeouts quickTimeouts() { return {1000, 800}; }
+inline DeviceTimeouts quickTimeouts()
+{
+    return {1000, 800};
+}

@@ -66,11 +66,15 @@ private slots:
     void readMarkGivesOnlyNewRecords()
     {
         const int port = m_sim.add(QStringLiteral("smack"));
-        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("1234567"), QStringLiteral("2024-02-01 08:00:10"), 5, 2)}));
+        QVERIFY(m_sim.control.seedLogs(
+            port, {SimFixture::log(QStringLiteral("1234567"), QStringLiteral("2024-02-01 08:00:10"), 5, 2)}));
         // Impossible times are seeded field by field.
-        QVERIFY(m_sim.control.seedLogs(port, {QJsonObject{{QStringLiteral("user"), QStringLiteral("42")}, {QStringLiteral("year"), 2024},
-                                                          {QStringLiteral("month"), 2}, {QStringLiteral("day"), 1},
-                                                          {QStringLiteral("hour"), 24}, {QStringLiteral("minute"), 60}}}));
+        QVERIFY(m_sim.control.seedLogs(port, {QJsonObject{{QStringLiteral("user"), QStringLiteral("42")},
+                                                          {QStringLiteral("year"), 2024},
+                                                          {QStringLiteral("month"), 2},
+                                                          {QStringLiteral("day"), 1},
+                                                          {QStringLiteral("hour"), 24},
+                                                          {QStringLiteral("minute"), 60}}}));
         SbxpcClient c;
         QVERIFY(connect(c, port));
         int total = 0;
@@ -99,7 +103,8 @@ private slots:
     void aCutListingLeavesTheRecordsUnread()
     {
         const int port = m_sim.add(QStringLiteral("smack"));
-        m_sim.control.seedPunches(port, {QStringLiteral("100"), QStringLiteral("200")}, QDate(2024, 1, 1), QDate(2024, 1, 31), 40);
+        m_sim.control.seedPunches(port, {QStringLiteral("100"), QStringLiteral("200")}, QDate(2024, 1, 1),
+                                  QDate(2024, 1, 31), 40);
         QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("dropAfter"), 25}}));
         SbxpcClient c;
         QVERIFY(connect(c, port));
@@ -114,7 +119,8 @@ private slots:
 
     void sbxpcClock()
     {
-        const int port = m_sim.add(QStringLiteral("smack"), {{QStringLiteral("clock"), QStringLiteral("2021-08-01 10:00:00")}});
+        const int port =
+            m_sim.add(QStringLiteral("smack"), {{QStringLiteral("clock"), QStringLiteral("2021-08-01 10:00:00")}});
         SbxpcClient c;
         QVERIFY(connect(c, port));
         int y, mo, d, h, mi, s, wd;
@@ -151,8 +157,9 @@ private slots:
         int enroll, et, backup, privilege, enabled;
         while (c.SiradakiKullaniciAl(1, enroll, et, backup, privilege, enabled))
             items << QStringLiteral("%1:%2:%3:%4").arg(enroll).arg(backup).arg(privilege).arg(enabled);
-        QCOMPARE(items, QStringList({QStringLiteral("501:0:0:0"), QStringLiteral("501:1:0:0"), QStringLiteral("501:11:0:0"),
-                                     QStringLiteral("501:17:0:0"), QStringLiteral("502:10:1:1")}));
+        QCOMPARE(items,
+                 QStringList({QStringLiteral("501:0:0:0"), QStringLiteral("501:1:0:0"), QStringLiteral("501:11:0:0"),
+                              QStringLiteral("501:17:0:0"), QStringLiteral("502:10:1:1")}));
 
         QVector<int> back;
         int password = -1;
@@ -205,8 +212,9 @@ private slots:
     void fpClockLogs()
     {
         const int port = m_sim.add(QStringLiteral("timmy"));
-        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("9"), QStringLiteral("2024-04-01 07:59:31"), 1),
-                                              SimFixture::log(QStringLiteral("10"), QStringLiteral("2024-04-01 08:10:00"), 0)}));
+        QVERIFY(m_sim.control.seedLogs(
+            port, {SimFixture::log(QStringLiteral("9"), QStringLiteral("2024-04-01 07:59:31"), 1),
+                   SimFixture::log(QStringLiteral("10"), QStringLiteral("2024-04-01 08:10:00"), 0)}));
         FpClockClient c;
         QVERIFY(connect(c, port));
         QVERIFY(c.CihaziEtkinlestir(1, 0));
@@ -291,7 +299,14 @@ private slots:
         QVERIFY(connect(c, port));
         QVERIFY(c.KayitVerisiYaz(1, 1, 0, 10, 3, {}, 1));
         QVERIFY(c.YetkilileriTemizle(1));
-        QCOMPARE(m_sim.terminal(port).value(QStringLiteral("users")).toArray().first().toObject().value(QStringLiteral("privilege")).toInt(), 0);
+        QCOMPARE(m_sim.terminal(port)
+                     .value(QStringLiteral("users"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("privilege"))
+                     .toInt(),
+                 0);
         QVERIFY(c.YenidenBaslat(1, 5));
         QCOMPARE(m_sim.terminal(port).value(QStringLiteral("restarts")).toInt(), 1);
         QVERIFY(c.FabrikaAyarlarinaDon(1));

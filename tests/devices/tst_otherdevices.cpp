@@ -16,8 +16,9 @@ class TestOtherDevices : public QObject
 
     static QString device(int port, const QString &password = QString())
     {
-        return QStringLiteral("DeviceInfo(dev_id = \"0\" dev_type = \"HW_HDCP\" comm_type = \"ip\" ip_address = \"127.0.0.1\" "
-                              "port_number = \"%1\" password = \"%2\")")
+        return QStringLiteral(
+                   "DeviceInfo(dev_id = \"0\" dev_type = \"HW_HDCP\" comm_type = \"ip\" ip_address = \"127.0.0.1\" "
+                   "port_number = \"%1\" password = \"%2\")")
             .arg(port)
             .arg(password);
     }
@@ -52,11 +53,14 @@ private slots:
     void masterLogs()
     {
         const int port = m_sim.add(QStringLiteral("master"));
-        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("81"), QStringLiteral("2024-07-01 08:00:05")),
-                                              QJsonObject{{QStringLiteral("user"), QStringLiteral("0")}, {QStringLiteral("card"), 99123},
-                                                          {QStringLiteral("time"), QStringLiteral("2024-07-01 08:01:00")}},
-                                              QJsonObject{{QStringLiteral("user"), QStringLiteral("81")}, {QStringLiteral("event"), 3},
-                                                          {QStringLiteral("time"), QStringLiteral("2024-07-01 09:00:00")}}}));
+        QVERIFY(m_sim.control.seedLogs(port,
+                                       {SimFixture::log(QStringLiteral("81"), QStringLiteral("2024-07-01 08:00:05")),
+                                        QJsonObject{{QStringLiteral("user"), QStringLiteral("0")},
+                                                    {QStringLiteral("card"), 99123},
+                                                    {QStringLiteral("time"), QStringLiteral("2024-07-01 08:01:00")}},
+                                        QJsonObject{{QStringLiteral("user"), QStringLiteral("81")},
+                                                    {QStringLiteral("event"), 3},
+                                                    {QStringLiteral("time"), QStringLiteral("2024-07-01 09:00:00")}}}));
         ADeviceClient dev;
         dev.setTimeouts(quickTimeouts());
         bool result = false;
@@ -130,8 +134,9 @@ private slots:
     void faceRecordsEndWithAClosingLine()
     {
         const int port = m_sim.add(QStringLiteral("face"));
-        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("57"), QStringLiteral("2014-05-02 08:01:30"), 0, 1, 0),
-                                              SimFixture::log(QStringLiteral("58"), QStringLiteral("2014-05-02 17:30:00"), 2, 1, 2)}));
+        QVERIFY(m_sim.control.seedLogs(
+            port, {SimFixture::log(QStringLiteral("57"), QStringLiteral("2014-05-02 08:01:30"), 0, 1, 0),
+                   SimFixture::log(QStringLiteral("58"), QStringLiteral("2014-05-02 17:30:00"), 2, 1, 2)}));
         const QStringList lines = run(port, getRecord()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 4);
         QCOMPARE(value(lines.at(0), QStringLiteral("result")), QStringLiteral("success"));
@@ -143,7 +148,8 @@ private slots:
         QVERIFY(value(lines.at(3), QStringLiteral(" id")).isEmpty());
         QVERIFY(value(lines.at(0), QStringLiteral(" id")).isEmpty());
 
-        QCOMPARE(value(run(port, QStringLiteral("DeleteAllRecord()")), QStringLiteral("result")), QStringLiteral("success"));
+        QCOMPARE(value(run(port, QStringLiteral("DeleteAllRecord()")), QStringLiteral("result")),
+                 QStringLiteral("success"));
         QCOMPARE(run(port, getRecord()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 2);
         QVERIFY(m_sim.control.trace(port).contains(QStringLiteral("FACE DeleteAllRecord()")));
     }
@@ -158,14 +164,19 @@ private slots:
         const QJsonObject locked{{QStringLiteral("password"), 1234}};
         QTest::newRow("device info") << none << QString() << QStringLiteral("GetDeviceInfo()") << true;
         QTest::newRow("admin rights removed") << none << QString() << QStringLiteral("InitDeviceAdmin()") << true;
-        QTest::newRow("right password") << locked << QStringLiteral("1234") << QStringLiteral("GetDeviceInfo()") << true;
-        QTest::newRow("empty password to a locked terminal") << locked << QString() << QStringLiteral("GetDeviceInfo()") << false;
+        QTest::newRow("right password") << locked << QStringLiteral("1234") << QStringLiteral("GetDeviceInfo()")
+                                        << true;
+        QTest::newRow("empty password to a locked terminal")
+            << locked << QString() << QStringLiteral("GetDeviceInfo()") << false;
         QTest::newRow("unknown command") << none << QString() << QStringLiteral("Explode()") << false;
-        QTest::newRow("refused connection") << QJsonObject{{QStringLiteral("faults"), QJsonObject{{QStringLiteral("refuseConnect"), true}}}}
-                                            << QString() << QStringLiteral("GetDeviceInfo()") << false;
-        QTest::newRow("reply cut short") << QJsonObject{{QStringLiteral("faults"), QJsonObject{{QStringLiteral("dropAfter"), 1}}}}
+        QTest::newRow("refused connection")
+            << QJsonObject{{QStringLiteral("faults"), QJsonObject{{QStringLiteral("refuseConnect"), true}}}}
+            << QString() << QStringLiteral("GetDeviceInfo()") << false;
+        QTest::newRow("reply cut short") << QJsonObject{{QStringLiteral("faults"),
+                                                         QJsonObject{{QStringLiteral("dropAfter"), 1}}}}
                                          << QString() << getRecord() << false;
-        QTest::newRow("silent terminal") << QJsonObject{{QStringLiteral("faults"), QJsonObject{{QStringLiteral("delayMs"), 3000}}}}
+        QTest::newRow("silent terminal") << QJsonObject{{QStringLiteral("faults"),
+                                                         QJsonObject{{QStringLiteral("delayMs"), 3000}}}}
                                          << QString() << QStringLiteral("GetDeviceInfo()") << false;
     }
     void faceCommandsAndFailures()
@@ -175,19 +186,28 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, success);
         const int port = m_sim.add(QStringLiteral("face"), fields);
-        m_sim.control.seedUsers(port, {QJsonObject{{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("privilege"), 3}}});
+        m_sim.control.seedUsers(
+            port, {QJsonObject{{QStringLiteral("id"), QStringLiteral("1")}, {QStringLiteral("privilege"), 3}}});
         QElapsedTimer clock;
         clock.start();
         const QString reply = run(port, command, password);
         QVERIFY(clock.elapsed() < 2500);
         QCOMPARE(value(reply, QStringLiteral("result")) == QLatin1String("success"), success);
         if (command == QLatin1String("InitDeviceAdmin()"))
-            QCOMPARE(m_sim.terminal(port).value(QStringLiteral("users")).toArray().first().toObject().value(QStringLiteral("privilege")).toInt(), 0);
+            QCOMPARE(m_sim.terminal(port)
+                         .value(QStringLiteral("users"))
+                         .toArray()
+                         .first()
+                         .toObject()
+                         .value(QStringLiteral("privilege"))
+                         .toInt(),
+                     0);
     }
 
     void deskReaderEnrols()
     {
-        const int port = m_sim.add(QStringLiteral("reader"), {{QStringLiteral("scanQualities"), QJsonArray({0, 1, 0})}});
+        const int port =
+            m_sim.add(QStringLiteral("reader"), {{QStringLiteral("scanQualities"), QJsonArray({0, 1, 0})}});
         FpEngineClient engine;
         engine.setReader(QStringLiteral("127.0.0.1"), port);
         engine.setTimeouts(quickTimeouts());
@@ -195,7 +215,8 @@ private slots:
         QByteArray tmpl;
         engine.OnImageReceived = [&] { events << QStringLiteral("image"); };
         engine.OnFeatureInfo = [&](int quality) {
-            events << QStringLiteral("feature %1 %2 %3").arg(quality).arg(engine.EnrollIndex()).arg(engine.IsRegister());
+            events
+                << QStringLiteral("feature %1 %2 %3").arg(quality).arg(engine.EnrollIndex()).arg(engine.IsRegister());
         };
         engine.OnEnroll = [&](int result, const QByteArray &t) {
             events << QStringLiteral("enroll %1").arg(result);
@@ -210,8 +231,8 @@ private slots:
         for (int i = 0; i < 20 && engine.IsRegister(); ++i)
             engine.ProcessEvents(200);
         QCOMPARE(events, QStringList({QStringLiteral("image"), QStringLiteral("feature 0 3 1"), QStringLiteral("image"),
-                                      QStringLiteral("feature 1 2 1"), QStringLiteral("image"), QStringLiteral("feature 0 1 1"),
-                                      QStringLiteral("enroll 1")}));
+                                      QStringLiteral("feature 1 2 1"), QStringLiteral("image"),
+                                      QStringLiteral("feature 0 1 1"), QStringLiteral("enroll 1")}));
         QVERIFY(tmpl.startsWith("FPT9:"));
         QString text;
         engine.SablonMetneCevir(tmpl, text);
@@ -237,7 +258,8 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("fields");
         QTest::newRow("enrolment fails") << QJsonObject{{QStringLiteral("enrollResult"), 0}};
-        QTest::newRow("reader goes away") << QJsonObject{{QStringLiteral("faults"), QJsonObject{{QStringLiteral("dropAfter"), 2}}}};
+        QTest::newRow("reader goes away")
+            << QJsonObject{{QStringLiteral("faults"), QJsonObject{{QStringLiteral("dropAfter"), 2}}}};
     }
     void deskReaderFailures()
     {

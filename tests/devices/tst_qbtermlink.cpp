@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <thread>
 
 class TestQbTermLink : public QObject
@@ -74,11 +73,15 @@ private slots:
         QTest::addColumn<int>("taken");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("port");
-        QTest::newRow("serial port") << QStringLiteral("[CihazAdresleri]\r\nCOM3 = 127.0.0.1:47103\r\n") << 1 << QStringLiteral("com3") << 47103;
-        QTest::newRow("usb of a machine") << QStringLiteral("[cihazadresleri]\r\nUSB2=127.0.0.1:47104\r\n") << 1 << QStringLiteral("USB2") << 47104;
-        QTest::newRow("bad port is skipped") << QStringLiteral("[CihazAdresleri]\r\nCOM1=127.0.0.1:x\r\nCOM2=127.0.0.1:70000\r\n") << 0
-                                             << QStringLiteral("COM1") << 0;
-        QTest::newRow("other section") << QStringLiteral("[Ayarlar]\r\nCOM1=127.0.0.1:47105\r\n") << 0 << QStringLiteral("COM1") << 0;
+        QTest::newRow("serial port") << QStringLiteral("[CihazAdresleri]\r\nCOM3 = 127.0.0.1:47103\r\n") << 1
+                                     << QStringLiteral("com3") << 47103;
+        QTest::newRow("usb of a machine")
+            << QStringLiteral("[cihazadresleri]\r\nUSB2=127.0.0.1:47104\r\n") << 1 << QStringLiteral("USB2") << 47104;
+        QTest::newRow("bad port is skipped")
+            << QStringLiteral("[CihazAdresleri]\r\nCOM1=127.0.0.1:x\r\nCOM2=127.0.0.1:70000\r\n") << 0
+            << QStringLiteral("COM1") << 0;
+        QTest::newRow("other section") << QStringLiteral("[Ayarlar]\r\nCOM1=127.0.0.1:47105\r\n") << 0
+                                       << QStringLiteral("COM1") << 0;
     }
     void endpointSettings()
     {
@@ -136,7 +139,8 @@ private slots:
         QList<int> ports;
         for (int i = 0; i < 4; ++i) {
             ports << m_sim.add(QStringLiteral("qbt"));
-            QVERIFY(m_sim.control.seedPunches(ports.last(), {QString::number(i + 1)}, QDate(2024, 1, 1), QDate(2024, 1, 31), 3000, i));
+            QVERIFY(m_sim.control.seedPunches(ports.last(), {QString::number(i + 1)}, QDate(2024, 1, 1),
+                                              QDate(2024, 1, 31), 3000, i));
         }
         QList<int> counts(ports.size(), -1);
         std::vector<std::thread> threads;
@@ -194,7 +198,8 @@ private slots:
         QFETCH(bool, textIds);
         QFETCH(int, algorithm);
         QFETCH(int, idMode);
-        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), textIds}, {QStringLiteral("algorithm"), algorithm}});
+        const int port = m_sim.add(QStringLiteral("qbt"),
+                                   {{QStringLiteral("textIds"), textIds}, {QStringLiteral("algorithm"), algorithm}});
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         int mode = c.MetinKimlikliMi(1) ? 1 : 0;
@@ -219,8 +224,9 @@ private slots:
     void readAllLogsThenClear()
     {
         const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
-        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("00057"), QStringLiteral("2024-03-04 08:01:30"), 0, 1, 7),
-                                              SimFixture::log(QStringLiteral("123"), QStringLiteral("2024-03-04 17:45:59"), 1, 15)}));
+        QVERIFY(m_sim.control.seedLogs(
+            port, {SimFixture::log(QStringLiteral("00057"), QStringLiteral("2024-03-04 08:01:30"), 0, 1, 7),
+                   SimFixture::log(QStringLiteral("123"), QStringLiteral("2024-03-04 17:45:59"), 1, 15)}));
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         int total = 0;
@@ -253,7 +259,8 @@ private slots:
     void numericLogsGiveNoSeconds()
     {
         const int port = m_sim.add(QStringLiteral("qbt"));
-        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(QStringLiteral("77"), QStringLiteral("2024-01-31 23:59:58"), 2, 4)}));
+        QVERIFY(m_sim.control.seedLogs(
+            port, {SimFixture::log(QStringLiteral("77"), QStringLiteral("2024-01-31 23:59:58"), 2, 4)}));
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         QVERIFY(c.TumHareketleriOku(1));
@@ -303,7 +310,8 @@ private slots:
     {
         const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
         m_sim.control.seedPunches(port, {QStringLiteral("9")}, QDate(2024, 5, 1), QDate(2024, 5, 1), 6);
-        QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("malformedEvery"), 3}, {QStringLiteral("countDelta"), 5}}));
+        QVERIFY(
+            m_sim.control.setFaults(port, {{QStringLiteral("malformedEvery"), 3}, {QStringLiteral("countDelta"), 5}}));
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         int total = 0;
@@ -371,7 +379,8 @@ private slots:
 
     void clockAndSettings()
     {
-        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("clock"), QStringLiteral("2020-01-01 00:00:00")}});
+        const int port =
+            m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("clock"), QStringLiteral("2020-01-01 00:00:00")}});
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
         int y, mo, d, h, mi, s;
@@ -406,7 +415,14 @@ private slots:
 
         QVERIFY(c.KullaniciYazMetin(1, QStringLiteral("8"), QStringLiteral("Admin"), QString(), 3, true));
         QVERIFY(c.YetkilileriTemizle(1));
-        QCOMPARE(m_sim.terminal(port).value(QStringLiteral("users")).toArray().first().toObject().value(QStringLiteral("privilege")).toInt(), 0);
+        QCOMPARE(m_sim.terminal(port)
+                     .value(QStringLiteral("users"))
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value(QStringLiteral("privilege"))
+                     .toInt(),
+                 0);
     }
 
     void messages()

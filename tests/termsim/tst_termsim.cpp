@@ -35,22 +35,26 @@ private slots:
             TermSim sim;
             QVERIFY(sim.start(file, -1));
             TermSimControl control(&sim);
-            port = control.addTerminal(QStringLiteral("qbt"), {{QStringLiteral("password"), 12},
-                                                                {QStringLiteral("textIds"), true},
-                                                                {QStringLiteral("clock"), QStringLiteral("2030-01-01 12:00:00")}});
+            port = control.addTerminal(QStringLiteral("qbt"),
+                                       {{QStringLiteral("password"), 12},
+                                        {QStringLiteral("textIds"), true},
+                                        {QStringLiteral("clock"), QStringLiteral("2030-01-01 12:00:00")}});
             QVERIFY(port > 0);
             QVERIFY(control.seedUsers(port, {QJsonObject{{QStringLiteral("id"), QStringLiteral("007")},
                                                          {QStringLiteral("name"), QStringLiteral("İpek")},
                                                          {QStringLiteral("card"), 4294967295LL}}}));
-            QVERIFY(control.seedTemplates(port, {QJsonObject{{QStringLiteral("user"), QStringLiteral("007")}, {QStringLiteral("slot"), 50},
-                                                             {QStringLiteral("kind"), 3}, {QStringLiteral("data"), QStringLiteral("FACE")}}}));
+            QVERIFY(control.seedTemplates(port, {QJsonObject{{QStringLiteral("user"), QStringLiteral("007")},
+                                                             {QStringLiteral("slot"), 50},
+                                                             {QStringLiteral("kind"), 3},
+                                                             {QStringLiteral("data"), QStringLiteral("FACE")}}}));
             QVERIFY(control.seedPunches(port, {QStringLiteral("007")}, QDate(2024, 1, 1), QDate(2024, 1, 2), 5));
             QbTermLinkClient c;
             c.HaberlesmeSifresiAyarla(12);
             QVERIFY(c.AgBaglan(QStringLiteral("127.0.0.1"), port));
             QCOMPARE(readAll(c), 5); // now marked read
-            QVERIFY(control.seedLogs(port, {QJsonObject{{QStringLiteral("user"), QStringLiteral("007")},
-                                                        {QStringLiteral("time"), QStringLiteral("2024-01-03 08:00:00")}}}));
+            QVERIFY(
+                control.seedLogs(port, {QJsonObject{{QStringLiteral("user"), QStringLiteral("007")},
+                                                    {QStringLiteral("time"), QStringLiteral("2024-01-03 08:00:00")}}}));
             c.BaglantiyiKes();
             sim.stop();
         }
@@ -104,7 +108,8 @@ private slots:
         QVERIFY(control.lastError().contains(QString::number(port)));
 
         // Random punches: the given count, only the given cards and days, in time order, repeatable.
-        QVERIFY(control.seedPunches(port, {QStringLiteral("11"), QStringLiteral("22")}, QDate(2024, 2, 27), QDate(2024, 3, 1), 200, 7));
+        QVERIFY(control.seedPunches(port, {QStringLiteral("11"), QStringLiteral("22")}, QDate(2024, 2, 27),
+                                    QDate(2024, 3, 1), 200, 7));
         const QJsonArray logs = control.state(port).value(QStringLiteral("logs")).toArray();
         QCOMPARE(logs.size(), 200);
         QString previous;
@@ -114,20 +119,26 @@ private slots:
             const QDate day(l.at(1).toInt(), l.at(2).toInt(), l.at(3).toInt());
             QVERIFY(day >= QDate(2024, 2, 27) && day <= QDate(2024, 3, 1));
             QVERIFY(l.at(4).toInt() >= 6 && l.at(4).toInt() < 20);
-            const QString stamp = QString::asprintf("%04d%02d%02d%02d%02d%02d", l.at(1).toInt(), l.at(2).toInt(), l.at(3).toInt(),
-                                                    l.at(4).toInt(), l.at(5).toInt(), l.at(6).toInt());
+            const QString stamp = QString::asprintf("%04d%02d%02d%02d%02d%02d", l.at(1).toInt(), l.at(2).toInt(),
+                                                    l.at(3).toInt(), l.at(4).toInt(), l.at(5).toInt(), l.at(6).toInt());
             QVERIFY(stamp >= previous);
             previous = stamp;
         }
         const int other = control.addTerminal(QStringLiteral("smack"));
-        QVERIFY(control.seedPunches(other, {QStringLiteral("11"), QStringLiteral("22")}, QDate(2024, 2, 27), QDate(2024, 3, 1), 200, 7));
+        QVERIFY(control.seedPunches(other, {QStringLiteral("11"), QStringLiteral("22")}, QDate(2024, 2, 27),
+                                    QDate(2024, 3, 1), 200, 7));
         QCOMPARE(control.state(other).value(QStringLiteral("logs")).toArray(), logs);
         QVERIFY(!control.seedPunches(other, {}, QDate(2024, 2, 27), QDate(2024, 3, 1), 5));
 
-        QVERIFY(!control.command({{QStringLiteral("cmd"), QStringLiteral("explode")}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(!control.command({{QStringLiteral("cmd"), QStringLiteral("explode")}})
+                     .value(QStringLiteral("ok"))
+                     .toBool());
         QVERIFY(!control.state(1).value(QStringLiteral("port")).toInt()); // no terminal there
         QVERIFY(control.reset());
-        QVERIFY(control.command({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("terminals")).toArray().isEmpty());
+        QVERIFY(control.command({{QStringLiteral("cmd"), QStringLiteral("list")}})
+                    .value(QStringLiteral("terminals"))
+                    .toArray()
+                    .isEmpty());
         SbxpcClient gone;
         gone.setTimeouts({500, 500});
         QVERIFY(!gone.AgBaglan(1, QStringLiteral("127.0.0.1"), port, 0));
@@ -149,8 +160,8 @@ private slots:
         // The farewell goes out without waiting for an answer.
         QTRY_COMPARE(control.trace(port).size(), 4);
         const QStringList trace = control.trace(port);
-        QCOMPARE(trace, QStringList({QStringLiteral("HELLO qbt"), QStringLiteral("STATUS 6"), QStringLiteral("LOGS.CLEAR"),
-                                     QStringLiteral("BYE")}));
+        QCOMPARE(trace, QStringList({QStringLiteral("HELLO qbt"), QStringLiteral("STATUS 6"),
+                                     QStringLiteral("LOGS.CLEAR"), QStringLiteral("BYE")}));
         QVERIFY(!trace.join(QLatin1Char(' ')).contains(QLatin1String("918273")));
         QVERIFY(control.clearTrace(port));
         QVERIFY(control.trace(port).isEmpty());
@@ -181,12 +192,14 @@ private slots:
         QVERIFY(c.DurumBilgisiAl(1, 6, total));
         QCOMPARE(total, 3);
         c.BaglantiyiKes();
-        QVERIFY(control.command({{QStringLiteral("cmd"), QStringLiteral("stop")}}).value(QStringLiteral("ok")).toBool());
+        QVERIFY(
+            control.command({{QStringLiteral("cmd"), QStringLiteral("stop")}}).value(QStringLiteral("ok")).toBool());
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QJsonArray terminals = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("terminals")).toArray();
+        const QJsonArray terminals =
+            QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("terminals")).toArray();
         QCOMPARE(terminals.size(), 1);
         QCOMPARE(terminals.first().toObject().value(QStringLiteral("logs")).toArray().size(), 3);
     }

@@ -9,7 +9,10 @@ using namespace DeviceRecords;
 
 namespace {
 
-QByteArray num(qint64 v) { return QByteArray::number(v); }
+QByteArray num(qint64 v)
+{
+    return QByteArray::number(v);
+}
 
 SimReply ok(QByteArrayList fields = {})
 {
@@ -30,8 +33,14 @@ void addRecord(SimReply &r, const QByteArrayList &fields)
     r.lines.push_back(encodeLine(QByteArrayList{"R"} + fields));
 }
 
-QString text(const QByteArrayList &req, int i) { return QString::fromUtf8(req.value(i)); }
-int integer(const QByteArrayList &req, int i) { return int(toInt(req.value(i))); }
+QString text(const QByteArrayList &req, int i)
+{
+    return QString::fromUtf8(req.value(i));
+}
+int integer(const QByteArrayList &req, int i)
+{
+    return int(toInt(req.value(i)));
+}
 
 int statusItem(const SimTerminal &t, int item)
 {
@@ -72,10 +81,16 @@ int infoItem(const SimTerminal &t, int item)
     }
 }
 
-QDateTime clockOf(const SimTerminal &t) { return QDateTime::currentDateTime().addMSecs(t.clockOffsetMs); }
+QDateTime clockOf(const SimTerminal &t)
+{
+    return QDateTime::currentDateTime().addMSecs(t.clockOffsetMs);
+}
 
 // A garbled record: the fields do not read as numbers.
-QByteArray garbledLog() { return QByteArrayLiteral("R ?? x1 y% -- 9a :: 0x ## ! ? @ ~\n"); }
+QByteArray garbledLog()
+{
+    return QByteArrayLiteral("R ?? x1 y% -- 9a :: 0x ## ! ? @ ~\n");
+}
 
 SimReply listLogs(SimTerminal &t, bool onlyNew)
 {
@@ -212,7 +227,10 @@ QString logTimeText(const Log &l)
     return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", l.year, l.month, l.day, l.hour, l.minute, l.second);
 }
 
-void faceLine(SimReply &r, const QString &line) { r.lines.push_back(encodeLine({"R", line.toUtf8()})); }
+void faceLine(SimReply &r, const QString &line)
+{
+    r.lines.push_back(encodeLine({"R", line.toUtf8()}));
+}
 
 SimReply face(SimTerminal &t, const QString &command)
 {
@@ -235,7 +253,8 @@ SimReply face(SimTerminal &t, const QString &command)
                 records << QStringLiteral("record dev_id=\"0\" id=\"x?\" time=\"--\"");
                 continue;
             }
-            records << QStringLiteral("record dev_id=\"0\" id=\"%1\" time=\"%2\" status=\"%3\" workcode=\"%4\" verify=\"%5\"")
+            records << QStringLiteral(
+                           "record dev_id=\"0\" id=\"%1\" time=\"%2\" status=\"%3\" workcode=\"%4\" verify=\"%5\"")
                            .arg(l.person, time)
                            .arg(l.inOut)
                            .arg(l.workCode)
@@ -272,8 +291,14 @@ QByteArray tinyBitmap(int shade)
 {
     // An 8 x 8 grey 24-bit BMP: enough for a picture box to load.
     QByteArray b;
-    const auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) b += char((v >> (8 * i)) & 0xFF); };
-    const auto le16 = [&](quint16 v) { b += char(v & 0xFF); b += char(v >> 8); };
+    const auto le32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b += char((v >> (8 * i)) & 0xFF);
+    };
+    const auto le16 = [&](quint16 v) {
+        b += char(v & 0xFF);
+        b += char(v >> 8);
+    };
     const int w = 8, h = 8, row = w * 3, size = 54 + row * h;
     b += "BM";
     le32(size);
@@ -408,7 +433,8 @@ SimReply simHandle(SimTerminal &t, SimSession &s, const QByteArrayList &req)
         return ok();
     }
     if (cmd == "GROUP.PUT") {
-        t.groups.insert(integer(req, 1), {integer(req, 2), integer(req, 3), integer(req, 4), integer(req, 5), integer(req, 6)});
+        t.groups.insert(integer(req, 1),
+                        {integer(req, 2), integer(req, 3), integer(req, 4), integer(req, 5), integer(req, 6)});
         return ok();
     }
     if (cmd == "USER.PUT") {

@@ -2,7 +2,6 @@
 #include "tools/termsim/SimTerminal.h"
 
 #include <QByteArrayList>
-
 #include <vector>
 
 // What a simulated terminal answers to one request line of the device protocol.

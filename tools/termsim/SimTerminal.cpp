@@ -1,7 +1,6 @@
 #include "tools/termsim/SimTerminal.h"
 
 #include <QDateTime>
-
 #include <algorithm>
 
 SimUser simUserFromJson(const QJsonObject &o)
@@ -19,9 +18,12 @@ SimUser simUserFromJson(const QJsonObject &o)
 
 QJsonObject simUserToJson(const SimUser &u)
 {
-    return {{QStringLiteral("id"), u.id},           {QStringLiteral("name"), u.name},
-            {QStringLiteral("password"), u.password}, {QStringLiteral("privilege"), u.privilege},
-            {QStringLiteral("enabled"), u.enabled},   {QStringLiteral("card"), u.card},
+    return {{QStringLiteral("id"), u.id},
+            {QStringLiteral("name"), u.name},
+            {QStringLiteral("password"), u.password},
+            {QStringLiteral("privilege"), u.privilege},
+            {QStringLiteral("enabled"), u.enabled},
+            {QStringLiteral("card"), u.card},
             {QStringLiteral("group"), u.group}};
 }
 
@@ -34,7 +36,8 @@ SimLog simLogFromJson(const QJsonValue &v)
     if (v.isArray()) {
         const QJsonArray a = v.toArray();
         l.person = a.at(0).toVariant().toString();
-        int *f[] = {&l.year, &l.month, &l.day, &l.hour, &l.minute, &l.second, &l.verify, &l.inOut, &l.workCode, &l.event};
+        int *f[] = {&l.year,   &l.month,  &l.day,   &l.hour,     &l.minute,
+                    &l.second, &l.verify, &l.inOut, &l.workCode, &l.event};
         for (int i = 0; i < 10; ++i)
             *f[i] = a.at(i + 1).toInt();
         l.read = a.at(11).toBool();
@@ -43,7 +46,8 @@ SimLog simLogFromJson(const QJsonValue &v)
     }
     const QJsonObject o = v.toObject();
     l.person = o.value(QStringLiteral("user")).toVariant().toString();
-    const QDateTime t = QDateTime::fromString(o.value(QStringLiteral("time")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime t =
+        QDateTime::fromString(o.value(QStringLiteral("time")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (t.isValid()) {
         l.year = t.date().year();
         l.month = t.date().month();
@@ -73,15 +77,14 @@ SimLog simLogFromJson(const QJsonValue &v)
 
 QJsonValue simLogToJson(const SimLog &l)
 {
-    QJsonArray a{l.person, l.year, l.month, l.day, l.hour, l.minute, l.second, l.verify, l.inOut, l.workCode,
-                 l.event, l.read};
+    QJsonArray a{l.person, l.year,   l.month, l.day,      l.hour,  l.minute,
+                 l.second, l.verify, l.inOut, l.workCode, l.event, l.read};
     if (l.card)
         a.append(l.card);
     return a;
 }
 
-template <typename Map>
-static QJsonObject intMapToJson(const Map &m)
+template <typename Map> static QJsonObject intMapToJson(const Map &m)
 {
     QJsonObject o;
     for (auto it = m.cbegin(); it != m.cend(); ++it)
@@ -103,7 +106,10 @@ void SimTerminal::applyFaults(const QJsonObject &o)
 
 // Fields present in o replace those of base; so the same reader serves the state file and a
 // partial "set" of the control port.
-SimTerminal SimTerminal::fromJson(const QJsonObject &o) { return fromJson(o, SimTerminal()); }
+SimTerminal SimTerminal::fromJson(const QJsonObject &o)
+{
+    return fromJson(o, SimTerminal());
+}
 
 SimTerminal SimTerminal::fromJson(const QJsonObject &o, const SimTerminal &base)
 {
@@ -118,10 +124,11 @@ SimTerminal SimTerminal::fromJson(const QJsonObject &o, const SimTerminal &base)
     t.textIds = o.value(QStringLiteral("textIds")).toBool(t.textIds);
     t.algorithm = o.value(QStringLiteral("algorithm")).toInt(t.algorithm);
     t.clockOffsetMs = o.contains(QStringLiteral("clockOffsetMs"))
-                        ? o.value(QStringLiteral("clockOffsetMs")).toVariant().toLongLong()
-                        : t.clockOffsetMs;
+                          ? o.value(QStringLiteral("clockOffsetMs")).toVariant().toLongLong()
+                          : t.clockOffsetMs;
     if (o.contains(QStringLiteral("clock"))) {
-        const QDateTime c = QDateTime::fromString(o.value(QStringLiteral("clock")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime c =
+            QDateTime::fromString(o.value(QStringLiteral("clock")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (c.isValid())
             t.clockOffsetMs = QDateTime::currentDateTime().msecsTo(c);
     }
@@ -164,7 +171,8 @@ SimTerminal SimTerminal::fromJson(const QJsonObject &o, const SimTerminal &base)
             const QJsonObject x = v.toObject();
             t.messages.insert(x.value(QStringLiteral("index")).toInt(),
                               {x.value(QStringLiteral("tag")).toInt(), x.value(QStringLiteral("minutes")).toInt(),
-                               x.value(QStringLiteral("start")).toString(), x.value(QStringLiteral("content")).toString()});
+                               x.value(QStringLiteral("start")).toString(),
+                               x.value(QStringLiteral("content")).toString()});
         }
     }
     const QJsonObject bound = o.value(QStringLiteral("userMessages")).toObject();
@@ -215,8 +223,10 @@ QJsonObject SimTerminal::toJson() const
     o.insert(QStringLiteral("users"), u);
     QJsonArray tp;
     for (const SimTemplate &x : templates)
-        tp.append(QJsonObject{{QStringLiteral("user"), x.user}, {QStringLiteral("slot"), x.slot},
-                              {QStringLiteral("kind"), x.kind}, {QStringLiteral("data"), x.data}});
+        tp.append(QJsonObject{{QStringLiteral("user"), x.user},
+                              {QStringLiteral("slot"), x.slot},
+                              {QStringLiteral("kind"), x.kind},
+                              {QStringLiteral("data"), x.data}});
     o.insert(QStringLiteral("templates"), tp);
     QJsonArray lg;
     for (const SimLog &x : logs)
@@ -224,8 +234,10 @@ QJsonObject SimTerminal::toJson() const
     o.insert(QStringLiteral("logs"), lg);
     QJsonArray ms;
     for (auto it = messages.cbegin(); it != messages.cend(); ++it)
-        ms.append(QJsonObject{{QStringLiteral("index"), it.key()}, {QStringLiteral("tag"), it->tag},
-                              {QStringLiteral("minutes"), it->minutes}, {QStringLiteral("start"), it->start},
+        ms.append(QJsonObject{{QStringLiteral("index"), it.key()},
+                              {QStringLiteral("tag"), it->tag},
+                              {QStringLiteral("minutes"), it->minutes},
+                              {QStringLiteral("start"), it->start},
                               {QStringLiteral("content"), it->content}});
     o.insert(QStringLiteral("messages"), ms);
     QJsonObject um;

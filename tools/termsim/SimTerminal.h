@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QStringList>
-
 #include <vector>
 
 // The state of one simulated terminal, as kept in memory and in the JSON state file.
@@ -45,9 +44,9 @@ struct SimTerminal {
     QString kind = QStringLiteral("qbt"); // qbt, master, smack, timmy, face, reader
     QString name;
     int machine = 1;
-    qint64 password = 0;  // 0: none
-    bool textIds = false; // person numbers kept as text
-    int algorithm = 10;   // fingerprint algorithm 9 or 10
+    qint64 password = 0;      // 0: none
+    bool textIds = false;     // person numbers kept as text
+    int algorithm = 10;       // fingerprint algorithm 9 or 10
     qint64 clockOffsetMs = 0; // how far the clock runs ahead of the host's clock
     QString ip = QStringLiteral("127.0.0.1");
     QString mac = QStringLiteral("00:17:61:10:00:01");

@@ -7,7 +7,6 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -22,7 +21,10 @@ using namespace TerminalProtocol;
 
 TermSim::TermSim() = default;
 
-TermSim::~TermSim() { stop(); }
+TermSim::~TermSim()
+{
+    stop();
+}
 
 QString TermSim::lastError() const
 {
@@ -42,7 +44,8 @@ bool TermSim::openListener(int port, Listener *listener)
     a.sin_port = htons(quint16(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(fd, 64) != 0) {
-        m_error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(QString::fromLocal8Bit(strerror(errno)));
+        m_error =
+            QStringLiteral("cannot listen on 127.0.0.1:%1: %2").arg(port).arg(QString::fromLocal8Bit(strerror(errno)));
         ::close(fd);
         return false;
     }
@@ -212,9 +215,10 @@ bool TermSim::sleepUnlessStopped(int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!m_stopping && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::min(std::chrono::milliseconds(20),
-                                             std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 until - std::chrono::steady_clock::now()) + std::chrono::milliseconds(1)));
+        std::this_thread::sleep_for(
+            std::min(std::chrono::milliseconds(20),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()) +
+                         std::chrono::milliseconds(1)));
     return !m_stopping;
 }
 
@@ -334,7 +338,8 @@ void TermSim::serveControl(int fd, Connection *self)
 
 int TermSim::addTerminal(const QJsonObject &terminal)
 {
-    const QJsonObject reply = command({{QStringLiteral("cmd"), QStringLiteral("add")}, {QStringLiteral("terminal"), terminal}});
+    const QJsonObject reply =
+        command({{QStringLiteral("cmd"), QStringLiteral("add")}, {QStringLiteral("terminal"), terminal}});
     return reply.value(QStringLiteral("ok")).toBool() ? reply.value(QStringLiteral("port")).toInt() : -1;
 }
 
@@ -420,8 +425,10 @@ QJsonObject TermSim::commandLocked(const QJsonObject &request)
     if (cmd == QLatin1String("list")) {
         QJsonArray list;
         for (const auto &[port, t] : m_terminals)
-            list.append(QJsonObject{{QStringLiteral("port"), port}, {QStringLiteral("kind"), t.kind},
-                                    {QStringLiteral("name"), t.name}, {QStringLiteral("users"), int(t.users.size())},
+            list.append(QJsonObject{{QStringLiteral("port"), port},
+                                    {QStringLiteral("kind"), t.kind},
+                                    {QStringLiteral("name"), t.name},
+                                    {QStringLiteral("users"), int(t.users.size())},
                                     {QStringLiteral("logs"), int(t.logs.size())}});
         return done({{QStringLiteral("terminals"), list}});
     }
@@ -462,8 +469,9 @@ QJsonObject TermSim::commandLocked(const QJsonObject &request)
     if (cmd == QLatin1String("templates")) {
         for (const QJsonValue &v : request.value(QStringLiteral("templates")).toArray()) {
             const QJsonObject x = v.toObject();
-            t.putTemplate(x.value(QStringLiteral("user")).toVariant().toString(), x.value(QStringLiteral("slot")).toInt(),
-                          x.value(QStringLiteral("kind")).toInt(), x.value(QStringLiteral("data")).toString());
+            t.putTemplate(x.value(QStringLiteral("user")).toVariant().toString(),
+                          x.value(QStringLiteral("slot")).toInt(), x.value(QStringLiteral("kind")).toInt(),
+                          x.value(QStringLiteral("data")).toString());
         }
         return done();
     }

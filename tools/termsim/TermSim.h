@@ -3,7 +3,6 @@
 
 #include <QJsonObject>
 #include <QString>
-
 #include <atomic>
 #include <list>
 #include <map>

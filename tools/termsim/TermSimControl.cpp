@@ -46,9 +46,18 @@ int TermSimControl::addTerminal(const QString &kind, QJsonObject fields)
     return ok(r) ? r.value(QStringLiteral("port")).toInt() : -1;
 }
 
-bool TermSimControl::removeTerminal(int port) { return ok(command(request("remove", port))); }
-bool TermSimControl::reset() { return ok(command(request("reset", -1))); }
-bool TermSimControl::save() { return ok(command(request("save", -1))); }
+bool TermSimControl::removeTerminal(int port)
+{
+    return ok(command(request("remove", port)));
+}
+bool TermSimControl::reset()
+{
+    return ok(command(request("reset", -1)));
+}
+bool TermSimControl::save()
+{
+    return ok(command(request("save", -1)));
+}
 
 bool TermSimControl::set(int port, const QJsonObject &fields)
 {
@@ -86,7 +95,10 @@ bool TermSimControl::setFaults(int port, const QJsonObject &faults)
     return ok(command(request("faults", port, {{QStringLiteral("faults"), faults}})));
 }
 
-bool TermSimControl::clearFaults(int port) { return setFaults(port, {{QStringLiteral("clear"), true}}); }
+bool TermSimControl::clearFaults(int port)
+{
+    return setFaults(port, {{QStringLiteral("clear"), true}});
+}
 
 QStringList TermSimControl::trace(int port)
 {
@@ -98,7 +110,10 @@ QStringList TermSimControl::trace(int port)
     return out;
 }
 
-bool TermSimControl::clearTrace(int port) { return ok(command(request("clearTrace", port))); }
+bool TermSimControl::clearTrace(int port)
+{
+    return ok(command(request("clearTrace", port)));
+}
 
 QJsonObject TermSimControl::state(int port)
 {

@@ -10,13 +10,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
-
 #include <csignal>
 #include <thread>
 
 static volatile std::sig_atomic_t s_signalled = 0;
 
-static void onSignal(int) { s_signalled = 1; }
+static void onSignal(int)
+{
+    s_signalled = 1;
+}
 
 int main(int argc, char **argv)
 {
@@ -49,7 +51,8 @@ int main(int argc, char **argv)
             cards = next.split(QLatin1Char(','), Qt::SkipEmptyParts);
             ++i;
         } else {
-            err << "usage: termsim [--state FILE] [--control PORT] [--terminal KIND:PORT]... [--demo DIR] [--cards N,...]\n";
+            err << "usage: termsim [--state FILE] [--control PORT] [--terminal KIND:PORT]... [--demo DIR] [--cards "
+                   "N,...]\n";
             return 2;
         }
     }
@@ -76,20 +79,21 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const QJsonArray present = sim.command({{QStringLiteral("cmd"), QStringLiteral("list")}})
-                                   .value(QStringLiteral("terminals"))
-                                   .toArray();
+    const QJsonArray present =
+        sim.command({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("terminals")).toArray();
     if (!demoDir.isEmpty() && present.isEmpty()) {
         QJsonArray users;
         for (const QString &c : cards)
-            users.append(QJsonObject{{QStringLiteral("id"), c}, {QStringLiteral("name"), QStringLiteral("Personel %1").arg(c)},
+            users.append(QJsonObject{{QStringLiteral("id"), c},
+                                     {QStringLiteral("name"), QStringLiteral("Personel %1").arg(c)},
                                      {QStringLiteral("card"), c.toLongLong()}});
         const QDate today = QDate::currentDate();
         int seed = 1;
-        for (const auto &[kind, port] : {std::pair{QStringLiteral("qbt"), 47101}, std::pair{QStringLiteral("smack"), 47102}}) {
+        for (const auto &[kind, port] :
+             {std::pair{QStringLiteral("qbt"), 47101}, std::pair{QStringLiteral("smack"), 47102}}) {
             const int p = control.addTerminal(kind, {{QStringLiteral("port"), port},
-                                                      {QStringLiteral("name"), QStringLiteral("Demo %1").arg(port)},
-                                                      {QStringLiteral("users"), users}});
+                                                     {QStringLiteral("name"), QStringLiteral("Demo %1").arg(port)},
+                                                     {QStringLiteral("users"), users}});
             if (p < 0 || !control.seedPunches(p, cards, today.addDays(-7), today, 20 * int(cards.size()), seed++)) {
                 err << "termsim: " << control.lastError() << '\n';
                 return 1;
@@ -99,8 +103,10 @@ int main(int argc, char **argv)
     }
     QTextStream out(stdout);
     out << "termsim: control port " << sim.controlPort();
-    for (const QJsonValue &v : sim.command({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("terminals")).toArray())
-        out << ", " << v.toObject().value(QStringLiteral("kind")).toString() << " on " << v.toObject().value(QStringLiteral("port")).toInt();
+    for (const QJsonValue &v :
+         sim.command({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("terminals")).toArray())
+        out << ", " << v.toObject().value(QStringLiteral("kind")).toString() << " on "
+            << v.toObject().value(QStringLiteral("port")).toInt();
     out << Qt::endl;
 
     std::signal(SIGINT, onSignal);

@@ -83,17 +83,39 @@ private slots:
         QCOMPARE(unread, 1);
     }
 
-    void aBrokenStateFileIsReported()
+    void aBadStateFileStopsTheStartAndStaysAsItWas_data()
     {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("not JSON") << QByteArray("{ not json") << QStringLiteral("state.json");
+        // Two terminals on one free port: the second cannot listen.
+        TermSim probe;
+        probe.start(QString(), -1);
+        const int port = TermSimControl(&probe).addTerminal(QStringLiteral("qbt"));
+        probe.stop();
+        QTest::newRow("two terminals on one port")
+            << QStringLiteral("{\"terminals\":[{\"port\":%1,\"kind\":\"qbt\"},{\"port\":%1,\"kind\":\"smack\"}]}")
+                   .arg(port)
+                   .toUtf8()
+            << QString::number(port);
+    }
+    void aBadStateFileStopsTheStartAndStaysAsItWas()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, error);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("state.json"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("{ not json");
+        f.write(content);
         f.close();
-        TermSim sim;
-        QVERIFY(!sim.start(file, -1));
-        QVERIFY(sim.lastError().contains(QLatin1String("state.json")));
+        {
+            TermSim sim;
+            QVERIFY(!sim.start(file, -1));
+            QVERIFY2(sim.lastError().contains(error), qPrintable(sim.lastError()));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
     }
 
     void controlPortOverTcp()

@@ -60,10 +60,8 @@ bool TermSim::start(const QString &stateFile, int controlPort)
 {
     if (m_running)
         return true;
-    m_stateFile = stateFile;
     m_stopping = false;
-    if (::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
+    m_stateFile.clear();
     QJsonArray saved;
     if (!stateFile.isEmpty() && QFile::exists(stateFile)) {
         QFile f(stateFile);
@@ -79,26 +77,52 @@ bool TermSim::start(const QString &stateFile, int controlPort)
         }
         saved = doc.object().value(QStringLiteral("terminals")).toArray();
     }
+    if (::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
     {
         std::lock_guard lock(m_mutex);
+        m_running = true;
         if (controlPort >= 0) {
             Listener l;
-            if (!openListener(controlPort, &l))
+            if (!openListener(controlPort, &l)) {
+                abortStartLocked();
                 return false;
+            }
             m_controlPort = l.port;
             m_listeners[-1] = l; // the control listener is kept under -1
         }
-        m_running = true;
     }
-    for (const QJsonValue &v : saved)
-        if (addTerminal(v.toObject()) < 0)
+    for (const QJsonValue &v : saved) {
+        const QJsonObject reply =
+            command({{QStringLiteral("cmd"), QStringLiteral("add")}, {QStringLiteral("terminal"), v}});
+        if (!reply.value(QStringLiteral("ok")).toBool()) {
+            std::lock_guard lock(m_mutex);
+            m_error = reply.value(QStringLiteral("error")).toString();
+            abortStartLocked();
             return false;
+        }
+    }
     {
         std::lock_guard lock(m_mutex);
         m_dirty = false;
+        // Only a simulator that started saves: a failed start leaves the state file as it was.
+        m_stateFile = stateFile;
     }
     m_acceptThread = std::thread([this] { acceptLoop(); });
     return true;
+}
+
+void TermSim::abortStartLocked()
+{
+    for (auto &[port, l] : m_listeners)
+        ::close(l.fd);
+    m_listeners.clear();
+    m_terminals.clear();
+    ::close(m_wakePipe[0]);
+    ::close(m_wakePipe[1]);
+    m_wakePipe[0] = m_wakePipe[1] = -1;
+    m_controlPort = -1;
+    m_running = false;
 }
 
 void TermSim::wake()

@@ -59,6 +59,7 @@ private:
     };
 
     void acceptLoop();
+    void abortStartLocked();
     void wake();
     void serveTerminal(int fd, int port, Connection *self);
     void serveControl(int fd, Connection *self);

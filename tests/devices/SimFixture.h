@@ -31,6 +31,12 @@ struct SimFixture {
                 {QStringLiteral("workcode"), workCode}};
     }
     QJsonObject terminal(int port) { return control.state(port); }
+    // The terminal's users in their stored order.
+    QJsonArray users(int port) { return terminal(port).value(QStringLiteral("users")).toArray(); }
+    int firstUserPrivilege(int port)
+    {
+        return users(port).first().toObject().value(QStringLiteral("privilege")).toInt();
+    }
 };
 
 // Short time-outs, so that the fault tests end quickly.

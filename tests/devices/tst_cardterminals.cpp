@@ -185,7 +185,7 @@ private slots:
             QVERIFY(c.KayitVerisiSil(1, 501, 1, b));
         QVERIFY(!c.KayitVerisiSil(1, 501, 1, 0));
         QVERIFY(!c.KullaniciAdiAl(1, 501, name));
-        QCOMPARE(m_sim.terminal(port).value(QStringLiteral("users")).toArray().size(), 1);
+        QCOMPARE(m_sim.users(port).size(), 1);
     }
 
     void fpClockConnects()
@@ -287,7 +287,7 @@ private slots:
         // Deleting backups 0 to 12 removes the user whatever it held.
         for (int b = 0; b <= 12; ++b)
             c.KayitVerisiSil(1, 300, 0, b);
-        QVERIFY(m_sim.terminal(port).value(QStringLiteral("users")).toArray().isEmpty());
+        QVERIFY(m_sim.users(port).isEmpty());
         QVERIFY(m_sim.terminal(port).value(QStringLiteral("templates")).toArray().isEmpty());
         QVERIFY(c.CihaziEtkinlestir(1, 1));
     }
@@ -299,18 +299,11 @@ private slots:
         QVERIFY(connect(c, port));
         QVERIFY(c.KayitVerisiYaz(1, 1, 0, 10, 3, {}, 1));
         QVERIFY(c.YetkilileriTemizle(1));
-        QCOMPARE(m_sim.terminal(port)
-                     .value(QStringLiteral("users"))
-                     .toArray()
-                     .first()
-                     .toObject()
-                     .value(QStringLiteral("privilege"))
-                     .toInt(),
-                 0);
+        QCOMPARE(m_sim.firstUserPrivilege(port), 0);
         QVERIFY(c.YenidenBaslat(1, 5));
         QCOMPARE(m_sim.terminal(port).value(QStringLiteral("restarts")).toInt(), 1);
         QVERIFY(c.FabrikaAyarlarinaDon(1));
-        QVERIFY(m_sim.terminal(port).value(QStringLiteral("users")).toArray().isEmpty());
+        QVERIFY(m_sim.users(port).isEmpty());
     }
 };
 

@@ -194,14 +194,7 @@ private slots:
         QVERIFY(clock.elapsed() < 2500);
         QCOMPARE(value(reply, QStringLiteral("result")) == QLatin1String("success"), success);
         if (command == QLatin1String("InitDeviceAdmin()"))
-            QCOMPARE(m_sim.terminal(port)
-                         .value(QStringLiteral("users"))
-                         .toArray()
-                         .first()
-                         .toObject()
-                         .value(QStringLiteral("privilege"))
-                         .toInt(),
-                     0);
+            QCOMPARE(m_sim.firstUserPrivilege(port), 0);
     }
 
     void deskReaderEnrols()

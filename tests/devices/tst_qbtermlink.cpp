@@ -415,14 +415,7 @@ private slots:
 
         QVERIFY(c.KullaniciYazMetin(1, QStringLiteral("8"), QStringLiteral("Admin"), QString(), 3, true));
         QVERIFY(c.YetkilileriTemizle(1));
-        QCOMPARE(m_sim.terminal(port)
-                     .value(QStringLiteral("users"))
-                     .toArray()
-                     .first()
-                     .toObject()
-                     .value(QStringLiteral("privilege"))
-                     .toInt(),
-                 0);
+        QCOMPARE(m_sim.firstUserPrivilege(port), 0);
     }
 
     void messages()

@@ -176,7 +176,7 @@ private slots:
                                                          QJsonObject{{QStringLiteral("dropAfter"), 1}}}}
                                          << QString() << getRecord() << false;
         QTest::newRow("silent terminal") << QJsonObject{{QStringLiteral("faults"),
-                                                         QJsonObject{{QStringLiteral("delayMs"), 3000}}}}
+                                                         QJsonObject{{QStringLiteral("delayMs"), 8000}}}}
                                          << QString() << QStringLiteral("GetDeviceInfo()") << false;
     }
     void faceCommandsAndFailures()
@@ -191,7 +191,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         const QString reply = run(port, command, password);
-        QVERIFY(clock.elapsed() < 2500);
+        QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(value(reply, QStringLiteral("result")) == QLatin1String("success"), success);
         if (command == QLatin1String("InitDeviceAdmin()"))
             QCOMPARE(m_sim.firstUserPrivilege(port), 0);

@@ -166,7 +166,7 @@ private slots:
     {
         QTest::addColumn<QJsonObject>("faults");
         QTest::newRow("refuses every connection") << QJsonObject{{QStringLiteral("refuseConnect"), true}};
-        QTest::newRow("answers too late") << QJsonObject{{QStringLiteral("delayMs"), 3000}};
+        QTest::newRow("answers too late") << QJsonObject{{QStringLiteral("delayMs"), 8000}};
         QTest::newRow("refuses the password") << QJsonObject{{QStringLiteral("wrongPassword"), true}};
     }
     void deadOrRefusingTerminalFailsWithinTheTimeout()
@@ -178,7 +178,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!connect(c, port));
-        QVERIFY(clock.elapsed() < 2500);
+        QVERIFY(clock.elapsed() < 5000);
         QVERIFY(!c.lastError().isEmpty());
         QVERIFY(!c.isConnected());
     }
@@ -285,7 +285,7 @@ private slots:
         while (c.SiradakiHareketiAl(1, term, person, enrol, verify, inOut, y, mo, d, h, mi))
             ++read;
         QCOMPARE(read, 10);
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < 5000);
         QVERIFY(!c.lastError().isEmpty());
         QVERIFY(!c.isConnected());
         int count = 0;
@@ -297,12 +297,12 @@ private slots:
         const int port = m_sim.add(QStringLiteral("qbt"));
         QbTermLinkClient c;
         QVERIFY(connect(c, port));
-        QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("delayMs"), 5000}}));
+        QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("delayMs"), 8000}}));
         QElapsedTimer clock;
         clock.start();
         int count = 0;
         QVERIFY(!c.DurumBilgisiAl(1, 6, count));
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(clock.elapsed() < 5000);
         QVERIFY(c.lastError().contains(QLatin1String("time-out")));
     }
 

@@ -1,0 +1,22 @@
+#pragma once
+#include "tools/termsim/SimTerminal.h"
+
+#include <QByteArrayList>
+#include <vector>
+
+// What a simulated terminal answers to one request line of the device protocol.
+struct SimReply {
+    QByteArrayList head;           // "OK ..." or "ERR ..." fields
+    bool list = false;             // records and "END" follow
+    std::vector<QByteArray> lines; // encoded record lines, each with its line feed
+    qint64 markReadUpTo = 0;       // logs up to this arrival number are read once the listing went out
+    bool bye = false;
+};
+
+struct SimSession {
+    bool greeted = false;
+    QByteArray dialect;
+};
+
+// Runs one request on the terminal's state (the caller holds the simulator's lock).
+SimReply simHandle(SimTerminal &t, SimSession &session, const QByteArrayList &request);

@@ -47,37 +47,53 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
 
     const int n = int(kisiler.size());
     const int gunSayisi = int(bas.daysTo(son)) + 1;
-    for (int i = 0; i < n; ++i) {
-        ilerle(double(i) / n);
-        PersonelKayit &p = kisiler[i];
-        PersonelVerisi v;
-        if (!PersonelVerisiYukle(db, p.id, bas, son, v, hata))
+    // Persons go in blocks: their data in one statement per table, their results in one
+    // transaction. A stop is still seen after each person.
+    constexpr int blok = 50;
+    bool durduruldu = false;
+    for (int b = 0; b < n && !durduruldu; b += blok) {
+        QList<qint64> blokIds;
+        for (int i = b; i < std::min(n, b + blok); ++i)
+            blokIds.append(kisiler[i].id);
+        QHash<int, PersonelVerisi> veriler;
+        if (!PersonelVerisiYukle(db, blokIds, bas, son, veriler, hata))
             return false;
-        HesapCiktisi cikti;
-        cikti.satirlar = UcretleriHesapla(p.id, v, bas, son);
-        if (const CalismaGrubu *grup = degerBul(k.gruplar, p.grupId)) {
-            GrupAyarlariniUygula(p, *grup);
-            for (QDate d = bas; d <= son; d = d.addDays(1)) {
-                if ((p.cikisTarihi.isValid() && p.cikisTarihi < d) || (p.girisTarihi.isValid() && p.girisTarihi > d))
-                    continue;
-                UcretleriAl(p, v, d);
-                Hesapla(k, p, v, d, ilkGirisSonCikis, cikti);
-                ++m_sayac.gun;
-                ilerle((double(bas.daysTo(d) + 1) / gunSayisi + i) / n);
+        QVector<SonucSatiri> satirlar;
+        QList<qint64> yazilacak;
+        for (int i = b; i < std::min(n, b + blok); ++i) {
+            ilerle(double(i) / n);
+            PersonelKayit &p = kisiler[i];
+            const PersonelVerisi &v = veriler[p.id];
+            HesapCiktisi cikti;
+            cikti.satirlar = UcretleriHesapla(p.id, v, bas, son);
+            if (const CalismaGrubu *grup = degerBul(k.gruplar, p.grupId)) {
+                GrupAyarlariniUygula(p, *grup);
+                for (QDate d = bas; d <= son; d = d.addDays(1)) {
+                    if ((p.cikisTarihi.isValid() && p.cikisTarihi < d) || (p.girisTarihi.isValid() && p.girisTarihi > d))
+                        continue;
+                    UcretleriAl(p, v, d);
+                    Hesapla(k, p, v, d, ilkGirisSonCikis, cikti);
+                    ++m_sayac.gun;
+                    ilerle((double(bas.daysTo(d) + 1) / gunSayisi + i) / n);
+                }
+            } else {
+                cikti.log.append(QStringLiteral("%1 - %2 %3 --- Çalışma grubu bulunamadı").arg(p.kartNo, p.adi, p.soyadi));
             }
-        } else {
-            cikti.log.append(QStringLiteral("%1 - %2 %3 --- Çalışma grubu bulunamadı").arg(p.kartNo, p.adi, p.soyadi));
+            if (logYaz)
+                for (const auto &satir : cikti.log)
+                    logYaz(satir);
+            satirlar += cikti.satirlar;
+            yazilacak.append(p.id);
+            ++m_sayac.kisi;
+            ilerle(double(i + 1) / n);
+            if (durdur) {
+                durduruldu = true;
+                break;
+            }
         }
-        if (logYaz)
-            for (const auto &satir : cikti.log)
-                logYaz(satir);
-        if (!SonuclariYaz(db, p.id, bas, son, cikti.satirlar, hata))
+        if (!SonuclariYaz(db, yazilacak, bas, son, satirlar, hata))
             return false;
-        m_sayac.satir += cikti.satirlar.size();
-        ++m_sayac.kisi;
-        ilerle(double(i + 1) / n);
-        if (durdur)
-            break;
+        m_sayac.satir += satirlar.size();
     }
     return true;
 }

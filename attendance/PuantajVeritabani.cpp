@@ -209,33 +209,48 @@ bool PersonelleriYukle(QSqlDatabase db, const QList<qint64> &ids, QVector<Person
     });
 }
 
-bool PersonelVerisiYukle(QSqlDatabase db, int personelId, QDate baslangic, QDate bitis, PersonelVerisi &v,
-                         QString *hata)
+bool PersonelVerisiYukle(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
+                         QHash<int, PersonelVerisi> &veriler, QString *hata)
 {
-    v = PersonelVerisi();
-    const QVariant kisi(personelId);
+    veriler.clear();
+    for (qint64 id : ids)
+        veriler[int(id)];
+    if (ids.isEmpty())
+        return true;
+    const QString liste = Db::idList(ids);
     const QString once = tarihSql(baslangic.addDays(-1)), bas = tarihSql(baslangic), son = tarihSql(bitis),
                   sonra = tarihSql(bitis.addDays(1));
-    bool ok = sorgu(db, QStringLiteral("select id, Tarih, VardiyaID from Personel_Ozel_Planlari where VardiyaID>0 "
-                                       "and PersonelID=? and Tarih between ? and ? order by id"),
-                    {kisi, bas, sonra}, hata, [&](const Satir &s) {
+    auto kisi = [&](const Satir &s, const char *kolon) -> PersonelVerisi & { return veriler[s.tam(kolon)]; };
+    bool ok = sorgu(db,
+                    QStringLiteral("select id, PersonelID, Tarih, VardiyaID from Personel_Ozel_Planlari where VardiyaID>0 "
+                                   "and PersonelID in (%1) and Tarih between ? and ? order by id")
+                        .arg(liste),
+                    {bas, sonra}, hata, [&](const Satir &s) {
+                        PersonelVerisi &v = kisi(s, "PersonelID");
                         const QDate t = s.tarih("Tarih");
                         if (!v.ozelPlanlar.contains(t))
                             v.ozelPlanlar.insert(t, s.tam("VardiyaID"));
                     });
-    ok = ok && sorgu(db, QStringLiteral("select id, Tarih, GirisSaat, CikisSaat from hareketler where PersonelID=? "
-                                        "and Tarih between ? and ?"),
-                     {kisi, once, sonra}, hata, [&](const Satir &s) {
-                         v.hareketler.append({s.uzun("id"), s.tarih("Tarih"), s.saniye("GirisSaat"), s.saniye("CikisSaat")});
+    ok = ok && sorgu(db,
+                     QStringLiteral("select id, PersonelID, Tarih, GirisSaat, CikisSaat from hareketler where "
+                                    "PersonelID in (%1) and Tarih between ? and ?")
+                         .arg(liste),
+                     {once, sonra}, hata, [&](const Satir &s) {
+                         kisi(s, "PersonelID")
+                             .hareketler.append({s.uzun("id"), s.tarih("Tarih"), s.saniye("GirisSaat"), s.saniye("CikisSaat")});
                      });
-    ok = ok && sorgu(db, QStringLiteral("select Id, Tarih, TatilID, GunIciIzin, Basla, Bitis from PersonelIzin "
-                                        "where PersonelId=? and Tarih between ? and ? order by Id"),
-                     {kisi, bas, son}, hata, [&](const Satir &s) {
-                         v.izinler.append({s.uzun("Id"), s.tarih("Tarih"), s.tam("TatilID"), s.tam("GunIciIzin") == 1,
-                                           s.dakika("Basla"), s.dakika("Bitis")});
+    ok = ok && sorgu(db,
+                     QStringLiteral("select Id, PersonelId, Tarih, TatilID, GunIciIzin, Basla, Bitis from PersonelIzin "
+                                    "where PersonelId in (%1) and Tarih between ? and ? order by Id")
+                         .arg(liste),
+                     {bas, son}, hata, [&](const Satir &s) {
+                         kisi(s, "PersonelId")
+                             .izinler.append({s.uzun("Id"), s.tarih("Tarih"), s.tam("TatilID"), s.tam("GunIciIzin") == 1,
+                                              s.dakika("Basla"), s.dakika("Bitis")});
                      });
-    ok = ok && sorgu(db, QStringLiteral("select * from personel_ucretleri where PersonelID=? and Tarih<=?"),
-                     {kisi, son}, hata, [&](const Satir &s) {
+    ok = ok && sorgu(db,
+                     QStringLiteral("select * from personel_ucretleri where PersonelID in (%1) and Tarih<=?").arg(liste),
+                     {son}, hata, [&](const Satir &s) {
                          UcretKaydi u;
                          u.id = s.uzun("ID");
                          u.tarih = s.tarih("Tarih");
@@ -243,16 +258,21 @@ bool PersonelVerisiYukle(QSqlDatabase db, int personelId, QDate baslangic, QDate
                          const char *diger[] = {"DigerUcret1", "DigerUcret2", "DigerUcret3", "DigerUcret4", "DigerUcret5"};
                          for (size_t i = 0; i < 5; ++i)
                              u.digerUcretler[i] = s.tutar(diger[i]);
-                         v.ucretler.append(u);
+                         kisi(s, "PersonelID").ucretler.append(u);
                      });
-    auto para = [&](const QString &tablo, QVector<ParaKalemi> &liste) {
-        return sorgu(db, QStringLiteral("select * from %1 where PersonelId=? and Tarih between ? and ? order by id").arg(tablo),
-                     {kisi, bas, son}, hata, [&](const Satir &s) {
-                         liste.append({s.uzun("id"), s.tarih("Tarih"), s.tam("BordroId"), s.tutar("Ucret")});
+    auto paraKalemleri = [&](const QString &tablo, bool kesinti) {
+        return sorgu(db,
+                     QStringLiteral("select * from ") + tablo +
+                         QStringLiteral(" where PersonelId in (") + liste +
+                         QStringLiteral(") and Tarih between ? and ? order by id"),
+                     {bas, son}, hata, [&](const Satir &s) {
+                         PersonelVerisi &v = kisi(s, "PersonelId");
+                         (kesinti ? v.kesintiler : v.ekGelirler)
+                             .append({s.uzun("id"), s.tarih("Tarih"), s.tam("BordroId"), s.tutar("Ucret")});
                      });
     };
-    ok = ok && para(QStringLiteral("PersonelKesintiler"), v.kesintiler);
-    ok = ok && para(QStringLiteral("PersonelEkGelirler"), v.ekGelirler);
+    ok = ok && paraKalemleri(QStringLiteral("PersonelKesintiler"), true);
+    ok = ok && paraKalemleri(QStringLiteral("PersonelEkGelirler"), false);
     return ok;
 }
 
@@ -266,17 +286,18 @@ bool SonuclariSil(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
                     {tarihSql(baslangic), tarihSql(bitis)}, hata);
 }
 
-bool SonuclariYaz(QSqlDatabase db, int personelId, QDate baslangic, QDate bitis, const QVector<SonucSatiri> &satirlar,
-                  QString *hata)
+bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
+                  const QVector<SonucSatiri> &satirlar, QString *hata)
 {
+    if (ids.isEmpty())
+        return true;
     if (!db.transaction()) {
         if (hata)
             *hata = db.lastError().text();
         return false;
     }
-    bool ok = Db::exec(db, QStringLiteral("delete from hesap_sonuclari where personel_id=? and (tarih between ? and ?)"),
-                       {personelId, tarihSql(baslangic), tarihSql(bitis)}, hata);
-    constexpr int parti = 250;
+    bool ok = SonuclariSil(db, ids, baslangic, bitis, hata);
+    constexpr int parti = 1000;
     const QVariant bos(QMetaType(QMetaType::QString));
     for (int i = 0; ok && i < satirlar.size(); i += parti) {
         const int n = std::min(parti, int(satirlar.size()) - i);

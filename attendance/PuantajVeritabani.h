@@ -14,16 +14,16 @@ bool PersonelleriYukle(QSqlDatabase db, const QList<qint64> &ids, QVector<Person
                        QString *hata = nullptr);
 
 // Plans (period and the day after), movements (the day before to the day after), leave, wages,
-// deductions and extra incomes of a person.
-bool PersonelVerisiYukle(QSqlDatabase db, int personelId, QDate baslangic, QDate bitis, PersonelVerisi &v,
-                         QString *hata = nullptr);
+// deductions and extra incomes of the persons, by person id; one statement per table for all.
+bool PersonelVerisiYukle(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
+                         QHash<int, PersonelVerisi> &veriler, QString *hata = nullptr);
 
 // Deletes the results of the persons over the period.
 bool SonuclariSil(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis, QString *hata = nullptr);
 
-// Replaces one person's results of the period: delete and batched inserts in one transaction,
-// so that an error leaves the person's rows whole.
-bool SonuclariYaz(QSqlDatabase db, int personelId, QDate baslangic, QDate bitis, const QVector<SonucSatiri> &satirlar,
-                  QString *hata = nullptr);
+// Replaces the persons' results of the period: delete and batched inserts in one transaction,
+// so that an error leaves each person's rows whole (old or new, never half).
+bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
+                  const QVector<SonucSatiri> &satirlar, QString *hata = nullptr);
 
 } // namespace Puantaj

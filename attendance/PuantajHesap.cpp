@@ -377,13 +377,7 @@ void Hesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &
 
     if (hareketler.isEmpty() && izinler.isEmpty()) {
         // The group's first daily shift in (VardiyaGun desc, GirisSaati) order speaks for the day.
-        const GunlukHesap *ilkVardiya = nullptr;
-        for (const auto &w : listeBul(k.vardiyaPencereleri, grup)) {
-            const GunlukHesap &gh = *degerBul(k.gunlukHesaplar, w.gunlukHesapId);
-            if (!ilkVardiya || gh.vardiyaGun > ilkVardiya->vardiyaGun
-                || (gh.vardiyaGun == ilkVardiya->vardiyaGun && gh.girisSaati < ilkVardiya->girisSaati))
-                ilkVardiya = &gh;
-        }
+        const GunlukHesap *ilkVardiya = GrubunIlkVardiyasi(k, grup, &GunlukHesap::girisSaati);
         if (!ilkVardiya)
             return;
         const int tatil = tamGunIzin >= 0 ? tamGunIzin : ilkVardiya->tatilId;

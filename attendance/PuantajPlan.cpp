@@ -63,15 +63,20 @@ int GunPlaniBul(const PuantajKurallari &k, const PersonelVerisi &v, int grupId, 
     return -1;
 }
 
-IlkGiris VardiyaIlkGirisBul(const PuantajKurallari &k, int vardiyaGrubu, int varsayilanDakika, bool varsayilanOncekiGun)
+const GunlukHesap *GrubunIlkVardiyasi(const PuantajKurallari &k, int vardiyaGrubu, int GunlukHesap::*saat)
 {
     const GunlukHesap *en = nullptr;
     for (const auto &p : listeBul(k.vardiyaPencereleri, vardiyaGrubu)) {
         const GunlukHesap &g = *degerBul(k.gunlukHesaplar, p.gunlukHesapId);
-        if (!en || g.vardiyaGun > en->vardiyaGun
-            || (g.vardiyaGun == en->vardiyaGun && g.enErkenGirisSaniye < en->enErkenGirisSaniye))
+        if (!en || g.vardiyaGun > en->vardiyaGun || (g.vardiyaGun == en->vardiyaGun && g.*saat < en->*saat))
             en = &g;
     }
+    return en;
+}
+
+IlkGiris VardiyaIlkGirisBul(const PuantajKurallari &k, int vardiyaGrubu, int varsayilanDakika, bool varsayilanOncekiGun)
+{
+    const GunlukHesap *en = GrubunIlkVardiyasi(k, vardiyaGrubu, &GunlukHesap::enErkenGirisSaniye);
     if (!en)
         return {varsayilanDakika, varsayilanOncekiGun};
     return {en->enErkenGiris, en->vardiyaGun == 1};

@@ -7,6 +7,10 @@ namespace Puantaj {
 // plan, else the weekly plan in force (its weekday column, 0 when empty); -1 when none applies.
 int GunPlaniBul(const PuantajKurallari &k, const PersonelVerisi &v, int grupId, QDate gun);
 
+// The group's daily shift that comes first by VardiyaGun (descending) then by the given time
+// field; of equal ones the first window by id. nullptr when the group has no windows.
+const GunlukHesap *GrubunIlkVardiyasi(const PuantajKurallari &k, int vardiyaGrubu, int GunlukHesap::*saat);
+
 struct IlkGiris {
     int dakika = 0;
     bool oncekiGun = false; // the day begins on the previous calendar day

@@ -60,11 +60,15 @@ QString tarihSql(QDate d)
 
 } // namespace
 
+// Wages and multipliers are FLOAT columns: they are read as the server's text of them ("33.3"),
+// not as the binary float (33.2999992...), so that amounts come out as the user typed them.
 bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
 {
     k = PuantajKurallari();
     bool ok = sorgu(db, QStringLiteral("select *, cast(CezaSuresi as char) as CezaMetni, "
-                                       "cast(DonemlikCalismaSaati as char) as DonemlikMetni from puantajgruplari"),
+                                       "cast(DonemlikCalismaSaati as char) as DonemlikMetni, cast(DevamsizlikCarpani as char) as "
+                                       "DevamsizlikCarpaniMetni, cast(CezaCarpani as char) as CezaCarpaniMetni "
+                                       "from puantajgruplari"),
                     {}, hata, [&](const Satir &s) {
                         CalismaGrubu g;
                         g.id = s.tam("id");
@@ -75,9 +79,9 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
                         g.gelismisAyarlar = s.tam("GelismisAyarlar") == 1;
                         g.elleDevamsizlikAyarla = s.tam("ElleDevamsizlikAyarla") == 1;
                         g.devamsizlikDakika = s.dakika("DevamsizlikSuresi");
-                        g.devamsizlikCarpani = s.tutar("DevamsizlikCarpani");
+                        g.devamsizlikCarpani = s.tutar("DevamsizlikCarpaniMetni");
                         g.devamsizlikUcreti = s.tam("DevamsizlikUcreti");
-                        g.cezaCarpani = s.tutar("CezaCarpani");
+                        g.cezaCarpani = s.tutar("CezaCarpaniMetni");
                         g.cezaUcreti = s.tam("CezaUcreti");
                         g.elleDonemlikSaatiAyarla = s.tam("ElleDonemlikSaatiAyarla") == 1;
                         g.donemlikCalismaSaati = s.metin("DonemlikMetni");
@@ -108,7 +112,8 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
     ok = ok && sorgu(db, QStringLiteral("select * from vardiyalar"), {}, hata, [&](const Satir &s) {
         k.vardiyalar.append({s.tam("id"), s.tam("VardiyaID"), s.tam("GunlukHesapID"), s.dakika("Basla"), s.dakika("Bitis")});
     });
-    ok = ok && sorgu(db, QStringLiteral("SELECT BordroAlanlari.BordroAdi, BordroAlanlari.BordroTipi, gunluk_hesap_bordrolar.* "
+    ok = ok && sorgu(db, QStringLiteral("SELECT BordroAlanlari.BordroAdi, BordroAlanlari.BordroTipi, gunluk_hesap_bordrolar.*, "
+                                        "cast(gunluk_hesap_bordrolar.Carpan as char) as CarpanMetni "
                                         "FROM gunluk_hesap_bordrolar inner join BordroAlanlari "
                                         "on BordroAlanlari.id=gunluk_hesap_bordrolar.BordroId"),
                      {}, hata, [&](const Satir &s) {
@@ -121,7 +126,7 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
                          b.min = s.dakika("Min");
                          b.max = s.dakika("Max");
                          b.ekle = s.dakika("Ekle");
-                         b.carpan = s.tutar("Carpan");
+                         b.carpan = s.tutar("CarpanMetni");
                          b.ucret = s.tam("Ucret");
                          b.bordroTipi = s.tam("BordroTipi");
                          b.bordroAdi = s.metin("BordroAdi").left(30);
@@ -130,7 +135,7 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
     ok = ok && sorgu(db, QStringLiteral("select * from gunluk_mola"), {}, hata, [&](const Satir &s) {
         k.molalar.append({s.tam("id"), s.tam("GunlukHesapId"), s.dakika("Basla"), s.dakika("Bitis")});
     });
-    ok = ok && sorgu(db, QStringLiteral("select * from gunluk_ceza"), {}, hata, [&](const Satir &s) {
+    ok = ok && sorgu(db, QStringLiteral("select *, cast(Carpan as char) as CarpanMetni from gunluk_ceza"), {}, hata, [&](const Satir &s) {
         CezaKurali c;
         c.id = s.tam("id");
         c.gunlukHesapId = s.tam("GunlukHesapId");
@@ -138,7 +143,7 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
         c.basla = s.dakika("Basla");
         c.bitis = s.dakika("Bitis");
         c.cezaMiktari = s.dakika("CezaMiktari");
-        c.carpan = s.tutar("Carpan");
+        c.carpan = s.tutar("CarpanMetni");
         c.bordroId = s.tam("BordroId");
         c.ucret = s.tam("Ucret");
         k.cezalar.append(c);
@@ -249,7 +254,12 @@ bool PersonelVerisiYukle(QSqlDatabase db, const QList<qint64> &ids, QDate baslan
                                               s.dakika("Basla"), s.dakika("Bitis")});
                      });
     ok = ok && sorgu(db,
-                     QStringLiteral("select * from personel_ucretleri where PersonelID in (%1) and Tarih<=?").arg(liste),
+                     QStringLiteral("select ID, PersonelID, Tarih, cast(AylikUcreti as char) as AylikUcreti, "
+                                    "cast(DigerUcret1 as char) as DigerUcret1, cast(DigerUcret2 as char) as DigerUcret2, "
+                                    "cast(DigerUcret3 as char) as DigerUcret3, cast(DigerUcret4 as char) as DigerUcret4, "
+                                    "cast(DigerUcret5 as char) as DigerUcret5 from personel_ucretleri "
+                                    "where PersonelID in (%1) and Tarih<=?")
+                         .arg(liste),
                      {son}, hata, [&](const Satir &s) {
                          UcretKaydi u;
                          u.id = s.uzun("ID");

@@ -4,6 +4,7 @@
 #include "attendance/PuantajUcret.h"
 #include "attendance/PuantajVeritabani.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 
 using namespace Puantaj;
@@ -56,8 +57,12 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
         for (int i = b; i < std::min(n, b + blok); ++i)
             blokIds.append(kisiler[i].id);
         QHash<int, PersonelVerisi> veriler;
+        QElapsedTimer sure;
+        sure.start();
         if (!PersonelVerisiYukle(db, blokIds, bas, son, veriler, hata))
             return false;
+        m_sayac.yuklemeNs += sure.nsecsElapsed();
+        sure.restart();
         QVector<SonucSatiri> satirlar;
         QList<qint64> yazilacak;
         for (int i = b; i < std::min(n, b + blok); ++i) {
@@ -91,8 +96,11 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
                 break;
             }
         }
+        m_sayac.hesapNs += sure.nsecsElapsed();
+        sure.restart();
         if (!SonuclariYaz(db, yazilacak, bas, son, satirlar, hata))
             return false;
+        m_sayac.yazmaNs += sure.nsecsElapsed();
         m_sayac.satir += satirlar.size();
     }
     return true;

@@ -23,6 +23,7 @@ public:
         int kisi = 0;
         int gun = 0;
         qint64 satir = 0;
+        qint64 yuklemeNs = 0, hesapNs = 0, yazmaNs = 0; // time spent reading, calculating, writing
     };
 
     // Clears `durdur`, deletes the kept persons' old results of the period, then calculates and

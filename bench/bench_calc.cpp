@@ -197,6 +197,8 @@ int calc(const QStringList &args)
     out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
     out << "time per person-day: " << QString::number(birGunMikro, 'f', 1) << " us ("
         << QString::number(birGunMikro / birSelect, 'f', 2) << " SELECT 1 round trips)" << Qt::endl;
+    out << "reading / calculating / writing: " << m.sayac().yuklemeNs / 1000000 << " / " << m.sayac().hesapNs / 1000000
+        << " / " << m.sayac().yazmaNs / 1000000 << " ms" << Qt::endl;
     out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
     return 0;
 }

@@ -121,6 +121,8 @@ struct Isyeri {
             v.ozelPlanlar.insert(gun.addDays(a[1].section(',', 0, 0).toInt()), a[1].section(',', 1).toInt());
         else if (ad == "mola")
             k.molalar.append({int(k.molalar.size()) + 1, 100, dk(a[1].left(5)), dk(a[1].mid(6))});
+        else if (ad == "geceMola")
+            k.molalar.append({int(k.molalar.size()) + 1, 200, dk(a[1].left(5)), dk(a[1].mid(6))});
         else if (ad == "gunluk")
             k.gruplar[1].gunlukDakika = a[1].toInt();
         else if (ad == "ceza")
@@ -282,6 +284,11 @@ void tst_PuantajGun::gun_data()
     QTest::newRow("break inside the work time")
         << d << QStringList{"mola=12:00-13:00"} << QStringList{"08:00-17:00"}
         << QStringList{gerekli540, normal(240, "240", g800, c1700), normal(240, "240", g800, c1700), devamsizlik(60)};
+    QTest::newRow("night shift breaks before and after midnight")
+        << d << QStringList{"plan=0,20", "geceMola=23:00-23:30", "geceMola=02:00-02:30"} << QStringList{"-1 21:30-06:00"}
+        << QStringList{"1001|480|0|Çalışılması Gereken Süre|||0|0", normal(60, "60", "21:30:00", "06:00:00"),
+                       normal(150, "150", "21:30:00", "06:00:00"), normal(210, "210", "21:30:00", "06:00:00"),
+                       devamsizlik(60)};
     const QString izin60 = "70|60|60|İZİN [Gün içi izin] |||0|0";
     QTest::newRow("break cuts hourly leave of one type")
         << d << QStringList{"mola=12:00-13:00", "saatlik=1,11:00-14:00"} << QStringList{"08:00-17:00"}

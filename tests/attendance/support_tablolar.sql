@@ -90,3 +90,6 @@ CREATE TABLE IF NOT EXISTS hesap_sonuclari (
   bordro_id int(11), dakika int(11), miktar decimal(20,6), aciklama varchar(100), satirno int(11), etkisiz_ucret int(11),
   KEY (personel_id, tarih)
 ) ENGINE=InnoDB;
+CREATE TABLE IF NOT EXISTS yuvarlamalar (
+  id int(11) NOT NULL AUTO_INCREMENT PRIMARY KEY, Adi varchar(30)
+) ENGINE=InnoDB;

@@ -1,6 +1,7 @@
 // The calculation run on a real database: which persons and days are calculated, old results
 // replaced, money items, the log of a missing work group, and the stop between persons.
 #include "attendance/PuantajHesapMotoru.h"
+#include "attendance/PuantajYuvarlamaKayit.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
@@ -15,6 +16,7 @@ private slots:
     void init();
     void donemHesabi();
     void durdurma();
+    void yuvarlamaIslemleri();
 
 private:
     void sql(const QString &s, const QVariantList &b = {})
@@ -137,6 +139,38 @@ void tst_PuantajMotor::durdurma()
                                               "01-03|NULL|NULL|9|NULL|NULL|eski|NULL|NULL"}));
     QCOMPARE(yuzdeler.first(), 0);
     QVERIFY(std::is_sorted(yuzdeler.begin(), yuzdeler.end()));
+}
+
+void tst_PuantajMotor::yuvarlamaIslemleri()
+{
+    sql("insert into yuvarlamalar (id, Adi) values (5, 'Giriş')");
+    auto satirlar = [&](int set) {
+        QSqlQuery q(m_db->db());
+        Db::exec(m_db->db(), "select Basla, Bitis, SonucSaat from yuvarlama_saatler where YuvarlamaID=? order by Basla",
+                 {set}, nullptr, &q);
+        QStringList l;
+        while (q.next())
+            l << q.value(0).toString() + "-" + q.value(1).toString() + ">" + q.value(2).toString();
+        return l;
+    };
+    QString mesaj, hata;
+    QVERIFY2(Puantaj::YuvarlamaSaatleriEkle(m_db->db(), 5, 480, 540, "30", "15", &mesaj, &hata), qPrintable(hata));
+    QVERIFY(mesaj.isEmpty());
+    const QStringList beklenen{"08:00:00-08:29:00>08:15:00", "08:30:00-08:59:00>08:45:00"};
+    QCOMPARE(satirlar(5), beklenen);
+    // A period of 0 is refused with the message and adds nothing.
+    QVERIFY(Puantaj::YuvarlamaSaatleriEkle(m_db->db(), 5, 480, 540, "0", "15", &mesaj, &hata));
+    QCOMPARE(mesaj, QString("Periyot veya Dakika yanlış girilmiş"));
+    QCOMPARE(satirlar(5), beklenen);
+
+    int yeni = 0;
+    QVERIFY2(Puantaj::YuvarlamaKopyala(m_db->db(), 5, &yeni, &hata), qPrintable(hata));
+    QVERIFY(yeni != 5);
+    QCOMPARE(Db::scalar(m_db->db(), "select Adi from yuvarlamalar where id=?", {yeni}).toString(), QString("Giriş Yeni"));
+    QCOMPARE(satirlar(yeni), beklenen);
+    QVERIFY(Puantaj::YuvarlamaSaatleriniSil(m_db->db(), 5, &hata));
+    QCOMPARE(satirlar(5), QStringList{});
+    QCOMPARE(satirlar(yeni), beklenen);
 }
 
 QTEST_GUILESS_MAIN(tst_PuantajMotor)

@@ -91,6 +91,8 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
             yazilacak.append(p.id);
             ++m_sayac.kisi;
             ilerle(double(i + 1) / n);
+            if (durdurIstegi && *durdurIstegi)
+                durdur = true;
             if (durdur) {
                 durduruldu = true;
                 break;

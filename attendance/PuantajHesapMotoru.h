@@ -16,6 +16,7 @@ public:
     QDate baslangicTarihi, bitisTarihi;
     bool ilkGirisSonCikis = false;
     std::atomic<bool> durdur{false};
+    const std::atomic<bool> *durdurIstegi = nullptr; // a caller's own stop flag, seen like `durdur`
     std::function<void(int yuzde)> ilerleme;
     std::function<void(const QString &satir)> logYaz;
 

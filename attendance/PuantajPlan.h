@@ -1,0 +1,31 @@
+#pragma once
+#include "attendance/PuantajVeri.h"
+
+namespace Puantaj {
+
+// The shift group of a person's day: personal special plan, else the work group's special
+// plan, else the weekly plan in force (its weekday column, 0 when empty); -1 when none applies.
+int GunPlaniBul(const PuantajKurallari &k, const PersonelVerisi &v, int grupId, QDate gun);
+
+// The group's daily shift that comes first by VardiyaGun (descending) then by the given time
+// field; of equal ones the first window by id. nullptr when the group has no windows.
+const GunlukHesap *GrubunIlkVardiyasi(const PuantajKurallari &k, int vardiyaGrubu, int GunlukHesap::*saat);
+
+struct IlkGiris {
+    int dakika = 0;
+    bool oncekiGun = false; // the day begins on the previous calendar day
+};
+// Where a shift group's day begins; the defaults when the group has no shift windows.
+IlkGiris VardiyaIlkGirisBul(const PuantajKurallari &k, int vardiyaGrubu, int varsayilanDakika, bool varsayilanOncekiGun);
+
+struct VardiyaBilgisi {
+    int gunlukHesapId = -1;
+    int tatilId = -1;
+    int devamsizlikSaatTipi = 0;
+    int devamsizlikSaati = 0;
+    int tamGunDevamsizlikSaatTipi = 0; // kept from the caller when the group has windows
+};
+// The daily shift whose entry window holds `dakika` (calculation scale, base at `ilkGiris`).
+bool VardiyaBul(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris, int dakika, VardiyaBilgisi &sonuc);
+
+} // namespace Puantaj

@@ -1,5 +1,6 @@
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
+#include "core/app/ProgramBaslat.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -15,9 +16,5 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    QApplication::setApplicationName(VarsayilanProgramBasligi);
-    AnaFormAyarlari ayarlar;
-    TAnaForm anaForm(ayarlar);
-    anaForm.showMaximized();
-    return app.exec();
+    return NormalModCalistir(app);
 }

@@ -12,7 +12,9 @@ bool open(const QString &connectionName, const DbSettings &s, QString *error)
         QSqlDatabase::removeDatabase(connectionName);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
-    db.setHostName(s.host);
+    // For the client library "localhost" means a local socket that our servers do not have.
+    db.setHostName(s.host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ? QStringLiteral("127.0.0.1")
+                                                                                           : s.host);
     db.setPort(s.port);
     db.setDatabaseName(s.database);
     db.setUserName(s.user);

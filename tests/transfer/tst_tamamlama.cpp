@@ -2,11 +2,14 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SharedFile.h"
 #include "tests/support/TestDatabase.h"
+#include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
 #include "transfer/Tamamlama.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -73,6 +76,7 @@ class TestTamamlama : public QObject
     std::unique_ptr<Tdatalar> m_datalar;
     QList<int> m_temizlenen; // terminal ids whose memory was cleared, in order
     QList<int> m_kapanan;
+    std::unique_ptr<Tamamlama> m_son;
 
     QSqlDatabase db() const { return m_datalar->Baglanti(); }
 
@@ -97,14 +101,13 @@ class TestTamamlama : public QObject
 
     AktarimSonucu tamamla(CihazIsListesi &liste, bool dosyaModu, Tamamlama **tut = nullptr)
     {
-        static std::unique_ptr<Tamamlama> son;
-        son = std::make_unique<Tamamlama>(*m_datalar);
-        son->ayarlar.DosyaModu = dosyaModu;
-        son->ayarlar.HafizaBosalt = true;
-        son->ayarlar.KilitBeklemeMs = 300;
+        m_son = std::make_unique<Tamamlama>(*m_datalar);
+        m_son->ayarlar.DosyaModu = dosyaModu;
+        m_son->ayarlar.HafizaBosalt = true;
+        m_son->ayarlar.KilitBeklemeMs = 300;
         if (tut)
-            *tut = son.get();
-        return son->Tamamla(liste);
+            *tut = m_son.get();
+        return m_son->Tamamla(liste);
     }
 
     QString dosya() const { return Tamamlama::AktarimDosyasiYolu(); }
@@ -135,6 +138,12 @@ private slots:
         m_datalar->setBaglantiAyarlari(m_tdb->settings());
         QString hata;
         QVERIFY2(m_datalar->Baglan(&hata), qPrintable(hata));
+    }
+
+    void cleanupTestCase()
+    {
+        m_son.reset();
+        m_datalar.reset();
     }
 
     void init()
@@ -455,6 +464,33 @@ private slots:
         QCOMPARE(dosyaSatirlari(dosya()), QStringList{"001,34567,1 2024/03/05 08:00:000"});
         QCOMPARE(t->uyarilar().size(), 1);
         QVERIFY(t->uyarilar().first().contains("1234567"));
+    }
+
+    void pencereTamamlamayiCalistirir()
+    {
+        // The job as the window runs it: start fills the slots, the timer completes.
+        struct Is : HareketAktarimIsi {
+            TestTamamlama *t;
+            void start(Tmainform &) override
+            {
+                AktarimiHazirla();
+                m_liste.push_back(t->slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 1234567")})}));
+            }
+        };
+        ayar.TabloKayit = false;
+        SilKontrol = true;
+        auto is = std::make_unique<Is>();
+        is->t = this;
+        Tmainform form(*m_datalar, false, std::move(is));
+        form.Rosterlink();
+        QVERIFY(!form.BaglanButon()->isEnabled());
+        form.Timer2Timer();
+        QVERIFY(form.AktarimBitti());
+        QVERIFY(form.BaglanButon()->isEnabled());
+        QVERIFY(!form.HataOldu()); // a warning is no failure
+        QVERIFY(form.HataMemo()->toPlainText().contains("1234567"));
+        QCOMPARE(dosyaSatirlari(dosya()), QStringList{"001,34567,1 2024/03/05 08:00:000"});
+        QCOMPARE(m_temizlenen, QList<int>{1});
     }
 
     void ilerlemeYuzdesi()

@@ -14,20 +14,34 @@ constexpr int kYonSiniri = 7;
 int harfTuru(QChar c)
 {
     switch (c.unicode()) {
-    case '#': return PersonelAlani;
-    case 'Y': return YilAlani;
-    case 'A': return AyAlani;
-    case 'G': return GunAlani;
-    case 'S': return SaatAlani;
-    case 'D': return DakikaAlani;
-    case 'N': return SaniyeAlani;
-    case 'X': return CihazNoAlani;
-    case '$': return YonAlani;
-    case 'T': return OnayAlani;
-    case '@': return CihazHarfAlani;
-    case '%': return NedenAlani;
-    case '&': return KartAlani;
-    default: return Sabit;
+    case '#':
+        return PersonelAlani;
+    case 'Y':
+        return YilAlani;
+    case 'A':
+        return AyAlani;
+    case 'G':
+        return GunAlani;
+    case 'S':
+        return SaatAlani;
+    case 'D':
+        return DakikaAlani;
+    case 'N':
+        return SaniyeAlani;
+    case 'X':
+        return CihazNoAlani;
+    case '$':
+        return YonAlani;
+    case 'T':
+        return OnayAlani;
+    case '@':
+        return CihazHarfAlani;
+    case '%':
+        return NedenAlani;
+    case '&':
+        return KartAlani;
+    default:
+        return Sabit;
     }
 }
 
@@ -73,10 +87,10 @@ SatirFormati VarsayilanFormat()
         int tur, bas, son;
         const char *metin;
     } const alanlar[] = {
-        {CihazNoAlani, 1, 3, ""},  {Sabit, 4, 4, ","},      {PersonelAlani, 5, 9, ""}, {Sabit, 10, 10, ","},
-        {YonAlani, 11, 11, ""},    {Sabit, 12, 12, " "},    {YilAlani, 13, 16, ""},    {Sabit, 17, 17, "/"},
-        {AyAlani, 18, 19, ""},     {Sabit, 20, 20, "/"},    {GunAlani, 21, 22, ""},    {Sabit, 23, 23, " "},
-        {SaatAlani, 24, 25, ""},   {Sabit, 26, 26, ":"},    {DakikaAlani, 27, 28, ""}, {Sabit, 29, 31, ":00"},
+        {CihazNoAlani, 1, 3, ""}, {Sabit, 4, 4, ","},   {PersonelAlani, 5, 9, ""}, {Sabit, 10, 10, ","},
+        {YonAlani, 11, 11, ""},   {Sabit, 12, 12, " "}, {YilAlani, 13, 16, ""},    {Sabit, 17, 17, "/"},
+        {AyAlani, 18, 19, ""},    {Sabit, 20, 20, "/"}, {GunAlani, 21, 22, ""},    {Sabit, 23, 23, " "},
+        {SaatAlani, 24, 25, ""},  {Sabit, 26, 26, ":"}, {DakikaAlani, 27, 28, ""}, {Sabit, 29, 31, ":00"},
         {OnayAlani, 46, 46, ""},
     };
     SatirFormati f;
@@ -172,7 +186,9 @@ QString HareketSatiriOlustur(const SatirFormati &f, const HareketKaydi &h, const
         *kisaltildi = false;
     for (const FormatAlani &a : f.alanlar) {
         switch (a.tur) {
-        case Sabit: satir += a.metin; break;
+        case Sabit:
+            satir += a.metin;
+            break;
         case PersonelAlani: {
             const int g = f.genislik[PersonelAlani];
             if (kisaltildi && h.PersonelID.trimmed().size() > g)
@@ -180,18 +196,42 @@ QString HareketSatiriOlustur(const SatirFormati &f, const HareketKaydi &h, const
             satir += metinAlani(h.PersonelID, g);
             break;
         }
-        case YilAlani: satir += SayiMetni(h.tarih.year(), a.genislik); break;
-        case AyAlani: satir += SayiMetni(h.tarih.month(), a.genislik); break;
-        case GunAlani: satir += SayiMetni(h.tarih.day(), a.genislik); break;
-        case SaatAlani: satir += SayiMetni(h.saat.hour(), a.genislik); break;
-        case DakikaAlani: satir += SayiMetni(h.saat.minute(), a.genislik); break;
-        case SaniyeAlani: satir += SayiMetni(h.saat.second(), a.genislik); break;
-        case CihazNoAlani: satir += SayiMetni(h.CihazNo, a.genislik); break;
-        case YonAlani: satir += metinAlani(yon, f.genislik[YonAlani]); break;
-        case OnayAlani: satir += SayiMetni(h.OnayTipi, a.genislik); break;
-        case CihazHarfAlani: satir += metinAlani(h.CihazHarf, f.genislik[CihazHarfAlani]); break;
-        case NedenAlani: satir += SayiMetni(h.NedenKodu, a.genislik); break;
-        case KartAlani: satir += metinAlani(h.KartNo, f.genislik[KartAlani]); break;
+        case YilAlani:
+            satir += SayiMetni(h.tarih.year(), a.genislik);
+            break;
+        case AyAlani:
+            satir += SayiMetni(h.tarih.month(), a.genislik);
+            break;
+        case GunAlani:
+            satir += SayiMetni(h.tarih.day(), a.genislik);
+            break;
+        case SaatAlani:
+            satir += SayiMetni(h.saat.hour(), a.genislik);
+            break;
+        case DakikaAlani:
+            satir += SayiMetni(h.saat.minute(), a.genislik);
+            break;
+        case SaniyeAlani:
+            satir += SayiMetni(h.saat.second(), a.genislik);
+            break;
+        case CihazNoAlani:
+            satir += SayiMetni(h.CihazNo, a.genislik);
+            break;
+        case YonAlani:
+            satir += metinAlani(yon, f.genislik[YonAlani]);
+            break;
+        case OnayAlani:
+            satir += SayiMetni(h.OnayTipi, a.genislik);
+            break;
+        case CihazHarfAlani:
+            satir += metinAlani(h.CihazHarf, f.genislik[CihazHarfAlani]);
+            break;
+        case NedenAlani:
+            satir += SayiMetni(h.NedenKodu, a.genislik);
+            break;
+        case KartAlani:
+            satir += metinAlani(h.KartNo, f.genislik[KartAlani]);
+            break;
         }
     }
     return satir;

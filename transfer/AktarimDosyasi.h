@@ -11,29 +11,29 @@
 namespace rl {
 
 enum AlanTuru {
-    Sabit = 0,       // literal text
-    PersonelAlani,   // '#'
-    YilAlani,        // 'Y'
-    AyAlani,         // 'A'
-    GunAlani,        // 'G'
-    SaatAlani,       // 'S'
-    DakikaAlani,     // 'D'
-    SaniyeAlani,     // 'N'
-    CihazNoAlani,    // 'X'
-    YonAlani,        // '$'
-    OnayAlani,       // 'T'
-    CihazHarfAlani,  // '@'
-    NedenAlani,      // '%'
-    KartAlani,       // '&'
+    Sabit = 0,      // literal text
+    PersonelAlani,  // '#'
+    YilAlani,       // 'Y'
+    AyAlani,        // 'A'
+    GunAlani,       // 'G'
+    SaatAlani,      // 'S'
+    DakikaAlani,    // 'D'
+    SaniyeAlani,    // 'N'
+    CihazNoAlani,   // 'X'
+    YonAlani,       // '$'
+    OnayAlani,      // 'T'
+    CihazHarfAlani, // '@'
+    NedenAlani,     // '%'
+    KartAlani,      // '&'
     AlanTuruSayisi
 };
 
 struct FormatAlani {
     int tur = Sabit;
-    int bas = 0;      // first column, 1-based
-    int son = 0;      // last column, inclusive
+    int bas = 0; // first column, 1-based
+    int son = 0; // last column, inclusive
     int genislik = 0;
-    QString metin;    // literal fields: their text, at most 15 characters
+    QString metin; // literal fields: their text, at most 15 characters
 };
 
 struct SatirFormati {

@@ -14,26 +14,26 @@ namespace rl {
 
 struct CihazIsKaydi {
     // Identity, set by the job before the worker starts and not changed afterwards.
-    int CihazID = 0;          // cihaz_liste.id
-    QString Ad;               // "Cihaz" followed by the terminal id
-    int CihazTipi = 1;        // terminal kind (1..7)
+    int CihazID = 0;   // cihaz_liste.id
+    QString Ad;        // "Cihaz" followed by the terminal id
+    int CihazTipi = 1; // terminal kind (1..7)
     int CihazNo = 1;
     QString CihazHarf;
-    int BaglantiTipi = 1;     // 1 Ethernet, 2 serial, 3 USB
+    int BaglantiTipi = 1; // 1 Ethernet, 2 serial, 3 USB
     QString IpAdres;
     int IpPort = 4370;
     int MakineNo = 1;
     int BaudRate = 19200;
     int ComPort = 1;
-    int GirisCikis = 1;       // direction mode: 0 by the record, 1 always entry, 2 always exit
+    int GirisCikis = 1; // direction mode: 0 by the record, 1 always entry, 2 always exit
 
     // Written by the worker, read by the UI thread.
-    std::atomic<bool> Baglandi{false};      // the connection the completion clears through is open
-    std::atomic<bool> IndirmeTamam{false};  // the log was read to its end without a fault
-    std::atomic<int> BeklenenToplam{-1};    // records the terminal reported (-1 unknown)
-    std::atomic<int> Ilerleme{-1};          // records handled so far
-    std::atomic<int> Okunan{0};             // records read from the terminal
-    std::atomic<int> BildirilenYuzde{-1};   // last percent shown by a personnel job
+    std::atomic<bool> Baglandi{false};     // the connection the completion clears through is open
+    std::atomic<bool> IndirmeTamam{false}; // the log was read to its end without a fault
+    std::atomic<int> BeklenenToplam{-1};   // records the terminal reported (-1 unknown)
+    std::atomic<int> Ilerleme{-1};         // records handled so far
+    std::atomic<int> Okunan{0};            // records read from the terminal
+    std::atomic<int> BildirilenYuzde{-1};  // last percent shown by a personnel job
     // Set as the worker's very last write: the statements are complete.
     std::atomic<bool> Bitti{false};
 

@@ -95,10 +95,7 @@ int maxSatir()
 
 } // namespace
 
-Tamamlama::Tamamlama(Tdatalar &datalar, Tmainform *form)
-    : m_datalar(datalar), m_form(form), m_db(datalar.Baglanti())
-{
-}
+Tamamlama::Tamamlama(Tdatalar &datalar, Tmainform *form) : m_datalar(datalar), m_form(form), m_db(datalar.Baglanti()) {}
 
 QString Tamamlama::YedekDosyasi(const QDate &gun)
 {
@@ -146,8 +143,7 @@ bool Tamamlama::Izle(CihazIsListesi &liste)
         if (toplam > 0) {
             const int yuzde = int(std::nearbyint((slot->Ilerleme.load() + 1) * 100.0 / toplam));
             if (yuzde > slot->YazilanYuzde) {
-                Db::exec(m_db,
-                         QStringLiteral("update cihaz_liste set TransferDurum=? where id=? and TransferDurum<?"),
+                Db::exec(m_db, QStringLiteral("update cihaz_liste set TransferDurum=? where id=? and TransferDurum<?"),
                          {qMax(yuzde, 0), slot->CihazID, qMax(yuzde, 0)});
                 slot->YazilanYuzde = yuzde;
             }
@@ -236,8 +232,9 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
     // The terminal keeps every record until it is cleared: store all of its batches or none.
     if (!slot.IndirmeTamam.load()) {
         if (!komutlar.isEmpty())
-            hatalar << QStringLiteral("Cihaz %1: kayıtların tamamı okunamadı; kayıtlar cihazda kaldı, sonraki aktarımda "
-                                      "alınacak")
+            hatalar << QStringLiteral(
+                           "Cihaz %1: kayıtların tamamı okunamadı; kayıtlar cihazda kaldı, sonraki aktarımda "
+                           "alınacak")
                            .arg(slot.CihazNo);
         return false;
     }
@@ -245,7 +242,8 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
         hatalar << QStringLiteral("Cihaz %1: işlem başlatılamadı").arg(slot.CihazNo);
         return false;
     }
-    const qint64 oncekiSon = Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket")).toLongLong();
+    const qint64 oncekiSon =
+        Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket")).toLongLong();
     for (const QString &k : std::as_const(komutlar)) {
         QString hata;
         if (!Db::exec(m_db, k, {}, &hata)) {
@@ -264,7 +262,7 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
                                             "and n.GirisCikis<=>o.GirisCikis and n.id>? "
                                             "where o.CihazID=? and o.id<=? and o.Yeni=1"),
                              {oncekiSon, slot.CihazID, oncekiSon}, &hata) &&
-                     m_db.commit();
+                    m_db.commit();
     if (!ok) {
         m_db.rollback();
         hatalar << QStringLiteral("Cihaz %1: kayıtlar saklanamadı: %2").arg(slot.CihazNo).arg(hata);
@@ -321,8 +319,9 @@ bool Tamamlama::NedenKodlariniUygula(qint64 cihazId, QString *hata)
     QList<QPair<qint64, qint64>> alanlar; // (row id, reason value)
     {
         QSqlQuery q(m_db);
-        if (!Db::exec(m_db, QStringLiteral("select id, Tarih, Saat, PersonelID from cihaz_hareket where CihazID=? "
-                                           "order by id"),
+        if (!Db::exec(m_db,
+                      QStringLiteral("select id, Tarih, Saat, PersonelID from cihaz_hareket where CihazID=? "
+                                     "order by id"),
                       {cihazId}, hata, &q))
             return false;
         qint64 bekleyen = 0;
@@ -362,8 +361,8 @@ bool Tamamlama::NedenKodlariniUygula(qint64 cihazId, QString *hata)
         }
     }
     if (!nedenSatirlari.isEmpty() &&
-        !Db::exec(m_db, QStringLiteral("Delete from Cihaz_Hareket where id in (%1)").arg(Db::idList(nedenSatirlari)), {},
-                  hata))
+        !Db::exec(m_db, QStringLiteral("Delete from Cihaz_Hareket where id in (%1)").arg(Db::idList(nedenSatirlari)),
+                  {}, hata))
         return false;
     return true;
 }
@@ -493,30 +492,31 @@ bool Tamamlama::aktar(QStringList &hatalar)
     const qsizetype eskiYedek = yedekListesi.size();
 
     panel(QStringLiteral("Hareketler Kaydediliyor..."));
-    if (ayarlar.DosyaModu && (!tabloKopyala(QStringLiteral("cihaz_hareket"), QStringLiteral("cihaz_hareket_yedek"), &hata) ||
-                              !Db::exec(m_db, QStringLiteral("delete from cihaz_hareket_yedek"), {}, &hata)))
+    if (ayarlar.DosyaModu &&
+        (!tabloKopyala(QStringLiteral("cihaz_hareket"), QStringLiteral("cihaz_hareket_yedek"), &hata) ||
+         !Db::exec(m_db, QStringLiteral("delete from cihaz_hareket_yedek"), {}, &hata)))
         return basarisiz(QStringLiteral("Güvenlik kopyası geri alınamadı"));
 
     // Rows that arrive after this point (another instance) wait for the next run.
-    const qint64 sonId = Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, &hata)
-                             .toLongLong();
+    const qint64 sonId =
+        Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, &hata).toLongLong();
     const qint64 satirSayisi =
         Db::scalar(m_db, QStringLiteral("select count(*) from cihaz_hareket where id<=?"), {sonId}, &hata).toLongLong();
 
     QSet<QString> uzunlar;
     {
         QSqlQuery q(m_db);
-        const QString secim = kHareketSecimi + (ayarlar.DosyaModu ? QStringLiteral("where id<=? ")
-                                                                  : QStringLiteral("where id<=? and yeni=1 ")) +
-                              QStringLiteral("order by Tarih, Saat, ID, PersonelID");
+        const QString secim =
+            kHareketSecimi +
+            (ayarlar.DosyaModu ? QStringLiteral("where id<=? ") : QStringLiteral("where id<=? and yeni=1 ")) +
+            QStringLiteral("order by Tarih, Saat, ID, PersonelID");
         if (!Db::exec(m_db, secim, {sonId}, &hata, &q))
             return basarisiz(QStringLiteral("Hareketler okunamadı"));
         qint64 sira = 0;
         while (q.next()) {
             const HareketKaydi h = hareketOku(q);
             bool kisa = false;
-            const QString satir =
-                HareketSatiriOlustur(format, h, YonMetni(h, ayar.GirisSTR, ayar.CikisSTR), &kisa);
+            const QString satir = HareketSatiriOlustur(format, h, YonMetni(h, ayar.GirisSTR, ayar.CikisSTR), &kisa);
             if (kisa)
                 uzunlar.insert(h.PersonelID.trimmed());
             if (ayarlar.DosyaModu)
@@ -550,8 +550,8 @@ bool Tamamlama::aktar(QStringList &hatalar)
              {ayar.GirisSTR, sonId}},
             {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and ") + cikis + sira,
              {ayar.CikisSTR, sonId}},
-            {bas + QStringLiteral("case GirisCikis when ? then ? when ? then ? else cast(GirisCikis as char) end") + son +
-                 QStringLiteral("ifnull(Yeni,0)=0") + sira,
+            {bas + QStringLiteral("case GirisCikis when ? then ? when ? then ? else cast(GirisCikis as char) end") +
+                 son + QStringLiteral("ifnull(Yeni,0)=0") + sira,
              {int(GirisKoduIsareti), ayar.GirisSTR, int(CikisKoduIsareti), ayar.CikisSTR, sonId}},
         };
         qint64 eklenen = 0;
@@ -562,9 +562,8 @@ bool Tamamlama::aktar(QStringList &hatalar)
             eklenen += q.numRowsAffected();
         }
         if (eklenen != satirSayisi)
-            return basarisiz(QStringLiteral("Transfer tablosuna %1 hareketten %2 tanesi yazıldı")
-                                 .arg(satirSayisi)
-                                 .arg(eklenen));
+            return basarisiz(
+                QStringLiteral("Transfer tablosuna %1 hareketten %2 tanesi yazıldı").arg(satirSayisi).arg(eklenen));
     }
     if (!Db::exec(m_db, QStringLiteral("delete from cihaz_hareket where id<=?"), {sonId}, &hata))
         return basarisiz(QStringLiteral("Aktarılan hareketler silinemedi"));

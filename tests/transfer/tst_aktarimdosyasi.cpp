@@ -12,7 +12,8 @@ QString tarif(const SatirFormati &f)
     static const char harfler[] = "?#YAGSDNX$T@%&";
     QStringList s;
     for (const FormatAlani &a : f.alanlar) {
-        const QString ad = a.tur == Sabit ? QLatin1Char('\'') + a.metin + QLatin1Char('\'') : QString(QLatin1Char(harfler[a.tur]));
+        const QString ad =
+            a.tur == Sabit ? QLatin1Char('\'') + a.metin + QLatin1Char('\'') : QString(QLatin1Char(harfler[a.tur]));
         s << (a.bas == a.son ? QStringLiteral("%1%2").arg(ad).arg(a.bas)
                              : QStringLiteral("%1%2-%3").arg(ad).arg(a.bas).arg(a.son));
     }
@@ -48,17 +49,20 @@ private slots:
         QTest::addColumn<QString>("beklenen");
         QTest::newRow("letters and a blank") << "XXX #####YYYYAAGGSSDD"
                                              << "X1-3 ' '4 #5-9 Y10-13 A14-15 G16-17 S18-19 D20-21";
-        QTest::newRow("three Y become four, the rest moves right")
-            << "#####YYYAAGGSSDD" << "#1-5 Y6-9 A10-11 G12-13 S14-15 D16-17";
-        QTest::newRow("one A becomes two, two Y stay") << "#####YYAGGSSDD" << "#1-5 Y6-7 A8-9 G10-11 S12-13 D14-15";
-        QTest::newRow("three D become two, the rest moves left")
-            << "#YYYYAAGGSSDDDX" << "#1 Y2-5 A6-7 G8-9 S10-11 D12-13 X14";
+        QTest::newRow("three Y become four, the rest moves right") << "#####YYYAAGGSSDD"
+                                                                   << "#1-5 Y6-9 A10-11 G12-13 S14-15 D16-17";
+        QTest::newRow("one A becomes two, two Y stay") << "#####YYAGGSSDD"
+                                                       << "#1-5 Y6-7 A8-9 G10-11 S12-13 D14-15";
+        QTest::newRow("three D become two, the rest moves left") << "#YYYYAAGGSSDDDX"
+                                                                 << "#1 Y2-5 A6-7 G8-9 S10-11 D12-13 X14";
         QTest::newRow("every letter")
             << "@@XXX######$$TYYYYAAGGSSDDNN%%%&&&&"
             << "@1-2 X3-5 #6-11 $12-13 T14 Y15-18 A19-20 G21-22 S23-24 D25-26 N27-28 %29-31 &32-35";
         QTest::newRow("literal text stops at 15 characters")
-            << "#####--------------------YYYYAAGGSSDD" << "#1-5 '---------------'6-25 Y26-29 A30-31 G32-33 S34-35 D36-37";
-        QTest::newRow("trimmed") << "  #####,YYYYAAGGSSDD  " << "#1-5 ','6 Y7-10 A11-12 G13-14 S15-16 D17-18";
+            << "#####--------------------YYYYAAGGSSDD"
+            << "#1-5 '---------------'6-25 Y26-29 A30-31 G32-33 S34-35 D36-37";
+        QTest::newRow("trimmed") << "  #####,YYYYAAGGSSDD  "
+                                 << "#1-5 ','6 Y7-10 A11-12 G13-14 S15-16 D17-18";
         QTest::newRow("lower case letters are text") << "#####yYYYYAAGGSSDD"
                                                      << "#1-5 'y'6 Y7-10 A11-12 G13-14 S15-16 D17-18";
         QTest::newRow("empty") << "" << kVarsayilan;
@@ -88,9 +92,12 @@ private slots:
         QTest::addColumn<QString>("personel");
         QTest::addColumn<QString>("beklenen");
         QTest::addColumn<bool>("kisaltildi");
-        QTest::newRow("padded") << "00123" << "001,00123,1 2024/03/05 08:07:001" << false;
-        QTest::newRow("short number") << " 123 " << "001,00123,1 2024/03/05 08:07:001" << false;
-        QTest::newRow("long number keeps its last digits") << "1234567" << "001,34567,1 2024/03/05 08:07:001" << true;
+        QTest::newRow("padded") << "00123"
+                                << "001,00123,1 2024/03/05 08:07:001" << false;
+        QTest::newRow("short number") << " 123 "
+                                      << "001,00123,1 2024/03/05 08:07:001" << false;
+        QTest::newRow("long number keeps its last digits") << "1234567"
+                                                           << "001,34567,1 2024/03/05 08:07:001" << true;
     }
     void varsayilanSatir()
     {
@@ -109,7 +116,7 @@ private slots:
     void sayilarVeMetinlerGenislige()
     {
         HareketKaydi h = punch();
-        h.CihazNo = 1234;  // last digits of a number
+        h.CihazNo = 1234; // last digits of a number
         h.NedenKodu = 7;
         h.CihazHarf = "AB";
         const SatirFormati f = FormatCoz("XXX|YY|$|$$$|%%%|@@@@|#####|AAGGSSDD");
@@ -155,7 +162,14 @@ private slots:
         QCOMPARE(YonKodu("0", "1", "0"), int(CikisKoduIsareti));
         QCOMPARE(YonKodu("3", "1", "0"), 3);
         QCOMPARE(YonKodu("E", "E", "X"), int(GirisKoduIsareti));
-        QCOMPARE(YonMetni([] { HareketKaydi h; h.Yeni = 0; h.GirisCikis = YonKodu("E", "E", "X"); return h; }(), "E", "X"),
+        QCOMPARE(YonMetni(
+                     [] {
+                         HareketKaydi h;
+                         h.Yeni = 0;
+                         h.GirisCikis = YonKodu("E", "E", "X");
+                         return h;
+                     }(),
+                     "E", "X"),
                  QStringLiteral("E"));
     }
 

@@ -169,13 +169,12 @@ private slots:
         QTest::newRow("two minutes later gets nothing")
             << QStringList{"1 2024-03-05 08:00 900", "1 2024-03-05 08:02 00100"} << "00100:0";
         QTest::newRow("same minute") << QStringList{"1 2024-03-05 08:00 900", "1 2024-03-05 08:00 00100"} << "00100:5";
-        QTest::newRow("over midnight")
-            << QStringList{"1 2024-03-05 23:59 900", "1 2024-03-06 00:00 00100"} << "00100:5";
+        QTest::newRow("over midnight") << QStringList{"1 2024-03-05 23:59 900", "1 2024-03-06 00:00 00100"}
+                                       << "00100:5";
         QTest::newRow("midnight of another day")
             << QStringList{"1 2024-03-05 23:59 900", "1 2024-03-07 00:00 00100"} << "00100:0";
         QTest::newRow("a later reason replaces the first")
-            << QStringList{"1 2024-03-05 08:00 900", "1 2024-03-05 08:00 901", "1 2024-03-05 08:01 00100"}
-            << "00100:7";
+            << QStringList{"1 2024-03-05 08:00 900", "1 2024-03-05 08:00 901", "1 2024-03-05 08:01 00100"} << "00100:7";
         QTest::newRow("only the next punch")
             << QStringList{"1 2024-03-05 08:00 900", "1 2024-03-05 08:00 00100", "1 2024-03-05 08:01 00101"}
             << "00100:5 00101:0";
@@ -193,9 +192,9 @@ private slots:
         QFETCH(QString, beklenen);
         for (const QString &h : hareketler) {
             const QStringList p = h.split(' ');
-            QVERIFY(Db::exec(db(),
-                             "insert into cihaz_hareket (CihazID, Tarih, Saat, PersonelID, Yeni) values (?, ?, ?, ?, 1)",
-                             {p[0].toInt(), p[1], p[2] + ":00", p[3]}));
+            QVERIFY(Db::exec(
+                db(), "insert into cihaz_hareket (CihazID, Tarih, Saat, PersonelID, Yeni) values (?, ?, ?, ?, 1)",
+                {p[0].toInt(), p[1], p[2] + ":00", p[3]}));
         }
         Tamamlama t(*m_datalar);
         QString hata;
@@ -215,8 +214,8 @@ private slots:
         dosyaYaz(dosya(), {"Cihaz,Perso,Y Tarih", "001,00200,1 2024/03/05 09:00:000",
                            "002,00201,0 2024/03/04 17:00:000", "001,00202,1 2024/03/05 07:00:000"});
         CihazIsListesi liste;
-        liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00300", 0, 0),
-                                                 kayit("2024-03-05 09:00 00301", 1, 0)})}));
+        liste.push_back(
+            slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00300", 0, 0), kayit("2024-03-05 09:00 00301", 1, 0)})}));
         const AktarimSonucu s = tamamla(liste, true);
         QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
 
@@ -274,17 +273,19 @@ private slots:
         // Reloaded punches keep their codes; a line that is no punch stays in the file.
         dosyaYaz(dosya(), {"bozuk satir", "001,00200,1 2024/03/05 06:00:000", "001,00201,0 2024/03/05 06:01:000"});
         CihazIsListesi liste;
-        liste.push_back(slot(1, 1, {komut(1, 1, {
-                                                    kayit("2024-03-05 08:00 00301", 1, 1), // always entry
-                                                    kayit("2024-03-05 08:01 00302", 0, 2), // always exit
-                                                    kayit("2024-03-05 08:02 00303", 0, 0), // record: entry
-                                                    kayit("2024-03-05 08:03 00304", 1, 0), // record: exit
-                                                    kayit("2024-03-05 08:04 00305", 4, 0), // record: entry
-                                                    kayit("2024-03-05 08:05 00306", 5, 0), // record: exit
-                                                    kayit("2024-03-05 08:06 00307", 1, 3), // unknown mode
-                                                    kayit("2024-03-05 08:07 900"),        // reason punch
-                                                    kayit("2024-03-05 08:08 00308", 0, 1), // gets reason 5
-                                                })}));
+        liste.push_back(slot(1, 1,
+                             {komut(1, 1,
+                                    {
+                                        kayit("2024-03-05 08:00 00301", 1, 1), // always entry
+                                        kayit("2024-03-05 08:01 00302", 0, 2), // always exit
+                                        kayit("2024-03-05 08:02 00303", 0, 0), // record: entry
+                                        kayit("2024-03-05 08:03 00304", 1, 0), // record: exit
+                                        kayit("2024-03-05 08:04 00305", 4, 0), // record: entry
+                                        kayit("2024-03-05 08:05 00306", 5, 0), // record: exit
+                                        kayit("2024-03-05 08:06 00307", 1, 3), // unknown mode
+                                        kayit("2024-03-05 08:07 900"),         // reason punch
+                                        kayit("2024-03-05 08:08 00308", 0, 1), // gets reason 5
+                                    })}));
         const AktarimSonucu s = tamamla(liste, false);
         QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
         QStringList satirlar = transferSatirlari();
@@ -324,9 +325,9 @@ private slots:
         liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00101"), kayit("2024-03-05 08:30 00102")})}));
         s = tamamla(liste, true);
         QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
-        QCOMPARE(dosyaSatirlari(dosya()), (QStringList{"001,00101,1 2024/03/05 08:00:000",
-                                                       "002,00201,1 2024/03/05 08:00:000",
-                                                       "001,00102,1 2024/03/05 08:30:000"}));
+        QCOMPARE(dosyaSatirlari(dosya()),
+                 (QStringList{"001,00101,1 2024/03/05 08:00:000", "002,00201,1 2024/03/05 08:00:000",
+                              "001,00102,1 2024/03/05 08:30:000"}));
         QCOMPARE(m_temizlenen, (QList<int>{2, 1}));
     }
 
@@ -402,8 +403,10 @@ private slots:
                                "(1, 1, '2024-03-05', '09:00:00', '00101', 0, 0, 0, 1), "
                                "(3, 3, '2024-03-05', '07:00:00', '00300', 0, 0, 0, 1)"));
         CihazIsListesi liste;
-        liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 900"), kayit("2024-03-05 08:01 00100"),
-                                                 kayit("2024-03-05 09:00 00101"), kayit("2024-03-05 10:00 00102")})}));
+        liste.push_back(slot(1, 1,
+                             {komut(1, 1,
+                                    {kayit("2024-03-05 08:00 900"), kayit("2024-03-05 08:01 00100"),
+                                     kayit("2024-03-05 09:00 00101"), kayit("2024-03-05 10:00 00102")})}));
         liste.push_back(slot(3, 4, {komut(3, 3, {kayit("2024-03-05 11:00 00301")})}));
         const AktarimSonucu s = tamamla(liste, false);
         QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));

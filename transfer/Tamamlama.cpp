@@ -272,25 +272,13 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
 
 bool Tamamlama::NedenKodlariniUygula(QString *hata)
 {
-    QSqlQuery q(m_db);
-    QList<qint64> cihazlar;
-    if (!Db::exec(m_db, QStringLiteral("select ID from cihaz_liste Group by ID"), {}, hata, &q))
-        return false;
-    while (q.next())
-        cihazlar << q.value(0).toLongLong();
     if (!m_db.transaction()) {
         if (hata)
             *hata = m_db.lastError().text();
         return false;
     }
-    for (qint64 id : std::as_const(cihazlar)) {
-        if (!NedenKodlariniUygula(id, hata)) {
-            m_db.rollback();
-            return false;
-        }
-    }
-    if (!m_db.commit()) {
-        if (hata)
+    if (!nedenKodlari(QStringLiteral("CihazID in (select ID from cihaz_liste)"), {}, hata) || !m_db.commit()) {
+        if (hata && hata->isEmpty())
             *hata = m_db.lastError().text();
         m_db.rollback();
         return false;
@@ -299,6 +287,11 @@ bool Tamamlama::NedenKodlariniUygula(QString *hata)
 }
 
 bool Tamamlama::NedenKodlariniUygula(qint64 cihazId, QString *hata)
+{
+    return nedenKodlari(QStringLiteral("CihazID=?"), {cihazId}, hata);
+}
+
+bool Tamamlama::nedenKodlari(const QString &kosul, const QVariantList &degerler, QString *hata)
 {
     QHash<qint64, qint64> nedenler; // reason code -> value given to the next punch
     {
@@ -315,19 +308,27 @@ bool Tamamlama::NedenKodlariniUygula(qint64 cihazId, QString *hata)
     if (nedenler.isEmpty())
         return true;
 
+    // One pass over every terminal's punches in their download order; a reason only ever
+    // reaches the next punch of its own terminal.
     QList<qint64> nedenSatirlari;
     QList<QPair<qint64, qint64>> alanlar; // (row id, reason value)
     {
         QSqlQuery q(m_db);
         if (!Db::exec(m_db,
-                      QStringLiteral("select id, Tarih, Saat, PersonelID from cihaz_hareket where CihazID=? "
-                                     "order by id"),
-                      {cihazId}, hata, &q))
+                      QStringLiteral("select id, Tarih, Saat, PersonelID, CihazID from cihaz_hareket where %1 "
+                                     "order by CihazID, id")
+                          .arg(kosul),
+                      degerler, hata, &q))
             return false;
         qint64 bekleyen = 0;
+        qint64 cihaz = -1;
         int dakika = 0;
         QDate gun;
         while (q.next()) {
+            if (q.value(4).toLongLong() != cihaz) {
+                cihaz = q.value(4).toLongLong();
+                bekleyen = 0;
+            }
             bool sayiMi = false;
             const qint64 no = q.value(3).toString().trimmed().toLongLong(&sayiMi);
             const QDate tarih = q.value(1).toDate();

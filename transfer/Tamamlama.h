@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariant>
 
 // The completion of a transfer on the UI thread, once every worker has finished: the
 // workers' INSERT batches, the reason-code pass, the hand-over to transfertable or to the
@@ -55,6 +56,7 @@ public:
     static QString AktarimDosyasiYolu();
 
 private:
+    bool nedenKodlari(const QString &kosul, const QVariantList &degerler, QString *hata);
     bool komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar);
     bool aktar(QStringList &hatalar);
     bool dosyadanAl(const QString &dosya, const SatirFormati &format, bool *yuklendi, QStringList *artan,

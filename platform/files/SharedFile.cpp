@@ -5,8 +5,10 @@
 
 SharedFileLock::SharedFileLock(const QString &file) : m_lock(std::make_unique<QLockFile>(lockPath(file)))
 {
-    // Only a dead owner makes a lock stale: an import may hold it for minutes.
-    m_lock->setStaleLockTime(0);
+    // A lock of a dead process on this machine is stale at once. One left by a program on
+    // another machine (a shared folder) is taken as stale only after an hour: an import
+    // may hold the file for minutes, but a crashed one must not stop every later run.
+    m_lock->setStaleLockTime(60 * 60 * 1000);
 }
 
 SharedFileLock::~SharedFileLock() = default;

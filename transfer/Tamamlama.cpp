@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -456,8 +457,15 @@ bool Tamamlama::aktar(QStringList &hatalar)
     if (!dosya2.isEmpty() && QFileInfo(dosya2).absoluteFilePath() != QFileInfo(dosya).absoluteFilePath())
         kilit2 = std::make_unique<SharedFileLock>(dosya2);
     const auto kilitle = [&](SharedFileLock &k, const QString &yol) {
-        if (k.lock(ayarlar.KilitBeklemeMs))
-            return true;
+        // The window stays painted while the main program finishes with the file.
+        QElapsedTimer sure;
+        sure.start();
+        do {
+            if (k.lock(int(qBound(qint64(0), ayarlar.KilitBeklemeMs - sure.elapsed(), qint64(100)))))
+                return true;
+            if (m_form)
+                QCoreApplication::processEvents();
+        } while (sure.elapsed() < ayarlar.KilitBeklemeMs);
         hatalar << QStringLiteral("%1 başka bir program tarafından kullanılıyor; hareketler sonraki aktarıma kaldı")
                        .arg(yol);
         return false;

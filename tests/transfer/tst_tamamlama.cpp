@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -444,6 +445,28 @@ private slots:
         QVERIFY(tamamla(liste, true).basarili());
         QCOMPARE(dosyaSatirlari(dosya()), QStringList{"001,00101,1 2024/03/05 08:00:000"});
         QCOMPARE(m_temizlenen, QList<int>{1});
+    }
+
+    void olmusPrograminKilidiDevralinir()
+    {
+        // A program that died while holding the file left its lock behind.
+        QProcess olen;
+        olen.start("true", QStringList());
+        QVERIFY(olen.waitForStarted());
+        const qint64 pid = olen.processId();
+        QVERIFY(olen.waitForFinished());
+        QFile kilit(SharedFileLock::lockPath(dosya()));
+        QVERIFY(kilit.open(QIODevice::WriteOnly));
+        kilit.write(QByteArray::number(pid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+                    QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n');
+        kilit.close();
+
+        CihazIsListesi liste;
+        liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00101")})}));
+        const AktarimSonucu s = tamamla(liste, true);
+        QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(dosyaSatirlari(dosya()), QStringList{"001,00101,1 2024/03/05 08:00:000"});
+        QVERIFY(!QFile::exists(SharedFileLock::lockPath(dosya())));
     }
 
     void dosyaYazilamazsaHareketlerKalir()

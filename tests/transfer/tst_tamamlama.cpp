@@ -49,6 +49,52 @@ QString komut(int cihazId, int cihazNo, const QList<Kayit> &kayitlar)
            satirlar.join(", ");
 }
 
+// A terminal as the completion sees it: kind 1 keeps its records until cleared, kind 4
+// hands each record once (read mark). `kopma` drops the connection after that many
+// records; `bozukKomut` makes the next download's second batch fail.
+struct SahteCihaz {
+    int id = 1;
+    int tip = 1;
+    QList<Kayit> kayitlar;
+    int isaretli = 0; // kind 4: records already handed over
+    int kopma = -1;
+    bool bozukKomut = false;
+};
+
+std::unique_ptr<CihazIsKaydi> indir(SahteCihaz &c)
+{
+    auto s = std::make_unique<CihazIsKaydi>();
+    s->CihazID = c.id;
+    s->CihazNo = c.id;
+    s->CihazTipi = c.tip;
+    const int bas = c.tip == 4 ? c.isaretli : 0;
+    int son = c.kayitlar.size();
+    if (c.kopma >= 0)
+        son = qMin(son, bas + c.kopma);
+    QStringList komutlar;
+    for (int i = bas; i < son; i += 2)
+        komutlar << komut(c.id, c.id, c.kayitlar.mid(i, qMin(2, son - i)));
+    if (c.bozukKomut && komutlar.size() > 1) {
+        komutlar[1].replace("'A'", "'A', 'fazla'");
+        c.bozukKomut = false;
+    }
+    if (c.tip == 4)
+        c.isaretli = son;
+    s->KomutlariAyarla(komutlar);
+    s->BeklenenToplam = c.kayitlar.size() - bas;
+    s->Okunan = son - bas;
+    s->IndirmeTamam = c.kopma < 0;
+    s->Baglandi = c.kopma < 0;
+    c.kopma = -1;
+    s->Bitti = true;
+    s->HafizaTemizle = [&c](const CihazIsKaydi &k) {
+        c.kayitlar.erase(c.kayitlar.begin(), c.kayitlar.begin() + qMin<int>(k.Okunan, c.kayitlar.size()));
+        c.isaretli = 0;
+        return true;
+    };
+    return s;
+}
+
 QStringList dosyaSatirlari(const QString &yol)
 {
     QFile f(yol);
@@ -517,6 +563,59 @@ private slots:
         QVERIFY(form.HataMemo()->toPlainText().contains("1234567"));
         QCOMPARE(dosyaSatirlari(dosya()), QStringList{"001,34567,1 2024/03/05 08:00:000"});
         QCOMPARE(m_temizlenen, QList<int>{1});
+    }
+
+    void arizalarSonrasiHerHareketBirKez()
+    {
+        SahteCihaz a{1, 1}, b{2, 1}, c{3, 4};
+        QStringList hepsi; // person numbers of every punch seeded
+        int n = 0;
+        auto ekle = [&](SahteCihaz &cihaz, int adet) {
+            for (int i = 0; i < adet; ++i, ++n) {
+                const QString no = QStringLiteral("%1").arg(100 + n, 5, 10, QLatin1Char('0'));
+                cihaz.kayitlar << kayit(QStringLiteral("2024-03-05 %1:%2 %3")
+                                            .arg(8 + n / 60, 2, 10, QLatin1Char('0'))
+                                            .arg(n % 60, 2, 10, QLatin1Char('0'))
+                                            .arg(no));
+                hepsi << no;
+            }
+        };
+        ekle(a, 5);
+        ekle(b, 4);
+        ekle(c, 3);
+        auto calistir = [&](bool kilitli) {
+            CihazIsListesi liste;
+            for (SahteCihaz *cihaz : {&a, &b, &c})
+                liste.push_back(indir(*cihaz));
+            SharedFileLock anaProgram(dosya());
+            if (kilitli)
+                QVERIFY(anaProgram.lock(0));
+            tamamla(liste, true);
+        };
+
+        a.kopma = 3;         // drops mid-download
+        b.bozukKomut = true; // one batch fails
+        c.kopma = 2;         // drops after handing over two records
+        calistir(false);
+        ekle(a, 1);
+        ekle(c, 2);
+        calistir(true); // stored, but killed before the hand-over
+        ekle(b, 2);
+        calistir(false);
+
+        QStringList yazilan;
+        for (const QString &satir : dosyaSatirlari(dosya()))
+            yazilan << satir.mid(4, 5);
+        yazilan.sort();
+        hepsi.sort();
+        QCOMPARE(yazilan, hepsi);
+        QVERIFY(a.kayitlar.isEmpty() && b.kayitlar.isEmpty());
+
+        QStringList yedeklenen;
+        for (const QString &satir : dosyaSatirlari(yedek()))
+            yedeklenen << satir.mid(4, 5);
+        for (const QString &no : std::as_const(hepsi))
+            QVERIFY2(yedeklenen.contains(no), qPrintable(no));
     }
 
     void ilerlemeYuzdesi()

@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+// A text file that two programs read and rewrite (the transfer file, the daily backup file).
+// Whoever rewrites it holds an exclusive lock for the whole read-modify-write: the lock file
+// is the file's own path followed by ".lock", created exclusively and holding the owner's
+// process id, host and program name (QLockFile's format); a lock whose owner process is gone
+// is stale and taken over. The new content is written to a temporary file beside it and
+// renamed over the old one, so a reader sees the old or the new file, never half of one.
+class SharedFileLock
+{
+public:
+    explicit SharedFileLock(const QString &file);
+    ~SharedFileLock();
+    SharedFileLock(const SharedFileLock &) = delete;
+    SharedFileLock &operator=(const SharedFileLock &) = delete;
+
+    // Waits up to timeoutMs for the lock; false when another owner still holds it.
+    bool lock(int timeoutMs);
+    void unlock();
+    bool isLocked() const;
+
+    static QString lockPath(const QString &file);
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+// Replaces `path` with `content` atomically (temporary file, flush, rename). The folder must
+// exist. False with a reason when anything fails; the old file is then untouched.
+bool saveFileAtomically(const QString &path, const QByteArray &content, QString *error = nullptr);

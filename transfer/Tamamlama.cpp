@@ -1,0 +1,616 @@
+#include "transfer/Tamamlama.h"
+
+#include "platform/db/Database.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/files/SharedFile.h"
+#include "transfer/AktarimDosyasi.h"
+#include "transfer/AnaSayfa.h"
+#include "transfer/Ayarlar.h"
+#include "transfer/DataUnit.h"
+#include "transfer/Fonksiyonlar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace rl {
+
+namespace {
+
+const QString kSatirSonu = QStringLiteral("\r\n");
+constexpr int kKisaKomut = 10; // a statement this short holds no row
+
+QString komutHatasi(const QString &komut, const QString &hata)
+{
+    return QStringLiteral("1--------------------------\n%1\n%2").arg(komut, hata);
+}
+
+// The columns a punch row is read with, in this order.
+const QString kHareketSecimi = QStringLiteral(
+    "select id, Tarih, Saat, PersonelID, GirisCikis, CihazGCDurum, OnayTipi, CihazNo, CihazHarf, NedenKodu, KartNo, "
+    "Yeni from cihaz_hareket ");
+
+HareketKaydi hareketOku(const QSqlQuery &q)
+{
+    HareketKaydi h;
+    h.id = q.value(0).toLongLong();
+    h.tarih = q.value(1).toDate();
+    h.saat = q.value(2).toTime();
+    h.PersonelID = q.value(3).toString();
+    h.GirisCikis = q.value(4).isNull() ? 1 : q.value(4).toInt();
+    h.CihazGCDurum = q.value(5).toInt();
+    h.OnayTipi = q.value(6).toInt();
+    h.CihazNo = q.value(7).toInt();
+    h.CihazHarf = q.value(8).toString();
+    h.NedenKodu = q.value(9).toLongLong();
+    h.KartNo = q.value(10).toString();
+    h.Yeni = q.value(11).toInt();
+    return h;
+}
+
+// Lines of a text file as the system writes them (CR LF or LF, no line after the last break).
+QStringList satirlar(const QByteArray &veri)
+{
+    QString metin = QString::fromUtf8(veri);
+    metin.remove(QLatin1Char('\r'));
+    QStringList s = metin.split(QLatin1Char('\n'));
+    if (!s.isEmpty() && s.last().isEmpty())
+        s.removeLast();
+    return s;
+}
+
+QByteArray dosyaMetni(const QStringList &satirlar)
+{
+    QString metin;
+    for (const QString &s : satirlar)
+        metin += s + kSatirSonu;
+    return metin.toUtf8();
+}
+
+bool dosyaOku(const QString &yol, QByteArray *veri, QString *hata)
+{
+    QFile f(yol);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *hata = QStringLiteral("%1: %2").arg(yol, f.errorString());
+        return false;
+    }
+    *veri = f.readAll();
+    return true;
+}
+
+int maxSatir()
+{
+    return ayar.MaxSQLSatir > 0 ? ayar.MaxSQLSatir : 100;
+}
+
+} // namespace
+
+Tamamlama::Tamamlama(Tdatalar &datalar, Tmainform *form) : m_datalar(datalar), m_form(form), m_db(datalar.Baglanti()) {}
+
+QString Tamamlama::YedekDosyasi(const QDate &gun)
+{
+    return ProgramFolder::file(QStringLiteral("Yedekler\\%1.txt").arg(gun.toString(QStringLiteral("yyyy-MM-dd"))));
+}
+
+QString Tamamlama::AktarimDosyasiYolu()
+{
+    return DosyaYolu(ayar.Dosya, ProgramFolder::path());
+}
+
+void Tamamlama::uyar(const QString &metin)
+{
+    m_uyarilar << metin;
+    if (m_form) {
+        m_form->HataMemo()->appendPlainText(metin);
+        m_form->HataButon()->show();
+    }
+    qWarning().noquote() << "Rosterlink:" << metin;
+}
+
+void Tamamlama::panel(const QString &yazi)
+{
+    m_sonYuzde = -1;
+    if (m_form) {
+        m_form->KayitPaneliGoster(yazi);
+        QCoreApplication::processEvents();
+    }
+}
+
+void Tamamlama::ilerleme(int yuzde)
+{
+    if (!m_form || yuzde == m_sonYuzde)
+        return;
+    m_sonYuzde = yuzde;
+    m_form->KayitBAR()->setValue(yuzde);
+    QCoreApplication::processEvents();
+}
+
+bool Tamamlama::Izle(CihazIsListesi &liste)
+{
+    bool hepsiBitti = true;
+    for (const auto &slot : liste) {
+        const int toplam = slot->BeklenenToplam.load();
+        if (toplam > 0) {
+            const int yuzde = int(std::nearbyint((slot->Ilerleme.load() + 1) * 100.0 / toplam));
+            if (yuzde > slot->YazilanYuzde) {
+                Db::exec(m_db, QStringLiteral("update cihaz_liste set TransferDurum=? where id=? and TransferDurum<?"),
+                         {qMax(yuzde, 0), slot->CihazID, qMax(yuzde, 0)});
+                slot->YazilanYuzde = yuzde;
+            }
+        }
+        if (!slot->Bitti.load())
+            hepsiBitti = false;
+    }
+    return hepsiBitti;
+}
+
+AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
+{
+    AktarimSonucu sonuc;
+    m_db = m_datalar.Baglanti();
+
+    std::vector<bool> kaydedildi(liste.size(), false);
+    for (size_t i = 0; i < liste.size(); ++i)
+        kaydedildi[i] = komutlariCalistir(*liste[i], sonuc.hatalar);
+
+    QString hata;
+    bool aktarildi = false;
+    if (!NedenKodlariniUygula(&hata))
+        sonuc.hatalar << QStringLiteral("Neden kodları işlenemedi; hareketler sonraki aktarıma kaldı: ") + hata;
+    else
+        aktarildi = aktar(sonuc.hatalar);
+
+    // Only now is every punch of a stored terminal somewhere else than on the terminal.
+    if (ayarlar.HafizaBosalt && aktarildi) {
+        for (size_t i = 0; i < liste.size(); ++i) {
+            CihazIsKaydi &slot = *liste[i];
+            if (!kaydedildi[i] || !temizlenebilir(slot))
+                continue;
+            bool temizlendi = false;
+            try {
+                temizlendi = slot.HafizaTemizle(slot);
+            } catch (...) {
+            }
+            if (!temizlendi)
+                qWarning().noquote() << "Rosterlink: cihaz" << slot.CihazNo << "hafızası boşaltılamadı";
+        }
+    }
+
+    for (const auto &slot : liste) {
+        if (!slot->BaglantiyiKapat)
+            continue;
+        try {
+            slot->BaglantiyiKapat(*slot);
+        } catch (...) {
+            sonuc.hatalar << QStringLiteral("Cihaz %1 bağlantısı kapatılamadı").arg(slot->CihazNo);
+        }
+    }
+    liste.clear();
+    return sonuc;
+}
+
+bool Tamamlama::temizlenebilir(const CihazIsKaydi &slot) const
+{
+    if (!slot.HafizaTemizle || !slot.Baglandi.load() || !slot.IndirmeTamam.load())
+        return false;
+    // Records the terminal reported but that were never read would go with the memory.
+    const int toplam = slot.BeklenenToplam.load();
+    return ayar.SilmeyeZorla || toplam <= 0 || slot.Okunan.load() >= toplam;
+}
+
+bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
+{
+    QStringList komutlar;
+    for (const QString &k : slot.Komutlar())
+        if (k.trimmed().size() > kKisaKomut)
+            komutlar << k;
+
+    if (!KayitlarCihazdaKalir(slot.CihazTipi)) {
+        // The terminal marks what it handed over: each batch is stored on its own, and a
+        // failed one is listed whole so that its punches can be recovered by hand.
+        bool hepsi = true;
+        for (const QString &k : std::as_const(komutlar)) {
+            QString hata;
+            if (!Db::exec(m_db, k, {}, &hata)) {
+                hatalar << komutHatasi(k, hata);
+                hepsi = false;
+            }
+        }
+        return hepsi;
+    }
+
+    // The terminal keeps every record until it is cleared: store all of its batches or none.
+    if (!slot.IndirmeTamam.load()) {
+        if (!komutlar.isEmpty())
+            hatalar << QStringLiteral(
+                           "Cihaz %1: kayıtların tamamı okunamadı; kayıtlar cihazda kaldı, sonraki aktarımda "
+                           "alınacak")
+                           .arg(slot.CihazNo);
+        return false;
+    }
+    if (!m_db.transaction()) {
+        hatalar << QStringLiteral("Cihaz %1: işlem başlatılamadı").arg(slot.CihazNo);
+        return false;
+    }
+    const qint64 oncekiSon =
+        Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket")).toLongLong();
+    for (const QString &k : std::as_const(komutlar)) {
+        QString hata;
+        if (!Db::exec(m_db, k, {}, &hata)) {
+            m_db.rollback();
+            hatalar << komutHatasi(k, hata)
+                    << QStringLiteral("Cihaz %1: hiçbir kaydı saklanmadı; kayıtlar cihazda kaldı").arg(slot.CihazNo);
+            return false;
+        }
+    }
+    // Punches of an earlier run that were stored but never handed over came again in this
+    // download: keep only the new copy.
+    QString hata;
+    const bool ok = Db::exec(m_db,
+                             QStringLiteral("delete o from cihaz_hareket o join cihaz_hareket n on n.CihazID=o.CihazID "
+                                            "and n.Tarih=o.Tarih and n.Saat=o.Saat and n.PersonelID=o.PersonelID "
+                                            "and n.GirisCikis<=>o.GirisCikis and n.id>? "
+                                            "where o.CihazID=? and o.id<=? and o.Yeni=1"),
+                             {oncekiSon, slot.CihazID, oncekiSon}, &hata) &&
+                    m_db.commit();
+    if (!ok) {
+        m_db.rollback();
+        hatalar << QStringLiteral("Cihaz %1: kayıtlar saklanamadı: %2").arg(slot.CihazNo).arg(hata);
+    }
+    return ok;
+}
+
+bool Tamamlama::NedenKodlariniUygula(QString *hata)
+{
+    if (!m_db.transaction()) {
+        if (hata)
+            *hata = m_db.lastError().text();
+        return false;
+    }
+    if (!nedenKodlari(QStringLiteral("CihazID in (select ID from cihaz_liste)"), {}, hata) || !m_db.commit()) {
+        if (hata && hata->isEmpty())
+            *hata = m_db.lastError().text();
+        m_db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool Tamamlama::NedenKodlariniUygula(qint64 cihazId, QString *hata)
+{
+    return nedenKodlari(QStringLiteral("CihazID=?"), {cihazId}, hata);
+}
+
+bool Tamamlama::nedenKodlari(const QString &kosul, const QVariantList &degerler, QString *hata)
+{
+    QHash<qint64, qint64> nedenler; // reason code -> value given to the next punch
+    {
+        QSqlQuery q(m_db);
+        if (!Db::exec(m_db, QStringLiteral("select NedenKodu, GidecekDeger from cihaz_nedenliste order by id"), {},
+                      hata, &q))
+            return false;
+        while (q.next()) {
+            const qint64 kod = q.value(0).toLongLong();
+            if (!nedenler.contains(kod))
+                nedenler.insert(kod, q.value(1).isNull() ? 0 : q.value(1).toLongLong());
+        }
+    }
+    if (nedenler.isEmpty())
+        return true;
+
+    // One pass over every terminal's punches in their download order; a reason only ever
+    // reaches the next punch of its own terminal.
+    QList<qint64> nedenSatirlari;
+    QList<QPair<qint64, qint64>> alanlar; // (row id, reason value)
+    {
+        QSqlQuery q(m_db);
+        if (!Db::exec(m_db,
+                      QStringLiteral("select id, Tarih, Saat, PersonelID, CihazID from cihaz_hareket where %1 "
+                                     "order by CihazID, id")
+                          .arg(kosul),
+                      degerler, hata, &q))
+            return false;
+        qint64 bekleyen = 0;
+        qint64 cihaz = -1;
+        int dakika = 0;
+        QDate gun;
+        while (q.next()) {
+            if (q.value(4).toLongLong() != cihaz) {
+                cihaz = q.value(4).toLongLong();
+                bekleyen = 0;
+            }
+            bool sayiMi = false;
+            const qint64 no = q.value(3).toString().trimmed().toLongLong(&sayiMi);
+            const QDate tarih = q.value(1).toDate();
+            const int dk = DakikaSayisi(q.value(2).toTime());
+            if (sayiMi && nedenler.contains(no)) {
+                bekleyen = nedenler.value(no);
+                dakika = dk;
+                gun = tarih;
+                nedenSatirlari << q.value(0).toLongLong();
+                continue;
+            }
+            if (bekleyen > 0) {
+                const int sonraki = dakika + 1;
+                if ((dk == dakika && tarih == gun) || (dk == sonraki % 1440 && tarih == gun.addDays(sonraki / 1440)))
+                    alanlar.append({q.value(0).toLongLong(), bekleyen});
+            }
+            bekleyen = 0;
+        }
+    }
+    if (!alanlar.isEmpty()) {
+        QSqlQuery u(m_db);
+        u.prepare(QStringLiteral("Update Cihaz_Hareket set NedenKodu=? where id=?"));
+        for (const auto &[id, deger] : std::as_const(alanlar)) {
+            u.addBindValue(deger);
+            u.addBindValue(id);
+            if (!u.exec()) {
+                if (hata)
+                    *hata = u.lastError().text();
+                return false;
+            }
+        }
+    }
+    if (!nedenSatirlari.isEmpty() &&
+        !Db::exec(m_db, QStringLiteral("Delete from Cihaz_Hareket where id in (%1)").arg(Db::idList(nedenSatirlari)),
+                  {}, hata))
+        return false;
+    return true;
+}
+
+bool Tamamlama::tabloKopyala(const QString &hedef, const QString &kaynak, QString *hata)
+{
+    QSqlQuery q(m_db);
+    if (!Db::exec(m_db, QStringLiteral("show COLUMNS from cihaz_hareket"), {}, hata, &q))
+        return false;
+    QStringList kolonlar;
+    while (q.next())
+        kolonlar << Db::quoteIdentifier(q.value(0).toString());
+    if (!kolonlar.isEmpty())
+        kolonlar.removeFirst(); // the id is given anew
+    const QString liste = kolonlar.join(QLatin1Char(','));
+    return Db::exec(m_db,
+                    QStringLiteral("insert into %1 (%2) select %2 from %3")
+                        .arg(Db::quoteIdentifier(hedef), liste, Db::quoteIdentifier(kaynak)),
+                    {}, hata);
+}
+
+bool Tamamlama::dosyadanAl(const QString &dosya, const SatirFormati &format, bool *yuklendi, QStringList *artan,
+                           QString *hata)
+{
+    *yuklendi = false;
+    artan->clear();
+    if (!QFileInfo::exists(dosya))
+        return true;
+    QByteArray veri;
+    if (!dosyaOku(dosya, &veri, hata))
+        return false;
+    *yuklendi = true;
+    panel(QStringLiteral("Önceki kayıtlar yükleniyor..."));
+    const QStringList eski = satirlar(veri);
+    if (ayar.DosyaYuklemeYapma) {
+        *artan = eski;
+        if (!artan->isEmpty() && artan->first().isEmpty())
+            artan->removeFirst();
+        return true;
+    }
+
+    const QString satirKalibi = QStringLiteral("(?,?,?,?,'0',?,?,?,?,?,'0','0')");
+    const QString bas = QStringLiteral(
+        "insert into cihaz_hareket (Tarih, Saat, PersonelId, GirisCikis, CihazGCDurum, OnayTipi, Cihazno, CihazHarf, "
+        "NedenKodu, KartNo,  Yeni, CihazId) values ");
+    QStringList kaliplar;
+    QVariantList degerler;
+    auto yaz = [&]() {
+        if (kaliplar.isEmpty())
+            return true;
+        const bool ok = Db::exec(m_db, bas + kaliplar.join(QLatin1Char(',')), degerler, hata);
+        kaliplar.clear();
+        degerler.clear();
+        return ok;
+    };
+    for (int i = 0; i < eski.size(); ++i) {
+        ilerleme(int(qint64(i) * 100 / eski.size()));
+        const QString &satir = eski.at(i);
+        const OkunanSatir o = SatirOku(format, satir);
+        if (!o.HareketMi()) {
+            if (!satir.trimmed().isEmpty())
+                *artan << satir;
+            continue;
+        }
+        kaliplar << satirKalibi;
+        degerler << o.Tarih().toString(QStringLiteral("yyyy-MM-dd")) << o.Saat().toString(QStringLiteral("HH:mm:ss"))
+                 << o.PersonelMetni << YonKodu(o.Yon, ayar.GirisSTR, ayar.CikisSTR) << o.OnayTipi << o.CihazNo
+                 << o.CihazHarf << o.NedenKodu << o.KartMetni;
+        if (kaliplar.size() >= maxSatir() && !yaz())
+            return false;
+    }
+    return yaz();
+}
+
+bool Tamamlama::aktar(QStringList &hatalar)
+{
+    const QString dosya = AktarimDosyasiYolu();
+    const QString dosya2 = ayar.Dosya2;
+    const QString yedek = YedekDosyasi(QDate::currentDate());
+    const SatirFormati format = FormatCoz(ayar.Format);
+
+    if (!QDir().mkpath(QFileInfo(yedek).absolutePath()) || !QDir().mkpath(QFileInfo(dosya).absolutePath())) {
+        hatalar << QStringLiteral("Klasör oluşturulamadı: %1").arg(QFileInfo(yedek).absolutePath());
+        return false;
+    }
+    // Every file this run rewrites is held from before it is read until it is replaced.
+    SharedFileLock kilit(dosya), kilitYedek(yedek);
+    std::unique_ptr<SharedFileLock> kilit2;
+    // The same file named twice is locked once.
+    if (!dosya2.isEmpty() && QFileInfo(dosya2).absoluteFilePath() != QFileInfo(dosya).absoluteFilePath())
+        kilit2 = std::make_unique<SharedFileLock>(dosya2);
+    const auto kilitle = [&](SharedFileLock &k, const QString &yol) {
+        // The window stays painted while the main program finishes with the file.
+        QElapsedTimer sure;
+        sure.start();
+        do {
+            if (k.lock(int(qBound(qint64(0), ayarlar.KilitBeklemeMs - sure.elapsed(), qint64(100)))))
+                return true;
+            if (m_form)
+                QCoreApplication::processEvents();
+        } while (sure.elapsed() < ayarlar.KilitBeklemeMs);
+        hatalar << QStringLiteral("%1 başka bir program tarafından kullanılıyor; hareketler sonraki aktarıma kaldı")
+                       .arg(yol);
+        return false;
+    };
+    if (!kilitle(kilit, dosya) || (kilit2 && !kilitle(*kilit2, dosya2)) || !kilitle(kilitYedek, yedek))
+        return false;
+
+    if (!m_db.transaction()) {
+        hatalar << QStringLiteral("İşlem başlatılamadı: ") + m_db.lastError().text();
+        return false;
+    }
+    QString hata;
+    const auto basarisiz = [&](const QString &neden) {
+        m_db.rollback();
+        hatalar << neden + (hata.isEmpty() ? QString() : QStringLiteral(": ") + hata) +
+                       QStringLiteral("; hareketler sonraki aktarıma kaldı");
+        return false;
+    };
+
+    bool yuklendi = false;
+    QStringList artan;
+    if (!dosyadanAl(dosya, format, &yuklendi, &artan, &hata))
+        return basarisiz(QStringLiteral("Önceki aktarım dosyası yüklenemedi"));
+    QStringList dosyaListesi = artan;
+
+    QStringList yedekListesi;
+    if (QFileInfo::exists(yedek)) {
+        QByteArray veri;
+        if (!dosyaOku(yedek, &veri, &hata))
+            return basarisiz(QStringLiteral("Yedek dosyası okunamadı"));
+        yedekListesi = satirlar(veri);
+    }
+    const qsizetype eskiYedek = yedekListesi.size();
+
+    panel(QStringLiteral("Hareketler Kaydediliyor..."));
+    if (ayarlar.DosyaModu &&
+        (!tabloKopyala(QStringLiteral("cihaz_hareket"), QStringLiteral("cihaz_hareket_yedek"), &hata) ||
+         !Db::exec(m_db, QStringLiteral("delete from cihaz_hareket_yedek"), {}, &hata)))
+        return basarisiz(QStringLiteral("Güvenlik kopyası geri alınamadı"));
+
+    // Rows that arrive after this point (another instance) wait for the next run.
+    const qint64 sonId =
+        Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, &hata).toLongLong();
+    const qint64 satirSayisi =
+        Db::scalar(m_db, QStringLiteral("select count(*) from cihaz_hareket where id<=?"), {sonId}, &hata).toLongLong();
+
+    QSet<QString> uzunlar;
+    {
+        QSqlQuery q(m_db);
+        const QString secim =
+            kHareketSecimi +
+            (ayarlar.DosyaModu ? QStringLiteral("where id<=? ") : QStringLiteral("where id<=? and yeni=1 ")) +
+            QStringLiteral("order by Tarih, Saat, ID, PersonelID");
+        if (!Db::exec(m_db, secim, {sonId}, &hata, &q))
+            return basarisiz(QStringLiteral("Hareketler okunamadı"));
+        qint64 sira = 0;
+        while (q.next()) {
+            const HareketKaydi h = hareketOku(q);
+            bool kisa = false;
+            const QString satir = HareketSatiriOlustur(format, h, YonMetni(h, ayar.GirisSTR, ayar.CikisSTR), &kisa);
+            if (kisa)
+                uzunlar.insert(h.PersonelID.trimmed());
+            if (ayarlar.DosyaModu)
+                dosyaListesi << satir;
+            if (h.Yeni == 1)
+                yedekListesi << satir;
+            ilerleme(int(++sira * 100 / qMax<qint64>(satirSayisi, 1)));
+        }
+    }
+    for (const QString &no : std::as_const(uzunlar))
+        uyar(QStringLiteral("Personel numarası %1 dosyadaki %2 haneli alana sığmıyor; son %2 hanesi yazıldı")
+                 .arg(no)
+                 .arg(format.genislik[PersonelAlani]));
+
+    if (!ayarlar.DosyaModu) {
+        // Every row goes to exactly one statement: downloaded entries, downloaded exits, and
+        // reloaded rows with the code they had in the file.
+        const QString bas = QStringLiteral(
+            "insert into TransferTable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) select PersonelID, "
+            "DATE_FORMAT(Tarih,'%Y/%m/%d'), TIME_FORMAT(Saat,'%H:%i:%s'), CihazNo, ");
+        const QString cikis = QStringLiteral(
+            "(ifnull(CihazGCDurum,0)=2 or (ifnull(CihazGCDurum,0)=0 and ifnull(GirisCikis,0) in (1,3,5)))");
+        const QString son = QStringLiteral(", NedenKodu, '0' from cihaz_hareket where id<=? and ");
+        // In time order, so that the main program's pass over the next row by id sees it so.
+        const QString sira = QStringLiteral(" order by Tarih, Saat, id");
+        const struct {
+            QString sql;
+            QVariantList degerler;
+        } komutlar[] = {
+            {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and not ") + cikis + sira,
+             {ayar.GirisSTR, sonId}},
+            {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and ") + cikis + sira,
+             {ayar.CikisSTR, sonId}},
+            {bas + QStringLiteral("case GirisCikis when ? then ? when ? then ? else cast(GirisCikis as char) end") +
+                 son + QStringLiteral("ifnull(Yeni,0)=0") + sira,
+             {int(GirisKoduIsareti), ayar.GirisSTR, int(CikisKoduIsareti), ayar.CikisSTR, sonId}},
+        };
+        qint64 eklenen = 0;
+        for (const auto &k : komutlar) {
+            QSqlQuery q(m_db);
+            if (!Db::exec(m_db, k.sql, k.degerler, &hata, &q))
+                return basarisiz(QStringLiteral("Hareketler transfer tablosuna yazılamadı"));
+            eklenen += q.numRowsAffected();
+        }
+        if (eklenen != satirSayisi)
+            return basarisiz(
+                QStringLiteral("Transfer tablosuna %1 hareketten %2 tanesi yazıldı").arg(satirSayisi).arg(eklenen));
+    }
+    if (!Db::exec(m_db, QStringLiteral("delete from cihaz_hareket where id<=?"), {sonId}, &hata))
+        return basarisiz(QStringLiteral("Aktarılan hareketler silinemedi"));
+
+    // The backup first: a punch must be in the day's backup before it leaves cihaz_hareket.
+    if (yedekListesi.size() > eskiYedek && !saveFileAtomically(yedek, dosyaMetni(yedekListesi), &hata))
+        return basarisiz(QStringLiteral("Günlük yedek dosyası kaydedilemedi"));
+    if (yuklendi || !dosyaListesi.isEmpty()) {
+        const QByteArray metin = dosyaMetni(dosyaListesi);
+        if (!saveFileAtomically(dosya, metin, &hata))
+            return basarisiz(QStringLiteral("Aktarım dosyası kaydedilemedi"));
+        if (!dosyaListesi.isEmpty() && !dosya2.isEmpty() && !saveFileAtomically(dosya2, metin, &hata))
+            return basarisiz(QStringLiteral("İkinci aktarım dosyası kaydedilemedi"));
+    }
+    if (!m_db.commit()) {
+        hata = m_db.lastError().text();
+        return basarisiz(QStringLiteral("Hareketler kaydedilemedi"));
+    }
+    return true;
+}
+
+bool HareketAktarimIsi::poll(Tmainform &form)
+{
+    return Tamamlama(form.datalar(), &form).Izle(m_liste);
+}
+
+AktarimSonucu HareketAktarimIsi::finish(Tmainform &form)
+{
+    Tamamlama t(form.datalar(), &form);
+    t.ayarlar = m_ayarlar;
+    return t.Tamamla(m_liste);
+}
+
+void HareketAktarimIsi::AktarimiHazirla()
+{
+    m_ayarlar.DosyaModu = !ayar.TabloKayit;
+    m_ayarlar.HafizaBosalt = SilKontrol;
+    m_liste.clear();
+}
+
+} // namespace rl

@@ -1,0 +1,98 @@
+#pragma once
+#include "transfer/AktarimIsi.h"
+#include "transfer/CihazIsListesi.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+
+// The completion of a transfer on the UI thread, once every worker has finished: the
+// workers' INSERT batches, the reason-code pass, the hand-over to transfertable or to the
+// transfer text file with the daily backup file, then clearing the terminals and closing
+// their connections.
+//
+// Nothing is lost on a fault: a terminal's memory is cleared only after all of its batches
+// were stored and the hand-over and the backup were saved; the hand-over runs in one
+// transaction under the transfer file's lock, so a failure leaves every punch in
+// cihaz_hareket (and on the terminal) for the next run.
+namespace rl {
+
+class Tdatalar;
+class Tmainform;
+struct SatirFormati;
+
+struct TamamlamaAyarlari {
+    bool DosyaModu = false;     // punches go to the transfer text file, else to transfertable
+    bool HafizaBosalt = true;   // clear the terminals' log memory afterwards
+    int KilitBeklemeMs = 60000; // how long to wait for a file that the main program holds
+};
+
+class Tamamlama
+{
+public:
+    // `form` (optional) shows the progress panel and takes the warnings.
+    explicit Tamamlama(Tdatalar &datalar, Tmainform *form = nullptr);
+
+    TamamlamaAyarlari ayarlar;
+
+    // One supervisor tick: writes each slot's percent to cihaz_liste.TransferDurum; true
+    // when every slot has finished.
+    bool Izle(CihazIsListesi &liste);
+    // The whole completion; frees the slots. Failures come back in the result.
+    AktarimSonucu Tamamla(CihazIsListesi &liste);
+
+    // The reason-code pass over the punches of every terminal of cihaz_liste, in one
+    // transaction; and of one terminal.
+    bool NedenKodlariniUygula(QString *hata = nullptr);
+    bool NedenKodlariniUygula(qint64 cihazId, QString *hata = nullptr);
+
+    // Not failures: person numbers that did not fit their field.
+    const QStringList &uyarilar() const { return m_uyarilar; }
+
+    // "Yedekler\yyyy-mm-dd.txt" below the program folder.
+    static QString YedekDosyasi(const QDate &gun);
+    // The transfer file of the settings, below the program folder unless rooted.
+    static QString AktarimDosyasiYolu();
+
+private:
+    bool nedenKodlari(const QString &kosul, const QVariantList &degerler, QString *hata);
+    bool komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar);
+    bool aktar(QStringList &hatalar);
+    bool dosyadanAl(const QString &dosya, const SatirFormati &format, bool *yuklendi, QStringList *artan,
+                    QString *hata);
+    bool tabloKopyala(const QString &hedef, const QString &kaynak, QString *hata);
+    bool temizlenebilir(const CihazIsKaydi &slot) const;
+    void uyar(const QString &metin);
+    void panel(const QString &yazi);
+    void ilerleme(int yuzde);
+
+    Tdatalar &m_datalar;
+    Tmainform *m_form;
+    QSqlDatabase m_db;
+    QStringList m_uyarilar;
+    int m_sonYuzde = -1;
+};
+
+// The transfer whose completion is the one above. The download job derives from it: its
+// start() calls AktarimiHazirla() and then fills the slots of Liste() and starts their
+// workers.
+class HareketAktarimIsi : public AktarimIsi
+{
+public:
+    bool poll(Tmainform &form) override;
+    AktarimSonucu finish(Tmainform &form) override;
+
+    CihazIsListesi &Liste() { return m_liste; }
+    TamamlamaAyarlari &Ayarlari() { return m_ayarlar; }
+
+protected:
+    // Reads the export mode and the clearing box as they are at the job's start and
+    // starts with an empty slot list.
+    void AktarimiHazirla();
+
+    CihazIsListesi m_liste;
+    TamamlamaAyarlari m_ayarlar;
+};
+
+} // namespace rl

@@ -144,8 +144,6 @@ int transferSaati(const QString &text);
 // A text compared with or stored into an integer column, as the server converts it.
 double sayiDegeri(const QString &text);
 qint64 tamsayiDegeri(const QString &text);
-// "HH:mm:ss" of seconds of the day.
-QString saatSTR(int saniye);
 } // namespace ImportDetail
 
 // The person a punched card belongs to (the card as punched, then its leading-zero variants),

@@ -131,6 +131,8 @@ struct TransferKarari {
     QVector<IzinEtkisi> izinler;
 };
 
+// Readers of transfer-row texts as the server itself compares and converts them (numeric prefixes,
+// "/"-cut dates); the shared StrToIntDef and SQLTarih read other forms and stay apart on purpose.
 namespace ImportDetail {
 // Card text as the database compares it (trailing blanks ignored, case folded).
 QString kartAnahtari(const QString &kart);

@@ -2,6 +2,7 @@
 
 #include "attendance/PuantajPlan.h"
 #include "attendance/PuantajYardimci.h"
+#include "core/Fonksiyonlar.h"
 
 #include <algorithm>
 
@@ -81,20 +82,20 @@ QVector<GirisCikis> GunHareketleri(const PersonelVerisi &v, QDate gun, int ilkGi
             g.giris = g.cikis = g.cikisDakika + ofset;
             g.girisYok = g.eksik = true;
             g.girisMetni = QStringLiteral("null");
-            g.cikisMetni = detail::SaniyeMetni(h->cikisSaniye);
+            g.cikisMetni = SaniyeSaatSTR(h->cikisSaniye);
         } else if (h->cikisSaniye < 0) {
             g.girisDakika = h->girisSaniye / 60;
             g.giris = g.cikis = g.girisDakika + ofset;
             g.cikisYok = g.eksik = true;
-            g.girisMetni = detail::SaniyeMetni(h->girisSaniye);
+            g.girisMetni = SaniyeSaatSTR(h->girisSaniye);
             g.cikisMetni = QStringLiteral("null");
         } else {
             g.girisDakika = h->girisSaniye / 60;
             g.cikisDakika = h->cikisSaniye / 60;
             g.giris = g.girisDakika + ofset;
             g.cikis = g.cikisDakika + ofset + (h->cikisSaniye < h->girisSaniye ? 1440 : 0);
-            g.girisMetni = detail::SaniyeMetni(h->girisSaniye);
-            g.cikisMetni = detail::SaniyeMetni(h->cikisSaniye);
+            g.girisMetni = SaniyeSaatSTR(h->girisSaniye);
+            g.cikisMetni = SaniyeSaatSTR(h->cikisSaniye);
         }
         liste.append(g);
     }

@@ -1,6 +1,7 @@
 #include "attendance/PuantajVeritabani.h"
 
 #include "attendance/PuantajYardimci.h"
+#include "core/Fonksiyonlar.h"
 #include "platform/db/Database.h"
 
 #include <QSqlError>
@@ -51,11 +52,6 @@ bool sorgu(QSqlDatabase db, const QString &sql, const QVariantList &baglar, QStr
         her(s);
     }
     return true;
-}
-
-QString tarihSql(QDate d)
-{
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace
@@ -223,8 +219,8 @@ bool PersonelVerisiYukle(QSqlDatabase db, const QList<qint64> &ids, QDate baslan
     if (ids.isEmpty())
         return true;
     const QString liste = Db::idList(ids);
-    const QString once = tarihSql(baslangic.addDays(-1)), bas = tarihSql(baslangic), son = tarihSql(bitis),
-                  sonra = tarihSql(bitis.addDays(1));
+    const QString once = TarihSQL(baslangic.addDays(-1)), bas = TarihSQL(baslangic), son = TarihSQL(bitis),
+                  sonra = TarihSQL(bitis.addDays(1));
     auto kisi = [&](const Satir &s, const char *kolon) -> PersonelVerisi & { return veriler[s.tam(kolon)]; };
     bool ok = sorgu(db,
                     QStringLiteral("select id, PersonelID, Tarih, VardiyaID from Personel_Ozel_Planlari where VardiyaID>0 "
@@ -293,7 +289,7 @@ bool SonuclariSil(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
     return Db::exec(db,
                     QStringLiteral("delete from hesap_sonuclari where personel_id in (%1) and (tarih between ? and ?)")
                         .arg(Db::idList(ids)),
-                    {tarihSql(baslangic), tarihSql(bitis)}, hata);
+                    {TarihSQL(baslangic), TarihSQL(bitis)}, hata);
 }
 
 bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
@@ -307,23 +303,31 @@ bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
         return false;
     }
     bool ok = SonuclariSil(db, ids, baslangic, bitis, hata);
+    // The values are formatted here rather than bound: a statement of a thousand rows with ten
+    // thousand bound values costs the driver far more than the server's parsing of the text.
+    // Texts go through Db::quote; numbers are integers or the amount's "." decimal text.
     constexpr int parti = 1000;
-    const QVariant bos(QMetaType(QMetaType::QString));
+    const QString bas = QStringLiteral("insert into hesap_sonuclari (personel_id, tarih, giris, cikis, bordro_id, dakika, "
+                                       "miktar, aciklama, satirno, etkisiz_ucret) values ");
+    auto saat = [](const QString &metin) { return metin.isEmpty() ? QStringLiteral("NULL") : Db::quote(metin); };
+    QString sql;
     for (int i = 0; ok && i < satirlar.size(); i += parti) {
         const int n = std::min(parti, int(satirlar.size()) - i);
-        QString sql = QStringLiteral("insert into hesap_sonuclari (personel_id, tarih, giris, cikis, bordro_id, dakika, "
-                                     "miktar, aciklama, satirno, etkisiz_ucret) values ");
-        QVariantList baglar;
-        baglar.reserve(n * 10);
+        sql = bas;
+        sql.reserve(bas.size() + n * 110);
         for (int j = 0; j < n; ++j) {
             const SonucSatiri &s = satirlar[i + j];
-            sql += j ? QStringLiteral(",(?,?,?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?,?,?,?)");
-            baglar << s.personelId << tarihSql(s.tarih) << (s.giris.isEmpty() ? bos : QVariant(s.giris))
-                   << (s.cikis.isEmpty() ? bos : QVariant(s.cikis)) << s.bordroId
-                   << (s.dakika ? QVariant(*s.dakika) : QVariant(QMetaType(QMetaType::Int))) << s.miktar.metin()
-                   << s.aciklama << s.satirno << s.etkisizUcret;
+            if (j)
+                sql += QLatin1Char(',');
+            sql += QLatin1Char('(') + QString::number(s.personelId) + QLatin1Char(',') + Db::quote(TarihSQL(s.tarih))
+                + QLatin1Char(',') + saat(s.giris) + QLatin1Char(',') + saat(s.cikis) + QLatin1Char(',')
+                + QString::number(s.bordroId) + QLatin1Char(',')
+                // The money kinds name no minutes: the column's default applies.
+                + (s.dakika ? QString::number(*s.dakika) : QStringLiteral("DEFAULT")) + QLatin1Char(',')
+                + s.miktar.metin() + QLatin1Char(',') + Db::quote(s.aciklama) + QLatin1Char(',')
+                + QString::number(s.satirno) + QLatin1Char(',') + QString::number(s.etkisizUcret) + QLatin1Char(')');
         }
-        ok = Db::exec(db, sql, baglar, hata);
+        ok = Db::exec(db, sql, {}, hata);
     }
     if (!ok) {
         db.rollback();

@@ -5,20 +5,6 @@
 
 namespace Puantaj::detail {
 
-QString DakikaSaatMetni(int dakika)
-{
-    const int saat = dakika / 60, dk = dakika % 60;
-    return QStringLiteral("%1:%2").arg(saat, saat >= 100 ? 3 : 2, 10, QLatin1Char('0')).arg(dk, 2, 10, QLatin1Char('0'));
-}
-
-QString SaniyeMetni(int saniye)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(saniye / 3600, 2, 10, QLatin1Char('0'))
-        .arg(saniye / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(saniye % 60, 2, 10, QLatin1Char('0'));
-}
-
 int SaniyeDegeri(const QVariant &deger)
 {
     if (deger.isNull() || !deger.isValid())

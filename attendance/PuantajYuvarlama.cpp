@@ -1,6 +1,7 @@
 #include "attendance/PuantajYuvarlama.h"
 
 #include "attendance/PuantajYardimci.h"
+#include "core/Fonksiyonlar.h"
 
 namespace Puantaj {
 
@@ -75,7 +76,7 @@ QVector<UretilenYuvarlama> YuvarlamaSaatleriUret(int baslaDakika, int bitisDakik
     auto metin = [](int dk) {
         if (dk >= 1440)
             dk -= 1440;
-        return detail::DakikaSaatMetni(dk) + QStringLiteral(":00");
+        return DakikaSaatSTR(dk) + QStringLiteral(":00");
     };
     int c = baslaDakika;
     for (;;) {

@@ -142,11 +142,9 @@ int calc(const QStringList &args)
     std::unique_ptr<TestDatabase> tohum;
     QSqlDatabase db;
     if (veritabani.isEmpty()) {
-        tohum = std::make_unique<TestDatabase>(TestDatabase::Empty, QStringLiteral("benchcalc"));
-        QString hata;
-        if (!tohum->isValid()
-            || !tohum->runScript(sourcePath(QStringLiteral("tests/attendance/support_tablolar.sql")), &hata)) {
-            out << "error: " << tohum->error() << hata << Qt::endl;
+        tohum = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("benchcalc"));
+        if (!tohum->isValid()) {
+            out << "error: " << tohum->error() << Qt::endl;
             return 1;
         }
         db = tohum->db();

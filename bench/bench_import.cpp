@@ -8,7 +8,6 @@
 #include "platform/ini/IniFile.h"
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/terminals/support_tablolar.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -260,10 +259,6 @@ int importBench(const QStringList &args)
         return 1;
     }
     QString e;
-    if (!tdb.runSql(importTablolariSql(), &e)) {
-        out() << "tables: " << e << Qt::endl;
-        return 1;
-    }
     int bilinmeyen = 0;
     QElapsedTimer t;
     t.start();

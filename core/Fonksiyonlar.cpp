@@ -217,6 +217,11 @@ int SaatSTRDakika(const QString &metin)
     return ZamanDakika(SaatCevir(metin));
 }
 
+QString SaniyeSaatSTR(int saniye)
+{
+    return QString::asprintf("%2.2d:%2.2d:%2.2d", saniye / 3600, saniye / 60 % 60, saniye % 60);
+}
+
 QString DakikaSaatSTR(int dakika)
 {
     const int saat = dakika / 60;

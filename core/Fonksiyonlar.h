@@ -35,6 +35,8 @@ int ZamanDakika(const QTime &saat);
 int ZamanDakika(const QDateTime &saat);
 // 0 for an empty text, else the text read as a time of day (midnight when unreadable) in minutes.
 int SaatSTRDakika(const QString &metin);
+// "hh:mm:ss" of a count of seconds (a TIME column's value); no wrap at a day.
+QString SaniyeSaatSTR(int saniye);
 // "hh:mm" of a count of minutes; three digits of hours from 100 hours on; no wrap at a day.
 QString DakikaSaatSTR(int dakika);
 // "hh:mm" of a span given in days: the hours of the fractional day and the minutes.

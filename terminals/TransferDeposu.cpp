@@ -1,5 +1,6 @@
 #include "terminals/TransferDeposu.h"
 
+#include "core/Fonksiyonlar.h"
 #include "platform/db/Database.h"
 
 #include <QSqlError>
@@ -21,7 +22,7 @@ QVariant bosMetin()
 }
 QVariant saatDegeri(int saniye)
 {
-    return saniye < 0 ? bosMetin() : QVariant(saatSTR(saniye));
+    return saniye < 0 ? bosMetin() : QVariant(SaniyeSaatSTR(saniye));
 }
 QVariant tamsayi(const std::optional<qint64> &v)
 {
@@ -493,7 +494,7 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
                QStringLiteral("TatilID=values(TatilID), Bitis=values(Bitis), Aciklama=values(Aciklama), "
                               "NedenIzin=values(NedenIzin)"),
                [](const Izin &i, QVariantList &b) {
-                   b << i.PersonelId << i.TatilID << i.Tarih << saatSTR(i.Basla) << saatSTR(i.Bitis) << i.GunIciIzin
+                   b << i.PersonelId << i.TatilID << i.Tarih << SaniyeSaatSTR(i.Basla) << SaniyeSaatSTR(i.Bitis) << i.GunIciIzin
                      << i.Aciklama << i.NedenIzin;
                },
                komut);

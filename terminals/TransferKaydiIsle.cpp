@@ -88,14 +88,6 @@ qint64 tamsayiDegeri(const QString &text)
     return qint64(v);
 }
 
-QString saatSTR(int s)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace ImportDetail
 
 using namespace ImportDetail;

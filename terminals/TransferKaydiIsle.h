@@ -131,6 +131,8 @@ struct TransferKarari {
     QVector<IzinEtkisi> izinler;
 };
 
+// Readers of transfer-row texts as the server itself compares and converts them (numeric prefixes,
+// "/"-cut dates); the shared StrToIntDef and SQLTarih read other forms and stay apart on purpose.
 namespace ImportDetail {
 // Card text as the database compares it (trailing blanks ignored, case folded).
 QString kartAnahtari(const QString &kart);
@@ -144,8 +146,6 @@ int transferSaati(const QString &text);
 // A text compared with or stored into an integer column, as the server converts it.
 double sayiDegeri(const QString &text);
 qint64 tamsayiDegeri(const QString &text);
-// "HH:mm:ss" of seconds of the day.
-QString saatSTR(int saniye);
 } // namespace ImportDetail
 
 // The person a punched card belongs to (the card as punched, then its leading-zero variants),

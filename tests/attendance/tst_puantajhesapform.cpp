@@ -32,10 +32,8 @@ private:
 
 void tst_PuantajHesapForm::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
     QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-    QString hata;
-    QVERIFY2(m_db->runScript(sourcePath("tests/attendance/support_tablolar.sql"), &hata), qPrintable(hata));
     sql("insert into puantajgruplari (id, GunlukSaat) values (1, '09:00:00')");
     sql("insert into bordroalanlari values (1, 'NORMAL', 1)");
     sql("insert into gunluk_hesap (id, GirisSaati, CikisSaati, GecGelme, ErkenCikma, EnErkenGiris) values "

@@ -45,10 +45,8 @@ private:
 
 void tst_PuantajMotor::initTestCase()
 {
-    m_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+    m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
     QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-    QString hata;
-    QVERIFY2(m_db->runScript(sourcePath("tests/attendance/support_tablolar.sql"), &hata), qPrintable(hata));
     sql("insert into puantajgruplari (id, GunlukSaat, DevamsizlikID, CezaBordroID, CezaSuresi) values "
         "(1, '09:00:00', 50, 60, '01:30')");
     sql("insert into bordroalanlari values (1, 'NORMAL', 1), (50, 'DEVAMSIZLIK', 6)");
@@ -95,21 +93,21 @@ void tst_PuantajMotor::donemHesabi()
     QString hata;
     QVERIFY2(m.HesapBaslat(m_db->db(), &hata), qPrintable(hata));
     QCOMPARE(satirlar(1), (QStringList{
-                              "01-01|NULL|NULL|9|NULL|NULL|eski|NULL|NULL",
-                              "01-02|NULL|NULL|40|NULL|-500.100000|Kesinti|0|0",
-                              "01-02|NULL|NULL|1001|540|0.000000|Çalışılması Gereken Süre|0|0",
-                              "01-02|08:00:00|17:00:00|1|540|540.000000|BORDRO HESAP (NORMAL)|0|0",
-                              "01-03|NULL|NULL|1001|540|0.000000|Çalışılması Gereken Süre|0|0",
-                              "01-03|NULL|NULL|50|540|-540.000000|DEVAMSIZLIK|0|1",
-                              "01-04|NULL|NULL|9|NULL|NULL|eski|NULL|NULL",
+                              "01-01|NULL|NULL|9|0|0.00000|eski|0|0",
+                              "01-02|NULL|NULL|40|0|-500.10000|Kesinti|0|0",
+                              "01-02|NULL|NULL|1001|540|0.00000|Çalışılması Gereken Süre|0|0",
+                              "01-02|08:00:00|17:00:00|1|540|540.00000|BORDRO HESAP (NORMAL)|0|0",
+                              "01-03|NULL|NULL|1001|540|0.00000|Çalışılması Gereken Süre|0|0",
+                              "01-03|NULL|NULL|50|540|-540.00000|DEVAMSIZLIK|0|1",
+                              "01-04|NULL|NULL|9|0|0.00000|eski|0|0",
                           }));
-    QCOMPARE(satirlar(6), QStringList{"01-01|NULL|NULL|9|NULL|NULL|eski|NULL|NULL"});
+    QCOMPARE(satirlar(6), QStringList{"01-01|NULL|NULL|9|0|0.00000|eski|0|0"});
     QCOMPARE(log, QStringList{"006 - P6 Kişi --- Çalışma grubu bulunamadı"});
     // A person who left before the period keeps his rows; one hired on 01-03 gets rows from then.
     QCOMPARE(satirlar(7).size(), 3);
-    QCOMPARE(satirlar(8), (QStringList{"01-01|NULL|NULL|9|NULL|NULL|eski|NULL|NULL",
-                                       "01-03|NULL|NULL|1001|540|0.000000|Çalışılması Gereken Süre|0|0",
-                                       "01-03|NULL|NULL|50|540|-540.000000|DEVAMSIZLIK|0|1"}));
+    QCOMPARE(satirlar(8), (QStringList{"01-01|NULL|NULL|9|0|0.00000|eski|0|0",
+                                       "01-03|NULL|NULL|1001|540|0.00000|Çalışılması Gereken Süre|0|0",
+                                       "01-03|NULL|NULL|50|540|-540.00000|DEVAMSIZLIK|0|1"}));
     QCOMPARE(m.sayac().kisi, 3);
     QCOMPARE(m.sayac().gun, 3);
 }
@@ -135,8 +133,8 @@ void tst_PuantajMotor::durdurma()
         QCOMPARE(satirlar(kisi).filter("BORDRO HESAP").size(), 1);
     // Persons four and five lost their old rows of the period and got none.
     for (int kisi = 4; kisi <= 5; ++kisi)
-        QCOMPARE(satirlar(kisi), (QStringList{"01-02|NULL|NULL|9|NULL|NULL|eski|NULL|NULL",
-                                              "01-03|NULL|NULL|9|NULL|NULL|eski|NULL|NULL"}));
+        QCOMPARE(satirlar(kisi), (QStringList{"01-02|NULL|NULL|9|0|0.00000|eski|0|0",
+                                              "01-03|NULL|NULL|9|0|0.00000|eski|0|0"}));
     QCOMPARE(yuzdeler.first(), 0);
     QVERIFY(std::is_sorted(yuzdeler.begin(), yuzdeler.end()));
 }

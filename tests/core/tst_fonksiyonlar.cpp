@@ -30,6 +30,22 @@ private slots:
         QCOMPARE(DakikaSaatSTR(dakika), metin);
     }
 
+    void saniyeSaatSTR_data()
+    {
+        QTest::addColumn<int>("saniye");
+        QTest::addColumn<QString>("metin");
+        QTest::newRow("midnight") << 0 << "00:00:00";
+        QTest::newRow("seconds kept") << 8 * 3600 + 5 * 60 + 7 << "08:05:07";
+        QTest::newRow("last second") << 86399 << "23:59:59";
+        QTest::newRow("no wrap at a day") << 86400 + 60 << "24:01:00";
+    }
+    void saniyeSaatSTR()
+    {
+        QFETCH(int, saniye);
+        QFETCH(QString, metin);
+        QCOMPARE(SaniyeSaatSTR(saniye), metin);
+    }
+
     void saatSTRDakika_data()
     {
         QTest::addColumn<QString>("metin");

@@ -1,7 +1,6 @@
 // The log import: transfer rows into movements, leaves or error numbers, on a small fixture.
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
-#include "tests/terminals/support_tablolar.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -107,10 +106,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        QString e;
-        QVERIFY2(m_db->runSql(importTablolariSql(), &e), qPrintable(e));
     }
     void init() { fixture(); }
     void cleanupTestCase() { m_db.reset(); }

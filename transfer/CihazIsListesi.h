@@ -1,0 +1,71 @@
+#pragma once
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The job slot of one terminal in a transfer. The job fills the identity before the worker
+// starts; the worker writes the progress fields and the statements; the UI thread reads
+// them on its timer and, once `Bitti` is set, runs the completion over the whole list.
+namespace rl {
+
+struct CihazIsKaydi {
+    // Identity, set by the job before the worker starts and not changed afterwards.
+    int CihazID = 0;   // cihaz_liste.id
+    QString Ad;        // "Cihaz" followed by the terminal id
+    int CihazTipi = 1; // terminal kind (1..7)
+    int CihazNo = 1;
+    QString CihazHarf;
+    int BaglantiTipi = 1; // 1 Ethernet, 2 serial, 3 USB
+    QString IpAdres;
+    int IpPort = 4370;
+    int MakineNo = 1;
+    int BaudRate = 19200;
+    int ComPort = 1;
+    int GirisCikis = 1; // direction mode: 0 by the record, 1 always entry, 2 always exit
+
+    // Written by the worker, read by the UI thread.
+    std::atomic<bool> Baglandi{false};     // the connection the completion clears through is open
+    std::atomic<bool> IndirmeTamam{false}; // the log was read to its end without a fault
+    std::atomic<int> BeklenenToplam{-1};   // records the terminal reported (-1 unknown)
+    std::atomic<int> Ilerleme{-1};         // records handled so far
+    std::atomic<int> Okunan{0};            // records read from the terminal
+    std::atomic<int> BildirilenYuzde{-1};  // last percent shown by a personnel job
+    // Set as the worker's very last write: the statements are complete.
+    std::atomic<bool> Bitti{false};
+
+    // UI thread only: the percent last written to cihaz_liste.TransferDurum.
+    int YazilanYuzde = -1;
+
+    // Clears the terminal's log memory; true when it was cleared. Called by the completion on
+    // the UI thread only when every punch of this terminal is safely handed over. It must
+    // itself refuse when the terminal now holds more records than were read, unless
+    // `ayar.SilmeyeZorla` is set. Empty: the kind is never cleared.
+    std::function<bool(const CihazIsKaydi &)> HafizaTemizle;
+    // Closes the terminal's connection and ends (joins) its worker; called once by the
+    // completion before the slot is freed.
+    std::function<void(CihazIsKaydi &)> BaglantiyiKapat;
+
+    // The multi-row INSERT statements for cihaz_hareket (values quoted by the database layer).
+    void KomutEkle(const QString &komut);
+    void KomutlariAyarla(const QStringList &komutlar);
+    QStringList Komutlar() const;
+
+private:
+    mutable QMutex m_kilit;
+    QStringList m_komutlar;
+};
+
+// The slots of one transfer in the order the job created them; a slot's index is stored in
+// its terminal's cihaz_liste.SiraNo.
+using CihazIsListesi = std::vector<std::unique_ptr<CihazIsKaydi>>;
+
+// Kinds whose terminal hands every stored record again until its memory is cleared: for
+// them an incomplete download is dropped (the next run reads it whole) and a new download
+// replaces the copies still waiting from an earlier run.
+bool KayitlarCihazdaKalir(int cihazTipi);
+
+} // namespace rl

@@ -72,6 +72,30 @@ void HareketIndirmeIsi::SdkSurumTestiniSifirla()
 
 void HareketIndirmeIsi::start(Tmainform &form)
 {
+    Baslat(form.datalar(), &form);
+}
+
+bool HareketIndirmeIsi::HepsiBitti() const
+{
+    for (const auto &k : m_kanallar)
+        if (!k->Bitti())
+            return false;
+    return true;
+}
+
+QStringList HareketIndirmeIsi::Hatalar() const
+{
+    QStringList h;
+    for (const auto &k : m_kanallar) {
+        const QString metin = k->HataMetni();
+        if (!metin.isEmpty())
+            h << metin;
+    }
+    return h;
+}
+
+void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
+{
     // A run that was never completed is ended before its slots are replaced.
     m_iptal = true;
     kapat();
@@ -88,7 +112,6 @@ void HareketIndirmeIsi::start(Tmainform &form)
     sablon.YedekBaslangic = YedekBaslangicTarihi;
     sablon.YedekBitis = YedekBitisTarihi;
 
-    Tdatalar &datalar = form.datalar();
     QString hata;
     const QList<CihazKaydi> cihazlar = datalar.CihazListesi(&hata);
     if (!hata.isEmpty())
@@ -143,7 +166,7 @@ void HareketIndirmeIsi::start(Tmainform &form)
     for (const CihazKaydi &c : cihazlar) {
         if (siraliTip(c.CihazTipi) || c.baglan != 1 || c.AktarimdaGoster != 1)
             continue;
-        if (c.CihazTipi == 1 && !SdkSurumuYeterli(&form))
+        if (c.CihazTipi == 1 && !SdkSurumuYeterli(ebeveyn))
             continue;
         m_paralel.push_back(ekle(c));
     }
@@ -187,11 +210,7 @@ AktarimSonucu HareketIndirmeIsi::finish(Tmainform &form)
 {
     beklet();
     AktarimSonucu sonuc;
-    for (const auto &k : m_kanallar) {
-        const QString h = k->HataMetni();
-        if (!h.isEmpty())
-            sonuc.hatalar << h;
-    }
+    sonuc.hatalar = Hatalar();
     if (m_tamamlayici) {
         const AktarimSonucu t = m_tamamlayici(form, m_liste);
         sonuc.hatalar << t.hatalar;

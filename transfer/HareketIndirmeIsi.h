@@ -16,6 +16,8 @@ class QWidget;
 // run in parallel. The slots are handed to the completion once every one has finished.
 namespace rl {
 
+class Tdatalar;
+
 class HareketIndirmeIsi : public AktarimIsi
 {
 public:
@@ -32,6 +34,13 @@ public:
     void start(Tmainform &form) override;
     bool poll(Tmainform &form) override;
     AktarimSonucu finish(Tmainform &form) override;
+
+    // The same without a window: builds the slots from the terminal table of `datalar` and
+    // starts the workers (`ebeveyn` owns the SDK version message); then true once every slot
+    // has finished; the download's failures, one line per terminal.
+    void Baslat(Tdatalar &datalar, QWidget *ebeveyn = nullptr);
+    bool HepsiBitti() const;
+    QStringList Hatalar() const;
 
     void setTamamlayici(Tamamlayici t) { m_tamamlayici = std::move(t); }
     void setIzleyici(Izleyici i) { m_izleyici = std::move(i); }

@@ -119,11 +119,12 @@ int download(const QStringList &args)
     const Olcum all = indir(datalar);
     const qint64 expected = qint64(terminals) * logs;
     const bool ok = all.errors.isEmpty() && all.punches == expected;
-    out << "download: " << terminals << " simulated terminals x " << logs << " logs: " << all.punches
-        << " punches in " << all.statements << " INSERT statements, " << all.ms << " ms ("
-        << qRound64(all.punches * 1000.0 / all.ms) << " punches/s)" << (ok ? "" : " WITH FAILURES") << Qt::endl;
-    out << "download: slowest single terminal alone " << slowest << " ms; parallel run / slowest single = "
-        << QString::number(double(all.ms) / double(slowest), 'f', 2) << " (goal <= 1.50)" << Qt::endl;
+    out << "download: " << terminals << " simulated terminals x " << logs << " logs: " << all.punches << " punches in "
+        << all.statements << " INSERT statements, " << all.ms << " ms (" << qRound64(all.punches * 1000.0 / all.ms)
+        << " punches/s)" << (ok ? "" : " WITH FAILURES") << Qt::endl;
+    out << "download: slowest single terminal alone " << slowest
+        << " ms; parallel run / slowest single = " << QString::number(double(all.ms) / double(slowest), 'f', 2)
+        << " (goal <= 1.50)" << Qt::endl;
     out << "download: peak memory " << peakMemoryKiB() << " KiB" << Qt::endl;
     return ok ? 0 : 1;
 }

@@ -69,8 +69,8 @@ private:
 
     CihazIsListesi m_liste;
     std::vector<std::unique_ptr<THareketKanal>> m_kanallar;
-    std::vector<THareketKanal *> m_sirali;   // kinds 4 and 6, one after another
-    std::vector<THareketKanal *> m_paralel;  // the others, together
+    std::vector<THareketKanal *> m_sirali;  // kinds 4 and 6, one after another
+    std::vector<THareketKanal *> m_paralel; // the others, together
     std::thread m_baslatici;
     std::atomic<bool> m_iptal{false};
     struct Gosterilen {

@@ -290,10 +290,17 @@ bool THareketKanal::KanalBaglan(bool sifreIle)
             m_qb->HaberlesmeSifresiAyarla(sifre);
         bool bagli = false;
         switch (s.BaglantiTipi) {
-        case 1: bagli = m_qb->AgBaglan(s.IpAdres, s.IpPort); break;
-        case 2: bagli = m_qb->SeriBaglan(s.ComPort, s.MakineNo, s.BaudRate); break;
-        case 3: bagli = m_qb->UsbBaglan(s.MakineNo); break;
-        default: break;
+        case 1:
+            bagli = m_qb->AgBaglan(s.IpAdres, s.IpPort);
+            break;
+        case 2:
+            bagli = m_qb->SeriBaglan(s.ComPort, s.MakineNo, s.BaudRate);
+            break;
+        case 3:
+            bagli = m_qb->UsbBaglan(s.MakineNo);
+            break;
+        default:
+            break;
         }
         if (bagli && sifreIle) {
             m_kimlikBicimi = m_qb->MetinKimlikliMi(1) ? 1 : 0;
@@ -310,17 +317,26 @@ bool THareketKanal::KanalBaglan(bool sifreIle)
     }
     case 4:
         switch (s.BaglantiTipi) {
-        case 1: return m_sbxpc->AgBaglan(s.MakineNo, s.IpAdres, s.IpPort, sifre);
-        case 2: return m_sbxpc->SeriBaglan(s.MakineNo, s.ComPort, s.BaudRate);
-        case 3: return m_sbxpc->SeriBaglan(1, 0, s.BaudRate);
-        default: return false;
+        case 1:
+            return m_sbxpc->AgBaglan(s.MakineNo, s.IpAdres, s.IpPort, sifre);
+        case 2:
+            return m_sbxpc->SeriBaglan(s.MakineNo, s.ComPort, s.BaudRate);
+        case 3:
+            return m_sbxpc->SeriBaglan(1, 0, s.BaudRate);
+        default:
+            return false;
         }
     case 6:
         switch (s.BaglantiTipi) {
-        case 1: return m_saat->AgAyarla(s.IpAdres, s.IpPort, sifre) && m_saat->BaglantiAc(s.MakineNo);
-        case 2: return m_saat->BaglantiAc(s.MakineNo);
-        case 3: m_saat->setIsUSB(true); return m_saat->BaglantiAc(s.MakineNo);
-        default: return false;
+        case 1:
+            return m_saat->AgAyarla(s.IpAdres, s.IpPort, sifre) && m_saat->BaglantiAc(s.MakineNo);
+        case 2:
+            return m_saat->BaglantiAc(s.MakineNo);
+        case 3:
+            m_saat->setIsUSB(true);
+            return m_saat->BaglantiAc(s.MakineNo);
+        default:
+            return false;
         }
     default:
         return false;
@@ -330,11 +346,21 @@ bool THareketKanal::KanalBaglan(bool sifreIle)
 void THareketKanal::Indir()
 {
     switch (m_slot.CihazTipi) {
-    case 1: QbIndir(); break;
-    case 3: ADeviceIndir(); break;
-    case 4: SbxpcIndir(); break;
-    case 6: SaatIndir(); break;
-    default: Bitir(KanalSonucu::Desteklenmiyor, false); break;
+    case 1:
+        QbIndir();
+        break;
+    case 3:
+        ADeviceIndir();
+        break;
+    case 4:
+        SbxpcIndir();
+        break;
+    case 6:
+        SaatIndir();
+        break;
+    default:
+        Bitir(KanalSonucu::Desteklenmiyor, false);
+        break;
     }
 }
 
@@ -344,13 +370,7 @@ void THareketKanal::QbIndir()
     int beklenen = 0;
     m_qb->DurumBilgisiAl(makine, 6, beklenen);
     const bool listelendi = m_qb->TumHareketleriOku(makine);
-    m_beklenen = beklenen;
-    m_toplam = beklenen;
-    m_slot.BeklenenToplam = beklenen;
-    m_slot.Okunan = 0;
-    m_ilerlemeSayaci = 0;
-    m_ilerleme = 0;
-    m_slot.Ilerleme = 0;
+    BeklenenAyarla(beklenen);
 
     int okunan = 0;
     // The terminal keeps every record until it is cleared, so a cancelled read loses nothing.
@@ -394,12 +414,7 @@ void THareketKanal::ADeviceIndir()
         Bitir(KanalSonucu::Koptu, true);
         return;
     }
-    m_ilerlemeSayaci = 0;
-    m_ilerleme = 0;
-    m_slot.Ilerleme = 0;
-    m_beklenen = int(kayitlar.size());
-    m_toplam = m_beklenen;
-    m_slot.BeklenenToplam = m_beklenen;
+    BeklenenAyarla(int(kayitlar.size()));
     m_slot.Okunan = int(kayitlar.size());
     for (const ADeviceLog &k : std::as_const(kayitlar)) {
         if (k.kind >= 3) {
@@ -433,38 +448,20 @@ void THareketKanal::SbxpcIndir()
     int beklenen = 0;
     m_sbxpc->DurumBilgisiAl(makine, 11, beklenen);
     const bool listelendi = m_sbxpc->TumHareketleriOku(makine);
-    m_slot.Okunan = 0;
-    m_ilerlemeSayaci = 0;
-    m_ilerleme = 0;
-    m_slot.Ilerleme = 0;
-    if (beklenen == 0)
-        beklenen = 1;
-    m_beklenen = beklenen;
-    m_toplam = beklenen;
-    m_slot.BeklenenToplam = beklenen;
+    BeklenenAyarla(beklenen == 0 ? 1 : beklenen);
 
-    // The terminal marks what it handed over as read: the listing is always read to its end.
-    int okunan = 0;
-    while (listelendi) {
-        CihazHareketi h;
-        int cihaz = 0, kisi = 0, kaydeden = 0, dogrulama = 0;
-        if (!m_sbxpc->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, dogrulama, h.yil, h.ay, h.gun, h.saat,
-                                         h.dakika, h.saniye))
-            break;
-        h.saniye = 0;
-        h.PersonelNo = kisi;
-        // Low byte: how the person was verified; second byte: the key pressed (entry, exit, ...).
-        h.OnayTipi = dogrulama & 0xFF;
-        h.GirisCikis = (dogrulama >> 8) & 0xFF;
-        m_slot.Okunan = ++okunan;
-        if (!PencereIcinde(h))
-            continue;
-        HareketSQLEkle(h);
-    }
-    if (yedek) {
-        m_ilerlemeSayaci = m_beklenen;
-        IlerlemeYaz();
-    }
+    if (listelendi)
+        KartHareketleriniOku([this, makine](CihazHareketi &h) {
+            int cihaz = 0, kisi = 0, kaydeden = 0, dogrulama = 0;
+            if (!m_sbxpc->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, dogrulama, h.yil, h.ay, h.gun, h.saat,
+                                             h.dakika, h.saniye))
+                return false;
+            h.PersonelNo = kisi;
+            // Low byte: how the person was verified; second byte: the key pressed (entry, exit, ...).
+            h.OnayTipi = dogrulama & 0xFF;
+            h.GirisCikis = (dogrulama >> 8) & 0xFF;
+            return true;
+        });
     const bool tamam = listelendi && m_sbxpc->isConnected();
     m_sbxpc->BaglantiyiKes();
     Bitir(tamam ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
@@ -476,41 +473,53 @@ void THareketKanal::SaatIndir()
     const bool yedek = m_ayarlar.HareketYedekleriniAl;
     m_saat->CihaziEtkinlestir(makine, 0);
     m_saat->setReadMark(true);
-    m_slot.Okunan = 0;
-    m_ilerlemeSayaci = 0;
-    m_ilerleme = 0;
     int beklenen = 0;
     m_saat->DurumBilgisiAl(makine, 6, beklenen);
-    if (yedek && beklenen == 0)
-        beklenen = 100;
-    m_beklenen = beklenen;
-    m_toplam = beklenen;
-    m_slot.BeklenenToplam = beklenen;
-    m_slot.Ilerleme = 0;
+    BeklenenAyarla(yedek && beklenen == 0 ? 100 : beklenen);
 
     const bool listelendi = yedek ? m_saat->TumHareketleriOku(makine) : m_saat->YeniHareketleriOku(makine);
-    int okunan = 0;
-    while (listelendi) {
-        CihazHareketi h;
-        int cihaz = 0, kisi = 0, kaydeden = 0;
-        if (!m_saat->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.GirisCikis, h.yil, h.ay, h.gun, h.saat,
-                                        h.dakika))
-            break;
-        h.saniye = 0;
-        h.PersonelNo = kisi;
-        m_slot.Okunan = ++okunan;
-        if (!PencereIcinde(h))
-            continue;
-        HareketSQLEkle(h);
-    }
-    if (yedek) {
-        m_ilerlemeSayaci = m_beklenen;
-        IlerlemeYaz();
-    }
+    if (listelendi)
+        KartHareketleriniOku([this, makine](CihazHareketi &h) {
+            int cihaz = 0, kisi = 0, kaydeden = 0;
+            if (!m_saat->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.GirisCikis, h.yil, h.ay, h.gun, h.saat,
+                                            h.dakika))
+                return false;
+            h.PersonelNo = kisi;
+            return true;
+        });
     const bool tamam = listelendi && m_saat->isConnected();
     m_saat->CihaziEtkinlestir(makine, 1);
     m_saat->BaglantiyiKes();
     Bitir(tamam ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
+}
+
+void THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki)
+{
+    // The terminal marks what it handed over as read: the listing is always read to its end.
+    int okunan = 0;
+    for (;;) {
+        CihazHareketi h;
+        if (!sonraki(h))
+            break;
+        h.saniye = 0;
+        m_slot.Okunan = ++okunan;
+        if (PencereIcinde(h))
+            HareketSQLEkle(h);
+    }
+    if (m_ayarlar.HareketYedekleriniAl) {
+        m_ilerlemeSayaci = m_beklenen;
+        IlerlemeYaz();
+    }
+}
+
+void THareketKanal::BeklenenAyarla(int beklenen)
+{
+    m_beklenen = beklenen;
+    m_toplam = beklenen;
+    m_slot.BeklenenToplam = beklenen;
+    m_slot.Okunan = 0;
+    m_ilerlemeSayaci = 0;
+    IlerlemeYaz();
 }
 
 bool THareketKanal::PencereIcinde(const CihazHareketi &h) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -64,8 +65,8 @@ public:
 
 private:
     Sabitler m_s;
-    QString m_sabitSon;  // the quoted terminal fields that end every row
-    QString m_cihazNo;   // quoted terminal-number text
+    QString m_sabitSon; // the quoted terminal fields that end every row
+    QString m_cihazNo;  // quoted terminal-number text
     QString m_gcModu;
     QString m_cihazId;
     QString m_guncel;
@@ -92,11 +93,11 @@ enum KanalDurumu { DurumDegismedi = -1, Baglanamadi = 0, Baglandi = 1 };
 // How a worker ended.
 enum class KanalSonucu {
     Calisiyor,
-    Tamam,            // read to the end
-    Baglanamadi,      // no connection
-    Koptu,            // the line broke during the download: what was read is kept, the rest stays
-    Desteklenmiyor,   // no control for this terminal or connection kind
-    Iptal,            // cancelled before the download
+    Tamam,          // read to the end
+    Baglanamadi,    // no connection
+    Koptu,          // the line broke during the download: what was read is kept, the rest stays
+    Desteklenmiyor, // no control for this terminal or connection kind
+    Iptal,          // cancelled before the download
 };
 
 // `THareketKanal`: the worker of one terminal. The job creates it on the UI thread, fills its
@@ -104,8 +105,7 @@ enum class KanalSonucu {
 class THareketKanal
 {
 public:
-    THareketKanal(CihazIsKaydi &slot, int slotIndex, const KanalAyarlari &ayarlar,
-                  const std::atomic<bool> *iptal);
+    THareketKanal(CihazIsKaydi &slot, int slotIndex, const KanalAyarlari &ayarlar, const std::atomic<bool> *iptal);
     ~THareketKanal();
     THareketKanal(const THareketKanal &) = delete;
     THareketKanal &operator=(const THareketKanal &) = delete;
@@ -140,6 +140,10 @@ private:
     void ADeviceIndir();
     void SbxpcIndir();
     void SaatIndir();
+    // Read loop of kinds 4 and 6 over their next-record call.
+    void KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki);
+    // The terminal's count for the bar; progress and read count start again at 0.
+    void BeklenenAyarla(int beklenen);
     // Date window of kinds 4 and 6: false when the record lies outside it.
     bool PencereIcinde(const CihazHareketi &h) const;
     void HareketSQLEkle(const CihazHareketi &h);

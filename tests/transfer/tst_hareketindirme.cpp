@@ -23,10 +23,16 @@ namespace {
 // One stored punch as cihaz_hareket shows it.
 QString satir(const QSqlQuery &q)
 {
-    return QStringList{q.value(0).toDate().toString("yyyy-MM-dd"), q.value(1).toTime().toString("HH:mm:ss"),
-                       q.value(2).toString(),   q.value(3).toString(), q.value(4).toString(),
-                       q.value(5).toString(),   q.value(6).toString(), q.value(7).toString(),
-                       q.value(8).toString(),   q.value(9).toString()}
+    return QStringList{q.value(0).toDate().toString("yyyy-MM-dd"),
+                       q.value(1).toTime().toString("HH:mm:ss"),
+                       q.value(2).toString(),
+                       q.value(3).toString(),
+                       q.value(4).toString(),
+                       q.value(5).toString(),
+                       q.value(6).toString(),
+                       q.value(7).toString(),
+                       q.value(8).toString(),
+                       q.value(9).toString()}
         .join(QLatin1Char('|'));
 }
 
@@ -46,15 +52,24 @@ class TestHareketIndirme : public QObject
     qint64 cihazEkle(int no, int tip, int port, const QString &harf, int baglantiTipi = 1, int girisCikis = 0)
     {
         QSqlQuery q(db());
-        const bool ok = Db::exec(db(),
-                                 "insert into cihaz_liste (cihazno, CihazHarf, cihazadi, baglantitipi, makineno, portno, "
-                                 "baudrate, ipadres, ipport, parola, giris_cikis, baglan, AktarimdaGoster, CihazTipi) "
-                                 "values (?, ?, ?, ?, 1, 1, 115200, '127.0.0.1', ?, '', ?, 1, 1, ?)",
-                                 {no, harf, QStringLiteral("Cihaz%1").arg(no), baglantiTipi, port, girisCikis, tip},
-                                 nullptr, &q);
+        const bool ok =
+            Db::exec(db(),
+                     "insert into cihaz_liste (cihazno, CihazHarf, cihazadi, baglantitipi, makineno, portno, "
+                     "baudrate, ipadres, ipport, parola, giris_cikis, baglan, AktarimdaGoster, CihazTipi) "
+                     "values (?, ?, ?, ?, 1, 1, 115200, '127.0.0.1', ?, '', ?, 1, 1, ?)",
+                     {no, harf, QStringLiteral("Cihaz%1").arg(no), baglantiTipi, port, girisCikis, tip}, nullptr, &q);
         if (!ok)
             qFatal("cannot add a terminal row");
         return q.lastInsertId().toLongLong();
+    }
+
+    // A simulated terminal of the kind with these logs and faults; its port.
+    int simCihaz(const QString &tur, const QJsonArray &kayitlar, const QJsonObject &ariza = {})
+    {
+        const int port = m_sim.add(tur);
+        if (!m_sim.control.seedLogs(port, kayitlar) || (!ariza.isEmpty() && !m_sim.control.setFaults(port, ariza)))
+            qFatal("cannot seed a terminal");
+        return port;
     }
 
     // Runs the job to its completion; the completion runs every statement of every slot.
@@ -132,12 +147,13 @@ private slots:
     void ucTipinKayitlari()
     {
         const int qbt = m_sim.add("qbt", {{"textIds", true}});
-        m_sim.control.seedLogs(qbt, {SimFixture::log("00042", "2024-03-05 08:07:09", 1, 1),
-                                     SimFixture::log("1234567", "2024-03-05 17:30:00", 2, 15),
-                                     // impossible date and hour: dropped, but counted
-                                     QJsonObject{{"user", "7"}, {"year", 2100}, {"month", 1}, {"day", 1}},
-                                     QJsonObject{{"user", "7"}, {"year", 2024}, {"month", 2}, {"day", 30}},
-                                     QJsonObject{{"user", "7"}, {"year", 2024}, {"month", 3}, {"day", 1}, {"hour", 25}}});
+        m_sim.control.seedLogs(qbt,
+                               {SimFixture::log("00042", "2024-03-05 08:07:09", 1, 1),
+                                SimFixture::log("1234567", "2024-03-05 17:30:00", 2, 15),
+                                // impossible date and hour: dropped, but counted
+                                QJsonObject{{"user", "7"}, {"year", 2100}, {"month", 1}, {"day", 1}},
+                                QJsonObject{{"user", "7"}, {"year", 2024}, {"month", 2}, {"day", 30}},
+                                QJsonObject{{"user", "7"}, {"year", 2024}, {"month", 3}, {"day", 1}, {"hour", 25}}});
         const int smack = m_sim.add("smack");
         m_sim.control.seedLogs(smack, {SimFixture::log("15", "2024-03-06 07:59:45", 2, 3)});
         const int master = m_sim.add("master");
@@ -157,12 +173,11 @@ private slots:
         QVERIFY2(sonuc.hatalar.isEmpty(), qPrintable(sonuc.hatalar.join('\n')));
 
         const auto id = [](qint64 v) { return QString::number(v); };
-        QCOMPARE(hareketler(),
-                 (QStringList{"2024-03-05|08:07:09|00042|1|0|1|1|A|1|" + id(a),
-                              "2024-03-05|17:30:00|1234567|2|0|5|1|A|1|" + id(a),
-                              "2024-03-06|07:59:00|00015|2|1|3|2|B|1|" + id(b),
-                              "2024-03-07|12:00:10|00088|0|2|1|234|C|1|" + id(c),
-                              "2024-03-07|12:02:00|00555|0|2|1|234|C|1|" + id(c)}));
+        QCOMPARE(hareketler(), (QStringList{"2024-03-05|08:07:09|00042|1|0|1|1|A|1|" + id(a),
+                                            "2024-03-05|17:30:00|1234567|2|0|5|1|A|1|" + id(a),
+                                            "2024-03-06|07:59:00|00015|2|1|3|2|B|1|" + id(b),
+                                            "2024-03-07|12:00:10|00088|0|2|1|234|C|1|" + id(c),
+                                            "2024-03-07|12:02:00|00555|0|2|1|234|C|1|" + id(c)}));
         // Every record moved the row's bar, the dropped ones too.
         QCOMPARE(form.Satir(1)->DurumBar()->value(), 5);
         QCOMPARE(form.Satir(1234)->DurumBar()->value(), 3);
@@ -202,13 +217,9 @@ private slots:
     // A refused terminal is "not connected" and fails the run; the others still complete.
     void baglanamayanCihaz()
     {
-        const int iyi = m_sim.add("qbt");
-        m_sim.control.seedLogs(iyi, {SimFixture::log("1", "2024-03-05 08:00:00")});
-        const int kotu = m_sim.add("qbt");
-        m_sim.control.seedLogs(kotu, {SimFixture::log("2", "2024-03-05 08:00:00")});
-        QVERIFY(m_sim.control.setFaults(kotu, {{"refuseConnect", true}}));
-        const int timmy = m_sim.add("timmy");
-        m_sim.control.seedLogs(timmy, {SimFixture::log("3", "2024-03-05 09:00:00")});
+        const int iyi = simCihaz("qbt", {SimFixture::log("1", "2024-03-05 08:00:00")});
+        const int kotu = simCihaz("qbt", {SimFixture::log("2", "2024-03-05 08:00:00")}, {{"refuseConnect", true}});
+        const int timmy = simCihaz("timmy", {SimFixture::log("3", "2024-03-05 09:00:00")});
         cihazEkle(1, 1, iyi, "A");
         cihazEkle(2, 1, kotu, "B");
         cihazEkle(3, 6, timmy, "C");
@@ -230,9 +241,12 @@ private slots:
         QTest::addColumn<int>("tip");
         QTest::addColumn<int>("baglantiTipi");
         QTest::addColumn<QString>("hata");
-        QTest::newRow("kind 7") << 7 << 1 << "Cihaz 1: bu cihaz tipinden (7) ya da bağlantı tipinden (1) kayıt alınamıyor";
-        QTest::newRow("kind 9") << 9 << 1 << "Cihaz 1: bu cihaz tipinden (9) ya da bağlantı tipinden (1) kayıt alınamıyor";
-        QTest::newRow("connection 4") << 1 << 4 << "Cihaz 1: bu cihaz tipinden (1) ya da bağlantı tipinden (4) kayıt alınamıyor";
+        QTest::newRow("kind 7") << 7 << 1
+                                << "Cihaz 1: bu cihaz tipinden (7) ya da bağlantı tipinden (1) kayıt alınamıyor";
+        QTest::newRow("kind 9") << 9 << 1
+                                << "Cihaz 1: bu cihaz tipinden (9) ya da bağlantı tipinden (1) kayıt alınamıyor";
+        QTest::newRow("connection 4") << 1 << 4
+                                      << "Cihaz 1: bu cihaz tipinden (1) ya da bağlantı tipinden (4) kayıt alınamıyor";
         QTest::newRow("kind 2") << 2 << 1 << "Cihaz 1: bağlantı kurulamadı";
     }
     void kontrolsuzTipler()
@@ -254,17 +268,13 @@ private slots:
     // its records come again with the next run.
     void kopanBaglanti()
     {
-        const int kopan = m_sim.add("qbt");
         QJsonArray kayitlar;
         for (int i = 0; i < 30; ++i)
-            kayitlar << SimFixture::log(QString::number(100 + i), QStringLiteral("2024-03-05 08:%1:00").arg(i, 2, 10, QLatin1Char('0')));
-        m_sim.control.seedLogs(kopan, kayitlar);
-        QVERIFY(m_sim.control.setFaults(kopan, {{"dropAfter", 12}}));
-        const int smack = m_sim.add("smack");
-        m_sim.control.seedLogs(smack, kayitlar);
-        QVERIFY(m_sim.control.setFaults(smack, {{"dropAfter", 5}}));
-        const int iyi = m_sim.add("master");
-        m_sim.control.seedLogs(iyi, {SimFixture::log("1", "2024-03-05 08:00:00")});
+            kayitlar << SimFixture::log(QString::number(100 + i),
+                                        QStringLiteral("2024-03-05 08:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+        const int kopan = simCihaz("qbt", kayitlar, {{"dropAfter", 12}});
+        const int smack = simCihaz("smack", kayitlar, {{"dropAfter", 5}});
+        const int iyi = simCihaz("master", {SimFixture::log("1", "2024-03-05 08:00:00")});
         cihazEkle(1, 1, kopan, "A");
         cihazEkle(2, 4, smack, "B");
         cihazEkle(3, 3, iyi, "C");
@@ -285,8 +295,9 @@ private slots:
         is.start(form);
         QTRY_VERIFY_WITH_TIMEOUT(is.poll(form), 10000);
         const QStringList hatalar = is.finish(form).hatalar;
-        QCOMPARE(hatalar, (QStringList{"Cihaz 2: kayıtlar okunurken bağlantı koptu; okunamayan kayıtlar cihazda kaldı",
-                                       "Cihaz 1: kayıtlar okunurken bağlantı koptu; okunamayan kayıtlar cihazda kaldı"}));
+        QCOMPARE(hatalar,
+                 (QStringList{"Cihaz 2: kayıtlar okunurken bağlantı koptu; okunamayan kayıtlar cihazda kaldı",
+                              "Cihaz 1: kayıtlar okunurken bağlantı koptu; okunamayan kayıtlar cihazda kaldı"}));
         QCOMPARE(tamam, (QList<bool>{false, false, true}));
         QCOMPARE(okunan, (QList<int>{5, 12, 1}));
         QCOMPARE(form.Satir(1)->SonDurum(), int(Baglanamadi));
@@ -304,9 +315,8 @@ private slots:
         const QStringList turler{"smack", "timmy", "smack", "qbt", "master", "qbt"};
         const QList<int> tipler{4, 6, 4, 1, 3, 1};
         for (int i = 0; i < turler.size(); ++i) {
-            const int p = m_sim.add(turler[i]);
-            m_sim.control.seedLogs(p, {SimFixture::log("1", "2024-03-05 08:00:00")});
-            QVERIFY(m_sim.control.setFaults(p, {{"delayMs", 60}}));
+            // Slow replies make every download take a while, so that the order shows.
+            const int p = simCihaz(turler[i], {SimFixture::log("1", "2024-03-05 08:00:00")}, {{"delayMs", 60}});
             cihazEkle(i + 1, tipler[i], p, QString(QChar('A' + i)));
         }
         Tmainform form(*m_datalar, false);
@@ -370,10 +380,14 @@ private slots:
         QTest::addColumn<int>("cihazNo");
         QTest::addColumn<QString>("harf");
         QTest::addColumn<QString>("beklenen");
-        QTest::newRow("padded") << qint64(42) << 7 << "A" << "'00042', 1, 1, '1', '007', 'A'";
-        QTest::newRow("longer person stays whole") << qint64(1234567) << 7 << "A" << "'1234567', 1, 1, '1', '007', 'A'";
-        QTest::newRow("4-digit terminal: last digits") << qint64(5) << 1234 << "A" << "'00005', 1, 1, '1', '234', 'A'";
-        QTest::newRow("letter is quoted") << qint64(5) << 1 << "x'y" << "'00005', 1, 1, '1', '001', 'x''y'";
+        QTest::newRow("padded") << qint64(42) << 7 << "A"
+                                << "'00042', 1, 1, '1', '007', 'A'";
+        QTest::newRow("longer person stays whole") << qint64(1234567) << 7 << "A"
+                                                   << "'1234567', 1, 1, '1', '007', 'A'";
+        QTest::newRow("4-digit terminal: last digits") << qint64(5) << 1234 << "A"
+                                                       << "'00005', 1, 1, '1', '234', 'A'";
+        QTest::newRow("letter is quoted") << qint64(5) << 1 << "x'y"
+                                          << "'00005', 1, 1, '1', '001', 'x''y'";
     }
     void alanlar()
     {
@@ -414,11 +428,10 @@ private slots:
         YedekBaslangicTarihi = QDate(2024, 3, 5);
         YedekBitisTarihi = QDate(2024, 3, 5);
         calistir(form, is);
-        QCOMPARE(hareketler(), (QStringList{
-                                   QStringLiteral("2024-03-05|08:00:00|00002|0|0|1|1|A|1|%1")
-                                       .arg(Db::scalar(db(), "select id from cihaz_liste").toInt()),
-                                   QStringLiteral("2024-03-05|18:00:00|00003|0|0|1|1|A|1|%1")
-                                       .arg(Db::scalar(db(), "select id from cihaz_liste").toInt())}));
+        QCOMPARE(hareketler(), (QStringList{QStringLiteral("2024-03-05|08:00:00|00002|0|0|1|1|A|1|%1")
+                                                .arg(Db::scalar(db(), "select id from cihaz_liste").toInt()),
+                                            QStringLiteral("2024-03-05|18:00:00|00003|0|0|1|1|A|1|%1")
+                                                .arg(Db::scalar(db(), "select id from cihaz_liste").toInt())}));
         QCOMPARE(form.Satir(1)->DurumBar()->value(), form.Satir(1)->DurumBar()->maximum());
     }
 
@@ -427,8 +440,7 @@ private slots:
     {
         QbTermLinkClient::setSdkVersion(QStringLiteral("6.2.3.7"));
         const int q = m_sim.add("qbt");
-        const int m = m_sim.add("master");
-        m_sim.control.seedLogs(m, {SimFixture::log("1", "2024-03-05 08:00:00")});
+        const int m = simCihaz("master", {SimFixture::log("1", "2024-03-05 08:00:00")});
         const qint64 a = cihazEkle(1, 1, q, "A");
         cihazEkle(2, 3, m, "B");
         Tmainform form(*m_datalar, false);
@@ -447,7 +459,8 @@ private slots:
     void hafizaTemizle()
     {
         const int q = m_sim.add("qbt");
-        m_sim.control.seedLogs(q, {SimFixture::log("1", "2024-03-05 08:00:00"), SimFixture::log("2", "2024-03-05 09:00:00")});
+        m_sim.control.seedLogs(
+            q, {SimFixture::log("1", "2024-03-05 08:00:00"), SimFixture::log("2", "2024-03-05 09:00:00")});
         cihazEkle(1, 1, q, "A");
         Tmainform form(*m_datalar, false);
         form.GridListele();

@@ -1,0 +1,134 @@
+// rvbench download [--terminals N] [--logs M]: the transfer program's log download through its
+// job (one worker per terminal, INSERT batches built in memory) from N simulated terminals of
+// M logs each (termsim in this process), all together and each terminal alone.
+#include "bench/BenchRegistry.h"
+#include "platform/db/Database.h"
+#include "platform/files/ProgramFolder.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/termsim/TermSim.h"
+#include "tools/termsim/TermSimControl.h"
+#include "transfer/DataUnit.h"
+#include "transfer/HareketIndirmeIsi.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <thread>
+
+using namespace rl;
+
+namespace {
+
+struct Olcum {
+    qint64 ms = 0;
+    qint64 punches = 0;
+    qint64 statements = 0;
+    QStringList errors;
+};
+
+// One download of the ticked terminals, up to the moment every slot has finished.
+Olcum indir(Tdatalar &datalar)
+{
+    Olcum o;
+    HareketIndirmeIsi is;
+    QElapsedTimer clock;
+    clock.start();
+    is.Baslat(datalar);
+    while (!is.HepsiBitti())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    o.ms = std::max<qint64>(1, clock.elapsed());
+    o.errors = is.Hatalar();
+    for (const auto &slot : is.Liste()) {
+        const QStringList komutlar = slot->Komutlar();
+        o.statements += komutlar.size();
+        for (const QString &k : komutlar)
+            o.punches += k.count(QLatin1String(", '0', '', '1', "));
+    }
+    return o;
+}
+
+int download(const QStringList &args)
+{
+    QTextStream out(stdout);
+    int terminals = 20;
+    int logs = 5000;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        if (args.at(i) == QLatin1String("--terminals"))
+            terminals = std::max(1, args.at(i + 1).toInt());
+        else if (args.at(i) == QLatin1String("--logs"))
+            logs = std::max(1, args.at(i + 1).toInt());
+    }
+
+    QTemporaryDir folder;
+    ProgramFolder::setPath(folder.path());
+    TermSim sim;
+    if (!sim.start(QString(), -1)) {
+        out << "download: cannot start the simulator: " << sim.lastError() << Qt::endl;
+        return 1;
+    }
+    TermSimControl control(&sim);
+    QStringList cards;
+    for (int c = 1; c <= 500; ++c)
+        cards << QString::number(10000 + c);
+
+    TestDatabase tdb(TestDatabase::Empty, QStringLiteral("benchdownload"));
+    if (!tdb.isValid()) {
+        out << "download: no database: " << tdb.error() << Qt::endl;
+        return 1;
+    }
+    Tdatalar datalar;
+    datalar.setBaglantiAyarlari(tdb.settings());
+    QString hata;
+    if (!datalar.Baglan(&hata)) {
+        out << "download: cannot connect: " << hata << Qt::endl;
+        return 1;
+    }
+    QSqlDatabase db = datalar.Baglanti();
+    QList<qint64> ids;
+    for (int t = 0; t < terminals; ++t) {
+        const int port = control.addTerminal(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
+        if (port < 0 || !control.seedPunches(port, cards, QDate(2024, 1, 1), QDate(2024, 1, 31), logs, t + 1)) {
+            out << "download: cannot seed: " << control.lastError() << Qt::endl;
+            return 1;
+        }
+        QSqlQuery q(db);
+        if (!Db::exec(db,
+                      QStringLiteral("insert into cihaz_liste (cihazno, CihazHarf, baglantitipi, ipadres, ipport, "
+                                     "giris_cikis, baglan, AktarimdaGoster, CihazTipi) "
+                                     "values (?, 'A', 1, '127.0.0.1', ?, 0, 1, 1, 1)"),
+                      {t + 1, port}, &hata, &q)) {
+            out << "download: " << hata << Qt::endl;
+            return 1;
+        }
+        ids << q.lastInsertId().toLongLong();
+    }
+
+    // Each terminal alone (the logs stay on a kind-1 terminal, so every run reads them all).
+    qint64 slowest = 0;
+    for (qint64 id : std::as_const(ids)) {
+        Db::exec(db, QStringLiteral("update cihaz_liste set baglan=(id=?)"), {id});
+        const Olcum o = indir(datalar);
+        if (!o.errors.isEmpty() || o.punches != logs) {
+            out << "download: single terminal failed: " << o.errors.join(QStringLiteral("; ")) << Qt::endl;
+            return 1;
+        }
+        slowest = std::max(slowest, o.ms);
+    }
+
+    Db::exec(db, QStringLiteral("update cihaz_liste set baglan=1"));
+    const Olcum all = indir(datalar);
+    const qint64 expected = qint64(terminals) * logs;
+    const bool ok = all.errors.isEmpty() && all.punches == expected;
+    out << "download: " << terminals << " simulated terminals x " << logs << " logs: " << all.punches << " punches in "
+        << all.statements << " INSERT statements, " << all.ms << " ms (" << qRound64(all.punches * 1000.0 / all.ms)
+        << " punches/s)" << (ok ? "" : " WITH FAILURES") << Qt::endl;
+    out << "download: slowest single terminal alone " << slowest
+        << " ms; parallel run / slowest single = " << QString::number(double(all.ms) / double(slowest), 'f', 2)
+        << " (goal <= 1.50)" << Qt::endl;
+    out << "download: peak memory " << peakMemoryKiB() << " KiB" << Qt::endl;
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+static BenchRegistry::Add s_download(QStringLiteral("download"), download);

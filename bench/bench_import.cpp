@@ -73,7 +73,8 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
                  QStringLiteral("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez'), (2, 'Vardiya')")) &&
         calistir(db, QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret')")) &&
         calistir(db, QStringLiteral(
-                         "insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1)")) &&
+                         "insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1), "
+                                    "(88888888, 'Görev', 1, 0)")) &&
         calistir(db, QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, "
                                     "EnGecCikis, VardiyaGun) "
                                     "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0), "
@@ -122,7 +123,8 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
             const QString cihaz = QString::number(1 + p % 8);
             satirlar << QVariantList{kart, tarih, saat(giris), cihaz, QStringLiteral("1"), QStringLiteral("0"), 0};
             if (zar == 51 && satirlar.size() < rows) // a reason code keyed just before the exit
-                satirlar << QVariantList{QStringLiteral("5"), tarih, saat(cikis), cihaz, QStringLiteral("1"),
+                // (a code no card equals: a card that reads as a reason code is taken for one)
+                satirlar << QVariantList{QStringLiteral("88888888"), tarih, saat(cikis), cihaz, QStringLiteral("1"),
                                          QStringLiteral("0"), 0};
             if (satirlar.size() < rows)
                 satirlar << QVariantList{kart,

@@ -1,11 +1,13 @@
-// rvbench import: the log import of a month of punches of a large workforce, measured against a
-// LOAD DATA of the same number of rows into a copy of `hareketler` in the same run.
+// rvbench import: the log import of a month of punches of a large workforce (the reason-code pass,
+// then the engine, as the transfer screen runs them), measured against a LOAD DATA of the same
+// number of rows into a copy of `hareketler` in the same run.
 //   rvbench import [--rows N] [--persons P] [--batch B]
 //   rvbench import --database NAME [--folder DIR]   imports the rows waiting in NAME
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "terminals/NedenKodlari.h"
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
 
@@ -70,7 +72,8 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
                  QStringLiteral("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez'), (2, 'Vardiya')")) &&
         calistir(db, QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret')")) &&
         calistir(db, QStringLiteral(
-                         "insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1)")) &&
+                         "insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1), "
+                                    "(88888888, 'Görev', 1, 0)")) &&
         calistir(db, QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, "
                                     "EnGecCikis, VardiyaGun) "
                                     "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0), "
@@ -118,6 +121,10 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
             };
             const QString cihaz = QString::number(1 + p % 8);
             satirlar << QVariantList{kart, tarih, saat(giris), cihaz, QStringLiteral("1"), QStringLiteral("0"), 0};
+            if (zar == 51 && satirlar.size() < rows) // a reason code keyed just before the exit
+                // (a code no card equals: a card that reads as a reason code is taken for one)
+                satirlar << QVariantList{QStringLiteral("88888888"), tarih, saat(cikis), cihaz, QStringLiteral("1"),
+                                         QStringLiteral("0"), 0};
             if (satirlar.size() < rows)
                 satirlar << QVariantList{kart,
                                          tarih,
@@ -235,7 +242,11 @@ int mevcutVeritabani(const QStringList &args)
         AktarimSayaclari sayac;
         QElapsedTimer t;
         t.start();
-        ok = depo.TumunuIsle(sayac, &e);
+        // The reason-code pass first, as the transfer screen runs it.
+        NedenKoduSonucu neden;
+        ok = NedenKodlariniIsle(db, depo.TransferTablosu(), &neden, &e);
+        sayac.IslenenKayitSayisi += neden.islenen;
+        ok = ok && depo.TumunuIsle(sayac, &e);
         out() << "IslenenKayitSayisi: " << sayac.IslenenKayitSayisi << Qt::endl;
         out() << "HataliKayitSayisi: " << sayac.HataliKayitSayisi << Qt::endl;
         out() << "seconds: " << t.nsecsElapsed() / 1e9 << Qt::endl;
@@ -272,7 +283,12 @@ int importBench(const QStringList &args)
     TransferDeposu depo(tdb.db(), a);
     AktarimSayaclari sayac;
     t.start();
-    const bool ok = depo.TumunuIsle(sayac, &e);
+    // The reason-code pass first, as the transfer screen runs it.
+    NedenKoduSonucu neden;
+    bool ok = NedenKodlariniIsle(tdb.db(), depo.TransferTablosu(), &neden, &e);
+    const double nedenSaniye = t.nsecsElapsed() / 1e9;
+    sayac.IslenenKayitSayisi += neden.islenen;
+    ok = ok && depo.TumunuIsle(sayac, &e);
     const double saniye = t.nsecsElapsed() / 1e9;
     if (!ok) {
         out() << "import failed: " << e << Qt::endl;
@@ -292,6 +308,8 @@ int importBench(const QStringList &args)
             out() << ' ' << q.value(0).toInt() << '=' << q.value(1).toInt();
         out() << Qt::endl;
     }
+    out() << "reason-code pass: " << neden.islenen << " reason rows (" << neden.birlesen << " merged) in "
+          << nedenSaniye << " s" << Qt::endl;
     out() << "import seconds: " << saniye << Qt::endl;
     out() << "import rows per second: " << qRound64(sayac.IslenenKayitSayisi / saniye) << Qt::endl;
     out() << "import SQL statements per row: " << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi)

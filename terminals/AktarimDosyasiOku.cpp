@@ -1,0 +1,268 @@
+#include "terminals/AktarimDosyasiOku.h"
+
+#include "core/Fonksiyonlar.h"
+#include "platform/db/Database.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ini/IniFile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <memory>
+
+QList<AktarimFormati> AktarimFormatlari;
+
+namespace {
+
+const QString kBolum = QStringLiteral("AktarimFormat");
+const QString kVarsayilanFormat = QStringLiteral("XXX,#####,$,YYYY/AA/GG,SS:DD:00");
+constexpr int kSatirPaketi = 500; // rows per multi-row INSERT
+constexpr int kEnKisaSatir = 11;  // shorter lines (trimmed) are no punches
+
+QString alan(const QString &satir, const AktarimFormati::Alan &a)
+{
+    return a.var ? satir.mid(a.bas - 1, a.genislik) : QString();
+}
+
+// The lock of a file shared with the transfer program: the path followed by ".lock". Only a
+// dead owner makes it stale, as an import may hold it for minutes.
+std::unique_ptr<QLockFile> kilit(const QString &dosya)
+{
+    auto k = std::make_unique<QLockFile>(dosya + QStringLiteral(".lock"));
+    k->setStaleLockTime(0);
+    return k;
+}
+
+bool kilitle(QLockFile &k, int beklemeMs, const std::function<void(int, int)> &ilerleme)
+{
+    QDeadlineTimer son(std::max(0, beklemeMs));
+    for (;;) {
+        if (k.tryLock(int(std::min<qint64>(100, std::max<qint64>(0, son.remainingTime())))))
+            return true;
+        if (son.hasExpired())
+            return false;
+        if (ilerleme)
+            ilerleme(0, 0);
+    }
+}
+
+bool dosyaOku(const QString &yol, QByteArray *veri, QString *hata)
+{
+    QFile f(yol);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *hata = QStringLiteral("%1: %2").arg(yol, f.errorString());
+        return false;
+    }
+    *veri = f.readAll();
+    return true;
+}
+
+} // namespace
+
+AktarimFormati::Alan FormatAlanBul(const QString &format, QChar harf)
+{
+    AktarimFormati::Alan a;
+    const int ilk = int(format.indexOf(harf));
+    if (ilk < 0)
+        return a;
+    const int adet = int(format.count(harf));
+    // A letter alone at the very end of the text does not count.
+    if (adet == 1 && ilk == format.size() - 1)
+        return a;
+    a.bas = ilk + 1;
+    a.genislik = adet;
+    a.var = true;
+    return a;
+}
+
+QList<AktarimFormati> AktarimFormatlariOku(const IniFile &ini)
+{
+    QList<AktarimFormati> liste;
+    for (int n = 1; n <= 20; ++n) {
+        const QString sira = QString::number(n);
+        if (!ini.valueExists(kBolum, QStringLiteral("FormatAdi") + sira))
+            continue;
+        AktarimFormati f;
+        f.Adi = ini.readString(kBolum, QStringLiteral("FormatAdi") + sira, QStringLiteral("Format") + sira).left(50);
+        f.Tip = ini.readInteger(kBolum, QStringLiteral("FormatTip") + sira, 1);
+        const QString metin = ini.readString(kBolum, QStringLiteral("Format") + sira, kVarsayilanFormat);
+        f.Kart = FormatAlanBul(metin, QLatin1Char('#'));
+        f.Gun = FormatAlanBul(metin, QLatin1Char('G'));
+        f.Ay = FormatAlanBul(metin, QLatin1Char('A'));
+        f.Yil = FormatAlanBul(metin, QLatin1Char('Y'));
+        f.Saat = FormatAlanBul(metin, QLatin1Char('S'));
+        f.Dakika = FormatAlanBul(metin, QLatin1Char('D'));
+        f.Saniye = FormatAlanBul(metin, QLatin1Char('N'));
+        f.Cihaz = FormatAlanBul(metin, QLatin1Char('X'));
+        f.Tus = FormatAlanBul(metin, QLatin1Char('$'));
+        f.Neden = FormatAlanBul(metin, QLatin1Char('%'));
+        f.T = FormatAlanBul(metin, QLatin1Char('T'));
+        if (!f.Kart.var || !f.Gun.var || !f.Ay.var || !f.Yil.var || !f.Saat.var || !f.Dakika.var)
+            continue;
+        f.No = 4 + int(liste.size());
+        liste << f;
+    }
+    return liste;
+}
+
+void AktarimFormatlariAl()
+{
+    AktarimFormatlari = AktarimFormatlariOku(IniFile(ProgramFolder::file(QStringLiteral("Ayarlar.ini"))));
+}
+
+const AktarimFormati *AktarimFormatiBul(const QList<AktarimFormati> &liste, int no)
+{
+    for (const AktarimFormati &f : liste)
+        if (f.No == no)
+            return &f;
+    return nullptr;
+}
+
+std::optional<AktarimSatiri> AktarimSatiriCoz(const QString &satir, int format, const AktarimFormati *kullanici,
+                                              const QString &girisSTR, const QString &cikisSTR)
+{
+    if (satir.size() < kEnKisaSatir)
+        return std::nullopt;
+    AktarimSatiri s;
+    if (format >= 0 && format <= 3) {
+        QString terminal, neden, saat, tarih, yon, kart;
+        QDateTime tarihSaat;
+        HareketSatiriCoz(satir, format, girisSTR, cikisSTR, terminal, tarihSaat, neden, saat, tarih, yon, kart);
+        s = {kart, tarih, saat, terminal, yon, neden};
+    } else {
+        if (!kullanici || kullanici->No != format)
+            return std::nullopt;
+        const AktarimFormati &f = *kullanici;
+        QString yil = alan(satir, f.Yil);
+        if (yil.size() == 2)
+            yil.prepend(QStringLiteral("20"));
+        else if (yil.size() == 3)
+            yil.prepend(QLatin1Char('2'));
+        s.KartNo = alan(satir, f.Kart);
+        s.Tarih = yil + QLatin1Char('/') + alan(satir, f.Ay) + QLatin1Char('/') + alan(satir, f.Gun);
+        s.Saat = alan(satir, f.Saat) + QLatin1Char(':') + alan(satir, f.Dakika) + QLatin1Char(':') +
+                 (f.Saniye.var ? alan(satir, f.Saniye) : QStringLiteral("00"));
+        s.CihazNo = f.Cihaz.var ? alan(satir, f.Cihaz) : QStringLiteral("1");
+        s.GCDurum = f.Tus.var ? alan(satir, f.Tus) : QStringLiteral("1");
+        s.NedenKodu = f.Neden.var ? alan(satir, f.Neden) : QStringLiteral("0");
+    }
+    // The widths of the transfer table's columns.
+    s.KartNo.truncate(20);
+    s.Tarih.truncate(20);
+    s.Saat.truncate(20);
+    s.CihazNo.truncate(5);
+    s.GCDurum.truncate(5);
+    s.NedenKodu.truncate(5);
+    return s;
+}
+
+QString GunlukYedekDosyasi(const QString &yedekKlasoru, const QDate &gun)
+{
+    QString klasor = yedekKlasoru;
+    if (!klasor.endsWith(QLatin1Char('/')))
+        klasor += QLatin1Char('/');
+    return klasor + gun.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
+}
+
+DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
+                                    const std::function<void(int, int)> &ilerleme)
+{
+    DosyaAlmaSonucu sonuc;
+    const auto basarisiz = [&](DosyaAlmaDurumu durum, const QString &hata) {
+        sonuc.durum = durum;
+        sonuc.alinan = 0;
+        sonuc.hata = hata;
+        return sonuc;
+    };
+    const AktarimFormati *kullanici = nullptr;
+    if (a.format < 0 || a.format > 3) {
+        kullanici = AktarimFormatiBul(a.formatlar, a.format);
+        if (!kullanici)
+            return basarisiz(DosyaAlmaDurumu::FormatYok,
+                             QStringLiteral("Aktarım dosyası formatı (%1) tanımlı değil").arg(a.format));
+    }
+    if (a.dosya.isEmpty() || !QFileInfo(a.dosya).isFile())
+        return basarisiz(DosyaAlmaDurumu::DosyaYok, QStringLiteral("Aktarım dosyası bulunamadı: %1").arg(a.dosya));
+
+    // A missing backup folder would stop every run after the insert and before the emptying.
+    if (!QDir().mkpath(a.yedekKlasoru))
+        return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(a.yedekKlasoru));
+    const QString yedek = GunlukYedekDosyasi(a.yedekKlasoru, a.bugun.isValid() ? a.bugun : QDate::currentDate());
+
+    const std::unique_ptr<QLockFile> dosyaKilidi = kilit(a.dosya);
+    const std::unique_ptr<QLockFile> yedekKilidi = kilit(yedek);
+    if (!kilitle(*dosyaKilidi, a.kilitBeklemeMs, ilerleme))
+        return basarisiz(DosyaAlmaDurumu::Kilitli,
+                         QStringLiteral("Aktarım dosyası başka bir program tarafından kullanılıyor: %1").arg(a.dosya));
+    if (!kilitle(*yedekKilidi, a.kilitBeklemeMs, ilerleme))
+        return basarisiz(DosyaAlmaDurumu::Kilitli,
+                         QStringLiteral("Yedek dosyası başka bir program tarafından kullanılıyor: %1").arg(yedek));
+
+    QByteArray veri;
+    QString hata;
+    if (!dosyaOku(a.dosya, &veri, &hata))
+        return basarisiz(DosyaAlmaDurumu::Hata, hata);
+    static const QRegularExpression satirSonu(QStringLiteral("\r\n|\r|\n"));
+    QStringList satirlar;
+    for (const QString &s : QString::fromUtf8(veri).split(satirSonu)) {
+        const QString t = s.trimmed();
+        if (t.size() >= kEnKisaSatir)
+            satirlar << t;
+    }
+
+    if (!satirlar.isEmpty()) {
+        // The inserts and the backup stand or fall together; the file is emptied only after both.
+        if (!db.transaction())
+            return basarisiz(DosyaAlmaDurumu::Hata, db.lastError().text());
+        const auto geriAl = [&](const QString &neden) {
+            db.rollback();
+            return basarisiz(DosyaAlmaDurumu::Hata, neden);
+        };
+        const QString bas =
+            QStringLiteral("insert into %1 (Kartno, Tarih, Saat, CihazNo, GCdurum, NedenKodu, HataNo) values ")
+                .arg(a.tablo);
+        const QString tek = QStringLiteral("(?, ?, ?, ?, ?, ?, '0')");
+        for (qsizetype i = 0; i < satirlar.size(); i += kSatirPaketi) {
+            const qsizetype n = std::min<qsizetype>(kSatirPaketi, satirlar.size() - i);
+            QVariantList b;
+            b.reserve(n * 6);
+            for (qsizetype j = i; j < i + n; ++j) {
+                const AktarimSatiri s = *AktarimSatiriCoz(satirlar[j], a.format, kullanici, a.GirisSTR, a.CikisSTR);
+                b << s.KartNo << s.Tarih << s.Saat << s.CihazNo << s.GCDurum << s.NedenKodu;
+            }
+            if (!Db::exec(db, bas + QStringList(int(n), tek).join(QLatin1Char(',')), b, &hata))
+                return geriAl(hata);
+            if (ilerleme)
+                ilerleme(int(i + n), int(satirlar.size()));
+        }
+
+        QByteArray yedekVeri;
+        if (QFileInfo::exists(yedek) && !dosyaOku(yedek, &yedekVeri, &hata))
+            return geriAl(hata);
+        if (!yedekVeri.isEmpty() && !yedekVeri.endsWith('\n') && !yedekVeri.endsWith('\r'))
+            yedekVeri += "\r\n";
+        for (const QString &s : satirlar)
+            yedekVeri += s.toUtf8() + "\r\n";
+        QSaveFile y(yedek);
+        if (!y.open(QIODevice::WriteOnly) || y.write(yedekVeri) != yedekVeri.size() || !y.commit())
+            return geriAl(QStringLiteral("Yedek dosyası yazılamadı: %1: %2").arg(yedek, y.errorString()));
+        if (!db.commit())
+            return geriAl(db.lastError().text());
+    }
+    sonuc.alinan = int(satirlar.size());
+
+    // Blank and short lines go too: the file holds nothing that was not taken.
+    if (!veri.isEmpty()) {
+        QFile f(a.dosya);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            sonuc.durum = DosyaAlmaDurumu::Hata;
+            sonuc.hata = QStringLiteral("Aktarım dosyası boşaltılamadı: %1: %2").arg(a.dosya, f.errorString());
+        }
+    }
+    return sonuc;
+}

@@ -1,0 +1,382 @@
+// The transfer screen: a whole import run from the transfer file into movements with the
+// rejected rows in its grid, the missing file, one import at a time, deleting rejected rows
+// only after asking, the permissions, and the scheduled fetch through the outside program.
+#include "core/DatalarUnit.h"
+#include "core/ProgramAyarlariUnit.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "terminals/AktarimDosyasiOku.h"
+#include "terminals/TransferUnit.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLockFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+class TestTransferForm : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDatalar> m_datalar;
+    QTemporaryDir m_dir;
+    QList<Mesaj::Istek> m_mesajlar;
+    Mesaj::Dugme m_cevap = Mesaj::Tamam;
+
+    QString dosya() const { return m_dir.filePath(QStringLiteral("transfer.txt")); }
+    bool exec(const QString &sql, const QVariantList &binds = {})
+    {
+        QString e;
+        const bool ok = Db::exec(m_db->db(), sql, binds, &e);
+        if (!ok)
+            qWarning() << sql << e;
+        return ok;
+    }
+    static void yaz(const QString &yol, const QByteArray &icerik, QIODevice::OpenMode kip = QIODevice::Truncate)
+    {
+        QFile f(yol);
+        QVERIFY(f.open(QIODevice::WriteOnly | kip));
+        f.write(icerik);
+    }
+    QStringList sorgu(const QString &sql)
+    {
+        QSqlQuery q(m_db->db());
+        Db::exec(m_db->db(), sql, {}, nullptr, &q);
+        QStringList l;
+        while (q.next()) {
+            QStringList r;
+            for (int i = 0; i < q.record().count(); ++i)
+                r << q.value(i).toString();
+            l << r.join(QLatin1Char(' '));
+        }
+        return l;
+    }
+    // Movements as "card date entry-exit reason".
+    QStringList hareketler()
+    {
+        return sorgu(QStringLiteral(
+            "select p.KartNo, h.Tarih, concat(ifnull(TIME_FORMAT(h.GirisSaat, '%H:%i'), '--'), '-', "
+            "ifnull(TIME_FORMAT(h.CikisSaat, '%H:%i'), '--')), h.NedenKodu from hareketler h join personel p on "
+            "p.ID = h.PersonelID order by p.KartNo, h.Tarih, h.GirisSaat"));
+    }
+    // What the grid shows: "card date time error caption", in the grid's order.
+    QStringList izgara(TTransferForm &f)
+    {
+        QStringList l;
+        QAbstractItemModel *m = f.grid()->view()->model();
+        const DatasetModel *t = f.hataTablosu();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const auto hucre = [&](const char *alan) {
+                return m->index(r, t->fieldIndex(QLatin1String(alan))).data().toString();
+            };
+            l << QStringLiteral("%1 %2 %3 %4").arg(hucre("KartNo"), hucre("Tarih"), hucre("Saat"), hucre("HataNo"));
+        }
+        return l;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        ProgramFolder::setPath(m_dir.path());
+        yaz(m_dir.filePath(QStringLiteral("Ayarlar.ini")),
+            "[Ayarlar]\r\nTransferCihazTip=2\r\nAktarimProgrami=Rosterlink\\Rosterlink\r\n"
+            "AktarimDosyasi=transfer.txt\r\nGirisSTR=1\r\nCikisSTR=0\r\nAktarimFormat=1\r\n");
+        ProgramAyarlari = ProgramAyarlariOku(m_dir.path());
+        AktarimFormatlariAl();
+        m_datalar = std::make_unique<TDatalar>();
+        m_datalar->Baglanti.ayarlar = m_db->settings();
+        QVERIFY(m_datalar->Baglan());
+        QCOMPARE(Datalar, m_datalar.get());
+        Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
+            m_mesajlar << i;
+            return m_cevap;
+        });
+        TTransferForm::kilitBeklemeMs = 300;
+
+        // A small workplace: three persons of work group 1, whose plan gives every day one
+        // entry window 07:00-10:00 of the day shift 08:00-17:00 (first entry 06:00).
+        for (const char *t : {"personel", "hareketler", "personelizin", "nedenkodlari", "tatiller", "transfertable",
+                              "puantajgruplari", "vardiyagruplari", "gunluk_hesap", "vardiyalar", "planlar",
+                              "grupozelplanlari", "personel_ozel_planlari"})
+            QVERIFY(exec(QStringLiteral("delete from %1").arg(QLatin1String(t))));
+        QVERIFY(exec("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez')"));
+        QVERIFY(exec("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, "
+                     "VardiyaGun) values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0)"));
+        QVERIFY(exec("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Normal', 0)"));
+        QVERIFY(exec("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
+        QVERIFY(exec("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, "
+                     "Pazar) values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1)"));
+        QVERIFY(exec("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values "
+                     "(1, '000457', 'Ayşe', 'Yılmaz', 1, '2024-01-01'), (2, '000458', 'Mehmet', 'Kaya', 1, "
+                     "'2024-01-01'), (3, '000459', 'Zeynep', 'Şahin', 1, '2024-01-01')"));
+        QVERIFY(exec("insert into tatiller (id, TatilAdi) values (1, 'Mazeret İzni')"));
+        QVERIFY(exec("insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1)"));
+    }
+    void cleanupTestCase()
+    {
+        Mesaj::setInterceptor({});
+        m_datalar.reset();
+        m_db.reset();
+    }
+    void init()
+    {
+        for (const char *t : {"hareketler", "personelizin", "transfertable"})
+            QVERIFY(exec(QStringLiteral("delete from %1").arg(QLatin1String(t))));
+        QFile::remove(dosya());
+        m_mesajlar.clear();
+        m_cevap = Mesaj::Tamam;
+        TTransferForm::yetki = {};
+        ProgramAyarlari.TransferCihazTip = 2;
+    }
+
+    // A day's punches of the workplace, in the order the terminal wrote them: entries, a
+    // doctor's reason code keyed before an early exit, exits, an unknown card and a bad date.
+    void butunGun()
+    {
+        yaz(dosya(), "1,000457,1,2024-03-05,07:55:10\r\n"
+                     "1,000458,1,2024-03-05,08:02:00\r\n"
+                     "2,000459,1,2024-03-05,08:10:00\r\n"
+                     "1,999999,1,2024-03-05,08:11:00\r\n"
+                     "\r\n"
+                     "2,5,1,2024-03-05,15:00:05\r\n"
+                     "2,000459,0,2024-03-05,15:00:40\r\n"
+                     "1,000457,0,2024-03-05,17:05:00\r\n"
+                     "1,000457,1,2024-13-45,17:06:00\r\n"
+                     "1,000458,0,2024-03-05,17:30:00\r\n");
+        TTransferForm f;
+        f.show();
+        QVERIFY(f.VeritabaninaIsle());
+
+        QCOMPARE(hareketler(), (QStringList{"000457 2024-03-05 07:55-17:05 0", "000458 2024-03-05 08:02-17:30 0",
+                                            "000459 2024-03-05 08:10-15:00 5"}));
+        // The reason code became an hourly leave from the early exit to the shift's end.
+        QCOMPARE(sorgu("select PersonelId, Tarih, Basla, Bitis, GunIciIzin, NedenIzin from personelizin"),
+                 QStringList{"3 2024-03-05 15:00:00 17:00:00 1 1"});
+        QCOMPARE(izgara(f), (QStringList{"999999 2024/03/05 08:11 Tanımsız Kart", "000457 2024/13/45 17:06 Tarih veya Saat"}));
+        QCOMPARE(f.dosyadanAlinan(), 9);
+        QCOMPARE(f.sayaclar().IslenenKayitSayisi, 9); // the reason row and the eight rows handed to the engine
+        QCOMPARE(f.sayaclar().HataliKayitSayisi, 2);
+        QVERIFY(f.alLabel()->text().endsWith(QLatin1String(" 9")));
+        QVERIFY(f.hataliLabel()->text().endsWith(QLatin1String(" 2")));
+        QCOMPARE(QFileInfo(dosya()).size(), 0);
+        const QString yedek = GunlukYedekDosyasi(ProgramFolder::file(QStringLiteral("Yedekler")), QDate::currentDate());
+        QFile y(yedek);
+        QVERIFY(y.open(QIODevice::ReadOnly));
+        QCOMPARE(y.readAll().count('\n'), 9);
+        QVERIFY(m_mesajlar.isEmpty());
+        QVERIFY(f.logMemo()->toPlainText().contains(QStringLiteral("Aktarım bitti")));
+
+        // The rejected rows are tried again by the next run and stay rejected.
+        TTransferForm ikinci;
+        QVERIFY(ikinci.VeritabaninaIsle());
+        QCOMPARE(ikinci.dosyadanAlinan(), 0);
+        QCOMPARE(ikinci.sayaclar().HataliKayitSayisi, 2);
+        QCOMPARE(hareketler().size(), 3);
+    }
+
+    // Without the transfer file the user is told, and the rows already in the table are imported.
+    void dosyaYok()
+    {
+        QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
+                     "('000457', '2024/03/06', '08:00:00', '1', '1', '0', 0)"));
+        TTransferForm f;
+        QVERIFY(f.VeritabaninaIsle());
+        QCOMPARE(m_mesajlar.size(), 1);
+        QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Aktarım yapılacak veri dosyası bulunamadı. Lütfen transfer "
+                                                     "ayarlarından aktarım dosyasını seçiniz"));
+        QCOMPARE(m_mesajlar[0].baslik, QStringLiteral("UYARI"));
+        QCOMPARE(m_mesajlar[0].simge, Mesaj::Hata);
+        QCOMPARE(hareketler(), QStringList{"000457 2024-03-06 08:00--- 0"});
+    }
+
+    // The transfer program holds the file for the whole wait: its lines stay in the file for
+    // the next run, and the road goes on with the table.
+    void dosyaKilitli()
+    {
+        const QByteArray satir = "1,000457,1,2024-03-07,08:00:00\r\n";
+        yaz(dosya(), satir);
+        QLockFile baskasi(dosya() + QStringLiteral(".lock"));
+        QVERIFY(baskasi.tryLock(0));
+        {
+            TTransferForm f;
+            QVERIFY(f.VeritabaninaIsle());
+            QCOMPARE(f.dosyadanAlinan(), 0);
+            QVERIFY(f.logMemo()->toPlainText().contains(QStringLiteral("başka bir program")));
+        }
+        QFile d(dosya());
+        QVERIFY(d.open(QIODevice::ReadOnly));
+        QCOMPARE(d.readAll(), satir);
+        baskasi.unlock();
+        TTransferForm f;
+        QVERIFY(f.VeritabaninaIsle());
+        QCOMPARE(hareketler(), QStringList{"000457 2024-03-07 08:00--- 0"});
+    }
+
+    // A second import started while one runs (the scheduler firing during a menu run) is refused.
+    void birSeferdeBirAktarim()
+    {
+        QByteArray icerik;
+        for (int i = 0; i < 600; ++i) // more than one insert packet, so the run lets events through
+            icerik += QStringLiteral("1,9%1,1,2024-03-05,08:00:00\r\n").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+        yaz(dosya(), icerik);
+        TTransferForm f, ikinci;
+        bool ikinciSonuc = true;
+        bool suruyordu = false;
+        QTimer::singleShot(0, &f, [&] {
+            suruyordu = VeriTransferiSuruyor();
+            ikinciSonuc = ikinci.VeritabaninaIsle();
+        });
+        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(suruyordu);
+        QVERIFY(!ikinciSonuc);
+        QVERIFY(ikinci.logMemo()->toPlainText().contains(QStringLiteral("Başka bir aktarım")));
+        QVERIFY(!VeriTransferiSuruyor());
+        QCOMPARE(f.sayaclar().HataliKayitSayisi, 600);
+    }
+
+    // Rejected rows go only after the user says yes; so do the terminal-filter errors.
+    void hataliKayitSilme()
+    {
+        QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
+                     "('1', '2024/03/05', '08:00', '1', '1', '0', 2), ('2', '2024/03/05', '08:00', '1', '1', '0', 6), "
+                     "('3', '2024/03/05', '08:00', '1', '1', '0', 6)"));
+        QVERIFY(exec("update genel_ayarlar set DegerInt=1 where Alan='TransferCihazFiltreTip'"));
+        TTransferForm f;
+        f.show();
+        QVERIFY(f.cihazFiltreSilAction()->isVisible());
+        QCOMPARE(izgara(f).size(), 3);
+        f.grid()->view()->selectRow(0);
+        m_cevap = Mesaj::Hayir;
+        f.SeciliKayitlariSil();
+        QCOMPARE(m_mesajlar.size(), 1);
+        QCOMPARE(m_mesajlar[0].simge, Mesaj::Soru);
+        QCOMPARE(izgara(f).size(), 3);
+        f.CihazFiltreHatalariniSil();
+        QCOMPARE(sorgu("select count(*) from transfertable"), QStringList{"3"});
+
+        m_cevap = Mesaj::Evet;
+        f.grid()->view()->selectRow(0);
+        f.SeciliKayitlariSil();
+        QCOMPARE(sorgu("select KartNo from transfertable order by KartNo"), (QStringList{"2", "3"}));
+        f.CihazFiltreHatalariniSil();
+        QCOMPARE(sorgu("select count(*) from transfertable"), QStringList{"0"});
+        QCOMPARE(izgara(f), QStringList());
+        QVERIFY(exec("update genel_ayarlar set DegerInt=0 where Alan='TransferCihazFiltreTip'"));
+    }
+
+    void yetkiler_data()
+    {
+        QTest::addColumn<int>("yasak");
+        QTest::addColumn<bool>("cihazdanAl");
+        QTest::addColumn<bool>("programaAktar");
+        QTest::addColumn<bool>("duzenle");
+        QTest::newRow("all") << 0 << true << true << true;
+        QTest::newRow("no fetch") << 4 << false << true << true;
+        QTest::newRow("no import") << 5 << true << false << true;
+        QTest::newRow("no editing") << 7 << true << true << false;
+    }
+    void yetkiler()
+    {
+        QFETCH(int, yasak);
+        QFETCH(bool, cihazdanAl);
+        QFETCH(bool, programaAktar);
+        QFETCH(bool, duzenle);
+        TTransferForm::yetki = [yasak](int b) { return b != yasak; };
+        TTransferForm f;
+        f.show();
+        QCOMPARE(f.cihazdanAlButon()->isEnabled(), cihazdanAl);
+        QCOMPARE(f.programaAktarButon()->isEnabled(), programaAktar);
+        QCOMPARE(f.grid()->view()->editTriggers() != QAbstractItemView::NoEditTriggers, duzenle);
+    }
+
+    void ayarlarYetkisiz()
+    {
+        TTransferForm::yetki = [](int b) { return b != 3; };
+        bool acildi = false;
+        TTransferForm::ayarFormu = [&](QWidget *) { acildi = true; };
+        TTransferForm f;
+        f.AyarButonClick();
+        QVERIFY(!acildi);
+        QCOMPARE(m_mesajlar.size(), 1);
+        QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Bu menüye giriş yetkiniz yok."));
+        QCOMPARE(m_mesajlar[0].baslik, QStringLiteral("Yetkisiz Kullanıcı"));
+        TTransferForm::yetki = {};
+        f.AyarButonClick();
+        QVERIFY(acildi);
+        TTransferForm::ayarFormu = {};
+    }
+
+    // Cafeteria mode reads the file into yemekhane_transfer and hands it to the cafeteria import.
+    void yemekhaneModu()
+    {
+        yaz(dosya(), "1,000457,1,2024-03-05,12:01:00\r\n");
+        int cagri = 0;
+        TTransferForm::yemekhaneKaydiIsle = [&](QSqlDatabase db, AktarimSayaclari &s, QString *) {
+            ++cagri;
+            s.IslenenKayitSayisi += Db::scalar(db, QStringLiteral("select count(*) from yemekhane_transfer")).toInt();
+            return true;
+        };
+        TTransferForm f;
+        f.YemekhaneAktarimi = 1;
+        f.show();
+        QVERIFY(f.VeritabaninaIsle());
+        QCOMPARE(cagri, 1);
+        QCOMPARE(f.sayaclar().IslenenKayitSayisi, 1);
+        QCOMPARE(sorgu("select KartNo, Tarih, Saat from yemekhane_transfer"),
+                 QStringList{"000457 2024/03/05 12:01"});
+        QCOMPARE(sorgu("select count(*) from transfertable"), QStringList{"0"});
+        QVERIFY(exec("update yemekhane_transfer set HataNo=3"));
+        f.LimitBoxClick();
+        QCOMPARE(izgara(f), QStringList{"000457 2024/03/05 12:01 Ögün Hatasi"});
+        TTransferForm::yemekhaneKaydiIsle = {};
+        QVERIFY(exec("delete from yemekhane_transfer"));
+    }
+
+    // The scheduler's transfer with the outside program: started with the argument list as
+    // given (no shell between), waited for while it runs, then its lines are imported.
+    void zamanlanmisTransfer()
+    {
+        const QString klasor = m_dir.filePath(QStringLiteral("Rosterlink"));
+        QVERIFY(QDir().mkpath(klasor));
+        const QString program = klasor + QStringLiteral("/Rosterlink");
+        QFile::remove(program);
+        // A stand-in for the transfer program: a copy of the system shell named like it,
+        // running a script that writes its arguments and, after a while, one punch.
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sh"), program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString betik = m_dir.filePath(QStringLiteral("sahte.sh"));
+        const QString argumanlar = m_dir.filePath(QStringLiteral("argumanlar.txt"));
+        yaz(betik, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\nsleep 0.5\n"
+                                  "printf '1,000458,1,2024-03-08,08:00:00\\r\\n' >> '%2'\n")
+                       .arg(argumanlar, dosya())
+                       .toUtf8());
+        yaz(dosya(), QByteArray());
+        QCOMPARE(AktarimProgramiYolu(), program);
+
+        QVERIFY(ZamanlanmisTransferBaslat(betik + QStringLiteral(" /oto \"a b;touch x\"")));
+        QFile a(argumanlar);
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), QByteArray("/oto\na b;touch x\n"));
+        QVERIFY(!QFileInfo::exists(klasor + QStringLiteral("/x")));
+        QCOMPARE(hareketler(), QStringList{"000458 2024-03-08 08:00--- 0"});
+        QVERIFY(!VeriTransferiSuruyor());
+
+        // Kinds 3 and 4 have no scheduled transfer.
+        ProgramAyarlari.TransferCihazTip = 3;
+        QVERIFY(!ZamanlanmisTransferBaslat(QStringLiteral("/oto")));
+    }
+};
+
+QTEST_MAIN(TestTransferForm)
+#include "tst_transferform.moc"

@@ -1,6 +1,7 @@
 #include "platform/files/ProgramFolder.h"
 #include <QList> // before MessageBox.h, which uses it
 #include "platform/ui/MessageBox.h"
+#include "transfer/AktarimKurulumu.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
@@ -30,7 +31,7 @@ int main(int argc, char **argv)
     }
 
     rl::Tdatalar datalar;
-    rl::Tmainform form(datalar, otomatik);
+    rl::Tmainform form(datalar, otomatik, rl::HareketAktarimiOlustur());
     QObject::connect(&tekOrnek, &rl::TekOrnek::oneGetirIstendi, &form, &rl::Tmainform::OneGetir);
     // Queued: the window may ask to end before the event loop runs.
     QObject::connect(&form, &rl::Tmainform::programBitti, &app, [](int kod) { QCoreApplication::exit(kod); },

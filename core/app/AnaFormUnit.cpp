@@ -5,6 +5,8 @@
 #include "platform/php/PhpEngine.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>

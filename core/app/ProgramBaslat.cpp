@@ -7,6 +7,7 @@
 #include "core/VeritabaniGuncelle.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
+#include "core/app/TransferBaglantisi.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -101,6 +102,7 @@ int NormalModCalistir(QApplication &app)
             Mesaj::bilgi(h);
         return ok;
     };
+    TransferEkraniniBagla(*anaForm);
     anaForm->setGirisKancasi([](TAnaForm &f) { return Baglan(f); });
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())

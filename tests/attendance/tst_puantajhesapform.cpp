@@ -4,6 +4,10 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QtTest>
 
 class tst_PuantajHesapForm : public QObject

@@ -7,6 +7,7 @@
 #include "core/VeritabaniGuncelle.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
+#include "core/app/KomutlarUnit.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -102,6 +103,7 @@ int NormalModCalistir(QApplication &app)
         return ok;
     };
     anaForm->setGirisKancasi([](TAnaForm &f) { return Baglan(f); });
+    KomutlariBagla(*anaForm);
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())
         anaForm->setGeometry(ekran->availableGeometry());

@@ -41,8 +41,8 @@ TTanimForm::TTanimForm(QWidget *parent) : FormBase(parent)
     Grid->setObjectName(QStringLiteral("Grid"));
     Navigator = new DatasetNavigator(this);
     Navigator->setObjectName(QStringLiteral("Navigator"));
-    Navigator->setGorunenDugmeler(DatasetNavigator::Ekle | DatasetNavigator::Sil | DatasetNavigator::Duzenle
-                                  | DatasetNavigator::Kaydet | DatasetNavigator::Vazgec | DatasetNavigator::Yenile);
+    Navigator->setGorunenDugmeler(DatasetNavigator::Ekle | DatasetNavigator::Sil | DatasetNavigator::Duzenle |
+                                  DatasetNavigator::Kaydet | DatasetNavigator::Vazgec | DatasetNavigator::Yenile);
     m_basliklar = new TanimBasliklari(this);
 
     auto *duzen = new QVBoxLayout(this);
@@ -69,8 +69,8 @@ void TTanimForm::setTanimKaynak(DatasetModel *veri)
     Navigator->setGrid(Grid, adi < 0 ? 0 : adi);
     for (int c = 0; c < veri->columnCount(); ++c) {
         const QString alan = veri->fieldNames().value(c);
-        const bool goster = alan.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0
-                            || alan.compare(QLatin1String("Adi"), Qt::CaseInsensitive) == 0;
+        const bool goster = alan.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0 ||
+                            alan.compare(QLatin1String("Adi"), Qt::CaseInsensitive) == 0;
         Grid->view()->setColumnHidden(c, !goster);
     }
     Grid->view()->horizontalHeader()->setStretchLastSection(true);

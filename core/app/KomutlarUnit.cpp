@@ -72,7 +72,10 @@ const QList<KomutYetkisi> &komutTablosu()
 } // namespace
 
 namespace KomutlarDetay {
-void hataGoster(const QString &metin, QWidget *parent) { Mesaj::hata(metin, QString(), parent); }
+void hataGoster(const QString &metin, QWidget *parent)
+{
+    Mesaj::hata(metin, QString(), parent);
+}
 } // namespace KomutlarDetay
 
 QList<int> KomutYetkileri(const QString &komut)
@@ -118,10 +121,10 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     KomutAcicilari a;
     if (Datalar) {
         const QList<std::pair<const char *, DatasetModel TDatalar::*>> tanimlar = {
-            {"SirketTanimAC", &TDatalar::SirketTable},         {"DepartmanTanimAc", &TDatalar::DepartmanTable},
-            {"BolumTanimAc", &TDatalar::BolumTable},           {"DigerKod1TanimAc", &TDatalar::DigerKod1Table},
-            {"DigerKod2TanimAc", &TDatalar::DigerKod2Table},   {"DigerKod3TanimAc", &TDatalar::DigerKod3Table},
-            {"MalzemeTanimAC", &TDatalar::MalzemeTable},       {"ZimmetAlanTanimAC", &TDatalar::ZimmetAlanTable},
+            {"SirketTanimAC", &TDatalar::SirketTable},       {"DepartmanTanimAc", &TDatalar::DepartmanTable},
+            {"BolumTanimAc", &TDatalar::BolumTable},         {"DigerKod1TanimAc", &TDatalar::DigerKod1Table},
+            {"DigerKod2TanimAc", &TDatalar::DigerKod2Table}, {"DigerKod3TanimAc", &TDatalar::DigerKod3Table},
+            {"MalzemeTanimAC", &TDatalar::MalzemeTable},     {"ZimmetAlanTanimAC", &TDatalar::ZimmetAlanTable},
         };
         for (const auto &[komut, veri] : tanimlar) {
             const QString ad = QString::fromLatin1(komut);

@@ -22,23 +22,43 @@ namespace {
 
 // The guarded commands and the flags each one needs, as the permission profiles assign them.
 const QList<std::pair<QString, QList<int>>> KorunanKomutlar = {
-    {"PersonelAC", {1}},          {"TopluAvansAC", {2}},        {"TopluPrimAC", {2}},
-    {"TopluMaasAC", {17}},        {"TopluIzinAC", {17}},        {"TopluYillikIzinHakAC", {17}},
-    {"TopluHareketAc", {17}},     {"PuantajKontrolAC", {17}},   {"OzelPlanAc", {10}},
-    {"TransferAC", {3}},          {"TransferAyarAC", {3}},      {"SirketTanimAC", {18}},
-    {"DepartmanTanimAc", {19}},   {"BolumTanimAc", {20}},       {"DigerKod1TanimAc", {21}},
-    {"DigerKod2TanimAc", {22}},   {"DigerKod3TanimAc", {23}},   {"MalzemeTanimAC", {20}},
-    {"ZimmetAlanTanimAC", {20}},  {"KullaniciAc", {25}},        {"CihazTanimAC", {24}},
-    {"ParametreAC", {11}},        {"HesapGrupNav", {11, 13}},   {"BordroTanimNav", {11, 12}},
-    {"TatilTanimNav", {11, 15}},  {"GunlukPlanNav", {11, 14}},  {"VardiyaTanimNav", {11, 16}},
-    {"YemekhaneVeriTransferi", {3}}, {"ZamanlanmisGorevAC", {29}}, {"YedeklemeItem", {26}},
+    {"PersonelAC", {1}},
+    {"TopluAvansAC", {2}},
+    {"TopluPrimAC", {2}},
+    {"TopluMaasAC", {17}},
+    {"TopluIzinAC", {17}},
+    {"TopluYillikIzinHakAC", {17}},
+    {"TopluHareketAc", {17}},
+    {"PuantajKontrolAC", {17}},
+    {"OzelPlanAc", {10}},
+    {"TransferAC", {3}},
+    {"TransferAyarAC", {3}},
+    {"SirketTanimAC", {18}},
+    {"DepartmanTanimAc", {19}},
+    {"BolumTanimAc", {20}},
+    {"DigerKod1TanimAc", {21}},
+    {"DigerKod2TanimAc", {22}},
+    {"DigerKod3TanimAc", {23}},
+    {"MalzemeTanimAC", {20}},
+    {"ZimmetAlanTanimAC", {20}},
+    {"KullaniciAc", {25}},
+    {"CihazTanimAC", {24}},
+    {"ParametreAC", {11}},
+    {"HesapGrupNav", {11, 13}},
+    {"BordroTanimNav", {11, 12}},
+    {"TatilTanimNav", {11, 15}},
+    {"GunlukPlanNav", {11, 14}},
+    {"VardiyaTanimNav", {11, 16}},
+    {"YemekhaneVeriTransferi", {3}},
+    {"ZamanlanmisGorevAC", {29}},
+    {"YedeklemeItem", {26}},
     {"SQLButon", {30}},
 };
 
 const QStringList KorumasizKomutlar = {
-    "MesaiPlanAC",  "NedenKodAC",  "YillikIzinAyarAC", "YemekHaklariAC",        "TopluYemekAC",
-    "YemekUcretAC", "YemekOgunAC", "YemekCihazAC",     "AC_PersonelAC",         "AccessCihazAC",
-    "GrupYetkiFormAC", "RaporAC",  "OzelHareketRaporButon", "ProgramAyarButon", "HareketDuzenleItem",
+    "MesaiPlanAC",     "NedenKodAC",  "YillikIzinAyarAC",      "YemekHaklariAC",   "TopluYemekAC",
+    "YemekUcretAC",    "YemekOgunAC", "YemekCihazAC",          "AC_PersonelAC",    "AccessCihazAC",
+    "GrupYetkiFormAC", "RaporAC",     "OzelHareketRaporButon", "ProgramAyarButon", "HareketDuzenleItem",
 };
 
 // A form that counts its living instances, to see what FormModalAc frees.
@@ -102,8 +122,8 @@ class TestKomutlar : public QObject
     }
     bool reddedildi() const
     {
-        return m_mesajlar.size() == 1 && m_mesajlar[0].metin == QStringLiteral("Bu menüye giriş yetkiniz yok.")
-               && m_mesajlar[0].baslik == QStringLiteral("Yetkisiz Kullanıcı") && m_mesajlar[0].simge == Mesaj::Uyari;
+        return m_mesajlar.size() == 1 && m_mesajlar[0].metin == QStringLiteral("Bu menüye giriş yetkiniz yok.") &&
+               m_mesajlar[0].baslik == QStringLiteral("Yetkisiz Kullanıcı") && m_mesajlar[0].simge == Mesaj::Uyari;
     }
 
 private slots:
@@ -126,7 +146,14 @@ private slots:
     {
         m_mesajlar.clear();
         m_acilanlar.clear();
-        m_form->ayarlariUygula(AnaFormAyarlari());
+        // Every optional item shown: a hidden action never runs.
+        AnaFormAyarlari ayar;
+        ayar.YillikizinHesapla = true;
+        ayar.YemekhaneVeriTransferi = 1;
+        ayar.HareketRaporAdi = QStringLiteral("Hareketler.php");
+        ayar.TopluHareketDegistir = true;
+        m_form->ayarlariUygula(ayar);
+        m_form->islem(QStringLiteral("MesaiPlanAC"))->setVisible(true);
         KomutlariBagla(*m_form, sahteAcicilar());
     }
     void cleanupTestCase()
@@ -251,7 +278,8 @@ private slots:
     void commandsWithoutScreenStayDisabled()
     {
         KomutAcicilari yalnizAccess;
-        yalnizAccess.insert(QStringLiteral("AC_PersonelAC"), [this] { m_acilanlar << QStringLiteral("AC_PersonelAC"); });
+        yalnizAccess.insert(QStringLiteral("AC_PersonelAC"),
+                            [this] { m_acilanlar << QStringLiteral("AC_PersonelAC"); });
         KomutlariBagla(*m_form, yalnizAccess);
         for (const QString &k : BaglananKomutlar()) {
             const bool acik = k == QLatin1String("AC_PersonelAC") || k == QLatin1String("PersonelAC");
@@ -305,14 +333,22 @@ private slots:
         QTest::addColumn<int>("bayrak");
         QTest::addColumn<QString>("veriKumesi");
         QTest::addColumn<QString>("tablo");
-        QTest::newRow("companies") << "SirketTanimAC" << 18 << "SirketTable" << "sirketler";
-        QTest::newRow("departments") << "DepartmanTanimAc" << 19 << "DepartmanTable" << "departmanlar";
-        QTest::newRow("sections") << "BolumTanimAc" << 20 << "BolumTable" << "bolumler";
-        QTest::newRow("other codes 1") << "DigerKod1TanimAc" << 21 << "DigerKod1Table" << "digerkod1";
-        QTest::newRow("other codes 2") << "DigerKod2TanimAc" << 22 << "DigerKod2Table" << "digerkod2";
-        QTest::newRow("other codes 3") << "DigerKod3TanimAc" << 23 << "DigerKod3Table" << "digerkod3";
-        QTest::newRow("asset categories") << "MalzemeTanimAC" << 20 << "MalzemeTable" << "malzemeler";
-        QTest::newRow("asset places") << "ZimmetAlanTanimAC" << 20 << "ZimmetAlanTable" << "zimmet_alanlari";
+        QTest::newRow("companies") << "SirketTanimAC" << 18 << "SirketTable"
+                                   << "sirketler";
+        QTest::newRow("departments") << "DepartmanTanimAc" << 19 << "DepartmanTable"
+                                     << "departmanlar";
+        QTest::newRow("sections") << "BolumTanimAc" << 20 << "BolumTable"
+                                  << "bolumler";
+        QTest::newRow("other codes 1") << "DigerKod1TanimAc" << 21 << "DigerKod1Table"
+                                       << "digerkod1";
+        QTest::newRow("other codes 2") << "DigerKod2TanimAc" << 22 << "DigerKod2Table"
+                                       << "digerkod2";
+        QTest::newRow("other codes 3") << "DigerKod3TanimAc" << 23 << "DigerKod3Table"
+                                       << "digerkod3";
+        QTest::newRow("asset categories") << "MalzemeTanimAC" << 20 << "MalzemeTable"
+                                          << "malzemeler";
+        QTest::newRow("asset places") << "ZimmetAlanTanimAC" << 20 << "ZimmetAlanTable"
+                                      << "zimmet_alanlari";
     }
     void codeListsOpenThroughTheirCommands()
     {

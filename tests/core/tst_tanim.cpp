@@ -87,10 +87,11 @@ private slots:
                 sutunlar << f.Grid->proxy()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(sutunlar, (QStringList{"Kod", "Adı"}));
         QCOMPARE(gorunenAdlar(f), (QStringList{"Merkez", "Fabrika"}));
-        for (auto d : {DatasetNavigator::Ilk, DatasetNavigator::Onceki, DatasetNavigator::Sonraki, DatasetNavigator::Son})
+        for (auto d :
+             {DatasetNavigator::Ilk, DatasetNavigator::Onceki, DatasetNavigator::Sonraki, DatasetNavigator::Son})
             QVERIFY(f.Navigator->dugme(d)->isHidden());
-        for (auto d : {DatasetNavigator::Ekle, DatasetNavigator::Sil, DatasetNavigator::Duzenle, DatasetNavigator::Kaydet,
-                       DatasetNavigator::Vazgec, DatasetNavigator::Yenile})
+        for (auto d : {DatasetNavigator::Ekle, DatasetNavigator::Sil, DatasetNavigator::Duzenle,
+                       DatasetNavigator::Kaydet, DatasetNavigator::Vazgec, DatasetNavigator::Yenile})
             QVERIFY(!f.Navigator->dugme(d)->isHidden());
     }
 

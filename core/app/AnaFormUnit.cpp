@@ -1,5 +1,6 @@
 #include "core/app/AnaFormUnit.h"
 
+#include "core/YetkiKontrol.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/php/PhpEngine.h"
@@ -553,6 +554,8 @@ void TAnaForm::YardimAC()
     if (!dosya.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(dosya));
 }
+
+void TAnaForm::Yetkisiz() { ::Yetkisiz(this); }
 
 void TAnaForm::KullaniciDegistir()
 {

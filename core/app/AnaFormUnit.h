@@ -88,6 +88,9 @@ public:
     // Each activation: scheduler timer, message-plan form once.
     void FormActivate();
 
+    // The refusal of a screen to the logged-in user ("Yetkisiz Kullanıcı").
+    void Yetkisiz();
+
 public slots:
     void YardimAC();
     void KullaniciDegistir();

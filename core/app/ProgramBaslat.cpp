@@ -7,6 +7,7 @@
 #include "core/VeritabaniGuncelle.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
+#include "core/app/KomutlarUnit.h"
 #include "core/app/TransferBaglantisi.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
@@ -102,8 +103,11 @@ int NormalModCalistir(QApplication &app)
             Mesaj::bilgi(h);
         return ok;
     };
-    TransferEkraniniBagla(*anaForm);
     anaForm->setGirisKancasi([](TAnaForm &f) { return Baglan(f); });
+    // The commands first (a command without a screen is disabled), then the screens of the
+    // other subsystems that enable their own commands.
+    KomutlariBagla(*anaForm);
+    TransferEkraniniBagla(*anaForm);
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())
         anaForm->setGeometry(ekran->availableGeometry());

@@ -1,0 +1,71 @@
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class DataGrid;
+class DatasetModel;
+class QToolButton;
+
+// A bar of buttons that moves through and edits a dataset, as the data forms of the program
+// have under their grids. Bound to a grid as well, the grid's current row and the dataset's
+// follow each other and Ctrl+Delete in the grid deletes the current row without a question.
+// Failed writes are shown with the server's message and leave the row as it was.
+class DatasetNavigator : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Dugme {
+        Ilk = 0x1,
+        Onceki = 0x2,
+        Sonraki = 0x4,
+        Son = 0x8,
+        Ekle = 0x10,
+        Sil = 0x20,
+        Duzenle = 0x40,
+        Kaydet = 0x80,
+        Vazgec = 0x100,
+        Yenile = 0x200,
+        Hepsi = 0x3ff
+    };
+    Q_DECLARE_FLAGS(Dugmeler, Dugme)
+
+    explicit DatasetNavigator(QWidget *parent = nullptr);
+
+    void setDataset(DatasetModel *dataset);
+    DatasetModel *dataset() const { return m_dataset; }
+    // The grid shows the dataset with its rows in the dataset's order (its model is the dataset
+    // or a proxy that keeps rows one to one); `duzenlenenSutun` is the dataset column that
+    // insert and edit open for typing.
+    void setGrid(DataGrid *grid, int duzenlenenSutun = 0);
+
+    void setGorunenDugmeler(Dugmeler dugmeler);
+    QToolButton *dugme(Dugme d) const { return m_dugmeler.value(d); }
+
+    // The buttons' work, also for code that drives the form.
+    void ilk();
+    void onceki();
+    void sonraki();
+    void son();
+    void ekle();
+    bool sil();
+    void duzenle();
+    bool kaydet();
+    void vazgec();
+    bool yenile();
+    // Throws away every row that was inserted but never written (a form closing).
+    void yazilmamislariAt();
+
+private:
+    void gridiDatasetaGetir(int satir);
+    void datasetiGrideGetir();
+    void durumlariGuncelle();
+    void hataGoster(const QString &hata);
+
+    QPointer<DatasetModel> m_dataset;
+    QPointer<DataGrid> m_grid;
+    int m_duzenlenenSutun = 0;
+    QHash<int, QToolButton *> m_dugmeler;
+    bool m_esitleniyor = false;
+};
+Q_DECLARE_OPERATORS_FOR_FLAGS(DatasetNavigator::Dugmeler)

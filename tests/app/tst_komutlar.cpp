@@ -1,0 +1,413 @@
+#include "core/AktifKullanici.h"
+#include "core/DatalarUnit.h"
+#include "core/GenelAyarUnit.h"
+#include "core/TanimUnit.h"
+#include "core/app/AnaFormUnit.h"
+#include "core/app/KomutlarUnit.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetNavigator.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// The guarded commands and the flags each one needs, as the permission profiles assign them.
+const QList<std::pair<QString, QList<int>>> KorunanKomutlar = {
+    {"PersonelAC", {1}},
+    {"TopluAvansAC", {2}},
+    {"TopluPrimAC", {2}},
+    {"TopluMaasAC", {17}},
+    {"TopluIzinAC", {17}},
+    {"TopluYillikIzinHakAC", {17}},
+    {"TopluHareketAc", {17}},
+    {"PuantajKontrolAC", {17}},
+    {"OzelPlanAc", {10}},
+    {"TransferAC", {3}},
+    {"TransferAyarAC", {3}},
+    {"SirketTanimAC", {18}},
+    {"DepartmanTanimAc", {19}},
+    {"BolumTanimAc", {20}},
+    {"DigerKod1TanimAc", {21}},
+    {"DigerKod2TanimAc", {22}},
+    {"DigerKod3TanimAc", {23}},
+    {"MalzemeTanimAC", {20}},
+    {"ZimmetAlanTanimAC", {20}},
+    {"KullaniciAc", {25}},
+    {"CihazTanimAC", {24}},
+    {"ParametreAC", {11}},
+    {"HesapGrupNav", {11, 13}},
+    {"BordroTanimNav", {11, 12}},
+    {"TatilTanimNav", {11, 15}},
+    {"GunlukPlanNav", {11, 14}},
+    {"VardiyaTanimNav", {11, 16}},
+    {"YemekhaneVeriTransferi", {3}},
+    {"ZamanlanmisGorevAC", {29}},
+    {"YedeklemeItem", {26}},
+    {"SQLButon", {30}},
+};
+
+const QStringList KorumasizKomutlar = {
+    "MesaiPlanAC",     "NedenKodAC",  "YillikIzinAyarAC",      "YemekHaklariAC",   "TopluYemekAC",
+    "YemekUcretAC",    "YemekOgunAC", "YemekCihazAC",          "AC_PersonelAC",    "AccessCihazAC",
+    "GrupYetkiFormAC", "RaporAC",     "OzelHareketRaporButon", "ProgramAyarButon", "HareketDuzenleItem",
+};
+
+// A form that counts its living instances, to see what FormModalAc frees.
+class SayilanForm : public QDialog
+{
+public:
+    static inline int yasayan = 0;
+    explicit SayilanForm(QWidget *parent) : QDialog(parent) { ++yasayan; }
+    ~SayilanForm() override { --yasayan; }
+};
+
+using Yetkiler = QList<std::pair<int, quint8>>;
+
+void yetkileriAyarla(const Yetkiler &bayraklar)
+{
+    AktifKullanici.ProgramYetkileri.fill(0);
+    for (const auto &[i, deger] : bayraklar)
+        AktifKullanici.ProgramYetkileri[size_t(i)] = deger;
+}
+
+// Runs `is` with the modal dialog that opens next, once it is up.
+void modalGelince(std::function<void(QWidget *)> is)
+{
+    auto *zaman = new QTimer;
+    zaman->setInterval(10);
+    QObject::connect(zaman, &QTimer::timeout, zaman, [zaman, is] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            zaman->stop();
+            zaman->deleteLater();
+            is(w);
+        }
+    });
+    zaman->start();
+}
+
+} // namespace
+
+class TestKomutlar : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QList<Mesaj::Istek> m_mesajlar;
+    QStringList m_acilanlar;
+    std::unique_ptr<TAnaForm> m_form;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDatalar> m_datalar;
+
+    // Every bound command opens a screen that only records that it was opened.
+    KomutAcicilari sahteAcicilar()
+    {
+        KomutAcicilari a;
+        for (const QString &k : BaglananKomutlar())
+            a.insert(k, [this, k] { m_acilanlar << k; });
+        return a;
+    }
+    void tetikle(const QString &komut)
+    {
+        QAction *a = m_form->islem(komut);
+        QVERIFY2(a, qPrintable(komut));
+        a->trigger();
+    }
+    bool reddedildi() const
+    {
+        return m_mesajlar.size() == 1 && m_mesajlar[0].metin == QStringLiteral("Bu menüye giriş yetkiniz yok.") &&
+               m_mesajlar[0].baslik == QStringLiteral("Yetkisiz Kullanıcı") && m_mesajlar[0].simge == Mesaj::Uyari;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProgramFolder::setPath(m_dir.path());
+        QApplication::setQuitOnLastWindowClosed(false);
+        Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
+            m_mesajlar << i;
+            return Mesaj::Tamam;
+        });
+        m_form = std::make_unique<TAnaForm>();
+        m_db = std::make_unique<TestDatabase>();
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        m_datalar = std::make_unique<TDatalar>();
+        m_datalar->Baglanti.ayarlar = m_db->settings();
+        QVERIFY(m_datalar->Baglan());
+    }
+    void init()
+    {
+        m_mesajlar.clear();
+        m_acilanlar.clear();
+        // Every optional item shown: a hidden action never runs.
+        AnaFormAyarlari ayar;
+        ayar.YillikizinHesapla = true;
+        ayar.YemekhaneVeriTransferi = 1;
+        ayar.HareketRaporAdi = QStringLiteral("Hareketler.php");
+        ayar.TopluHareketDegistir = true;
+        m_form->ayarlariUygula(ayar);
+        m_form->islem(QStringLiteral("MesaiPlanAC"))->setVisible(true);
+        KomutlariBagla(*m_form, sahteAcicilar());
+    }
+    void cleanupTestCase()
+    {
+        m_form.reset();
+        m_datalar.reset();
+        m_db.reset();
+    }
+
+    // The written-out tables above name every command that is bound, each once.
+    void everyCommandIsClassified()
+    {
+        QStringList beklenen = KorumasizKomutlar;
+        for (const auto &k : KorunanKomutlar)
+            beklenen << k.first;
+        beklenen.sort();
+        QStringList baglanan = BaglananKomutlar();
+        baglanan.sort();
+        QCOMPARE(baglanan, beklenen);
+        for (const QString &k : baglanan)
+            QVERIFY2(m_form->islem(k), qPrintable(k));
+    }
+
+    void permissionTable_data()
+    {
+        QTest::addColumn<QString>("komut");
+        QTest::addColumn<Yetkiler>("yetkiler");
+        QTest::addColumn<bool>("acilir");
+        for (const auto &[komut, bayraklar] : KorunanKomutlar) {
+            const auto satir = [&](const char *durum) -> QTestData & {
+                return QTest::newRow(qPrintable(komut + QStringLiteral(": ") + QLatin1String(durum))) << komut;
+            };
+            Yetkiler kendi, iki, tam, digerleri;
+            for (int b : bayraklar)
+                kendi << std::pair<int, quint8>{b, 1};
+            for (int i = 0; i < 59; ++i) {
+                tam << std::pair<int, quint8>{i, 1};
+                if (!bayraklar.contains(i))
+                    digerleri << std::pair<int, quint8>{i, 1};
+            }
+            for (int b : bayraklar)
+                iki << std::pair<int, quint8>{b, b == bayraklar.first() ? quint8(2) : quint8(1)};
+            satir("no rights") << Yetkiler{} << false;
+            satir("its flags") << kendi << true;
+            satir("value 2") << iki << false;
+            satir("every other flag") << digerleri << false;
+            satir("full rights") << tam << true;
+            if (bayraklar.size() == 2) {
+                satir("first flag only") << Yetkiler{{bayraklar[0], 1}} << false;
+                satir("second flag only") << Yetkiler{{bayraklar[1], 1}} << false;
+            }
+        }
+    }
+    void permissionTable()
+    {
+        QFETCH(QString, komut);
+        QFETCH(Yetkiler, yetkiler);
+        QFETCH(bool, acilir);
+        yetkileriAyarla(yetkiler);
+        QVERIFY(m_form->islem(komut)->isEnabled());
+        tetikle(komut);
+        if (acilir) {
+            QCOMPARE(m_acilanlar, QStringList{komut});
+            QVERIFY(m_mesajlar.isEmpty());
+        } else {
+            QVERIFY(m_acilanlar.isEmpty());
+            QVERIFY(reddedildi());
+        }
+    }
+
+    void unguardedCommandsOpenWithoutRights_data()
+    {
+        QTest::addColumn<QString>("komut");
+        for (const QString &k : KorumasizKomutlar)
+            QTest::newRow(qPrintable(k)) << k;
+    }
+    void unguardedCommandsOpenWithoutRights()
+    {
+        QFETCH(QString, komut);
+        yetkileriAyarla({});
+        tetikle(komut);
+        QCOMPARE(m_acilanlar, QStringList{komut});
+        QVERIFY(m_mesajlar.isEmpty());
+    }
+
+    void personnelCommandByModules_data()
+    {
+        QTest::addColumn<bool>("orvan");
+        QTest::addColumn<bool>("access");
+        QTest::addColumn<bool>("yetkili");
+        QTest::addColumn<QStringList>("acilan");
+        QTest::addColumn<bool>("ret");
+        QTest::newRow("attendance on") << true << false << true << QStringList{"PersonelAC"} << false;
+        QTest::newRow("attendance and access on") << true << true << true << QStringList{"PersonelAC"} << false;
+        QTest::newRow("access only") << false << true << true << QStringList{"AC_PersonelAC"} << false;
+        QTest::newRow("neither, full rights") << false << false << true << QStringList{} << false;
+        QTest::newRow("access only, no right") << false << true << false << QStringList{} << true;
+        QTest::newRow("neither, no right") << false << false << false << QStringList{} << true;
+    }
+    void personnelCommandByModules()
+    {
+        QFETCH(bool, orvan);
+        QFETCH(bool, access);
+        QFETCH(bool, yetkili);
+        QFETCH(QStringList, acilan);
+        QFETCH(bool, ret);
+        AnaFormAyarlari ayar;
+        ayar.OrvanGoster = orvan;
+        ayar.AccessModulu = access;
+        m_form->ayarlariUygula(ayar);
+        Yetkiler tam;
+        for (int i = 0; i < 59; ++i)
+            tam << std::pair<int, quint8>{i, 1};
+        yetkileriAyarla(yetkili ? tam : Yetkiler{});
+        tetikle(QStringLiteral("PersonelAC"));
+        QCOMPARE(m_acilanlar, acilan);
+        QCOMPARE(reddedildi(), ret);
+        if (!ret)
+            QVERIFY(m_mesajlar.isEmpty());
+    }
+
+    void commandsWithoutScreenStayDisabled()
+    {
+        KomutAcicilari yalnizAccess;
+        yalnizAccess.insert(QStringLiteral("AC_PersonelAC"),
+                            [this] { m_acilanlar << QStringLiteral("AC_PersonelAC"); });
+        KomutlariBagla(*m_form, yalnizAccess);
+        for (const QString &k : BaglananKomutlar()) {
+            const bool acik = k == QLatin1String("AC_PersonelAC") || k == QLatin1String("PersonelAC");
+            QCOMPARE(m_form->islem(k)->isEnabled(), acik);
+        }
+        // What the window does itself stays.
+        QVERIFY(m_form->islem(QStringLiteral("CikisAC"))->isEnabled());
+        QVERIFY(m_form->islem(QStringLiteral("YardimAC"))->isEnabled());
+        // Triggering a disabled command does nothing, not even a refusal.
+        yetkileriAyarla({});
+        tetikle(QStringLiteral("TopluAvansAC"));
+        QVERIFY(m_acilanlar.isEmpty());
+        QVERIFY(m_mesajlar.isEmpty());
+    }
+
+    void formModalAcFreesTheForm()
+    {
+        QPointer<SayilanForm> ornek;
+        modalGelince([&](QWidget *w) {
+            QCOMPARE(w, static_cast<QWidget *>(ornek.data()));
+            static_cast<QDialog *>(w)->accept();
+        });
+        const int sonuc = FormModalAc<SayilanForm>(m_form.get(), {}, &ornek);
+        QCOMPARE(sonuc, int(QDialog::Accepted));
+        QCOMPARE(SayilanForm::yasayan, 0);
+        QVERIFY(ornek.isNull());
+    }
+
+    void formModalAcFreesTheFormWhenItFails()
+    {
+        QPointer<SayilanForm> ornek;
+        const int sonuc = FormModalAc<SayilanForm>(
+            m_form.get(),
+            [&](SayilanForm &f) {
+                QCOMPARE(ornek.data(), &f);
+                throw std::runtime_error("Tablo açılamadı");
+            },
+            &ornek);
+        QCOMPARE(sonuc, int(QDialog::Rejected));
+        QCOMPARE(SayilanForm::yasayan, 0);
+        QVERIFY(ornek.isNull());
+        QCOMPARE(m_mesajlar.size(), 1);
+        QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Tablo açılamadı"));
+        QCOMPARE(m_mesajlar[0].simge, Mesaj::Hata);
+    }
+
+    // The screens of this build through the real binding, on a real database.
+    void codeListsOpenThroughTheirCommands_data()
+    {
+        QTest::addColumn<QString>("komut");
+        QTest::addColumn<int>("bayrak");
+        QTest::addColumn<QString>("veriKumesi");
+        QTest::addColumn<QString>("tablo");
+        QTest::newRow("companies") << "SirketTanimAC" << 18 << "SirketTable"
+                                   << "sirketler";
+        QTest::newRow("departments") << "DepartmanTanimAc" << 19 << "DepartmanTable"
+                                     << "departmanlar";
+        QTest::newRow("sections") << "BolumTanimAc" << 20 << "BolumTable"
+                                  << "bolumler";
+        QTest::newRow("other codes 1") << "DigerKod1TanimAc" << 21 << "DigerKod1Table"
+                                       << "digerkod1";
+        QTest::newRow("other codes 2") << "DigerKod2TanimAc" << 22 << "DigerKod2Table"
+                                       << "digerkod2";
+        QTest::newRow("other codes 3") << "DigerKod3TanimAc" << 23 << "DigerKod3Table"
+                                       << "digerkod3";
+        QTest::newRow("asset categories") << "MalzemeTanimAC" << 20 << "MalzemeTable"
+                                          << "malzemeler";
+        QTest::newRow("asset places") << "ZimmetAlanTanimAC" << 20 << "ZimmetAlanTable"
+                                      << "zimmet_alanlari";
+    }
+    void codeListsOpenThroughTheirCommands()
+    {
+        QFETCH(QString, komut);
+        QFETCH(int, bayrak);
+        QFETCH(QString, veriKumesi);
+        QFETCH(QString, tablo);
+        KomutlariBagla(*m_form);
+        // A renamed command (the login names the other codes) gives its caption to the editor.
+        const QString eskiBaslik = m_form->islem(komut)->text();
+        m_form->islem(komut)->setText(QStringLiteral("Masraf Yerleri"));
+
+        yetkileriAyarla({{bayrak, 1}});
+        QString baslik;
+        DatasetModel *kaynak = nullptr;
+        modalGelince([&](QWidget *w) {
+            auto *tanim = qobject_cast<TTanimForm *>(w);
+            QVERIFY(tanim);
+            baslik = tanim->windowTitle();
+            kaynak = tanim->TanimKaynak();
+            tanim->Navigator->ekle();
+            const int satir = kaynak->currentRow();
+            QVERIFY(kaynak->setData(kaynak->index(satir, kaynak->fieldIndex(QStringLiteral("Adi"))),
+                                    QStringLiteral("Ar-Ge Şubesi")));
+            tanim->reject();
+        });
+        tetikle(komut);
+        m_form->islem(komut)->setText(eskiBaslik);
+        QVERIFY(m_mesajlar.isEmpty());
+        QCOMPARE(baslik, QStringLiteral("Masraf Yerleri"));
+        QCOMPARE(kaynak, m_datalar->veriKumesi(veriKumesi));
+        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select count(*) from %1 where Adi = ?").arg(tablo),
+                            {QStringLiteral("Ar-Ge Şubesi")})
+                     .toInt(),
+                 1);
+    }
+
+    void defaultBindingOfThisBuild()
+    {
+        KomutlariBagla(*m_form);
+        // Screens of this build are enabled; the personnel cards and the access-control
+        // personnel are not built yet, so the personnel command stays off.
+        for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon"})
+            QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
+        for (const char *k : {"PersonelAC", "TopluAvansAC", "RaporAC", "SQLButon"})
+            QVERIFY2(!m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
+        // The program settings: the start-up instance, shown without a check and kept.
+        yetkileriAyarla({});
+        QPointer<QWidget> gosterilen;
+        modalGelince([&](QWidget *w) {
+            gosterilen = w;
+            static_cast<QDialog *>(w)->reject();
+        });
+        tetikle(QStringLiteral("ProgramAyarButon"));
+        QVERIFY(m_mesajlar.isEmpty());
+        QVERIFY(gosterilen);
+        QCOMPARE(gosterilen.data(), static_cast<QWidget *>(GenelAyarForm.data()));
+    }
+};
+
+QTEST_MAIN(TestKomutlar)
+#include "tst_komutlar.moc"

@@ -2,6 +2,7 @@
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>

@@ -10,6 +10,7 @@
 #include "terminals/TransferUnit.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QSqlRecord>
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLockFile>

@@ -1,6 +1,7 @@
 #include "core/GirisUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "core/Parola.h"
 #include "core/VeritabaniGirisUnit.h"
 #include "platform/db/Database.h"
@@ -117,17 +118,13 @@ TGirisForm::TGirisForm(QWidget *parent) : FormBase(parent)
     setWindowTitle(QStringLiteral("Giriş"));
     auto *duzen = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto edit = [this, form](QLineEdit *&e, const char *ad, const QString &etiket) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(ad));
-        e->installEventFilter(this);
-        form->addRow(etiket, e);
-    };
-    edit(KullaniciEdit, "KullaniciEdit", QStringLiteral("Kullanıcı Adı"));
-    edit(ParolaEdit, "ParolaEdit", QStringLiteral("Parola"));
-    ParolaEdit->setEchoMode(QLineEdit::Password);
-    edit(VeritabaniEdit, "VeritabaniEdit", QStringLiteral("Veritabanı"));
+    KullaniciEdit = EtiketliEdit(this, form, "KullaniciEdit", QStringLiteral("Kullanıcı Adı"));
+    ParolaEdit = EtiketliEdit(this, form, "ParolaEdit", QStringLiteral("Parola"), true);
+    VeritabaniEdit = EtiketliEdit(this, form, "VeritabaniEdit", QStringLiteral("Veritabanı"));
     VeritabaniEdit->setReadOnly(true);
+    // Enter and Escape in the edits close the dialog (see eventFilter).
+    for (QLineEdit *e : {KullaniciEdit, ParolaEdit, VeritabaniEdit})
+        e->installEventFilter(this);
     duzen->addLayout(form);
     HatirlaBox = new QCheckBox(QStringLiteral("Parolayı hatırla"), this);
     HatirlaBox->setObjectName(QStringLiteral("HatirlaBox"));
@@ -222,24 +219,10 @@ TYeniParolaForm::TYeniParolaForm(QWidget *parent) : FormBase(parent)
     setWindowTitle(QStringLiteral("Yeni Parola"));
     auto *duzen = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    ParolaEdit = new QLineEdit(this);
-    ParolaEdit->setObjectName(QStringLiteral("ParolaEdit"));
-    ParolaEdit->setEchoMode(QLineEdit::Password);
-    TekrarEdit = new QLineEdit(this);
-    TekrarEdit->setObjectName(QStringLiteral("TekrarEdit"));
-    TekrarEdit->setEchoMode(QLineEdit::Password);
-    form->addRow(QStringLiteral("Yeni Parola"), ParolaEdit);
-    form->addRow(QStringLiteral("Yeni Parola (Tekrar)"), TekrarEdit);
+    ParolaEdit = EtiketliEdit(this, form, "ParolaEdit", QStringLiteral("Yeni Parola"), true);
+    TekrarEdit = EtiketliEdit(this, form, "TekrarEdit", QStringLiteral("Yeni Parola (Tekrar)"), true);
     duzen->addLayout(form);
-    auto *dugmeler = new QHBoxLayout;
-    TamamButon = new QPushButton(QStringLiteral("Tamam"), this);
-    TamamButon->setObjectName(QStringLiteral("TamamButon"));
-    IptalButon = new QPushButton(QStringLiteral("İptal"), this);
-    IptalButon->setObjectName(QStringLiteral("IptalButon"));
-    dugmeler->addStretch();
-    dugmeler->addWidget(TamamButon);
-    dugmeler->addWidget(IptalButon);
-    duzen->addLayout(dugmeler);
+    duzen->addLayout(TamamIptalSatiri(this, TamamButon, IptalButon));
     connect(TamamButon, &QPushButton::clicked, this, &TYeniParolaForm::TamamButonClick);
     connect(IptalButon, &QPushButton::clicked, this, &QDialog::reject);
     formHazirla();

@@ -2,6 +2,7 @@
 
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/DataGrid.h"
 
@@ -273,15 +274,7 @@ TPersonelSecimForm::TPersonelSecimForm(QWidget *parent, TDatalar *datalar)
         }
     duzen->addWidget(tv_Personel, 1);
 
-    auto *dugmeler = new QHBoxLayout;
-    TamamButon = new QPushButton(QStringLiteral("Tamam"), this);
-    TamamButon->setObjectName(QStringLiteral("TamamButon"));
-    IptalButon = new QPushButton(QStringLiteral("İptal"), this);
-    IptalButon->setObjectName(QStringLiteral("IptalButon"));
-    dugmeler->addStretch();
-    dugmeler->addWidget(TamamButon);
-    dugmeler->addWidget(IptalButon);
-    duzen->addLayout(dugmeler);
+    duzen->addLayout(TamamIptalSatiri(this, TamamButon, IptalButon));
 
     connect(AraEdit, &QLineEdit::textChanged, this, &TPersonelSecimForm::Filtrele);
     connect(KartindanEdit, &QComboBox::editTextChanged, this, &TPersonelSecimForm::Filtrele);

@@ -1,5 +1,7 @@
 #include "core/VeritabaniGirisUnit.h"
 
+#include "core/FormParcalari.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,31 +15,17 @@ TVeritabaniGirisForm::TVeritabaniGirisForm(QWidget *parent) : FormBase(parent)
     setWindowTitle(QStringLiteral("Veritabanı Seçimi"));
     auto *duzen = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    auto edit = [this, form](QLineEdit *&e, const char *ad, const QString &etiket) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(ad));
-        form->addRow(etiket, e);
-    };
-    edit(SunucuEdit, "SunucuEdit", QStringLiteral("Sunucu"));
-    edit(VeritabaniEdit, "VeritabaniEdit", QStringLiteral("Veritabanı"));
-    edit(KullaniciEdit, "KullaniciEdit", QStringLiteral("Kullanıcı Adı"));
-    edit(ParolaEdit, "ParolaEdit", QStringLiteral("Parola"));
-    ParolaEdit->setEchoMode(QLineEdit::Password);
-    edit(PortEdit, "PortEdit", QStringLiteral("Port"));
+    SunucuEdit = EtiketliEdit(this, form, "SunucuEdit", QStringLiteral("Sunucu"));
+    VeritabaniEdit = EtiketliEdit(this, form, "VeritabaniEdit", QStringLiteral("Veritabanı"));
+    KullaniciEdit = EtiketliEdit(this, form, "KullaniciEdit", QStringLiteral("Kullanıcı Adı"));
+    ParolaEdit = EtiketliEdit(this, form, "ParolaEdit", QStringLiteral("Parola"), true);
+    PortEdit = EtiketliEdit(this, form, "PortEdit", QStringLiteral("Port"));
     duzen->addLayout(form);
     VeritabaniGuncelle = new QCheckBox(QStringLiteral("Veritabanı Güncelle"), this);
     VeritabaniGuncelle->setObjectName(QStringLiteral("VeritabaniGuncelle"));
     duzen->addWidget(VeritabaniGuncelle);
-    auto *dugmeler = new QHBoxLayout;
-    TamamButon = new QPushButton(QStringLiteral("Tamam"), this);
-    TamamButon->setObjectName(QStringLiteral("TamamButon"));
+    duzen->addLayout(TamamIptalSatiri(this, TamamButon, IptalButon));
     TamamButon->setDefault(true);
-    IptalButon = new QPushButton(QStringLiteral("İptal"), this);
-    IptalButon->setObjectName(QStringLiteral("IptalButon"));
-    dugmeler->addStretch();
-    dugmeler->addWidget(TamamButon);
-    dugmeler->addWidget(IptalButon);
-    duzen->addLayout(dugmeler);
     connect(TamamButon, &QPushButton::clicked, this, &QDialog::accept);
     connect(IptalButon, &QPushButton::clicked, this, &QDialog::reject);
     formHazirla();

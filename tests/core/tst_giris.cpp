@@ -423,6 +423,23 @@ private slots:
         QCOMPARE(s.port, 3307);
     }
 
+    // What the login reads from genel_ayarlar and shows on the main window.
+    void ayarlarVePaneller()
+    {
+        QVERIFY(m_db.runSql(QStringLiteral(
+            "update genel_ayarlar set DegerSTR='Proje' where Alan='digerkod1basligi';"
+            "update genel_ayarlar set DegerInt=1 where Alan='FazlaMesaiPlanlari';"
+            "update genel_ayarlar set DegerInt=2 where Alan='TransferCihazFiltreTip'")));
+        QCOMPARE(giris(QStringLiteral("ali"), QStringLiteral("Gizli1")), GirisSonucu::Tamam);
+        QVERIFY(m_mesaiPlani);
+        QCOMPARE(AktifKullanici.TransferCihazFiltreTip, 2);
+        QCOMPARE(m_basliklar, (QHash<QString, QString>{{QStringLiteral("DigerKod1TanimAc"), QStringLiteral("Proje Tanımları")}}));
+        const DbSettings s = m_db.settings();
+        QCOMPARE(m_paneller.value(1), QStringLiteral(" Veritabanı : ") + s.database + QLatin1Char('@') + s.host);
+        QVERIFY(m_d->HareketIslem().insertSql.contains(
+            QStringLiteral("'%1', '%1')").arg(AktifKullanici.AktifKullaniciID)));
+    }
+
     // Choosing a group profile again replaces the earlier choice.
     void grupYetkisiIkiKezSecilir()
     {

@@ -3,6 +3,22 @@
 #include <QString>
 #include <array>
 
+// The id list text that goes after "in": each id in single quotes, separated by commas, in
+// parentheses; "('')" when there is none, so that it matches nothing and never fails as SQL.
+// Built from integers only.
+inline QString TirnakliIdListesi(const QList<qint64> &idler)
+{
+    if (idler.isEmpty())
+        return QStringLiteral("('')");
+    QString s = QStringLiteral("(");
+    for (int i = 0; i < idler.size(); ++i) {
+        if (i)
+            s += QLatin1Char(',');
+        s += QLatin1Char('\'') + QString::number(idler[i]) + QLatin1Char('\'');
+    }
+    return s + QLatin1Char(')');
+}
+
 // The state of the logged-in user that every screen of the main program reads. Only the login
 // writes it; a change of user resets it whole before the new user's values are set.
 struct TAktifKullanici {
@@ -19,11 +35,15 @@ struct TAktifKullanici {
     struct GrupListesi {
         QString sql = QStringLiteral("('')");
         QList<qint64> idler;
+        static GrupListesi olustur(const QList<qint64> &idler) { return {TirnakliIdListesi(idler), idler}; }
     };
     GrupListesi PersonelGorGruplari, HareketGorGruplari, IzinGorGruplari, UcretGorGruplari, AvansGorGruplari,
         PrimGorGruplari, PersonelGeriAlGruplari, BordroHesapGruplari, OzelPlanGorGruplari;
     QString PersonelFiltreSQL;
     int TransferCihazFiltreTip = 0;
+
+    // Forgets everything of the user (a change of user starts from here).
+    void sifirla() { *this = TAktifKullanici(); }
 
     bool yetkili(int index) const { return index >= 0 && index < 59 && ProgramYetkileri[index] == 1; }
 };

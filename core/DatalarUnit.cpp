@@ -293,6 +293,12 @@ void TDatalar::TabloTazele()
             k->refresh();
 }
 
+void TDatalar::VarsayilanSqlleriYukle()
+{
+    for (const Tanim &t : tanimlar)
+        (this->*(t.uye)).setSql(QString::fromLatin1(t.sql));
+}
+
 bool TDatalar::Baglan()
 {
     Baglandi = false;

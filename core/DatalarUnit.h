@@ -98,6 +98,9 @@ public:
     bool KomutSCR(const QString &script, QString *hata = nullptr);
     // Re-reads every open dataset of Tag 1.
     void TabloTazele();
+    // Puts back the designed SQL text of every shared dataset (a login narrows some of them to
+    // the user's groups; the next login starts from the designed texts).
+    void VarsayilanSqlleriYukle();
     // Connects with Baglanti.ayarlar and prepares the module's data; false when the connect fails.
     bool Baglan();
     // Points TransferTable at the database named by Ayarlar.TransferTabloDataBase when it exists

@@ -2,6 +2,7 @@
 
 #include "core/DatalarUnit.h"
 #include "core/DilUnit.h"
+#include "core/GirisUnit.h"
 #include "core/Fonksiyonlar.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "core/VeritabaniGuncelle.h"
@@ -9,29 +10,19 @@
 #include "core/app/Baslangic.h"
 #include "core/app/KomutlarUnit.h"
 #include "core/app/TransferBaglantisi.h"
+#include "core/AktifKullanici.h"
+#include "terminals/TransferUnit.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/php/PhpEngine.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QScreen>
 #include <QCoreApplication>
 #include <memory>
-
-DbSettings VeritabaniAyarlariOku(const QString &ayarlarDosyasi)
-{
-    IniFile ini(ayarlarDosyasi);
-    const QString b = QStringLiteral("Database");
-    DbSettings s;
-    s.host = ini.readString(b, QStringLiteral("HostName"), QStringLiteral("localhost"));
-    s.database = ini.readString(b, QStringLiteral("Database"), QStringLiteral("personel"));
-    s.user = ini.readString(b, QStringLiteral("UserName"), QStringLiteral("root"));
-    s.password = ini.readString(b, QStringLiteral("PassWord"), QStringLiteral("846"));
-    s.port = ini.readInteger(b, QStringLiteral("port"), 3306);
-    return s;
-}
 
 namespace {
 
@@ -51,22 +42,40 @@ AnaFormAyarlari anaFormAyarlari()
     return a;
 }
 
-// Connects the data module with the [Database] settings and runs the schema step.
-bool Baglan(TAnaForm &anaForm)
+// The login of the first show and of the change-user command. A cancelled dialog answers
+// false (the first show then ends the program; a change of user keeps the current login); a
+// failed connect or user check ends the program.
+bool Giris(TAnaForm &anaForm)
 {
     TDatalar &d = *Datalar;
-    d.Baglanti.ayarlar = VeritabaniAyarlariOku(ProgramFolder::file(QStringLiteral("Ayarlar.ini")));
     d.Ayarlar.YemekHane = ProgramAyarlari.YemekHane;
     d.Ayarlar.AccessKontrol = ProgramAyarlari.AccessKontrol;
     d.Ayarlar.SMSModulu = ProgramAyarlari.SMSModulu;
     d.Ayarlar.TransferTabloDataBase = ProgramAyarlari.TransferTabloDataBase;
-    if (!d.Baglan()) {
-        Mesaj::hata(QStringLiteral("Veritabanına bağlanılamadı.\r\n") + d.BaglantiHatasi);
+    GirisOrtami o;
+    o.ayarlarDosyasi = ProgramFolder::file(QStringLiteral("Ayarlar.ini"));
+    o.parent = &anaForm;
+    o.panelMetni = [&anaForm](int panel, const QString &metin) { anaForm.setPanelMetni(panel, metin); };
+    o.komutBasligi = [&anaForm](const QString &komut, const QString &baslik) {
+        if (QAction *a = anaForm.islem(komut))
+            a->setText(baslik);
+    };
+    o.mesaiPlaniGoster = [&anaForm] {
+        if (QAction *a = anaForm.islem(QStringLiteral("MesaiPlanAC")))
+            a->setVisible(true);
+    };
+    o.yedeklemeBaslat = [&anaForm] { anaForm.yedeklemeTimer()->start(); };
+    switch (GirisFormunuGoster(d, o)) {
+    case GirisSonucu::Tamam:
+        ProgramAyarlari.TransferTabloDataBase = d.Ayarlar.TransferTabloDataBase;
+        return true;
+    case GirisSonucu::Iptal:
         return false;
+    case GirisSonucu::Basarisiz:
+        break;
     }
-    ProgramAyarlari.TransferTabloDataBase = d.Ayarlar.TransferTabloDataBase;
-    anaForm.setPanelMetni(1, QStringLiteral(" ") + d.Baglanti.ayarlar.database);
-    return true;
+    anaForm.programiSonlandir();
+    return false;
 }
 
 } // namespace
@@ -103,11 +112,12 @@ int NormalModCalistir(QApplication &app)
             Mesaj::bilgi(h);
         return ok;
     };
-    anaForm->setGirisKancasi([](TAnaForm &f) { return Baglan(f); });
+    anaForm->setGirisKancasi([](TAnaForm &f) { return Giris(f); });
     // The commands first (a command without a screen is disabled), then the screens of the
     // other subsystems that enable their own commands.
     KomutlariBagla(*anaForm);
     TransferEkraniniBagla(*anaForm);
+    TTransferForm::yetki = [](int bayrak) { return AktifKullanici.yetkili(bayrak); };
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())
         anaForm->setGeometry(ekran->availableGeometry());

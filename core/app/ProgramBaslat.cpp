@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QCoreApplication>
 #include <memory>
 

@@ -41,10 +41,10 @@ private slots:
             Tdatalar datalar;
             datalar.setBaglantiAyarlari(tdb.settings());
             QVERIFY(datalar.Baglan());
-            QVERIFY(datalar.Komut("insert into cihaz_liste (cihazno, cihazadi, baglan) values (1, 'Kapı', 0), "
-                                  "(2, 'Depo', 0)"));
-            QVERIFY(datalar.Komut("insert into cihaz_hareket (Tarih, Saat, PersonelID, CihazNo, Yeni) values "
-                                  "('2026-12-14', '08:01:00', '00000042', 1, 1)"));
+            // Terminals outside a run carry SiraNo -1; no punch waits in cihaz_hareket (a waiting
+            // punch would rightly be handed over by the run).
+            QVERIFY(datalar.Komut("insert into cihaz_liste (cihazno, cihazadi, baglan, SiraNo) values "
+                                  "(1, 'Kapı', 0, -1), (2, 'Depo', 0, -1)"));
             QVERIFY(datalar.Komut("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, HataNo) values "
                                   "('00000041', '2026/12/13', '17:30:00', '1', '0', 2)"));
         }

@@ -1,0 +1,179 @@
+#include "platform/db/Database.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/devices/SimFixture.h"
+#include "tests/support/TestDatabase.h"
+#include "transfer/AktarimKurulumu.h"
+#include "transfer/AnaSayfa.h"
+#include "transfer/Ayarlar.h"
+#include "transfer/DataUnit.h"
+#include "transfer/HareketIndirmeIsi.h"
+#include "transfer/Tamamlama.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rl;
+
+namespace {
+
+QStringList dosyaSatirlari(const QString &yol)
+{
+    QFile f(yol);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList s = QString::fromUtf8(f.readAll()).remove('\r').split('\n', Qt::SkipEmptyParts);
+    return s;
+}
+
+// The person field of lines in the default layout "001,00123,1 2024/03/05 08:07:001".
+QStringList kisiler(const QStringList &satirlar)
+{
+    QStringList s;
+    for (const QString &satir : satirlar)
+        s << satir.mid(4, 5);
+    s.sort();
+    return s;
+}
+
+} // namespace
+
+// A terminal that drops the connection mid-download loses no punch and doubles none once the
+// next run reads it whole: the real download job with its completion, against simulated terminals.
+class TestHataliAktarim : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_tdb;
+    QTemporaryDir m_klasor;
+    SimFixture m_sim;
+    std::unique_ptr<Tdatalar> m_datalar;
+    QStringList m_mesajlar;
+
+    QSqlDatabase db() { return m_datalar->Baglanti(); }
+
+    void cihazEkle(int no, int port, const QString &harf)
+    {
+        QVERIFY(Db::exec(db(),
+                         "insert into cihaz_liste (cihazno, CihazHarf, cihazadi, baglantitipi, makineno, portno, "
+                         "baudrate, ipadres, ipport, parola, giris_cikis, baglan, AktarimdaGoster, CihazTipi) "
+                         "values (?, ?, ?, 1, 1, 1, 115200, '127.0.0.1', ?, '', 0, 1, 1, 1)",
+                         {no, harf, QStringLiteral("Cihaz%1").arg(no), port}));
+    }
+
+    // One run as the main window's transfer button starts it; the errors it reports.
+    QStringList aktar()
+    {
+        Tmainform form(*m_datalar, false);
+        form.GridListele();
+        std::unique_ptr<AktarimIsi> is = HareketAktarimiOlustur();
+        is->start(form);
+        QElapsedTimer t;
+        t.start();
+        while (!is->poll(form) && t.elapsed() < 20000)
+            QTest::qWait(20);
+        return is->finish(form).hatalar;
+    }
+
+    QStringList tabloKisileri()
+    {
+        QSqlQuery q(db());
+        Db::exec(db(), "select KartNo from transfertable", {}, nullptr, &q);
+        QStringList s;
+        while (q.next())
+            s << q.value(0).toString();
+        s.sort();
+        return s;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_tdb = std::make_unique<TestDatabase>(TestDatabase::Empty);
+        QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
+        ProgramFolder::setPath(m_klasor.path());
+        Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
+            m_mesajlar << i.metin;
+            return i.varsayilan;
+        });
+        DeviceTimeouts::setDefaults(quickTimeouts());
+        QVERIFY(m_sim.start());
+        m_datalar = std::make_unique<Tdatalar>();
+        m_datalar->setBaglantiAyarlari(m_tdb->settings());
+        QVERIFY(m_datalar->Baglan());
+    }
+
+    void cleanupTestCase() { m_datalar.reset(); }
+
+    void kopanCihaz_data()
+    {
+        QTest::addColumn<bool>("tablo");
+        QTest::newRow("text file") << false;
+        QTest::newRow("transfer rows") << true;
+    }
+    void kopanCihaz()
+    {
+        QFETCH(bool, tablo);
+        for (const QString &t : Tdatalar::TerminalTablolari)
+            QVERIFY(Db::exec(db(), "delete from " + t));
+        QDir(m_klasor.path()).removeRecursively();
+        QDir().mkpath(m_klasor.path());
+        QVERIFY(m_sim.control.reset());
+        m_mesajlar.clear();
+        ayar = Ayarlar();
+        ayar.TabloKayit = tablo;
+        SilKontrol = true;
+        HareketIndirmeIsi::SdkSurumTestiniSifirla();
+
+        QStringList hepsi; // person numbers of every punch seeded, one per punch
+        const auto kayitlar = [&](int ilk, int adet) {
+            QJsonArray a;
+            for (int i = 0; i < adet; ++i) {
+                const QString no = QStringLiteral("%1").arg(ilk + i, 5, 10, QLatin1Char('0'));
+                a << SimFixture::log(no,
+                                     QStringLiteral("2024-03-05 %1:%2:00")
+                                         .arg(7 + i / 60, 2, 10, QLatin1Char('0'))
+                                         .arg(i % 60, 2, 10, QLatin1Char('0')),
+                                     i % 2);
+                hepsi << no;
+            }
+            return a;
+        };
+        const int kopan = m_sim.add("qbt");
+        const int saglam = m_sim.add("qbt");
+        QVERIFY(m_sim.control.seedLogs(kopan, kayitlar(100, 12)));
+        QVERIFY(m_sim.control.seedLogs(saglam, kayitlar(300, 6)));
+        QVERIFY(m_sim.control.setFaults(kopan, {{QStringLiteral("dropAfter"), 5}}));
+        cihazEkle(1, kopan, "A");
+        cihazEkle(2, saglam, "B");
+
+        const QStringList ilk = aktar();
+        QVERIFY2(ilk.join('\n').contains(QStringLiteral("Cihaz 1")), qPrintable(ilk.join('\n')));
+        // The dropped terminal keeps every punch; the sound one was emptied.
+        QCOMPARE(m_sim.terminal(kopan).value("logs").toArray().size(), 12);
+        QCOMPARE(m_sim.terminal(saglam).value("logs").toArray().size(), 0);
+
+        QVERIFY(m_sim.control.clearFaults(kopan));
+        const QStringList ikinci = aktar();
+        QVERIFY2(ikinci.isEmpty(), qPrintable(ikinci.join('\n')));
+        QCOMPARE(m_sim.terminal(kopan).value("logs").toArray().size(), 0);
+
+        hepsi.sort();
+        const QString dosya = Tamamlama::AktarimDosyasiYolu();
+        if (tablo) {
+            QCOMPARE(tabloKisileri(), hepsi);
+            QVERIFY(kisiler(dosyaSatirlari(dosya)).isEmpty());
+        } else {
+            QCOMPARE(kisiler(dosyaSatirlari(dosya)), hepsi);
+        }
+        const QStringList yedeklenen = kisiler(dosyaSatirlari(Tamamlama::YedekDosyasi(QDate::currentDate())));
+        for (const QString &no : std::as_const(hepsi))
+            QVERIFY2(yedeklenen.contains(no), qPrintable(no));
+    }
+};
+
+QTEST_MAIN(TestHataliAktarim)
+#include "tst_hataliaktarim.moc"

@@ -1,5 +1,6 @@
 // A day of punches from a terminal to the movements: the simulator holds the logs, the built
 // transfer program fetches them unattended, the main program's import turns them into entries and exits.
+#include "terminals/AktarimDosyasiOku.h"
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/termsim/TermSim.h"
@@ -35,8 +36,17 @@ class PunchRoadTest : public QObject
     }
 
 private slots:
+    // The transfer program writes the punches into the transfer table, or into the text file
+    // that the main program reads into that table.
+    void gunlukHareketler_data()
+    {
+        QTest::addColumn<bool>("tablo");
+        QTest::newRow("text file") << false;
+        QTest::newRow("transfer table") << true;
+    }
     void gunlukHareketler()
     {
+        QFETCH(bool, tablo);
         TestDatabase tdb(TestDatabase::Initial);
         QVERIFY2(tdb.isValid(), qPrintable(tdb.error()));
         QSqlDatabase db = tdb.db();
@@ -93,7 +103,10 @@ private slots:
                     QStringLiteral("[Database]\r\nHostName=%1\r\nDatabase=%2\r\nUserName=%3\r\nPassWord=%4\r\nPort=%5\r\n")
                         .arg(s.host, s.database, s.user, s.password)
                         .arg(s.port)));
-        QVERIFY(yaz(program + "/Ayarlar.ini", QStringLiteral("[Ayarlar]\r\nTabloKayit=1\r\n")));
+        const QString dosya = kok.filePath("Hareketler.txt");
+        QVERIFY(yaz(program + "/Ayarlar.ini", QStringLiteral("[Ayarlar]\r\nTabloKayit=%1\r\nDosya=%2\r\n")
+                                                  .arg(tablo ? 1 : 0)
+                                                  .arg(dosya)));
 
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -109,6 +122,18 @@ private slots:
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
         sim.stop();
 
+        if (!tablo) {
+            QVERIFY(QFile::exists(dosya));
+            QCOMPARE(Db::scalar(db, "select count(*) from transfertable").toInt(), 0);
+            DosyaAlmaAyarlari d;
+            d.dosya = dosya;
+            d.yedekKlasoru = kok.filePath("Yedek");
+            d.tablo = QStringLiteral("transfertable");
+            d.format = 1;
+            const DosyaAlmaSonucu r = KayitlariDosyadanAl(db, d);
+            QVERIFY2(r.durum == DosyaAlmaDurumu::Tamam, qPrintable(r.hata));
+            QCOMPARE(r.alinan, 6);
+        }
         const int bekleyen = Db::scalar(db, "select count(*) from transfertable").toInt();
         QVERIFY2(bekleyen == 6, qPrintable(QString::number(bekleyen)));
 

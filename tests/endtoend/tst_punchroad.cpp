@@ -2,6 +2,7 @@
 // transfer program fetches them unattended, the main program's import turns them into entries and exits.
 #include "terminals/AktarimDosyasiOku.h"
 #include "terminals/TransferDeposu.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/termsim/TermSim.h"
 #include "tools/termsim/TermSimControl.h"
@@ -99,27 +100,15 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(RV_BUILD_DIR) + "/transfer/Rosterlink", exe));
         QVERIFY(QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner));
         const DbSettings s = tdb.settings();
-        QVERIFY(yaz(kok.filePath("Ayarlar.ini"),
-                    QStringLiteral("[Database]\r\nHostName=%1\r\nDatabase=%2\r\nUserName=%3\r\nPassWord=%4\r\nPort=%5\r\n")
-                        .arg(s.host, s.database, s.user, s.password)
-                        .arg(s.port)));
+        QVERIFY(writeDatabaseIni(kok.filePath("Ayarlar.ini"), s));
         const QString dosya = kok.filePath("Hareketler.txt");
         QVERIFY(yaz(program + "/Ayarlar.ini", QStringLiteral("[Ayarlar]\r\nTabloKayit=%1\r\nDosya=%2\r\n")
                                                   .arg(tablo ? 1 : 0)
                                                   .arg(dosya)));
 
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(kok.path());
-        p.start(exe, {"/oto"});
-        QVERIFY(p.waitForStarted());
-        const bool bitti = p.waitForFinished(60000);
-        if (!bitti)
-            p.kill();
-        QVERIFY2(bitti, "Rosterlink /oto did not end by itself");
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        const ProgramRun calisma = runOffscreen(exe, {"/oto"}, kok.path());
+        QVERIFY2(calisma.finished, "Rosterlink /oto did not end by itself");
+        QVERIFY2(calisma.normalExit && calisma.exitCode == 0, calisma.stderrText.constData());
         sim.stop();
 
         if (!tablo) {

@@ -1,3 +1,4 @@
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestDatabase.h"
 #include "transfer/DataUnit.h"
 
@@ -60,28 +61,13 @@ private slots:
         DbSettings s = tdb.settings();
         if (!sunucuVar)
             s.port = 1;
-        QFile ini(kok.filePath("Ayarlar.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[Database]\r\nHostName=%1\r\nDatabase=%2\r\nUserName=%3\r\nPassWord=%4\r\nPort=%5\r\n")
-                      .arg(s.host, s.database, s.user, s.password)
-                      .arg(s.port)
-                      .toUtf8());
-        ini.close();
+        QVERIFY(writeDatabaseIni(kok.filePath("Ayarlar.ini"), s));
 
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(kok.path());
-        p.start(exe, {"/oto"});
-        QVERIFY(p.waitForStarted());
-        const bool bitti = p.waitForFinished(60000);
-        if (!bitti)
-            p.kill();
-        QVERIFY2(bitti, "Rosterlink /oto did not end by itself");
-        const QByteArray hata = p.readAllStandardError();
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(p.exitCode() == cikisKodu, hata.constData());
+        const ProgramRun calisma = runOffscreen(exe, {"/oto"}, kok.path());
+        QVERIFY2(calisma.finished, "Rosterlink /oto did not end by itself");
+        const QByteArray hata = calisma.stderrText;
+        QVERIFY(calisma.normalExit);
+        QVERIFY2(calisma.exitCode == cikisKodu, hata.constData());
         QVERIFY(!s.password.isEmpty() && !hata.contains(s.password.toUtf8()));
         QCOMPARE(checksums(tdb.db()), once);
     }

@@ -1,6 +1,10 @@
-// rvbench download [--terminals N] [--logs M]: the transfer program's log download through its
-// job (one worker per terminal, INSERT batches built in memory) from N simulated terminals of
-// M logs each (termsim in this process), all together and each terminal alone.
+// rvbench download [--terminals N] [--logs M] [--pace R] [--in-process]: the transfer program's
+// log download through its job (one worker per terminal, INSERT batches built in memory) from N
+// simulated terminals of M logs each, all together and each terminal alone.
+// The terminals are served by the termsim program (its own process, as real terminals are not
+// in ours) and send their logs at R records a second each, a terminal's pace (default 5,000;
+// 0: as fast as the simulator can, which measures the CPU of both sides rather than the waiting
+// on terminals that the parallel download is for). --in-process serves them from this process.
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
@@ -10,9 +14,14 @@
 #include "transfer/DataUnit.h"
 #include "transfer/HareketIndirmeIsi.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <memory>
 #include <thread>
 
 using namespace rl;
@@ -47,26 +56,91 @@ Olcum indir(Tdatalar &datalar)
     return o;
 }
 
+// The termsim program built beside this one, started on a free control port; answers that port
+// or -1.
+int startTermsim(QProcess &process, QString *error)
+{
+    const QString program =
+        QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/termsim/termsim"))
+            .absoluteFilePath();
+    process.setProgram(program);
+    process.setArguments({QStringLiteral("--control"), QStringLiteral("0")});
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start();
+    if (!process.waitForStarted(5000)) {
+        *error = program + QStringLiteral(": ") + process.errorString();
+        return -1;
+    }
+    // "termsim: control port N" is its first line.
+    QByteArray line;
+    while (!line.contains('\n') && process.waitForReadyRead(5000))
+        line += process.readAll();
+    const QByteArray marker("control port ");
+    const qsizetype at = line.indexOf(marker);
+    if (at < 0) {
+        *error = program + QStringLiteral(" did not start: ") + QString::fromLocal8Bit(line);
+        return -1;
+    }
+    return line.mid(at + marker.size()).split(',').value(0).trimmed().toInt();
+}
+
 int download(const QStringList &args)
 {
     QTextStream out(stdout);
     int terminals = 20;
     int logs = 5000;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--terminals"))
-            terminals = std::max(1, args.at(i + 1).toInt());
-        else if (args.at(i) == QLatin1String("--logs"))
-            logs = std::max(1, args.at(i + 1).toInt());
+    int pace = 5000;
+    bool inProcess = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString a = args.at(i);
+        const int value = args.value(i + 1).toInt();
+        if (a == QLatin1String("--terminals") && i + 1 < args.size())
+            terminals = std::max(1, value), ++i;
+        else if (a == QLatin1String("--logs") && i + 1 < args.size())
+            logs = std::max(1, value), ++i;
+        else if (a == QLatin1String("--pace") && i + 1 < args.size())
+            pace = std::max(0, value), ++i;
+        else if (a == QLatin1String("--in-process"))
+            inProcess = true;
+        else {
+            out << "usage: rvbench download [--terminals N] [--logs M] [--pace R] [--in-process]" << Qt::endl;
+            return 2;
+        }
     }
 
     QTemporaryDir folder;
     ProgramFolder::setPath(folder.path());
     TermSim sim;
-    if (!sim.start(QString(), -1)) {
-        out << "download: cannot start the simulator: " << sim.lastError() << Qt::endl;
-        return 1;
+    QProcess program;
+    std::unique_ptr<TermSimControl> controlOwner;
+    if (inProcess) {
+        if (!sim.start(QString(), -1)) {
+            out << "download: cannot start the simulator: " << sim.lastError() << Qt::endl;
+            return 1;
+        }
+        controlOwner = std::make_unique<TermSimControl>(&sim);
+    } else {
+        QString why;
+        const int controlPort = startTermsim(program, &why);
+        if (controlPort <= 0) {
+            out << "download: cannot start termsim: " << why << Qt::endl;
+            return 1;
+        }
+        controlOwner = std::make_unique<TermSimControl>(QStringLiteral("127.0.0.1"), controlPort);
     }
-    TermSimControl control(&sim);
+    struct StopProgram {
+        QProcess &p;
+        ~StopProgram()
+        {
+            if (p.state() != QProcess::NotRunning) {
+                p.terminate();
+                if (!p.waitForFinished(5000))
+                    p.kill();
+                p.waitForFinished(1000);
+            }
+        }
+    } stopProgram{program};
+    TermSimControl &control = *controlOwner;
     QStringList cards;
     for (int c = 1; c <= 500; ++c)
         cards << QString::number(10000 + c);
@@ -87,7 +161,8 @@ int download(const QStringList &args)
     QList<qint64> ids;
     for (int t = 0; t < terminals; ++t) {
         const int port = control.addTerminal(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
-        if (port < 0 || !control.seedPunches(port, cards, QDate(2024, 1, 1), QDate(2024, 1, 31), logs, t + 1)) {
+        if (port < 0 || !control.seedPunches(port, cards, QDate(2024, 1, 1), QDate(2024, 1, 31), logs, t + 1) ||
+            (pace > 0 && !control.setFaults(port, {{QStringLiteral("recordsPerSecond"), pace}}))) {
             out << "download: cannot seed: " << control.lastError() << Qt::endl;
             return 1;
         }
@@ -119,6 +194,9 @@ int download(const QStringList &args)
     const Olcum all = indir(datalar);
     const qint64 expected = qint64(terminals) * logs;
     const bool ok = all.errors.isEmpty() && all.punches == expected;
+    out << "download: termsim " << (inProcess ? "in this process" : "as its own program") << ", terminals sending "
+        << (pace > 0 ? QString::number(pace) + QStringLiteral(" records/s each") : QStringLiteral("as fast as they can"))
+        << ", " << QThread::idealThreadCount() << " cores" << Qt::endl;
     out << "download: " << terminals << " simulated terminals x " << logs << " logs: " << all.punches << " punches in "
         << all.statements << " INSERT statements, " << all.ms << " ms (" << qRound64(all.punches * 1000.0 / all.ms)
         << " punches/s)" << (ok ? "" : " WITH FAILURES") << Qt::endl;

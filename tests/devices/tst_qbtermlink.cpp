@@ -292,6 +292,40 @@ private slots:
         QVERIFY(!c.DurumBilgisiAl(1, 6, count)); // the connection is gone, not half-open
     }
 
+    void aTerminalAtItsOwnPaceHandsOverTheSameLogs()
+    {
+        // A paced listing goes out in chunks (ten records here, the last one short): the
+        // records, their order and the read marks are those of an unpaced listing.
+        const int port = m_sim.add(QStringLiteral("qbt"), {{QStringLiteral("textIds"), true}});
+        m_sim.control.seedPunches(port, {QStringLiteral("4"), QStringLiteral("8")}, QDate(2024, 5, 1),
+                                  QDate(2024, 5, 2), 25);
+        auto listing = [&] {
+            QbTermLinkClient c;
+            QStringList got;
+            if (!connect(c, port) || !c.TumHareketleriOku(1))
+                return QStringList{QStringLiteral("no listing")};
+            QString person;
+            int verify, inOut, y, mo, d, h, mi, s, work;
+            while (c.SiradakiHareketiAlMetin(1, person, verify, inOut, y, mo, d, h, mi, s, work))
+                got << QStringLiteral("%1 %2-%3-%4 %5:%6:%7").arg(person).arg(y).arg(mo).arg(d).arg(h).arg(mi).arg(s);
+            if (!c.lastError().isEmpty())
+                got << c.lastError();
+            return got;
+        };
+        auto readMarks = [&] {
+            int marked = 0;
+            for (const QJsonValue &l : m_sim.terminal(port).value(QStringLiteral("logs")).toArray())
+                marked += l.toArray().at(11).toBool() ? 1 : 0;
+            return marked;
+        };
+        QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("recordsPerSecond"), 1000}}));
+        const QStringList paced = listing();
+        QCOMPARE(paced.size(), 25);
+        QCOMPARE(readMarks(), 25); // marked read once the whole paced listing went out
+        QVERIFY(m_sim.control.clearFaults(port));
+        QCOMPARE(listing(), paced);
+    }
+
     void aTerminalThatStopsTalkingTimesOut()
     {
         const int port = m_sim.add(QStringLiteral("qbt"));

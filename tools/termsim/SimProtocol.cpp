@@ -97,7 +97,7 @@ SimReply listLogs(SimTerminal &t, bool onlyNew)
     SimReply r = ok();
     qint64 maxSeq = 0;
     int index = 0;
-    r.lines.reserve(t.logs.size());
+    r.logs.reserve(t.logs.size());
     QHash<QString, qint64> cards;
     for (const SimUser &u : t.users)
         cards.insert(u.id, u.card);
@@ -107,15 +107,15 @@ SimReply listLogs(SimTerminal &t, bool onlyNew)
         maxSeq = std::max(maxSeq, l.seq);
         ++index;
         if (t.faults.malformedEvery > 0 && index % t.faults.malformedEvery == 0) {
-            r.lines.push_back(garbledLog());
+            r.logs.emplace_back(std::nullopt);
             continue;
         }
         Log out = l;
         if (out.card == 0)
             out.card = cards.value(l.person);
-        addRecord(r, logFields(out));
+        r.logs.emplace_back(std::move(out));
     }
-    r.head.append(num(qint64(r.lines.size()) + t.faults.countDelta));
+    r.head.append(num(qint64(r.logs.size()) + t.faults.countDelta));
     r.list = true;
     r.markReadUpTo = maxSeq;
     return r;
@@ -559,4 +559,12 @@ SimReply simHandle(SimTerminal &t, SimSession &s, const QByteArrayList &req)
     if (cmd == "ENROL.RESET")
         return ok();
     return err(4, "unknown command");
+}
+
+void simRender(SimReply &r)
+{
+    r.lines.reserve(r.lines.size() + r.logs.size());
+    for (const std::optional<Log> &l : r.logs)
+        r.lines.push_back(l ? encodeLine(QByteArrayList{"R"} + logFields(*l)) : garbledLog());
+    r.logs.clear();
 }

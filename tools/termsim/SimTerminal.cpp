@@ -102,6 +102,7 @@ void SimTerminal::applyFaults(const QJsonObject &o)
     faults.delayMs = o.value(QStringLiteral("delayMs")).toInt(faults.delayMs);
     faults.malformedEvery = o.value(QStringLiteral("malformedEvery")).toInt(faults.malformedEvery);
     faults.countDelta = o.value(QStringLiteral("countDelta")).toInt(faults.countDelta);
+    faults.recordsPerSecond = o.value(QStringLiteral("recordsPerSecond")).toInt(faults.recordsPerSecond);
 }
 
 // Fields present in o replace those of base; so the same reader serves the state file and a

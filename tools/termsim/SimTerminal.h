@@ -37,6 +37,7 @@ struct SimFaults {
     int delayMs = 0;            // every reply waits this long
     int malformedEvery = 0;     // every n-th record of a log listing is garbled
     int countDelta = 0;         // the log counts told differ from what is stored by this much
+    int recordsPerSecond = 0;   // listings go out no faster than this (a terminal's own pace); 0: at once
 };
 
 struct SimTerminal {

@@ -286,6 +286,7 @@ void TermSim::serveTerminal(int fd, int port, Connection *self)
             faults = term.faults;
             m_dirty = true;
         }
+        simRender(reply);
         if (faults.delayMs > 0 && !sleepUnlessStopped(faults.delayMs))
             break;
         if (!link.writeAll(encodeLine(reply.head)))
@@ -296,20 +297,37 @@ void TermSim::serveTerminal(int fd, int port, Connection *self)
             continue;
         bool dropped = false;
         QByteArray chunk;
+        // At a terminal's pace the records go out in small chunks, each when its time has come.
+        const size_t perChunk =
+            faults.recordsPerSecond > 0 ? size_t(std::max(1, faults.recordsPerSecond / 100)) : reply.lines.size() + 1;
+        const auto listingStart = std::chrono::steady_clock::now();
+        size_t inChunk = 0;
         for (size_t i = 0; i < reply.lines.size(); ++i) {
             if (faults.dropAfter >= 0 && qint64(i) >= faults.dropAfter) {
                 dropped = true;
                 break;
             }
             chunk += reply.lines[i];
-            if (chunk.size() > 256 * 1024) {
+            ++inChunk;
+            if (chunk.size() > 256 * 1024 || inChunk >= perChunk) {
+                if (faults.recordsPerSecond > 0) {
+                    const auto due = listingStart + std::chrono::microseconds(qint64(i + 1) * 1000000 /
+                                                                              faults.recordsPerSecond);
+                    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        due - std::chrono::steady_clock::now());
+                    if (wait.count() > 0 && !sleepUnlessStopped(int(wait.count())))
+                        break;
+                }
                 if (!link.writeAll(chunk)) {
                     dropped = true;
                     break;
                 }
                 chunk.clear();
+                inChunk = 0;
             }
         }
+        if (m_stopping)
+            break;
         if (dropped) {
             link.writeAll(chunk); // what was read before the cut reaches the client; then the line goes dead
             break;

@@ -4,6 +4,7 @@
 #include "core/DatalarUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/SharedFile.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/AktarimDosyasiOku.h"
@@ -13,7 +14,6 @@
 #include <QSqlRecord>
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QLockFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -207,8 +207,8 @@ private slots:
     {
         const QByteArray satir = "1,000457,1,2024-03-07,08:00:00\r\n";
         yaz(dosya(), satir);
-        QLockFile baskasi(dosya() + QStringLiteral(".lock"));
-        QVERIFY(baskasi.tryLock(0));
+        SharedFileLock baskasi(dosya());
+        QVERIFY(baskasi.lock(0));
         {
             TTransferForm f;
             QVERIFY(f.VeritabaninaIsle());

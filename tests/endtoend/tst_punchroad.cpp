@@ -89,16 +89,16 @@ class PunchRoadTest : public QObject
     QStringList reddedilenler() { return sorgu("select KartNo, Tarih, Saat, HataNo from transfertable order by id"); }
 
     // Every person's entry at 07:5x on terminal 1 and exit at 17:0x on terminal 2 on the day,
-    // and a card nobody holds at noon. Answers what the backup holds of them, one line each as
-    // "terminal card key date time".
-    QStringList gunuTohumla(const QDate &gun, const QString &yabanciKart)
+    // and a card nobody holds at noon. Adds to `beklenen` what the backup holds of them, one
+    // line each as "terminal card key date time".
+    void gunuTohumla(const QDate &gun, const QString &yabanciKart, QStringList &beklenen)
     {
         QJsonArray girisler, cikislar;
-        QStringList beklenen;
         const QString tarih = gun.toString(Qt::ISODate);
         const QString yedekTarihi = gun.toString("yyyy/MM/dd");
         const auto log = [&](const QString &kart, const QString &saat, int yon) {
-            return QJsonObject{{"user", kart}, {"time", tarih + ' ' + saat}, {"inout", yon}, {"verify", 1}, {"workcode", 0}};
+            return QJsonObject{
+                {"user", kart}, {"time", tarih + ' ' + saat}, {"inout", yon}, {"verify", 1}, {"workcode", 0}};
         };
         for (int k = 0; k < kartlar().size(); ++k) {
             const QString giris = QStringLiteral("07:5%1").arg(k), cikis = QStringLiteral("17:0%1").arg(k);
@@ -109,9 +109,8 @@ class PunchRoadTest : public QObject
         }
         girisler.append(log(yabanciKart, "12:00:00", 0));
         beklenen << QStringLiteral("001 00%1 1 %2 12:00").arg(yabanciKart, yedekTarihi);
-        if (!m_ctl->seedLogs(m_girisPortu, girisler) || !m_ctl->seedLogs(m_cikisPortu, cikislar))
-            qWarning() << m_ctl->lastError();
-        return beklenen;
+        QVERIFY2(m_ctl->seedLogs(m_girisPortu, girisler) && m_ctl->seedLogs(m_cikisPortu, cikislar),
+                 qPrintable(m_ctl->lastError()));
     }
 
     // The lines of the main program's backup of today, read back as "terminal card key date time".
@@ -128,15 +127,14 @@ class PunchRoadTest : public QObject
         return l;
     }
 
-    QProcess *rosterlinkBaslat(QObject *sahip)
+    void rosterlinkBaslat(QProcess &p)
     {
-        auto *p = new QProcess(sahip);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        p->setProcessEnvironment(env);
-        p->setWorkingDirectory(m_kok->path());
-        p->start(m_exe, {"/oto"});
-        return p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_kok->path());
+        p.start(m_exe, {"/oto"});
+        QVERIFY(p.waitForStarted());
     }
 
 private slots:
@@ -151,7 +149,8 @@ private slots:
         QVERIFY(exec("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, "
                      "VardiyaGun) values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0)"));
         QVERIFY(exec("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Normal', 0)"));
-        QVERIFY(exec("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
+        QVERIFY(
+            exec("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
         QVERIFY(exec("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, "
                      "Pazar) values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1)"));
         QVERIFY(exec("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, Kurum, GirisTarihi) values "
@@ -230,7 +229,10 @@ private slots:
         QFETCH(bool, tablo);
         QVERIFY(yaz(m_kok->filePath("Rosterlink/Ayarlar.ini"),
                     QStringLiteral("[Ayarlar]\r\nTabloKayit=%1\r\nDosya=%2\r\n").arg(tablo ? 1 : 0).arg(dosya())));
-        QStringList gun = gunuTohumla(QDate(2026, 12, 10), "900");
+        QStringList gun;
+        gunuTohumla(QDate(2026, 12, 10), "900", gun);
+        if (QTest::currentTestFailed())
+            return;
         std::sort(gun.begin(), gun.end());
 
         const ProgramRun calisma = runOffscreen(m_exe, {"/oto"}, m_kok->path());
@@ -245,8 +247,8 @@ private slots:
         QCOMPARE(m_mesajlar, QStringList());
         QCOMPARE(f.dosyadanAlinan(), tablo ? 0 : 7);
         QCOMPARE(f.sayaclar().HataliKayitSayisi, 1);
-        QCOMPARE(hareketler(), QStringList({"1 2026-12-10 07:50-17:00", "2 2026-12-10 07:51-17:01",
-                                            "3 2026-12-10 07:52-17:02"}));
+        QCOMPARE(hareketler(),
+                 QStringList({"1 2026-12-10 07:50-17:00", "2 2026-12-10 07:51-17:01", "3 2026-12-10 07:52-17:02"}));
         // The standard line of the file carries no seconds.
         QCOMPARE(reddedilenler(), QStringList{tablo ? "00900 2026/12/10 12:00:00 2" : "00900 2026/12/10 12:00 2"});
         QCOMPARE(oku(dosya()), QByteArray());
@@ -271,32 +273,36 @@ private slots:
         for (int g = 0; g < kGun; ++g) {
             const QDate gun(2026, 12, 10 + g);
             const QString yabanci = QString::number(900 + g);
-            beklenenYedek += gunuTohumla(gun, yabanci);
+            gunuTohumla(gun, yabanci, beklenenYedek);
+            if (QTest::currentTestFailed())
+                return;
             for (int k = 0; k < kartlar().size(); ++k)
-                beklenenHareket << QStringLiteral("%1 %2 07:5%3-17:0%3").arg(k + 1).arg(gun.toString(Qt::ISODate)).arg(k);
+                beklenenHareket
+                    << QStringLiteral("%1 %2 07:5%3-17:0%3").arg(k + 1).arg(gun.toString(Qt::ISODate)).arg(k);
             beklenenRet << QStringLiteral("00%1 %2 12:00 2").arg(yabanci, gun.toString("yyyy/MM/dd"));
 
-            QProcess *p = rosterlinkBaslat(this);
-            QVERIFY(p->waitForStarted());
+            // A failure below leaves through the process's destructor, which ends it.
+            QProcess p;
+            rosterlinkBaslat(p);
+            if (QTest::currentTestFailed())
+                return;
             QElapsedTimer sure;
             sure.start();
-            while (p->state() != QProcess::NotRunning) {
+            while (p.state() != QProcess::NotRunning) {
                 QVERIFY2(sure.elapsed() < 60000, "Rosterlink /oto did not end by itself");
                 QVERIFY(f.VeritabaninaIsle());
                 ++icerAlma;
-                if (f.dosyadanAlinan() > 0 && p->state() == QProcess::Running)
+                if (f.dosyadanAlinan() > 0 && p.state() == QProcess::Running)
                     ++calisirkenAlinan;
-                p->waitForFinished(10);
+                p.waitForFinished(10);
             }
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
-                     p->readAllStandardError().constData());
-            delete p;
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
         }
         QVERIFY(f.VeritabaninaIsle());
         std::sort(beklenenHareket.begin(), beklenenHareket.end());
 
-        QVERIFY2(calisirkenAlinan > 0, qPrintable(QStringLiteral("%1 imports, none took lines while Rosterlink ran")
-                                                      .arg(icerAlma)));
+        QVERIFY2(calisirkenAlinan > 0,
+                 qPrintable(QStringLiteral("%1 imports, none took lines while Rosterlink ran").arg(icerAlma)));
         QCOMPARE(m_mesajlar, QStringList());
         QCOMPARE(hareketler(), beklenenHareket);
         QCOMPARE(reddedilenler(), beklenenRet);

@@ -11,13 +11,13 @@
 #include "terminals/TransferUnit.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QSqlRecord>
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>

@@ -16,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -67,26 +65,13 @@ class PunchRoadTest : public QObject
         QFile f(yol);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<yok>");
     }
-    QStringList sorgu(const QString &sql)
-    {
-        QSqlQuery q(db());
-        Db::exec(db(), sql, {}, nullptr, &q);
-        QStringList l;
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << q.value(i).toString();
-            l << r.join(QLatin1Char(' '));
-        }
-        return l;
-    }
     QStringList hareketler()
     {
-        return sorgu("select PersonelID, Tarih, concat(TIME_FORMAT(GirisSaat, '%H:%i'), '-', "
+        return queryRows(db(), "select PersonelID, Tarih, concat(TIME_FORMAT(GirisSaat, '%H:%i'), '-', "
                      "ifnull(TIME_FORMAT(CikisSaat, '%H:%i'), '--')) from hareketler order by PersonelID, Tarih, "
                      "GirisSaat");
     }
-    QStringList reddedilenler() { return sorgu("select KartNo, Tarih, Saat, HataNo from transfertable order by id"); }
+    QStringList reddedilenler() { return queryRows(db(), "select KartNo, Tarih, Saat, HataNo from transfertable order by id"); }
 
     // Every person's entry at 07:5x on terminal 1 and exit at 17:0x on terminal 2 on the day,
     // and a card nobody holds at noon. Adds to `beklenen` what the backup holds of them, one

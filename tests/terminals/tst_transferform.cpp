@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,19 +46,7 @@ class TestTransferForm : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly | kip));
         f.write(icerik);
     }
-    QStringList sorgu(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        Db::exec(m_db->db(), sql, {}, nullptr, &q);
-        QStringList l;
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << q.value(i).toString();
-            l << r.join(QLatin1Char(' '));
-        }
-        return l;
-    }
+    QStringList sorgu(const QString &sql) { return queryRows(m_db->db(), sql); }
     // Movements as "card date entry-exit reason".
     QStringList hareketler()
     {

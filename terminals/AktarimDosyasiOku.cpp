@@ -176,12 +176,18 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
         if (ilerleme)
             ilerleme(0, 0);
     };
-    if (!dosyaKilidi.lock(a.kilitBeklemeMs, bekle))
+    for (auto [kilit, yol] : {std::pair{&dosyaKilidi, a.dosya}, std::pair{&yedekKilidi, yedek}}) {
+        if (kilit->lock(a.kilitBeklemeMs, bekle))
+            continue;
+        // A folder where no lock file can be made is no passing state: the user must hear of it.
+        if (!kilit->heldByOther())
+            return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Dosya kilitlenemedi: %1").arg(yol));
         return basarisiz(DosyaAlmaDurumu::Kilitli,
-                         QStringLiteral("Aktarım dosyası başka bir program tarafından kullanılıyor: %1").arg(a.dosya));
-    if (!yedekKilidi.lock(a.kilitBeklemeMs, bekle))
-        return basarisiz(DosyaAlmaDurumu::Kilitli,
-                         QStringLiteral("Yedek dosyası başka bir program tarafından kullanılıyor: %1").arg(yedek));
+                         QStringLiteral("%1 başka bir program tarafından kullanılıyor: %2")
+                             .arg(kilit == &dosyaKilidi ? QStringLiteral("Aktarım dosyası")
+                                                        : QStringLiteral("Yedek dosyası"),
+                                  yol));
+    }
 
     QByteArray veri;
     QString hata;

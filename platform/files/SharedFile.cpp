@@ -48,6 +48,11 @@ bool SharedFileLock::isLocked() const
     return m_lock->isLocked();
 }
 
+bool SharedFileLock::heldByOther() const
+{
+    return m_lock->error() == QLockFile::LockFailedError;
+}
+
 QString SharedFileLock::lockPath(const QString &file)
 {
     return file + QStringLiteral(".lock");

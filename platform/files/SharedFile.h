@@ -28,6 +28,9 @@ public:
     bool lock(int timeoutMs, const std::function<void()> &whileWaiting);
     void unlock();
     bool isLocked() const;
+    // After a failed lock(): false when no lock file could be made at all, true when another
+    // owner held the file.
+    bool heldByOther() const;
 
     static QString lockPath(const QString &file);
 

@@ -1,5 +1,5 @@
 // The lock of a file shared by the two programs: waiting for the other owner, giving up after
-// the wait, and not waiting at all when no lock file can be made.
+// the wait, and not waiting at all when no lock file can be made (told apart from a busy file).
 #include "platform/files/SharedFile.h"
 
 #include <QTemporaryDir>
@@ -40,9 +40,9 @@ private slots:
         if (alinir)
             QCOMPARE(cagri, birakmaCagrisi);
         else if (klasorVar)
-            QVERIFY(cagri > 0 && sahibi.isLocked());
+            QVERIFY(cagri > 0 && sahibi.isLocked() && bekleyen.heldByOther());
         else
-            QCOMPARE(cagri, 0); // nothing to wait for
+            QVERIFY(cagri == 0 && !bekleyen.heldByOther()); // nothing to wait for
     }
 };
 

@@ -231,6 +231,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(dosya() + QStringLiteral(".lock")));
     }
 
+    // A file beside which no lock file can be made (here: the lock's name is too long) is an
+    // error to show, not a busy file to wait for; the file stays as it was.
+    void kilitYapilamaz()
+    {
+        DosyaAlmaAyarlari a = ayarlar();
+        a.dosya = m_dir.filePath(QString(251, QLatin1Char('x')) + QStringLiteral(".txt"));
+        a.kilitBeklemeMs = 10000;
+        const QByteArray icerik = "1,00457,1,2024-03-05,08:30:15\r\n";
+        yaz(a.dosya, icerik);
+        int bekleme = 0;
+        const DosyaAlmaSonucu s = KayitlariDosyadanAl(m_db->db(), a, [&](int, int) { ++bekleme; });
+        QCOMPARE(s.durum, DosyaAlmaDurumu::Hata);
+        QCOMPARE(bekleme, 0);
+        QCOMPARE(oku(a.dosya), icerik);
+        QFile::remove(a.dosya);
+        QCOMPARE(satirlar(), QStringList());
+        QVERIFY(!QFileInfo::exists(yedek()));
+    }
+
     // The transfer program appends line after line the way it writes the file (under the lock,
     // the whole file read, extended and replaced) while imports take the file again and again:
     // every line arrives once in the table and once in the backup, and none stays behind.

@@ -3,17 +3,14 @@
 #include "core/Fonksiyonlar.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/SharedFile.h"
 #include "platform/ini/IniFile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
-#include <memory>
 
 QList<AktarimFormati> AktarimFormatlari;
 
@@ -27,28 +24,6 @@ constexpr int kEnKisaSatir = 11;  // shorter lines (trimmed) are no punches
 QString alan(const QString &satir, const AktarimFormati::Alan &a)
 {
     return a.var ? satir.mid(a.bas - 1, a.genislik) : QString();
-}
-
-// The lock of a file shared with the transfer program: the path followed by ".lock". Only a
-// dead owner makes it stale, as an import may hold it for minutes.
-std::unique_ptr<QLockFile> kilit(const QString &dosya)
-{
-    auto k = std::make_unique<QLockFile>(dosya + QStringLiteral(".lock"));
-    k->setStaleLockTime(0);
-    return k;
-}
-
-bool kilitle(QLockFile &k, int beklemeMs, const std::function<void(int, int)> &ilerleme)
-{
-    QDeadlineTimer son(std::max(0, beklemeMs));
-    for (;;) {
-        if (k.tryLock(int(std::min<qint64>(100, std::max<qint64>(0, son.remainingTime())))))
-            return true;
-        if (son.hasExpired())
-            return false;
-        if (ilerleme)
-            ilerleme(0, 0);
-    }
 }
 
 bool dosyaOku(const QString &yol, QByteArray *veri, QString *hata)
@@ -194,14 +169,25 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
         return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(a.yedekKlasoru));
     const QString yedek = GunlukYedekDosyasi(a.yedekKlasoru, a.bugun.isValid() ? a.bugun : QDate::currentDate());
 
-    const std::unique_ptr<QLockFile> dosyaKilidi = kilit(a.dosya);
-    const std::unique_ptr<QLockFile> yedekKilidi = kilit(yedek);
-    if (!kilitle(*dosyaKilidi, a.kilitBeklemeMs, ilerleme))
+    // Held until the file has been emptied: the transfer program rewrites the file only under
+    // this lock, so no line can come in between the read and the emptying.
+    SharedFileLock dosyaKilidi(a.dosya), yedekKilidi(yedek);
+    const auto bekle = [&] {
+        if (ilerleme)
+            ilerleme(0, 0);
+    };
+    for (auto [kilit, yol] : {std::pair{&dosyaKilidi, a.dosya}, std::pair{&yedekKilidi, yedek}}) {
+        if (kilit->lock(a.kilitBeklemeMs, bekle))
+            continue;
+        // A folder where no lock file can be made is no passing state: the user must hear of it.
+        if (!kilit->heldByOther())
+            return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Dosya kilitlenemedi: %1").arg(yol));
         return basarisiz(DosyaAlmaDurumu::Kilitli,
-                         QStringLiteral("Aktarım dosyası başka bir program tarafından kullanılıyor: %1").arg(a.dosya));
-    if (!kilitle(*yedekKilidi, a.kilitBeklemeMs, ilerleme))
-        return basarisiz(DosyaAlmaDurumu::Kilitli,
-                         QStringLiteral("Yedek dosyası başka bir program tarafından kullanılıyor: %1").arg(yedek));
+                         QStringLiteral("%1 başka bir program tarafından kullanılıyor: %2")
+                             .arg(kilit == &dosyaKilidi ? QStringLiteral("Aktarım dosyası")
+                                                        : QStringLiteral("Yedek dosyası"),
+                                  yol));
+    }
 
     QByteArray veri;
     QString hata;
@@ -248,21 +234,17 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
             yedekVeri += "\r\n";
         for (const QString &s : satirlar)
             yedekVeri += s.toUtf8() + "\r\n";
-        QSaveFile y(yedek);
-        if (!y.open(QIODevice::WriteOnly) || y.write(yedekVeri) != yedekVeri.size() || !y.commit())
-            return geriAl(QStringLiteral("Yedek dosyası yazılamadı: %1: %2").arg(yedek, y.errorString()));
+        if (!saveFileAtomically(yedek, yedekVeri, &hata))
+            return geriAl(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata));
         if (!db.commit())
             return geriAl(db.lastError().text());
     }
     sonuc.alinan = int(satirlar.size());
 
     // Blank and short lines go too: the file holds nothing that was not taken.
-    if (!veri.isEmpty()) {
-        QFile f(a.dosya);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            sonuc.durum = DosyaAlmaDurumu::Hata;
-            sonuc.hata = QStringLiteral("Aktarım dosyası boşaltılamadı: %1: %2").arg(a.dosya, f.errorString());
-        }
+    if (!veri.isEmpty() && !saveFileAtomically(a.dosya, QByteArray(), &hata)) {
+        sonuc.durum = DosyaAlmaDurumu::Hata;
+        sonuc.hata = QStringLiteral("Aktarım dosyası boşaltılamadı: %1").arg(hata);
     }
     return sonuc;
 }

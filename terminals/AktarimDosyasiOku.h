@@ -2,8 +2,8 @@
 // Reading the transfer text file into the transfer table: the line formats (three built in,
 // the user formats of [AktarimFormat] in Ayarlar.ini), the day's backup of the lines taken, and
 // the file emptied afterwards. The file is shared with the transfer program, which appends to
-// it: both take the same exclusive lock (the file's path followed by ".lock") for the whole
-// read-insert-empty, so no line written meanwhile is lost.
+// it: both hold the same SharedFileLock (the file's path followed by ".lock") for their whole
+// read-modify-write, so no line written meanwhile is lost.
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>

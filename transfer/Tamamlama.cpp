@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -458,14 +457,11 @@ bool Tamamlama::aktar(QStringList &hatalar)
         kilit2 = std::make_unique<SharedFileLock>(dosya2);
     const auto kilitle = [&](SharedFileLock &k, const QString &yol) {
         // The window stays painted while the main program finishes with the file.
-        QElapsedTimer sure;
-        sure.start();
-        do {
-            if (k.lock(int(qBound(qint64(0), ayarlar.KilitBeklemeMs - sure.elapsed(), qint64(100)))))
-                return true;
-            if (m_form)
-                QCoreApplication::processEvents();
-        } while (sure.elapsed() < ayarlar.KilitBeklemeMs);
+        if (k.lock(ayarlar.KilitBeklemeMs, [&] {
+                if (m_form)
+                    QCoreApplication::processEvents();
+            }))
+            return true;
         hatalar << QStringLiteral("%1 başka bir program tarafından kullanılıyor; hareketler sonraki aktarıma kaldı")
                        .arg(yol);
         return false;

@@ -1,7 +1,10 @@
 #include "platform/files/SharedFile.h"
 
+#include <QDeadlineTimer>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QThread>
+#include <algorithm>
 
 SharedFileLock::SharedFileLock(const QString &file) : m_lock(std::make_unique<QLockFile>(lockPath(file)))
 {
@@ -15,7 +18,24 @@ SharedFileLock::~SharedFileLock() = default;
 
 bool SharedFileLock::lock(int timeoutMs)
 {
-    return m_lock->tryLock(timeoutMs);
+    return lock(timeoutMs, {});
+}
+
+bool SharedFileLock::lock(int timeoutMs, const std::function<void()> &whileWaiting)
+{
+    // The other program holds the file for moments: look again often (QLockFile's own wait
+    // backs off to seconds between looks), and keep the caller's window alive meanwhile.
+    constexpr qint64 kStepMs = 20;
+    const QDeadlineTimer deadline(std::max(0, timeoutMs));
+    for (;;) {
+        if (m_lock->tryLock(0))
+            return true;
+        if (m_lock->error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        if (whileWaiting)
+            whileWaiting();
+        QThread::msleep(unsigned(std::clamp<qint64>(deadline.remainingTime(), 1, kStepMs)));
+    }
 }
 
 void SharedFileLock::unlock()
@@ -26,6 +46,11 @@ void SharedFileLock::unlock()
 bool SharedFileLock::isLocked() const
 {
     return m_lock->isLocked();
+}
+
+bool SharedFileLock::heldByOther() const
+{
+    return m_lock->error() == QLockFile::LockFailedError;
 }
 
 QString SharedFileLock::lockPath(const QString &file)

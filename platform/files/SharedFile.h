@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -19,10 +20,17 @@ public:
     SharedFileLock(const SharedFileLock &) = delete;
     SharedFileLock &operator=(const SharedFileLock &) = delete;
 
-    // Waits up to timeoutMs for the lock; false when another owner still holds it.
+    // Waits up to timeoutMs for the lock; false when another owner still holds it, or at once
+    // when the lock file cannot be created at all (no such folder, no right to it).
     bool lock(int timeoutMs);
+    // The same, calling `whileWaiting` between the looks at the lock (every few ms), so that a
+    // window stays painted and a progress bar moves while the other program finishes.
+    bool lock(int timeoutMs, const std::function<void()> &whileWaiting);
     void unlock();
     bool isLocked() const;
+    // After a failed lock(): false when no lock file could be made at all, true when another
+    // owner held the file.
+    bool heldByOther() const;
 
     static QString lockPath(const QString &file);
 

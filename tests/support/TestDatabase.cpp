@@ -10,6 +10,23 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+QStringList queryRows(QSqlDatabase db, const QString &sql, const QString &separator)
+{
+    QSqlQuery q(db);
+    QStringList rows;
+    if (!Db::exec(db, sql, {}, nullptr, &q))
+        return rows;
+    while (q.next()) {
+        QStringList r;
+        for (int i = 0; i < q.record().count(); ++i)
+            r << q.value(i).toString();
+        rows << r.join(separator);
+    }
+    return rows;
+}
 
 QString sourcePath(const QString &relative)
 {

@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 
 // A throwaway database for one test program on the private server that `./dev test` starts:
 // created empty, from data/initial.sql alone, or from data/initial.sql plus the schema step with
@@ -39,6 +40,9 @@ private:
     QString m_error;
     bool m_valid = false;
 };
+
+// The rows a query answers, each as its values in text joined by `separator`; none on failure.
+QStringList queryRows(QSqlDatabase db, const QString &sql, const QString &separator = QStringLiteral(" "));
 
 // The source tree (for data/ and reports/).
 QString sourcePath(const QString &relative);

@@ -1,13 +1,14 @@
 // Reading the transfer text file into the transfer table: the line formats, the skipped lines,
 // the day's backup, the emptied file, and the lock shared with the transfer program.
+#include "platform/files/SharedFile.h"
 #include "platform/ini/IniFile.h"
 #include "terminals/AktarimDosyasiOku.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QLockFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -201,8 +202,8 @@ private slots:
     {
         const QByteArray icerik = "1,00457,1,2024-03-05,08:30:15\r\n";
         yaz(dosya(), icerik);
-        QLockFile baskasi(dosya() + QStringLiteral(".lock"));
-        QVERIFY(baskasi.tryLock(0));
+        SharedFileLock baskasi(dosya());
+        QVERIFY(baskasi.lock(0));
         DosyaAlmaSonucu s = KayitlariDosyadanAl(m_db->db(), ayarlar());
         QCOMPARE(s.durum, DosyaAlmaDurumu::Kilitli);
         QCOMPARE(oku(dosya()), icerik);
@@ -219,13 +220,100 @@ private slots:
         });
         DosyaAlmaAyarlari a = ayarlar();
         a.kilitBeklemeMs = 10000;
-        s = KayitlariDosyadanAl(m_db->db(), a);
+        int beklerkenIlerleme = 0; // the screen is kept alive while it waits
+        s = KayitlariDosyadanAl(m_db->db(), a, [&](int, int toplam) { beklerkenIlerleme += toplam == 0; });
         birak.join();
+        QVERIFY(beklerkenIlerleme > 0);
         QCOMPARE(s.durum, DosyaAlmaDurumu::Tamam);
         QCOMPARE(s.alinan, 2);
         QCOMPARE(satirlar().size(), 2);
         QCOMPARE(oku(dosya()), QByteArray());
         QVERIFY(!QFileInfo::exists(dosya() + QStringLiteral(".lock")));
+    }
+
+    // A file beside which no lock file can be made (here: the lock's name is too long) is an
+    // error to show, not a busy file to wait for; the file stays as it was.
+    void kilitYapilamaz()
+    {
+        DosyaAlmaAyarlari a = ayarlar();
+        a.dosya = m_dir.filePath(QString(251, QLatin1Char('x')) + QStringLiteral(".txt"));
+        a.kilitBeklemeMs = 10000;
+        const QByteArray icerik = "1,00457,1,2024-03-05,08:30:15\r\n";
+        yaz(a.dosya, icerik);
+        int bekleme = 0;
+        const DosyaAlmaSonucu s = KayitlariDosyadanAl(m_db->db(), a, [&](int, int) { ++bekleme; });
+        QCOMPARE(s.durum, DosyaAlmaDurumu::Hata);
+        QCOMPARE(bekleme, 0);
+        QCOMPARE(oku(a.dosya), icerik);
+        QFile::remove(a.dosya);
+        QCOMPARE(satirlar(), QStringList());
+        QVERIFY(!QFileInfo::exists(yedek()));
+    }
+
+    // The transfer program appends line after line the way it writes the file (under the lock,
+    // the whole file read, extended and replaced) while imports take the file again and again:
+    // every line arrives once in the table and once in the backup, and none stays behind.
+    void yaziciIleAyniAnda()
+    {
+        constexpr int kSatir = 300;
+        std::atomic<bool> bitti{false};
+        QString yaziciHatasi;
+        std::thread yazici([&] {
+            for (int i = 0; i < kSatir && yaziciHatasi.isEmpty(); ++i) {
+                // It looks at the lock without pause, so that it gets in at any moment the
+                // import lets go of the file.
+                SharedFileLock k(dosya());
+                QDeadlineTimer sure(10000);
+                while (!k.lock(0) && !sure.hasExpired())
+                    std::this_thread::yield();
+                if (!k.isLocked()) {
+                    yaziciHatasi = QStringLiteral("no lock");
+                    break;
+                }
+                QFile f(dosya());
+                QByteArray icerik = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                f.close();
+                icerik += QStringLiteral("1,%1,1,2024-03-05,08:30:15\r\n").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
+                if (!saveFileAtomically(dosya(), icerik, &yaziciHatasi))
+                    break;
+                k.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            bitti = true;
+        });
+        DosyaAlmaAyarlari a = ayarlar();
+        a.kilitBeklemeMs = 10000;
+        int alinan = 0, alimlar = 0;
+        bool son = false;
+        while (!son) {
+            son = bitti; // one more run after the writer's last line
+            const DosyaAlmaSonucu s = KayitlariDosyadanAl(m_db->db(), a);
+            if (s.durum != DosyaAlmaDurumu::Tamam && s.durum != DosyaAlmaDurumu::DosyaYok) {
+                bitti = true;
+                yazici.join();
+                QFAIL(qPrintable(s.hata));
+            }
+            alinan += s.alinan;
+            alimlar += s.alinan > 0;
+            // An import works on the table between two takes of the file.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        yazici.join();
+        QVERIFY2(yaziciHatasi.isEmpty(), qPrintable(yaziciHatasi));
+        QVERIFY2(alimlar > 1, "the imports never met the writer");
+
+        QStringList beklenen;
+        for (int i = 0; i < kSatir; ++i)
+            beklenen << QStringLiteral("%1|2024/03/05|08:30|1|1|0|0").arg(i, 5, 10, QLatin1Char('0'));
+        QStringList tablo = satirlar();
+        tablo.sort();
+        QCOMPARE(tablo, beklenen);
+        QCOMPARE(alinan, kSatir);
+        QStringList yedekte = QString::fromUtf8(oku(yedek())).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(yedekte.size(), kSatir);
+        yedekte.removeDuplicates();
+        QCOMPARE(yedekte.size(), kSatir);
+        QCOMPARE(oku(dosya()), QByteArray());
     }
 
     void formatListesi_data()

@@ -2,7 +2,6 @@
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -65,19 +64,7 @@ private:
         const QVariant v = Db::scalar(db(), QStringLiteral("select HataNo from transfertable where id=?"), {id});
         return v.isValid() ? v.toInt() : -1;
     }
-    QString dump(const QString &sql)
-    {
-        QSqlQuery q(db());
-        Db::exec(db(), sql, {}, nullptr, &q);
-        QStringList rows;
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << q.value(i).toString();
-            rows << r.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
+    QString dump(const QString &sql) { return queryRows(db(), sql, QStringLiteral("|")).join(QLatin1Char('\n')); }
     // The small fixture: one person with card 000457, employed from 2024-01-01, work group 1
     // whose weekly plan gives every day the shift group 1: one window 07:00-10:00 leading to the
     // daily shift 08:00-17:00 with its first entry at 06:00.

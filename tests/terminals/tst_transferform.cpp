@@ -4,20 +4,18 @@
 #include "core/DatalarUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/SharedFile.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/AktarimDosyasiOku.h"
 #include "terminals/TransferUnit.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QSqlRecord>
 #include <QAction>
 #include <QItemSelectionModel>
-#include <QLockFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -48,19 +46,7 @@ class TestTransferForm : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly | kip));
         f.write(icerik);
     }
-    QStringList sorgu(const QString &sql)
-    {
-        QSqlQuery q(m_db->db());
-        Db::exec(m_db->db(), sql, {}, nullptr, &q);
-        QStringList l;
-        while (q.next()) {
-            QStringList r;
-            for (int i = 0; i < q.record().count(); ++i)
-                r << q.value(i).toString();
-            l << r.join(QLatin1Char(' '));
-        }
-        return l;
-    }
+    QStringList sorgu(const QString &sql) { return queryRows(m_db->db(), sql); }
     // Movements as "card date entry-exit reason".
     QStringList hareketler()
     {
@@ -207,8 +193,8 @@ private slots:
     {
         const QByteArray satir = "1,000457,1,2024-03-07,08:00:00\r\n";
         yaz(dosya(), satir);
-        QLockFile baskasi(dosya() + QStringLiteral(".lock"));
-        QVERIFY(baskasi.tryLock(0));
+        SharedFileLock baskasi(dosya());
+        QVERIFY(baskasi.lock(0));
         {
             TTransferForm f;
             QVERIFY(f.VeritabaninaIsle());

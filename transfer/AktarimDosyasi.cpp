@@ -91,7 +91,9 @@ SatirFormati VarsayilanFormat()
         {YonAlani, 11, 11, ""},   {Sabit, 12, 12, " "}, {YilAlani, 13, 16, ""},    {Sabit, 17, 17, "/"},
         {AyAlani, 18, 19, ""},    {Sabit, 20, 20, "/"}, {GunAlani, 21, 22, ""},    {Sabit, 23, 23, " "},
         {SaatAlani, 24, 25, ""},  {Sabit, 26, 26, ":"}, {DakikaAlani, 27, 28, ""}, {Sabit, 29, 31, ":00"},
-        {OnayAlani, 46, 46, ""},
+        // Written right after the time (column 32, as lines are written field after field), so
+        // read back from there too: a reloaded line keeps how the person was verified.
+        {OnayAlani, 32, 32, ""},
     };
     SatirFormati f;
     for (const auto &a : alanlar)

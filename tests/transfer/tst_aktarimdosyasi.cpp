@@ -22,7 +22,7 @@ QString tarif(const SatirFormati &f)
 
 const QString kVarsayilan =
     QStringLiteral("X1-3 ','4 #5-9 ','10 $11 ' '12 Y13-16 '/'17 A18-19 '/'20 G21-22 ' '23 S24-25 ':'26 D27-28 "
-                   "':00'29-31 T46");
+                   "':00'29-31 T32");
 
 HareketKaydi punch()
 {
@@ -218,8 +218,7 @@ private slots:
         QCOMPARE(o.CihazNo, 1);
         QCOMPARE(o.Tarih(), QDate(2024, 3, 5));
         QCOMPARE(o.Saat(), QTime(8, 7, 0));
-        // The verification digit is written in column 32 and read from column 46.
-        QCOMPARE(o.OnayTipi, 0);
+        QCOMPARE(o.OnayTipi, 1); // the last digit: the verification kind survives a reload
     }
 
     void hareketOlmayanSatirlar_data()

@@ -195,7 +195,8 @@ int download(const QStringList &args)
     const qint64 expected = qint64(terminals) * logs;
     const bool ok = all.errors.isEmpty() && all.punches == expected;
     out << "download: termsim " << (inProcess ? "in this process" : "as its own program") << ", terminals sending "
-        << (pace > 0 ? QString::number(pace) + QStringLiteral(" records/s each") : QStringLiteral("as fast as they can"))
+        << (pace > 0 ? QString::number(pace) + QStringLiteral(" records/s each")
+                     : QStringLiteral("as fast as they can"))
         << ", " << QThread::idealThreadCount() << " cores" << Qt::endl;
     out << "download: " << terminals << " simulated terminals x " << logs << " logs: " << all.punches << " punches in "
         << all.statements << " INSERT statements, " << all.ms << " ms (" << qRound64(all.punches * 1000.0 / all.ms)

@@ -2,8 +2,7 @@
 #include "platform/devices/QbTermLink.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/devices/SimFixture.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/transfer/RosterlinkSimTest.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
@@ -38,16 +37,9 @@ QString satir(const QSqlQuery &q)
 
 } // namespace
 
-class TestHareketIndirme : public QObject
+class TestHareketIndirme : public QObject, RosterlinkSimTest
 {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> m_tdb;
-    QTemporaryDir m_klasor;
-    SimFixture m_sim;
-    std::unique_ptr<Tdatalar> m_datalar;
-    QStringList m_mesajlar;
-
-    QSqlDatabase db() { return m_datalar->Baglanti(); }
 
     qint64 cihazEkle(int no, int tip, int port, const QString &harf, int baglantiTipi = 1, int girisCikis = 0)
     {
@@ -115,18 +107,8 @@ class TestHareketIndirme : public QObject
 private slots:
     void initTestCase()
     {
-        m_tdb = std::make_unique<TestDatabase>(TestDatabase::Empty);
-        QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
-        ProgramFolder::setPath(m_klasor.path());
-        Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
-            m_mesajlar << i.metin;
-            return i.varsayilan;
-        });
-        DeviceTimeouts::setDefaults(quickTimeouts());
-        QVERIFY(m_sim.start());
-        m_datalar = std::make_unique<Tdatalar>();
-        m_datalar->setBaglantiAyarlari(m_tdb->settings());
-        QVERIFY(m_datalar->Baglan());
+        const QString neden = kur();
+        QVERIFY2(neden.isEmpty(), qPrintable(neden));
     }
 
     void init()

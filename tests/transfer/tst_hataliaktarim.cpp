@@ -1,8 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/devices/SimFixture.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/transfer/RosterlinkSimTest.h"
 #include "transfer/AktarimKurulumu.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
@@ -44,16 +43,9 @@ QStringList kisiler(const QStringList &satirlar)
 
 // A terminal that drops the connection mid-download loses no punch and doubles none once the
 // next run reads it whole: the real download job with its completion, against simulated terminals.
-class TestHataliAktarim : public QObject
+class TestHataliAktarim : public QObject, RosterlinkSimTest
 {
     Q_OBJECT
-    std::unique_ptr<TestDatabase> m_tdb;
-    QTemporaryDir m_klasor;
-    SimFixture m_sim;
-    std::unique_ptr<Tdatalar> m_datalar;
-    QStringList m_mesajlar;
-
-    QSqlDatabase db() { return m_datalar->Baglanti(); }
 
     void cihazEkle(int no, int port, const QString &harf)
     {
@@ -92,18 +84,8 @@ class TestHataliAktarim : public QObject
 private slots:
     void initTestCase()
     {
-        m_tdb = std::make_unique<TestDatabase>(TestDatabase::Empty);
-        QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
-        ProgramFolder::setPath(m_klasor.path());
-        Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
-            m_mesajlar << i.metin;
-            return i.varsayilan;
-        });
-        DeviceTimeouts::setDefaults(quickTimeouts());
-        QVERIFY(m_sim.start());
-        m_datalar = std::make_unique<Tdatalar>();
-        m_datalar->setBaglantiAyarlari(m_tdb->settings());
-        QVERIFY(m_datalar->Baglan());
+        const QString neden = kur();
+        QVERIFY2(neden.isEmpty(), qPrintable(neden));
     }
 
     void cleanupTestCase() { m_datalar.reset(); }

@@ -13,7 +13,7 @@ struct SimReply {
     // Logs of a listing still to be encoded (nullopt: a garbled record); simRender turns them
     // into lines outside the simulator's lock, so terminals list their logs side by side.
     std::vector<std::optional<DeviceRecords::Log>> logs;
-    qint64 markReadUpTo = 0;       // logs up to this arrival number are read once the listing went out
+    qint64 markReadUpTo = 0; // logs up to this arrival number are read once the listing went out
     bool bye = false;
 };
 

@@ -311,10 +311,10 @@ void TermSim::serveTerminal(int fd, int port, Connection *self)
             ++inChunk;
             if (chunk.size() > 256 * 1024 || inChunk >= perChunk) {
                 if (faults.recordsPerSecond > 0) {
-                    const auto due = listingStart + std::chrono::microseconds(qint64(i + 1) * 1000000 /
-                                                                              faults.recordsPerSecond);
-                    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        due - std::chrono::steady_clock::now());
+                    const auto due =
+                        listingStart + std::chrono::microseconds(qint64(i + 1) * 1000000 / faults.recordsPerSecond);
+                    const auto wait =
+                        std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
                     if (wait.count() > 0 && !sleepUnlessStopped(int(wait.count())))
                         break;
                 }

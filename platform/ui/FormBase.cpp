@@ -1,5 +1,8 @@
 #include "platform/ui/FormBase.h"
 
+#include "platform/ui/BackgroundRunner.h"
+#include "platform/ui/MessageBox.h"
+
 #include <QKeyEvent>
 
 namespace {
@@ -20,8 +23,14 @@ void FormBase::setEkBoyut(int genislik, int yukseklik)
     g_ekYukseklik = yukseklik;
 }
 
-int FormBase::ekGenislik() { return g_ekGenislik; }
-int FormBase::ekYukseklik() { return g_ekYukseklik; }
+int FormBase::ekGenislik()
+{
+    return g_ekGenislik;
+}
+int FormBase::ekYukseklik()
+{
+    return g_ekYukseklik;
+}
 
 void FormBase::setCevirici(Cevirici c)
 {
@@ -37,6 +46,54 @@ void FormBase::formHazirla()
         resize(width() + g_ekGenislik, height() + g_ekYukseklik);
     if (m_secenekler.testFlag(Cevir) && cevirici())
         cevirici()(this);
+}
+
+void FormBase::showEvent(QShowEvent *event)
+{
+    formHazirla();
+    QDialog::showEvent(event);
+}
+
+void FormBase::setRunner(BackgroundRunner *runner, const QString &durdurmaSorusu)
+{
+    if (m_runner)
+        disconnect(m_runner.data(), nullptr, this, nullptr);
+    m_runner = runner;
+    m_durdurmaSorusu = durdurmaSorusu;
+    if (runner)
+        connect(runner, &BackgroundRunner::finished, this, [this] {
+            if (!m_kapanisBekliyor)
+                return;
+            m_kapanisBekliyor = false;
+            QDialog::reject();
+        });
+}
+
+BackgroundRunner *FormBase::runner() const
+{
+    return static_cast<BackgroundRunner *>(m_runner.data());
+}
+
+bool FormBase::kapanabilir()
+{
+    if (!runner() || !runner()->isRunning())
+        return true;
+    if (m_kapanisBekliyor)
+        return false;
+    if (!Mesaj::soru(m_durdurmaSorusu, windowTitle(), true, this))
+        return false;
+    // The run may have ended while the question was open.
+    if (!runner()->isRunning())
+        return true;
+    m_kapanisBekliyor = true;
+    runner()->requestStop();
+    return false;
+}
+
+void FormBase::reject()
+{
+    if (kapanabilir())
+        QDialog::reject();
 }
 
 void FormBase::keyPressEvent(QKeyEvent *event)

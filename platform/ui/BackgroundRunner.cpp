@@ -1,0 +1,246 @@
+#include "platform/ui/BackgroundRunner.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMutexLocker>
+#include <QProgressBar>
+#include <QThread>
+#include <QWidget>
+#include <limits>
+
+QSqlDatabase RunContext::db() const
+{
+    return m_connection.isEmpty() ? QSqlDatabase() : Db::connection(m_connection);
+}
+
+void RunContext::progress(qint64 done, qint64 total)
+{
+    m_runner->postProgress(done, total);
+}
+
+void RunContext::log(const QString &line)
+{
+    m_runner->postLog(line);
+}
+
+void RunContext::onUi(std::function<void()> f)
+{
+    QMetaObject::invokeMethod(m_runner, std::move(f), Qt::QueuedConnection);
+}
+
+bool RunContext::fail(const QString &error)
+{
+    m_error = error;
+    return false;
+}
+
+BackgroundRunner::BackgroundRunner(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<BackgroundRunner::Result>();
+}
+
+BackgroundRunner::~BackgroundRunner()
+{
+    m_stop = true;
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void BackgroundRunner::setConnection(const QString &connectionName)
+{
+    m_sourceConnection = connectionName;
+    m_haveSettings = false;
+}
+
+void BackgroundRunner::setConnectionSettings(const DbSettings &settings)
+{
+    m_settings = settings;
+    m_haveSettings = true;
+    m_sourceConnection.clear();
+}
+
+void BackgroundRunner::setProgressBar(QProgressBar *bar)
+{
+    m_bar = bar;
+}
+
+void BackgroundRunner::setStopButton(QAbstractButton *button, const QString &runningCaption)
+{
+    if (m_stopButton)
+        disconnect(m_stopButton, nullptr, this, nullptr);
+    m_stopButton = button;
+    m_runningCaption = runningCaption;
+    if (button)
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            if (m_running)
+                requestStop();
+        });
+}
+
+void BackgroundRunner::setInputs(const QList<QWidget *> &inputs)
+{
+    m_inputs.clear();
+    for (QWidget *w : inputs)
+        m_inputs << w;
+}
+
+void BackgroundRunner::requestStop()
+{
+    if (m_running)
+        m_stop = true;
+}
+
+bool BackgroundRunner::start(Work work)
+{
+    if (m_running)
+        return false;
+    bool needsDb = false;
+    DbSettings settings = m_settings;
+    if (!m_sourceConnection.isEmpty()) {
+        const QSqlDatabase source = Db::connection(m_sourceConnection);
+        settings.host = source.hostName();
+        settings.port = source.port();
+        settings.database = source.databaseName();
+        settings.user = source.userName();
+        settings.password = source.password();
+        needsDb = true;
+    } else {
+        needsDb = m_haveSettings;
+    }
+    const QString connection =
+        needsDb ? QStringLiteral("runner_%1_%2").arg(quintptr(this), 0, 16).arg(++m_runNumber) : QString();
+
+    m_stop = false;
+    m_result = Result();
+    m_done = 0;
+    m_total = 0;
+    m_running = true;
+    setBusy(true);
+    emit started();
+
+    m_thread = QThread::create([this, work = std::move(work), settings, connection] {
+        RunContext c;
+        c.m_runner = this;
+        c.m_stop = &m_stop;
+        c.m_connection = connection;
+        Result r;
+        if (!connection.isEmpty()) {
+            QString error;
+            if (!Db::open(connection, settings, &error)) {
+                r.error = QStringLiteral("Veritabanına bağlanılamadı: ") + error;
+                Db::close(connection);
+                r.stopped = m_stop.load();
+                QMetaObject::invokeMethod(
+                    this, [this, r] { finish(r); }, Qt::QueuedConnection);
+                return;
+            }
+        }
+        r.ok = work(c);
+        r.error = r.ok ? QString() : c.error();
+        if (!connection.isEmpty())
+            Db::close(connection);
+        r.stopped = m_stop.load();
+        QMetaObject::invokeMethod(
+            this, [this, r] { finish(r); }, Qt::QueuedConnection);
+    });
+    m_thread->setObjectName(QStringLiteral("BackgroundRunner"));
+    m_thread->start();
+    return true;
+}
+
+bool BackgroundRunner::wait(int timeoutMs)
+{
+    if (!m_running)
+        return true;
+    if (!m_thread->wait(QDeadlineTimer(timeoutMs)))
+        return false;
+    // The worker's last calls are queued to this object: deliver them now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return !m_running;
+}
+
+void BackgroundRunner::postProgress(qint64 done, qint64 total)
+{
+    m_done = done;
+    m_total = total;
+    if (!m_progressPosted.exchange(true))
+        QMetaObject::invokeMethod(this, &BackgroundRunner::deliverProgress, Qt::QueuedConnection);
+}
+
+void BackgroundRunner::postLog(const QString &line)
+{
+    QMutexLocker lock(&m_logMutex);
+    m_pendingLog.append(line);
+    if (m_logPosted)
+        return;
+    m_logPosted = true;
+    QMetaObject::invokeMethod(this, &BackgroundRunner::deliverLog, Qt::QueuedConnection);
+}
+
+void BackgroundRunner::deliverProgress()
+{
+    m_progressPosted = false;
+    const qint64 done = m_done, total = m_total;
+    if (m_bar && total > 0) {
+        // A bar counts in int: large totals are scaled down.
+        const qint64 scale = total / std::numeric_limits<int>::max() + 1;
+        m_bar->setRange(0, int(total / scale));
+        m_bar->setValue(int(qMin(done, total) / scale));
+    }
+    emit progressChanged(done, total);
+}
+
+void BackgroundRunner::deliverLog()
+{
+    QStringList lines;
+    {
+        QMutexLocker lock(&m_logMutex);
+        lines.swap(m_pendingLog);
+        m_logPosted = false;
+    }
+    if (!lines.isEmpty())
+        emit logLines(lines);
+}
+
+void BackgroundRunner::finish(const Result &result)
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+        m_thread = nullptr;
+    }
+    deliverLog();
+    if (m_progressPosted)
+        deliverProgress();
+    m_result = result;
+    m_running = false;
+    setBusy(false);
+    emit finished(result);
+}
+
+void BackgroundRunner::setBusy(bool busy)
+{
+    if (busy) {
+        m_inputStates.clear();
+        for (const QPointer<QWidget> &w : std::as_const(m_inputs)) {
+            m_inputStates << (w && w->isEnabled());
+            if (w && w != m_stopButton)
+                w->setEnabled(false);
+        }
+        if (m_stopButton) {
+            m_idleCaption = m_stopButton->text();
+            m_stopButton->setText(m_runningCaption);
+            m_stopButton->setEnabled(true);
+        }
+        if (m_bar)
+            m_bar->setValue(m_bar->minimum());
+        return;
+    }
+    for (int i = 0; i < m_inputs.size(); ++i)
+        if (m_inputs[i] && m_inputs[i] != m_stopButton)
+            m_inputs[i]->setEnabled(m_inputStates.value(i, true));
+    if (m_stopButton)
+        m_stopButton->setText(m_idleCaption);
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <QMap>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
 
@@ -19,3 +20,8 @@ struct BenchRegistry {
 
 // Peak resident memory of this process in KiB (VmHWM).
 long peakMemoryKiB();
+
+// Statements the server has received on this session ("Questions").
+qint64 sessionQuestions(QSqlDatabase db);
+// Microseconds of one prepared "SELECT 1" round trip, averaged: the baseline of a figure.
+double selectOneMicros(QSqlDatabase db);

@@ -23,27 +23,6 @@ bool calistir(QSqlDatabase db, const QString &sql, QTextStream &out)
     return true;
 }
 
-qint64 sorguSayisi(QSqlDatabase db)
-{
-    QSqlQuery q(db);
-    Db::exec(db, QStringLiteral("show session status like 'Questions'"), {}, nullptr, &q);
-    return q.next() ? q.value(1).toLongLong() : 0;
-}
-
-double selectBirMikrosaniye(QSqlDatabase db)
-{
-    constexpr int n = 500;
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT 1"));
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i) {
-        q.exec();
-        q.next();
-    }
-    return double(t.nsecsElapsed()) / 1000.0 / n;
-}
-
 // A workplace of `kisi` persons: a weekly plan (weekdays day shift, Saturday a night shift from
 // Friday evening), two
 // payroll windows, a break, a late rule and one movement pair per working day.
@@ -80,7 +59,8 @@ bool tohumla(QSqlDatabase db, int kisi, QDate bas, QDate son, QTextStream &out)
     };
     QStringList personel, ucret, hareket;
     for (int i = 1; i <= kisi; ++i) {
-        personel << QStringLiteral("(%1, '%2', 'Ad%1', 'Soyad', 1, '2000-01-01')").arg(i).arg(i, 6, 10, QLatin1Char('0'));
+        personel
+            << QStringLiteral("(%1, '%2', 'Ad%1', 'Soyad', 1, '2000-01-01')").arg(i).arg(i, 6, 10, QLatin1Char('0'));
         ucret << QStringLiteral("(%1, '2000-01-01', 27000)").arg(i);
         for (QDate d = bas.addDays(-1); d <= son.addDays(1); d = d.addDays(1)) {
             const int gun = d.dayOfWeek();
@@ -93,9 +73,9 @@ bool tohumla(QSqlDatabase db, int kisi, QDate bas, QDate son, QTextStream &out)
                 hareket << QStringLiteral("(%1, '%2', '21:50', '06:05')").arg(i).arg(t);
         }
     }
-    return toplu("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values ", personel)
-           && toplu("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti) values ", ucret)
-           && toplu("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values ", hareket);
+    return toplu("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values ", personel) &&
+           toplu("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti) values ", ucret) &&
+           toplu("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values ", hareket);
 }
 
 int calc(const QStringList &args)
@@ -169,19 +149,19 @@ int calc(const QStringList &args)
         db = Db::connection(QStringLiteral("benchcalc"));
     }
 
-    const double birSelect = selectBirMikrosaniye(db);
+    const double birSelect = selectOneMicros(db);
     PuantajHesapMotoru m;
     m.personelListesi = kisiler;
     m.baslangicTarihi = bas;
     m.bitisTarihi = son;
     m.ilkGirisSonCikis = ilkGirisSonCikis;
     QString hata;
-    const qint64 once = sorguSayisi(db);
+    const qint64 once = sessionQuestions(db);
     QElapsedTimer t;
     t.start();
     const bool ok = m.HesapBaslat(db, &hata);
     const double saniye = double(t.nsecsElapsed()) / 1e9;
-    const qint64 sorgu = sorguSayisi(db) - once - 1;
+    const qint64 sorgu = sessionQuestions(db) - once - 1;
     if (!ok) {
         out << "error: " << hata << Qt::endl;
         return 1;

@@ -1,12 +1,14 @@
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
 #include "core/app/ProgramBaslat.h"
+#include "platform/net/Curl.h"
 
 #include <QApplication>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    Net::initialize(); // before any thread starts
     QApplication app(argc, argv);
 
     if (baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel) {

@@ -3,7 +3,7 @@
 #include "core/YetkiKontrol.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-#include "platform/php/PhpEngine.h"
+#include "platform/php/PhpThread.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -239,10 +239,8 @@ TAnaForm::TAnaForm(const AnaFormAyarlari &ayarlar, QWidget *parent) : QMainWindo
 
     ayarlariUygula(ayarlar);
 
-    // Loaded now so that the first report does not wait for it.
-    PhpEngine &php = PhpEngine::instance();
-    if (php.start(ProgramFolder::path()))
-        php.runEmpty();
+    // Loaded now, on its own thread, so that the first report does not wait for it.
+    PhpThread::instance().start(ProgramFolder::path());
 }
 
 TAnaForm::~TAnaForm() = default;

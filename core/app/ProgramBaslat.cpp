@@ -15,7 +15,6 @@
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-#include "platform/php/PhpEngine.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -94,11 +93,6 @@ int NormalModCalistir(QApplication &app)
     auto anaForm = std::make_unique<TAnaForm>(anaFormAyarlari());
     if (!ProgramAyarlari.Dil.isEmpty())
         ProgramAyarlari.DilDosyasiYuklu = DilDosyasiYukle(anaForm.get());
-
-    // The engine is loaded once, before the first report runs.
-    QString phpHata;
-    if (PhpEngine::instance().start(ProgramFolder::path(), &phpHata))
-        PhpEngine::instance().runEmpty();
 
     auto datalar = std::make_unique<TDatalar>();
     datalar->semaAdimi = [](QSqlDatabase db) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <signal.h>
 #include <string.h>
@@ -50,6 +51,9 @@ void phpIniDefaults(HashTable *configuration)
     };
     set("log_errors", "1");
     set("display_errors", "0");
+    // Stack traces of uncaught exceptions would list call arguments, the connection's
+    // password among them.
+    set("zend.exception_ignore_args", "1");
 }
 
 bool g_requestActive = false;
@@ -104,9 +108,21 @@ PhpEngine &PhpEngine::instance()
 
 bool PhpEngine::isStarted() const { return m_state == 1; }
 
+bool PhpEngine::onOwnerThread(QString *error) const
+{
+    if (!m_owner || m_owner == QThread::currentThread())
+        return true;
+    if (error)
+        *error = QStringLiteral("PHP motoru başka bir iş parçacığından çağrıldı");
+    return false;
+}
+
 bool PhpEngine::start(const QString &iniFolder, QString *error)
 {
+    if (!onOwnerThread(error))
+        return false;
     if (m_state == 0) {
+        m_owner = QThread::currentThread();
         // The callbacks must be in place before the module starts: it copies the structure.
         php_embed_module.ub_write = phpWrite;
         php_embed_module.flush = phpFlush;
@@ -169,6 +185,11 @@ PhpEngine::Result PhpEngine::runEmpty() { return run(nullptr, {}); }
 PhpEngine::Result PhpEngine::run(const QByteArray *path, const Variables &variables)
 {
     Result result;
+    QString wrongThread;
+    if (!onOwnerThread(&wrongThread)) {
+        result.errors << wrongThread;
+        return result;
+    }
     if (m_state != 1) {
         result.errors << (m_startError.isEmpty() ? QStringLiteral("PHP motoru başlatılmadı") : m_startError);
         return result;

@@ -6,9 +6,12 @@
 #include <QStringList>
 #include <functional>
 
+class QThread;
+
 // The program's one embedded PHP engine, which runs the report scripts. There is one per
-// process and it is used from one thread only (the UI thread). Every run gets a fresh request,
-// so a script may declare the same functions and classes again on its next run.
+// process and it is used from one thread only: the thread that started it (in the program,
+// the engine thread of PhpThread; a call from any other thread is refused). Every run gets a
+// fresh request, so a script may declare the same functions and classes again on its next run.
 class PhpEngine
 {
 public:
@@ -53,7 +56,10 @@ private:
     PhpEngine() = default;
     Result run(const QByteArray *path, const Variables &variables);
 
+    bool onOwnerThread(QString *error) const;
+
     int m_state = 0; // 0 not started, 1 started, -1 failed
+    QThread *m_owner = nullptr;
     QString m_startError;
     bool m_running = false;
     const Variables *m_variables = nullptr;

@@ -1,7 +1,7 @@
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-#include "support_dosya.h"
+#include "tests/support/Dosya.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
-#include "support_dosya.h"
+#include "tests/support/Dosya.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/FormBase.h"
-#include "support_dosya.h"
+#include "tests/support/Dosya.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -1,5 +1,7 @@
 #include "platform/php/PhpEngine.h"
 
+#include "tests/support/Dosya.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,10 +13,7 @@ class TestPhpEngine : public QObject
     QString script(const QString &name, const QByteArray &code)
     {
         const QString path = m_dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(code);
-        return path;
+        return dosyaYaz(path, code) ? path : QString();
     }
     PhpEngine &engine() { return PhpEngine::instance(); }
 

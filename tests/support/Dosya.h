@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QString>
 
-// Small file helpers of the settings and translation tests: fixtures are written byte for
-// byte, so that a test can compare the file afterwards.
+// Small file helpers of the tests: fixtures are written byte for byte, so that a test can
+// compare the file afterwards; missing folders are made.
 inline bool dosyaYaz(const QString &yol, const QByteArray &icerik)
 {
     QDir().mkpath(QFileInfo(yol).absolutePath());

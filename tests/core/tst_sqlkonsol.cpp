@@ -1,0 +1,208 @@
+#include "core/SQLDeposu.h"
+#include "support_dosya.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSqlKonsol : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase m_db{TestDatabase::Empty};
+    QTemporaryDir m_dir;
+
+    bool sql(const QString &s)
+    {
+        QString h;
+        const bool ok = Db::exec(m_db.db(), s, {}, &h);
+        if (!ok)
+            qWarning() << h;
+        return ok;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_db.isValid(), qPrintable(m_db.error()));
+        QVERIFY(sql(QStringLiteral("create table kisiler (ID int primary key, Adi varchar(20), Yas int)")));
+        QVERIFY(sql(QStringLiteral("insert into kisiler values (1, 'Ayşe', 30), (2, 'İsmail', 41), (3, 'Ufuk', 25)")));
+        QVERIFY(sql(QStringLiteral("create table gunluk (Tarih date, Not_ varchar(10))")));
+        QVERIFY(sql(QStringLiteral("insert into gunluk values ('2024-01-02', 'a')")));
+    }
+
+    void queryCheck_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<bool>("sorgu");
+        QTest::newRow("blanks, then a lower-case select") << "   \n  select * from kisiler" << true;
+        QTest::newRow("show") << "SHOW tables" << true;
+        QTest::newRow("mixed case, line break after the word") << "SeLeCt\n1" << true;
+        QTest::newRow("tab before the word") << "\tselect 1" << true;
+        QTest::newRow("update") << "update kisiler set Yas = 1" << false;
+        QTest::newRow("a longer word") << "selection" << false;
+        QTest::newRow("select in parentheses") << "(select 1)" << false;
+        QTest::newRow("blank") << "  \n " << false;
+    }
+    void queryCheck()
+    {
+        QFETCH(QString, metin);
+        QFETCH(bool, sorgu);
+        QCOMPARE(SQLDeposu::SorguMu(metin), sorgu);
+    }
+
+    void resultCaptions_data()
+    {
+        QTest::addColumn<QString>("kutu");
+        QTest::addColumn<QStringList>("basliklar");
+        QTest::newRow("three names, four columns") << "Sıra,Ad,Soyad" << QStringList{"Sıra", "Ad", "Soyad", "Yas"};
+        QTest::newRow("empty box") << "" << QStringList{"ID", "Adi", "Soyadi", "Yas"};
+        QTest::newRow("more names than columns") << "a,b,c,d,e" << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("an empty name in between") << "a,,c" << QStringList{"a", "", "c", "Yas"};
+    }
+    void resultCaptions()
+    {
+        QFETCH(QString, kutu);
+        QFETCH(QStringList, basliklar);
+        QCOMPARE(SQLDeposu::SonucBasliklari(kutu, {"ID", "Adi", "Soyadi", "Yas"}), basliklar);
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("secilen");
+        QTest::addColumn<int>("filtre");
+        QTest::addColumn<QString>("kayit");
+        QTest::newRow("text") << "/d/sorgu" << 0 << "/d/sorgu.txt";
+        QTest::newRow("sql") << "/d/sorgu" << 1 << "/d/sorgu.sql";
+        QTest::newRow("sql name with the sql filter") << "/d/sorgu.sql" << 1 << "/d/sorgu.sql.sql";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, secilen);
+        QFETCH(int, filtre);
+        QFETCH(QString, kayit);
+        QCOMPARE(SQLDeposu::KayitDosyaAdi(secilen, filtre), kayit);
+    }
+
+    void runText_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<bool>("sorgu");
+        QTest::addColumn<bool>("basarili");
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("update that matches no row")
+            << "update kisiler set Yas = Yas where ID = 99" << false << true << "0 adet kayıt işlem gördü";
+        QTest::newRow("two statements")
+            << "update kisiler set Yas = Yas + 1 where ID < 3;\nupdate kisiler set Yas = Yas - 1 where ID < 3" << false
+            << true << "4 adet kayıt işlem gördü";
+        QTest::newRow("failing statement")
+            << "update yok set a = 1" << false << false << "SQL Sorgu Hatası: Table '%1.yok' doesn't exist";
+        QTest::newRow("query") << "  select * from kisiler where Yas > 26" << true << true << "2 adet kayıt listelendi";
+        QTest::newRow("show") << "show tables" << true << true << "2 adet kayıt listelendi";
+        QTest::newRow("failing query") << "select * from yok" << true << false << "Table '%1.yok' doesn't exist";
+    }
+    void runText()
+    {
+        QFETCH(QString, metin);
+        QFETCH(bool, sorgu);
+        QFETCH(bool, basarili);
+        QFETCH(QString, mesaj);
+        SQLDeposu d(QStringLiteral("TabloData_test"));
+        QVERIFY(d.Baglan(m_db.settings()));
+        // The previous result stays when a query fails.
+        QVERIFY(d.Calistir(QStringLiteral("select ID from kisiler")).basarili);
+        const SQLSonucu s = d.Calistir(metin);
+        QCOMPARE(s.sorgu, sorgu);
+        QCOMPARE(s.basarili, basarili);
+        const QString beklenen = mesaj.contains(QLatin1String("%1")) ? mesaj.arg(m_db.name()) : mesaj;
+        QVERIFY2(s.mesaj.startsWith(beklenen), qPrintable(s.mesaj));
+        if (sorgu && basarili)
+            QCOMPARE(d.Sorgu().recordCount(), s.sayi);
+        else
+            QCOMPARE(d.Sorgu().fieldNames(), QStringList{"ID"});
+    }
+
+    void blankTextDoesNothing()
+    {
+        SQLDeposu d(QStringLiteral("TabloData_test"));
+        QVERIFY(d.Baglan(m_db.settings()));
+        const SQLSonucu s = d.Calistir(QStringLiteral(" \n\t"));
+        QVERIFY(s.bos);
+        QVERIFY(s.mesaj.isEmpty());
+    }
+
+    void tablesAndRows()
+    {
+        SQLDeposu d(QStringLiteral("TabloData_test"));
+        QString h;
+        QVERIFY2(d.Baglan(m_db.settings(), &h), qPrintable(h));
+        QCOMPARE(d.TabloListesiAlani(), QStringLiteral("Tables_in_") + m_db.name());
+        QCOMPARE(d.TabloListesi().fieldNames(), QStringList{d.TabloListesiAlani()});
+        QCOMPARE(d.TabloListesi().recordCount(), 2);
+
+        QVERIFY2(d.TabloAc(QStringLiteral("kisiler"), &h), qPrintable(h));
+        QCOMPARE(d.AlanListesi().recordCount(), 3);
+        QCOMPARE(d.AlanListesi().fieldNames().size(), SQLDeposu::AlanListesiBasliklari().size());
+        QCOMPARE(d.TabloVerileri().recordCount(), 3);
+        QVERIFY(!d.TabloVerileri().isReadOnly());
+        // An edit of a row reaches the table.
+        QVERIFY(d.TabloVerileri().setValue(1, QStringLiteral("Yas"), 42));
+        QVERIFY2(d.TabloVerileri().post(1, &h), qPrintable(h));
+        QCOMPARE(queryRows(m_db.db(), QStringLiteral("select Yas from kisiler where ID = 2")), QStringList{"42"});
+
+        // Without a key the rows cannot be told apart: read-only.
+        QVERIFY(d.TabloAc(QStringLiteral("gunluk"), &h));
+        QVERIFY(d.TabloVerileri().isReadOnly());
+        QCOMPARE(d.TabloVerileri().recordCount(), 1);
+    }
+
+    void exportFiles_data()
+    {
+        QTest::addColumn<int>("tur");
+        QTest::addColumn<QString>("secilen");
+        QTest::addColumn<QString>("dosya");
+        QTest::addColumn<QByteArray>("icerir");
+        QTest::newRow("text") << int(SQLDisaAktarma::Text) << "liste"
+                              << "liste.txt" << QByteArray("ID\tAdi\n1\tAyşe\n");
+        QTest::newRow("html") << int(SQLDisaAktarma::Html) << "liste.html"
+                              << "liste.html" << QByteArray("<td>İsmail</td>");
+        QTest::newRow("xml") << int(SQLDisaAktarma::Xml) << "liste"
+                             << "liste.xml" << QByteArray("Ufuk");
+        QTest::newRow("excel") << int(SQLDisaAktarma::Excel) << "liste"
+                               << "liste.xlsx" << QByteArray("PK");
+    }
+    void exportFiles()
+    {
+        QFETCH(int, tur);
+        QFETCH(QString, secilen);
+        QFETCH(QString, dosya);
+        QFETCH(QByteArray, icerir);
+        SQLDeposu d(QStringLiteral("TabloData_test"));
+        QVERIFY(d.Baglan(m_db.settings()));
+        QVERIFY(d.Calistir(QStringLiteral("select ID, Adi from kisiler order by ID")).basarili);
+        const QString ad = SQLDeposu::DisaAktarmaDosyaAdi(m_dir.filePath(secilen), SQLDisaAktarma(tur));
+        QCOMPARE(ad, m_dir.filePath(dosya));
+        QString h;
+        QVERIFY2(SQLDeposu::DisaAktar(d.Sorgu(), {}, ad, SQLDisaAktarma(tur), &h), qPrintable(h));
+        QVERIFY2(dosyaOku(ad).replace("\r\n", "\n").contains(icerir), dosyaOku(ad).left(300).constData());
+    }
+
+    // The chooser lists the server's databases; wrong values list nothing.
+    void chooserList()
+    {
+        QStringList liste;
+        QString h;
+        QVERIFY2(VeritabanlariListele(m_db.settings(), &liste, &h), qPrintable(h));
+        QVERIFY(liste.contains(m_db.name()));
+        QVERIFY(liste.contains(QStringLiteral("mysql")));
+        DbSettings yanlis = m_db.settings();
+        yanlis.password += QStringLiteral("x");
+        liste.clear();
+        QVERIFY(!VeritabanlariListele(yanlis, &liste, &h));
+        QVERIFY(liste.isEmpty());
+        QVERIFY(h.contains(QStringLiteral("Access denied")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlKonsol)
+#include "tst_sqlkonsol.moc"

@@ -1,5 +1,5 @@
 #include "core/SQLDeposu.h"
-#include "support_dosya.h"
+#include "tests/support/Dosya.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QTemporaryDir>

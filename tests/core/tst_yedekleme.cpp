@@ -1,6 +1,6 @@
 #include "core/YedeklemeDeposu.h"
 #include "core/YedeklemeMotoru.h"
-#include "support_dosya.h"
+#include "tests/support/Dosya.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>

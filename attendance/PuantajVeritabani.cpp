@@ -292,16 +292,12 @@ bool SonuclariSil(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
                     {TarihSQL(baslangic), TarihSQL(bitis)}, hata);
 }
 
-bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
-                  const QVector<SonucSatiri> &satirlar, QString *hata)
+namespace {
+
+// The statements of SonuclariYaz, run inside its transaction.
+bool sonuclariDegistir(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
+                       const QVector<SonucSatiri> &satirlar, QString *hata)
 {
-    if (ids.isEmpty())
-        return true;
-    if (!db.transaction()) {
-        if (hata)
-            *hata = db.lastError().text();
-        return false;
-    }
     bool ok = SonuclariSil(db, ids, baslangic, bitis, hata);
     // The values are formatted here rather than bound: a statement of a thousand rows with ten
     // thousand bound values costs the driver far more than the server's parsing of the text.
@@ -329,17 +325,19 @@ bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
         }
         ok = Db::exec(db, sql, {}, hata);
     }
-    if (!ok) {
-        db.rollback();
-        return false;
-    }
-    if (!db.commit()) {
-        if (hata)
-            *hata = db.lastError().text();
-        db.rollback();
-        return false;
-    }
-    return true;
+    return ok;
+}
+
+} // namespace
+
+bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
+                  const QVector<SonucSatiri> &satirlar, QString *hata)
+{
+    if (ids.isEmpty())
+        return true;
+    // A second calculation of the same persons in another program is waited out.
+    return Db::transaction(
+        db, [&](QString *e) { return sonuclariDegistir(db, ids, baslangic, bitis, satirlar, e); }, hata);
 }
 
 } // namespace Puantaj

@@ -275,9 +275,10 @@ bool TDatalar::KomutSCR(const QString &script, QString *hata)
 
 bool TDatalar::Komut(const QString &sql)
 {
-    if (KomutSCR(sql))
+    QString hata;
+    if (KomutSCR(sql, &hata))
         return true;
-    duzMesaj(QStringLiteral("SQL Komut Hatası : ") + gizle(sql));
+    duzMesaj(QStringLiteral("SQL Komut Hatası : ") + gizle(sql) + QStringLiteral("\r\r") + gizle(hata));
     return false;
 }
 
@@ -319,9 +320,10 @@ bool TDatalar::Baglan()
             k->tag() == 1 || (k->tag() == 11 && Ayarlar.YemekHane) || (k->tag() == 21 && Ayarlar.AccessKontrol);
         if (!ac)
             continue;
-        if (!k->open())
+        QString hata;
+        if (!k->open(&hata))
             duzMesaj(QStringLiteral("Tablo : ") + k->objectName() + QStringLiteral("\r") + QStringLiteral("Sorgu : ") +
-                     k->sql());
+                     k->sql() + QStringLiteral("\r\r") + hata);
     }
 
     for (int i = 0; i < 3; ++i) {

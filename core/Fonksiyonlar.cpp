@@ -324,8 +324,8 @@ int ParcaSayisi(const QString &metin, const QString &ayirici)
 
 bool TabloVarmi(QSqlDatabase db, const QString &tablo)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("Show tables")))
+    QSqlQuery q;
+    if (!Db::run(db, &q, QStringLiteral("Show tables")))
         return false;
     const QString aranan = tablo.toUpper();
     while (q.next())

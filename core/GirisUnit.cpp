@@ -591,7 +591,8 @@ GirisSonucu GirisFormunuGoster(TDatalar &d, const GirisOrtami &ortam)
         uyariGoster(ortam.parent,
                     QStringLiteral("Veritabanına bağlantı kurulamadı.\rKullanıcı adı ya da parolayı yanlış girmiş "
                                    "olabilirsiniz.\rYa da Ayarlar.ini dosyasındaki bağlantı ayarları yanlış girilmiş "
-                                   "olabilir.\rLütfen kontrol ediniz."),
+                                   "olabilir.\rLütfen kontrol ediniz.\r\r") +
+                        d.BaglantiHatasi,
                     QStringLiteral("Veritabanına Bağlantı Kurulamadı"));
         return GirisSonucu::Basarisiz;
     }

@@ -202,42 +202,46 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
     }
 
     if (!satirlar.isEmpty()) {
-        // The inserts and the backup stand or fall together; the file is emptied only after both.
-        if (!db.transaction())
-            return basarisiz(DosyaAlmaDurumu::Hata, db.lastError().text());
-        const auto geriAl = [&](const QString &neden) {
-            db.rollback();
-            return basarisiz(DosyaAlmaDurumu::Hata, neden);
-        };
-        const QString bas =
-            QStringLiteral("insert into %1 (Kartno, Tarih, Saat, CihazNo, GCdurum, NedenKodu, HataNo) values ")
-                .arg(a.tablo);
-        const QString tek = QStringLiteral("(?, ?, ?, ?, ?, ?, '0')");
-        for (qsizetype i = 0; i < satirlar.size(); i += kSatirPaketi) {
-            const qsizetype n = std::min<qsizetype>(kSatirPaketi, satirlar.size() - i);
-            QVariantList b;
-            b.reserve(n * 6);
-            for (qsizetype j = i; j < i + n; ++j) {
-                const AktarimSatiri s = *AktarimSatiriCoz(satirlar[j], a.format, kullanici, a.GirisSTR, a.CikisSTR);
-                b << s.KartNo << s.Tarih << s.Saat << s.CihazNo << s.GCDurum << s.NedenKodu;
-            }
-            if (!Db::exec(db, bas + QStringList(int(n), tek).join(QLatin1Char(',')), b, &hata))
-                return geriAl(hata);
-            if (ilerleme)
-                ilerleme(int(i + n), int(satirlar.size()));
-        }
-
+        // The backup's new content is made once: a run repeated after a lock conflict writes the same file.
         QByteArray yedekVeri;
         if (QFileInfo::exists(yedek) && !dosyaOku(yedek, &yedekVeri, &hata))
-            return geriAl(hata);
+            return basarisiz(DosyaAlmaDurumu::Hata, hata);
         if (!yedekVeri.isEmpty() && !yedekVeri.endsWith('\n') && !yedekVeri.endsWith('\r'))
             yedekVeri += "\r\n";
         for (const QString &s : satirlar)
             yedekVeri += s.toUtf8() + "\r\n";
-        if (!saveFileAtomically(yedek, yedekVeri, &hata))
-            return geriAl(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata));
-        if (!db.commit())
-            return geriAl(db.lastError().text());
+
+        const QString bas =
+            QStringLiteral("insert into %1 (Kartno, Tarih, Saat, CihazNo, GCdurum, NedenKodu, HataNo) values ")
+                .arg(a.tablo);
+        const QString tek = QStringLiteral("(?, ?, ?, ?, ?, ?, '0')");
+        // The inserts and the backup stand or fall together; the file is emptied only after both.
+        const bool yazildi = Db::transaction(
+            db,
+            [&](QString *e) {
+                for (qsizetype i = 0; i < satirlar.size(); i += kSatirPaketi) {
+                    const qsizetype n = std::min<qsizetype>(kSatirPaketi, satirlar.size() - i);
+                    QVariantList b;
+                    b.reserve(n * 6);
+                    for (qsizetype j = i; j < i + n; ++j) {
+                        const AktarimSatiri s =
+                            *AktarimSatiriCoz(satirlar[j], a.format, kullanici, a.GirisSTR, a.CikisSTR);
+                        b << s.KartNo << s.Tarih << s.Saat << s.CihazNo << s.GCDurum << s.NedenKodu;
+                    }
+                    if (!Db::exec(db, bas + QStringList(int(n), tek).join(QLatin1Char(',')), b, e))
+                        return false;
+                    if (ilerleme)
+                        ilerleme(int(i + n), int(satirlar.size()));
+                }
+                QString h;
+                if (saveFileAtomically(yedek, yedekVeri, &h))
+                    return true;
+                *e = QStringLiteral("Yedek dosyası yazılamadı: %1").arg(h);
+                return false;
+            },
+            &hata);
+        if (!yazildi)
+            return basarisiz(DosyaAlmaDurumu::Hata, hata);
     }
     sonuc.alinan = int(satirlar.size());
 

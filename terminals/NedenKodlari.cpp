@@ -75,41 +75,46 @@ bool NedenKodlariniIsle(QSqlDatabase db, const QString &tablo, NedenKoduSonucu *
     if (nedenler.isEmpty())
         return true;
 
-    if (!db.transaction())
-        return hataVer(db.lastError().text());
-    const auto geriAl = [&](const QString &metin) {
-        db.rollback();
-        *sonuc = NedenKoduSonucu();
-        return hataVer(metin);
-    };
-    QSqlQuery q(db);
-    for (const NedenSatiri &n : nedenler) {
-        // The next row as it stands now: an earlier reason row may have changed or removed it.
-        if (!Db::exec(db, QStringLiteral("select id, Tarih, Saat, NedenKodu from %1 where id>? order by id limit 1").arg(tablo),
-                      {n.id}, &e, &q))
-            return geriAl(e);
-        if (q.next()) {
-            const qint64 sonraki = q.value(0).toLongLong();
-            const qint64 gun = gunSirasi(q.value(1).toString());
-            const int dakika = dakikasi(q.value(2).toString());
-            const bool birles = n.gun >= 0 && n.dakika >= 0 && gun >= 0 && dakika >= 0 && gun == n.gun &&
-                                (dakika == n.dakika || dakika == n.dakika + 1) && kodYok(q.value(3).toString());
-            q.finish();
-            if (birles) {
-                if (!Db::exec(db, QStringLiteral("Update %1 Set NedenKodu=? WHERE id=?").arg(tablo),
-                              {QString::number(n.NedenKodu), sonraki}, &e))
-                    return geriAl(e);
-                ++sonuc->birlesen;
+    const bool ok = Db::transaction(
+        db,
+        [&](QString *e) {
+            // A run repeated after a lock conflict counts from the start.
+            *sonuc = NedenKoduSonucu();
+            QSqlQuery q;
+            for (const NedenSatiri &n : nedenler) {
+                // The next row as it stands now: an earlier reason row may have changed or removed it.
+                if (!Db::exec(db,
+                              QStringLiteral("select id, Tarih, Saat, NedenKodu from %1 where id>? order by id limit 1")
+                                  .arg(tablo),
+                              {n.id}, e, &q))
+                    return false;
+                if (q.next()) {
+                    const qint64 sonraki = q.value(0).toLongLong();
+                    const qint64 gun = gunSirasi(q.value(1).toString());
+                    const int dakika = dakikasi(q.value(2).toString());
+                    const bool birles = n.gun >= 0 && n.dakika >= 0 && gun >= 0 && dakika >= 0 && gun == n.gun &&
+                                        (dakika == n.dakika || dakika == n.dakika + 1) && kodYok(q.value(3).toString());
+                    q.finish();
+                    if (birles) {
+                        if (!Db::exec(db, QStringLiteral("Update %1 Set NedenKodu=? WHERE id=?").arg(tablo),
+                                      {QString::number(n.NedenKodu), sonraki}, e))
+                            return false;
+                        ++sonuc->birlesen;
+                    }
+                }
+                q.finish();
+                if (!Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(tablo), {n.id}, e))
+                    return false;
+                ++sonuc->islenen;
+                if (ilerleme)
+                    ilerleme(sonuc->islenen, int(nedenler.size()));
             }
-        }
-        q.finish();
-        if (!Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(tablo), {n.id}, &e))
-            return geriAl(e);
-        ++sonuc->islenen;
-        if (ilerleme)
-            ilerleme(sonuc->islenen, int(nedenler.size()));
+            return true;
+        },
+        &e);
+    if (!ok) {
+        *sonuc = NedenKoduSonucu();
+        return hataVer(e);
     }
-    if (!db.commit())
-        return geriAl(db.lastError().text());
     return true;
 }

@@ -61,22 +61,8 @@ QString TransferDeposu::TransferTablosu() const
 bool TransferDeposu::sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata)
 {
     ++m_komut;
-    QSqlQuery yerel(m_db);
-    QSqlQuery &sorgu = q ? *q : yerel;
-    sorgu = QSqlQuery(m_db);
-    sorgu.setForwardOnly(true);
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = sorgu.exec(text);
-    } else {
-        ok = sorgu.prepare(text);
-        for (int i = 0; ok && i < binds.size(); ++i)
-            sorgu.bindValue(i, binds[i]);
-        ok = ok && sorgu.exec();
-    }
-    if (!ok && hata)
-        *hata = sorgu.lastError().text();
-    return ok;
+    QSqlQuery yerel;
+    return Db::run(m_db, q ? q : &yerel, text, binds, hata);
 }
 
 bool TransferDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)

@@ -22,18 +22,10 @@ bool open(const QString &connectionName, const DbSettings &s, QString *error)
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
     if (!db.open()) {
         if (error)
-            *error = db.lastError().text();
+            *error = errorText(db.lastError());
         return false;
     }
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4")) ||
-        !q.exec(QStringLiteral("SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"))) {
-        if (error)
-            *error = q.lastError().text();
-        db.close();
-        return false;
-    }
-    return true;
+    return prepareSession(db, error);
 }
 
 void close(const QString &connectionName)
@@ -51,20 +43,8 @@ QSqlDatabase connection(const QString &connectionName)
 
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error, QSqlQuery *result)
 {
-    QSqlQuery q(db);
-    bool ok;
-    if (binds.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant &v : binds)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-    }
-    if (!ok && error)
-        *error = q.lastError().text();
+    QSqlQuery q;
+    const bool ok = run(db, &q, sql, binds, error, false);
     if (result)
         *result = std::move(q);
     return ok;

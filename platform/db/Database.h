@@ -1,9 +1,11 @@
 #pragma once
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 // Where and how to reach the MariaDB server. The password never goes into a log or a message.
 struct DbSettings {
@@ -23,7 +25,9 @@ bool open(const QString &connectionName, const DbSettings &settings, QString *er
 void close(const QString &connectionName);
 QSqlDatabase connection(const QString &connectionName);
 
-// Runs one statement with bound values (positional "?" placeholders).
+// Runs one statement with bound values (positional "?" placeholders). A connection found lost is
+// reopened and, outside a transaction, the statement is run once more (see run()). The error text
+// is a Turkish sentence with the driver's text as detail (see errorText()).
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}, QString *error = nullptr,
           QSqlQuery *result = nullptr);
 // First column of the first row, or an invalid QVariant.
@@ -39,5 +43,47 @@ QString quoteIdentifier(const QString &name);
 QString idList(const QList<qint64> &ids);
 // A LIKE pattern that matches `value` literally (escapes \, % and _).
 QString likeLiteral(const QString &value);
+
+// ---- Lost connections, lock conflicts and transactions -------------------------------------
+
+// The one statement runner under every query of the system. Runs `sql` (with `binds`, positional
+// "?") on a fresh `*query` of the connection. When the connection turns out lost (server restarted,
+// connection killed or timed out), it is reopened with the same settings; outside a transaction
+// the statement is then run once more, inside one the statement fails ("işlem geri alındı") and
+// the next statement of the connection works. A connection that could not be reopened is tried
+// again by the next statement. A deadlock or lock wait time-out of a statement outside a
+// transaction is retried a few times. On failure `error` gets errorText() of what went wrong.
+bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantList &binds = {},
+         QString *error = nullptr, bool forwardOnly = true);
+
+// The server is gone or dropped this connection.
+bool isConnectionLost(const QSqlError &error);
+// An InnoDB deadlock or lock wait time-out: the work is worth running again.
+bool isLockConflict(const QSqlError &error);
+// The last statement that failed on this connection (through run()) met a lock conflict.
+bool lastFailureWasLockConflict(QSqlDatabase db);
+// A Turkish sentence saying what failed, with the driver's text as detail.
+QString errorText(const QSqlError &error);
+
+// Whether the connection is inside a transaction, as the server told with its last answer.
+bool inTransaction(QSqlDatabase db);
+// Sets up the session of a freshly opened connection (character set, sql_mode).
+bool prepareSession(QSqlDatabase db, QString *error = nullptr);
+// Closes and opens the connection again with its settings and a fresh session.
+bool reopen(QSqlDatabase db, QString *error = nullptr);
+
+// Transactions through the statement runner, so that a connection lost inside one is noticed:
+// until rollback() (or commit()) the connection's statements fail instead of running outside it.
+bool begin(QSqlDatabase db, QString *error = nullptr);
+bool commit(QSqlDatabase db, QString *error = nullptr);
+void rollback(QSqlDatabase db);
+
+// Runs `work` in a transaction and commits it. A deadlock or lock wait time-out (another
+// program's transaction) rolls back and runs `work` again after a short random pause (at most
+// `attempts` runs in all), so `work` must start from the same state each time. Any other failure
+// rolls back and answers false with the error of `work`. Inside a transaction the caller already
+// holds, `work` simply runs in it.
+bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error = nullptr,
+                 int attempts = 5);
 
 } // namespace Db

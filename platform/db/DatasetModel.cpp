@@ -91,8 +91,7 @@ void DatasetModel::fail(const QString &error, QString *out)
 
 bool DatasetModel::read(QString *error, bool announce)
 {
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
+    QSqlQuery q;
     const bool detail = m_master && !m_detailField.isEmpty();
     if (detail && !Db::isSafeIdentifier(m_detailField)) {
         fail(QStringLiteral("Geçersiz bağlantı alanı: ") + m_detailField, error);
@@ -103,18 +102,9 @@ bool DatasetModel::read(QString *error, bool announce)
         m_boundMasterValue = masterValue();
         binds << m_boundMasterValue;
     }
-    bool ok;
-    if (binds.isEmpty()) {
-        // Plain text protocol: SHOW and other statements that cannot be prepared work too.
-        ok = q.exec(m_sql);
-    } else {
-        ok = q.prepare(effectiveSql());
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        ok = ok && q.exec();
-    }
-    if (!ok) {
-        fail(q.lastError().text(), error);
+    QString e;
+    if (!Db::run(database(), &q, binds.isEmpty() ? m_sql : effectiveSql(), binds, &e)) {
+        fail(e, error);
         beginResetModel();
         m_open = false;
         m_rows.clear();
@@ -390,12 +380,12 @@ bool DatasetModel::atomically(const std::function<bool()> &work)
     // happen whole or not at all. A transaction the caller already holds is left to the caller:
     // a second BEGIN would commit it.
     QSqlDatabase db = database();
-    const bool own = Db::scalar(db, QStringLiteral("SELECT @@in_transaction")).toInt() == 0 && db.transaction();
+    const bool own = !Db::inTransaction(db) && Db::begin(db);
     const bool ok = work();
     if (own) {
         if (ok)
-            return db.commit();
-        db.rollback();
+            return Db::commit(db);
+        Db::rollback(db);
     }
     return ok;
 }

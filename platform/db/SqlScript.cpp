@@ -1,5 +1,7 @@
 #include "platform/db/SqlScript.h"
 
+#include "platform/db/Database.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -127,10 +129,8 @@ QStringList splitStatements(const QString &script)
 bool execScript(QSqlDatabase db, const QString &script, QString *error, QString *failedStatement)
 {
     for (const QString &statement : splitStatements(script)) {
-        QSqlQuery q(db);
-        if (!q.exec(statement)) {
-            if (error)
-                *error = q.lastError().text();
+        QSqlQuery q;
+        if (!run(db, &q, statement, {}, error)) {
             if (failedStatement)
                 *failedStatement = statement;
             return false;

@@ -146,8 +146,11 @@ private slots:
         QVERIFY(sql(QStringLiteral("RENAME TABLE Tatiller_yok TO Tatiller")));
         QVERIFY(d);
         QVERIFY(d->Baglandi);
-        QCOMPARE(m_mesajlar,
-                 QStringList{QStringLiteral("Tablo : TatilTable\rSorgu : select * from Tatiller Order By ID")});
+        // What failed, then the server's reason.
+        QCOMPARE(m_mesajlar.size(), 1);
+        QVERIFY2(m_mesajlar[0].startsWith(QStringLiteral("Tablo : TatilTable\rSorgu : select * from Tatiller Order By "
+                                                         "ID\r\rVeritabanında tablo bulunamadı. (Ayrıntı: ")),
+                 qPrintable(m_mesajlar[0]));
         for (DatasetModel *k : d->veriKumeleri()) {
             const bool beklenen =
                 k != &d->TatilTable && (k->tag() == 1 || (k->tag() == 11 && yemek) || (k->tag() == 21 && access));
@@ -217,7 +220,10 @@ private slots:
 
         const QString bozuk = QStringLiteral("insert into yok_tablo values (1)");
         QVERIFY(!d->Komut(bozuk));
-        QCOMPARE(m_mesajlar, QStringList{QStringLiteral("SQL Komut Hatası : ") + bozuk});
+        QCOMPARE(m_mesajlar.size(), 1);
+        QVERIFY2(m_mesajlar[0].startsWith(QStringLiteral("SQL Komut Hatası : ") + bozuk +
+                                          QStringLiteral("\r\rVeritabanında tablo bulunamadı. (Ayrıntı: ")),
+                 qPrintable(m_mesajlar[0]));
 
         m_mesajlar.clear();
         QVERIFY(!d->KomutUyarisiz(bozuk));

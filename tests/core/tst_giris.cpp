@@ -276,6 +276,10 @@ private slots:
         QCOMPARE(m_mesajlar[0].baslik, QStringLiteral("Veritabanına Bağlantı Kurulamadı"));
         QVERIFY(m_mesajlar[0].metin.startsWith(QStringLiteral("Veritabanına bağlantı kurulamadı.\r")));
         QVERIFY(!m_mesajlar[0].metin.contains(s.password));
+        // The server's own reason follows, in a Turkish sentence.
+        QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("Veritabanı kullanıcı adı veya parolası kabul edilmedi. "
+                                                             "(Ayrıntı: Access denied")),
+                 qPrintable(m_mesajlar[0].metin));
         QCOMPARE(AktifKullanici.AktifKullaniciID, 0);
     }
 

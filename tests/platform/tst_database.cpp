@@ -1,8 +1,50 @@
 #include "platform/db/Database.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/db/SqlScript.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QtTest>
+#include <thread>
+
+namespace {
+
+// A second connection to the test database, as another program would hold it.
+struct OtherConnection {
+    QString name;
+    explicit OtherConnection(const TestDatabase &t, const QString &n = QStringLiteral("other")) : name(n)
+    {
+        QString e;
+        if (!Db::open(name, t.settings(), &e))
+            qWarning("%s", qPrintable(e));
+    }
+    ~OtherConnection() { Db::close(name); }
+    QSqlDatabase db() const { return Db::connection(name); }
+};
+
+qint64 connectionId(QSqlDatabase db)
+{
+    return Db::scalar(db, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+}
+
+// Kills the server thread of `victim` from another connection, as a restarted server or an
+// administrator would, and waits until the server has let it go.
+bool killConnection(QSqlDatabase victim, QSqlDatabase killer)
+{
+    const qint64 id = connectionId(victim);
+    if (id <= 0 || !Db::exec(killer, QStringLiteral("KILL CONNECTION %1").arg(id)))
+        return false;
+    for (int i = 0; i < 500; ++i) {
+        if (Db::scalar(killer, QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"), {id})
+                .toInt() == 0)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+} // namespace
 
 class TestDatabaseLayer : public QObject
 {
@@ -86,6 +128,203 @@ private slots:
         int n = 0;
         while (q.next()) ++n;
         QCOMPARE(n, 1);
+    }
+
+    // Every road by which the program runs SQL comes back after the server dropped the connection.
+    void killedConnectionIsReopened_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::newRow("statement") << "exec";
+        QTest::newRow("bound statement") << "bound";
+        QTest::newRow("dataset") << "dataset";
+        QTest::newRow("script") << "script";
+    }
+    void killedConnectionIsReopened()
+    {
+        QFETCH(QString, road);
+        QSqlDatabase db = m_db->db();
+        QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS kayip (id int primary key, ad varchar(20))")));
+        QVERIFY(Db::exec(db, QStringLiteral("DELETE FROM kayip")));
+        QVERIFY(Db::exec(db, QStringLiteral("INSERT INTO kayip VALUES (1, 'Ayşe')")));
+        OtherConnection other(*m_db);
+        const qint64 before = connectionId(db);
+        QVERIFY(killConnection(db, other.db()));
+
+        QString error;
+        if (road == QLatin1String("exec")) {
+            QVERIFY2(Db::exec(db, QStringLiteral("INSERT INTO kayip VALUES (2, 'İpek')"), {}, &error),
+                     qPrintable(error));
+        } else if (road == QLatin1String("bound")) {
+            QVERIFY2(
+                Db::exec(db, QStringLiteral("INSERT INTO kayip VALUES (?, ?)"), {2, QStringLiteral("İpek")}, &error),
+                qPrintable(error));
+        } else if (road == QLatin1String("dataset")) {
+            DatasetModel m(QStringLiteral("Kayip"), m_db->connectionName(), QStringLiteral("select * from kayip"), 1);
+            QVERIFY2(m.open(&error), qPrintable(error));
+            QCOMPARE(m.recordCount(), 1);
+            QVERIFY(Db::exec(db, QStringLiteral("INSERT INTO kayip VALUES (2, 'İpek')")));
+        } else {
+            QVERIFY2(Db::execScript(db,
+                                    QStringLiteral("INSERT INTO kayip VALUES (2, 'İpek'); UPDATE kayip SET ad = "
+                                                   "'Ayşe Nur' WHERE id = 1"),
+                                    &error),
+                     qPrintable(error));
+        }
+        // A new session, set up as a fresh one: Turkish text and the non-strict mode survive.
+        QVERIFY(connectionId(db) != before);
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT @@SESSION.sql_mode")).toString(),
+                 QStringLiteral("NO_ENGINE_SUBSTITUTION"));
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT ad FROM kayip WHERE id = 2")).toString(),
+                 QStringLiteral("İpek"));
+        // The statement ran once, not twice.
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM kayip")).toInt(), 2);
+    }
+
+    // Inside a transaction the statements before the loss are gone with it: the action fails in
+    // Turkish, no statement of it is run again outside the transaction, and the next action works.
+    // The server's own word tells the runner about a transaction begun past it, too.
+    void connectionLostInsideTransaction_data()
+    {
+        QTest::addColumn<bool>("tracked");
+        QTest::newRow("Db::transaction") << true;
+        QTest::newRow("QSqlDatabase::transaction") << false;
+    }
+    void connectionLostInsideTransaction()
+    {
+        QFETCH(bool, tracked);
+        QSqlDatabase db = m_db->db();
+        QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS islem (id int primary key) ENGINE=InnoDB")));
+        QVERIFY(Db::exec(db, QStringLiteral("DELETE FROM islem")));
+        OtherConnection other(*m_db);
+
+        QString error;
+        bool afterLoss = false;
+        const auto work = [&](QString *e) {
+            if (!Db::exec(db, QStringLiteral("INSERT INTO islem VALUES (1)"), {}, e))
+                return false;
+            if (!killConnection(db, other.db())) {
+                *e = QStringLiteral("kill failed");
+                return false;
+            }
+            const bool second = Db::exec(db, QStringLiteral("INSERT INTO islem VALUES (2)"), {}, e);
+            if (tracked) {
+                // A careless caller that goes on: this statement must not run on its own.
+                QString ignored;
+                afterLoss = Db::exec(db, QStringLiteral("INSERT INTO islem VALUES (3)"), {}, &ignored);
+            }
+            return second;
+        };
+        bool ok;
+        if (tracked) {
+            ok = Db::transaction(db, work, &error);
+        } else {
+            QVERIFY(db.transaction());
+            ok = work(&error);
+            db.rollback();
+        }
+        QVERIFY(!ok);
+        QVERIFY2(error.contains(QStringLiteral("işlem geri alındı")), qPrintable(error));
+        QVERIFY(!afterLoss);
+        QString next;
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM islem"), {}, &next).toInt(), 0);
+        QVERIFY2(next.isEmpty(), qPrintable(next));
+        QVERIFY(Db::transaction(
+            db, [&](QString *e) { return Db::exec(db, QStringLiteral("INSERT INTO islem VALUES (4)"), {}, e); }));
+        QCOMPARE(queryRows(db, QStringLiteral("SELECT id FROM islem")), QStringList{QStringLiteral("4")});
+    }
+
+    // Two programs update the same two rows in opposite order: InnoDB rolls one back, and that
+    // one runs its work again instead of failing.
+    void deadlockVictimRunsAgain()
+    {
+        QSqlDatabase db = m_db->db();
+        QVERIFY(
+            Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS kilit (id int primary key, v int) ENGINE=InnoDB")));
+        QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS agirlik (id int) ENGINE=InnoDB")));
+        QVERIFY(Db::exec(db, QStringLiteral("DELETE FROM kilit")));
+        QVERIFY(Db::exec(db, QStringLiteral("INSERT INTO kilit VALUES (1, 0), (2, 0)")));
+
+        QSemaphore otherHolds2, weHold1;
+        QString otherError;
+        const DbSettings settings = m_db->settings();
+        std::thread other([&] {
+            const QString name = QStringLiteral("deadlock_other");
+            {
+                QString &e = otherError;
+                if (!Db::open(name, settings, &e)) {
+                    otherHolds2.release();
+                    return;
+                }
+                QSqlDatabase o = Db::connection(name);
+                // The heavier transaction: InnoDB chooses the lighter one as its victim.
+                const bool ok =
+                    Db::begin(o, &e) &&
+                    Db::exec(o, QStringLiteral("INSERT INTO agirlik SELECT seq FROM seq_1_to_200"), {}, &e) &&
+                    Db::exec(o, QStringLiteral("UPDATE kilit SET v = 20 WHERE id = 2"), {}, &e);
+                otherHolds2.release();
+                if (ok) {
+                    weHold1.acquire();
+                    if (Db::exec(o, QStringLiteral("UPDATE kilit SET v = 10 WHERE id = 1"), {}, &e))
+                        Db::commit(o, &e);
+                    else
+                        Db::rollback(o);
+                }
+            }
+            Db::close(name);
+        });
+        otherHolds2.acquire();
+
+        int runs = 0;
+        QString error;
+        const bool ok = Db::transaction(
+            db,
+            [&](QString *e) {
+                ++runs;
+                if (!Db::exec(db, QStringLiteral("UPDATE kilit SET v = v + 1 WHERE id = 1"), {}, e))
+                    return false;
+                if (runs == 1)
+                    weHold1.release();
+                return Db::exec(db, QStringLiteral("UPDATE kilit SET v = v + 1 WHERE id = 2"), {}, e);
+            },
+            &error);
+        other.join();
+        QVERIFY2(otherError.isEmpty(), qPrintable(otherError));
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(runs, 2);
+        // Both transactions are in, each exactly once.
+        QCOMPARE(queryRows(db, QStringLiteral("SELECT id, v FROM kilit ORDER BY id")),
+                 (QStringList{QStringLiteral("1 11"), QStringLiteral("2 21")}));
+    }
+
+    void errorsAreTurkishWithTheServersDetail_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("syntax") << "SELEC 1"
+                                << "SQL komutunda yazım hatası var."
+                                << "syntax";
+        QTest::newRow("no table") << "SELECT * FROM yok_boyle"
+                                  << "Veritabanında tablo bulunamadı."
+                                  << "yok_boyle";
+        QTest::newRow("duplicate") << "INSERT INTO cift VALUES (1)"
+                                   << "Aynı anahtarla bir kayıt zaten var."
+                                   << "Duplicate entry";
+        QTest::newRow("no column") << "SELECT yok FROM cift"
+                                   << "Tabloda alan bulunamadı."
+                                   << "yok";
+    }
+    void errorsAreTurkishWithTheServersDetail()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, sentence);
+        QFETCH(QString, detail);
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS cift (id int primary key)")));
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("INSERT IGNORE INTO cift VALUES (1)")));
+        QString error;
+        QVERIFY(!Db::exec(m_db->db(), sql, {}, &error));
+        QVERIFY2(error.startsWith(sentence), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Ayrıntı: ")) && error.contains(detail), qPrintable(error));
     }
 
     void idList()

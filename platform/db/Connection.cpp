@@ -1,0 +1,302 @@
+// The statement runner of every query, with recovery from lost connections and lock conflicts.
+#include "platform/db/Database.h"
+
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QThread>
+#include <algorithm>
+#include <mysql.h>
+
+namespace Db {
+
+namespace {
+
+// Client and server error numbers that this layer tells apart.
+enum : int {
+    ServerShutdown = 1053,
+    LockWaitTimeout = 1205,
+    Deadlock = 1213,
+    ConnectionKilled = 1927,
+    ClientInteractionTimeout = 4031,
+    ServerGone = 2006,
+    ServerLost = 2013,
+    ServerLostExtended = 2055,
+};
+
+constexpr int LostCodes[] = {ServerShutdown, ConnectionKilled, ClientInteractionTimeout,
+                             ServerGone,     ServerLost,       ServerLostExtended};
+
+// Per-connection state lives on the connection's driver object, which every copy of the
+// QSqlDatabase handle shares and which goes away with the connection.
+constexpr const char *TrackedTransaction = "rvTransaction";  // begun through begin()
+constexpr const char *LostTransaction = "rvLostTransaction"; // lost inside a tracked transaction
+constexpr const char *LastFailureCode = "rvLastFailureCode"; // error number of the last failure
+
+int errorNumber(const QSqlError &error)
+{
+    bool ok = false;
+    const int n = error.nativeErrorCode().toInt(&ok);
+    return ok ? n : 0;
+}
+
+QVariant state(const QSqlDatabase &db, const char *name)
+{
+    return db.driver() ? db.driver()->property(name) : QVariant();
+}
+
+void setState(const QSqlDatabase &db, const char *name, const QVariant &value)
+{
+    if (db.driver())
+        db.driver()->setProperty(name, value);
+}
+
+MYSQL *handle(const QSqlDatabase &db)
+{
+    if (!db.driver() || !db.isOpen())
+        return nullptr;
+    const QVariant v = db.driver()->handle();
+    // Qt names the type after the struct behind the MYSQL typedef.
+    if (!v.isValid() || (qstrcmp(v.typeName(), "st_mysql*") != 0 && qstrcmp(v.typeName(), "MYSQL*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL *const *>(v.constData());
+}
+
+QString withDetail(const QString &sentence, const QString &detail)
+{
+    const QString d = detail.trimmed();
+    return d.isEmpty() ? sentence : sentence + QStringLiteral(" (Ayrıntı: ") + d + QLatin1Char(')');
+}
+
+const QString &lostInTransactionText()
+{
+    static const QString t = QStringLiteral("Veritabanı bağlantısı bir işlem sürerken koptu; işlem geri alındı. "
+                                            "İşlemi tekrarlayın.");
+    return t;
+}
+
+constexpr int LockAttempts = 5;
+
+// A short random pause before running again what met another program's lock: the other
+// transaction usually ends within milliseconds, and random lengths keep two waiters apart.
+void lockPause(int attempt)
+{
+    QThread::msleep(20 + QRandomGenerator::global()->bounded(30 * attempt * attempt));
+}
+
+bool execOnce(QSqlQuery &q, const QString &sql, const QVariantList &binds)
+{
+    if (binds.isEmpty())
+        // Plain text protocol: SHOW and other statements that cannot be prepared work too.
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : binds)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+} // namespace
+
+bool isConnectionLost(const QSqlError &error)
+{
+    const int n = errorNumber(error);
+    return std::find(std::begin(LostCodes), std::end(LostCodes), n) != std::end(LostCodes);
+}
+
+bool isLockConflict(const QSqlError &error)
+{
+    const int n = errorNumber(error);
+    return n == Deadlock || n == LockWaitTimeout;
+}
+
+bool lastFailureWasLockConflict(QSqlDatabase db)
+{
+    const int n = state(db, LastFailureCode).toInt();
+    return n == Deadlock || n == LockWaitTimeout;
+}
+
+QString errorText(const QSqlError &error)
+{
+    struct Sentence {
+        std::initializer_list<int> codes;
+        const char *text;
+    };
+    static const Sentence sentences[] = {
+        {{2002, 2003, 2005}, "Veritabanı sunucusuna ulaşılamadı."},
+        {{1045}, "Veritabanı kullanıcı adı veya parolası kabul edilmedi."},
+        {{1044, 1142, 1143, 1227}, "Veritabanı kullanıcısının bu işlem için yetkisi yok."},
+        {{1049}, "Veritabanı bulunamadı."},
+        {{1146}, "Veritabanında tablo bulunamadı."},
+        {{1054}, "Tabloda alan bulunamadı."},
+        {{1062}, "Aynı anahtarla bir kayıt zaten var."},
+        {{1064}, "SQL komutunda yazım hatası var."},
+        {{1048}, "Boş bırakılamayan bir alan boş."},
+        {{1264, 1406}, "Değer alana sığmıyor."},
+        {{Deadlock}, "Başka bir programın işlemiyle kilitlenme oldu; işlem geri alındı."},
+        {{LockWaitTimeout}, "Başka bir programın kilitlediği kayıt beklenirken süre doldu."},
+    };
+    const int n = errorNumber(error);
+    QString sentence = QStringLiteral("Veritabanı komutu çalıştırılamadı.");
+    if (isConnectionLost(error))
+        sentence = QStringLiteral("Veritabanı sunucusuyla bağlantı koptu.");
+    for (const Sentence &s : sentences)
+        if (std::find(s.codes.begin(), s.codes.end(), n) != s.codes.end())
+            sentence = QString::fromUtf8(s.text);
+    // The driver's text is "<server text> QMYSQL: <what Qt tried>"; both parts help.
+    return withDetail(sentence, error.text());
+}
+
+bool inTransaction(QSqlDatabase db)
+{
+    if (MYSQL *m = handle(db)) {
+        unsigned int status = 0;
+        if (mariadb_get_infov(m, MARIADB_CONNECTION_SERVER_STATUS, &status) == 0)
+            return (status & SERVER_STATUS_IN_TRANS) != 0;
+    }
+    return state(db, TrackedTransaction).toBool();
+}
+
+bool prepareSession(QSqlDatabase db, QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4")) ||
+        !q.exec(QStringLiteral("SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"))) {
+        if (error)
+            *error = errorText(q.lastError());
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+bool reopen(QSqlDatabase db, QString *error)
+{
+    if (!db.isValid()) {
+        if (error)
+            *error = QStringLiteral("Veritabanı bağlantısı tanımlı değil.");
+        return false;
+    }
+    db.close();
+    if (!db.open()) {
+        if (error)
+            *error = errorText(db.lastError());
+        return false;
+    }
+    return prepareSession(db, error);
+}
+
+bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantList &binds, QString *error,
+         bool forwardOnly)
+{
+    const auto fail = [&](const QString &text, int code) {
+        setState(db, LastFailureCode, code);
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (state(db, LostTransaction).toBool()) {
+        *query = QSqlQuery(db);
+        return fail(lostInTransactionText(), ServerLost);
+    }
+    // A connection that an earlier statement could not reopen is tried again now.
+    if (db.isValid() && !db.isOpen()) {
+        QString e;
+        if (!reopen(db, &e)) {
+            *query = QSqlQuery(db);
+            return fail(e, ServerGone);
+        }
+    }
+    bool reopenedOnce = false;
+    for (int attempt = 1;; ++attempt) {
+        *query = QSqlQuery(db);
+        query->setForwardOnly(forwardOnly);
+        if (execOnce(*query, sql, binds))
+            return true;
+        const QSqlError e = query->lastError();
+        if (isLockConflict(e) && attempt < LockAttempts && !inTransaction(db)) {
+            // A statement of its own: the server undid it whole, so it can simply run again.
+            lockPause(attempt);
+            continue;
+        }
+        if (!isConnectionLost(e) || reopenedOnce)
+            return fail(errorText(e), errorNumber(e));
+        reopenedOnce = true;
+        // The server's word from before the loss: was a transaction open?
+        const bool wasInTransaction = inTransaction(db);
+        QString reopenError;
+        const bool reopened = reopen(db, &reopenError);
+        if (wasInTransaction) {
+            // The server has rolled the transaction back; nothing of it may now run outside it.
+            if (state(db, TrackedTransaction).toBool())
+                setState(db, LostTransaction, true);
+            return fail(withDetail(lostInTransactionText(), e.text()), errorNumber(e));
+        }
+        if (!reopened)
+            return fail(
+                withDetail(QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı."), reopenError),
+                errorNumber(e));
+    }
+}
+
+bool begin(QSqlDatabase db, QString *error)
+{
+    setState(db, LostTransaction, QVariant());
+    QSqlQuery q;
+    if (!run(db, &q, QStringLiteral("START TRANSACTION"), {}, error))
+        return false;
+    setState(db, TrackedTransaction, true);
+    return true;
+}
+
+bool commit(QSqlDatabase db, QString *error)
+{
+    if (state(db, LostTransaction).toBool()) {
+        rollback(db);
+        if (error)
+            *error = lostInTransactionText();
+        return false;
+    }
+    QSqlQuery q;
+    const bool ok = run(db, &q, QStringLiteral("COMMIT"), {}, error);
+    if (!ok)
+        rollback(db);
+    setState(db, TrackedTransaction, QVariant());
+    setState(db, LostTransaction, QVariant());
+    return ok;
+}
+
+void rollback(QSqlDatabase db)
+{
+    const bool lost = state(db, LostTransaction).toBool();
+    setState(db, TrackedTransaction, QVariant());
+    setState(db, LostTransaction, QVariant());
+    if (lost)
+        return; // the server rolled back with the lost connection
+    QSqlQuery q;
+    run(db, &q, QStringLiteral("ROLLBACK"));
+}
+
+bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error, int attempts)
+{
+    if (inTransaction(db))
+        return work(error);
+    for (int attempt = 1;; ++attempt) {
+        if (!begin(db, error))
+            return false;
+        setState(db, LastFailureCode, QVariant());
+        QString e;
+        if (work(&e) && commit(db, &e))
+            return true;
+        const bool again = lastFailureWasLockConflict(db) && attempt < attempts;
+        rollback(db);
+        if (!again) {
+            if (error)
+                *error = e;
+            return false;
+        }
+        lockPause(attempt);
+    }
+}
+
+} // namespace Db

@@ -180,11 +180,11 @@ SQLSonucu SQLDeposu::Calistir(const QString &metin)
     }
     QStringList komutlar = Db::splitStatements(metin);
     for (const QString &komut : komutlar) {
-        QSqlQuery q(db());
-        if (!q.exec(komut)) {
-            s.mesaj =
-                QStringLiteral("SQL Sorgu Hatası: %1")
-                    .arg(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        QSqlQuery q;
+        QString hata;
+        if (!Db::run(db(), &q, komut, {}, &hata)) {
+            s.mesaj = QStringLiteral("SQL Sorgu Hatası: %1")
+                          .arg(q.lastError().databaseText().isEmpty() ? hata : q.lastError().databaseText());
             return s;
         }
         s.sayi += std::max(0, q.numRowsAffected());
@@ -228,10 +228,8 @@ bool VeritabanlariListele(const DbSettings &ayarlar, QStringList *veritabanlari,
     s.database.clear();
     bool ok = Db::open(ad, s, hata);
     if (ok) {
-        QSqlQuery q(Db::connection(ad));
-        ok = q.exec(QStringLiteral("Show Databases"));
-        if (!ok && hata)
-            *hata = q.lastError().text();
+        QSqlQuery q;
+        ok = Db::run(Db::connection(ad), &q, QStringLiteral("Show Databases"), {}, hata);
         while (ok && q.next())
             veritabanlari->append(q.value(0).toString());
     }

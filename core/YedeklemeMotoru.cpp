@@ -309,9 +309,10 @@ bool YedeklemeMotoru::dump(const QString &hedef, YedekAsamasi asama, QString *ha
     QHash<QString, qint64> agirlik;
     qint64 toplam = 0;
     {
-        QSqlQuery q(m_db);
-        if (q.exec(QStringLiteral("select TABLE_NAME, coalesce(DATA_LENGTH, 0) from information_schema.TABLES "
-                                  "where TABLE_SCHEMA = database()"))) {
+        QSqlQuery q;
+        if (Db::run(m_db, &q,
+                    QStringLiteral("select TABLE_NAME, coalesce(DATA_LENGTH, 0) from information_schema.TABLES "
+                                   "where TABLE_SCHEMA = database()"))) {
             while (q.next()) {
                 const qint64 a = std::max<qint64>(q.value(1).toLongLong(), 16384);
                 agirlik.insert(q.value(0).toString().toLower(), a);
@@ -384,11 +385,9 @@ bool YedeklemeMotoru::YedekAl(const QString &hedef, QString *hata)
 
 bool YedeklemeMotoru::tablolariSil(QString *hata)
 {
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("show full tables"))) {
-        *hata = q.lastError().text();
+    QSqlQuery q;
+    if (!Db::run(m_db, &q, QStringLiteral("show full tables"), {}, hata))
         return false;
-    }
     QList<std::pair<QString, bool>> tablolar; // name, is a view
     while (q.next())
         tablolar.append(

@@ -99,7 +99,8 @@ private slots:
             << "update yok set a = 1" << false << false << "SQL Sorgu Hatası: Table '%1.yok' doesn't exist";
         QTest::newRow("query") << "  select * from kisiler where Yas > 26" << true << true << "2 adet kayıt listelendi";
         QTest::newRow("show") << "show tables" << true << true << "2 adet kayıt listelendi";
-        QTest::newRow("failing query") << "select * from yok" << true << false << "Table '%1.yok' doesn't exist";
+        QTest::newRow("failing query") << "select * from yok" << true << false
+                                       << "Veritabanında tablo bulunamadı. (Ayrıntı: Table '%1.yok' doesn't exist";
     }
     void runText()
     {

@@ -2,6 +2,7 @@
 
 #include "core/DatalarUnit.h"
 #include "core/TanimUnit.h"
+#include "core/YedeklemeUnit.h"
 #include "core/YetkiKontrol.h"
 #include "core/app/AnaFormUnit.h"
 #include "platform/ui/MessageBox.h"
@@ -136,6 +137,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
         }
     }
     a.insert(QStringLiteral("ProgramAyarButon"), [] { BaslangicFormuAc(GenelAyarForm); });
+    a.insert(QStringLiteral("YedeklemeItem"), [] { BaslangicFormuAc(YedeklemeForm); });
     return a;
 }
 
@@ -181,5 +183,9 @@ void KomutlariBagla(TAnaForm &anaForm)
 {
     if (!GenelAyarForm)
         GenelAyarForm = new TGenelAyarForm(&anaForm);
+    if (!YedeklemeForm) {
+        YedeklemeForm = new TYedeklemeForm(&anaForm);
+        YedeklemeForm->ZamanlayiciBagla(anaForm.yedeklemeTimer());
+    }
     KomutlariBagla(anaForm, VarsayilanKomutAcicilari(anaForm));
 }

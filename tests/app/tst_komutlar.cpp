@@ -2,6 +2,7 @@
 #include "core/DatalarUnit.h"
 #include "core/GenelAyarUnit.h"
 #include "core/TanimUnit.h"
+#include "core/YedeklemeUnit.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/KomutlarUnit.h"
 #include "platform/files/ProgramFolder.h"
@@ -391,21 +392,28 @@ private slots:
         KomutlariBagla(*m_form);
         // Screens of this build are enabled; the personnel cards and the access-control
         // personnel are not built yet, so the personnel command stays off.
-        for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon"})
+        for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         for (const char *k : {"PersonelAC", "TopluAvansAC", "RaporAC", "SQLButon"})
             QVERIFY2(!m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
-        // The program settings: the start-up instance, shown without a check and kept.
-        yetkileriAyarla({});
-        QPointer<QWidget> gosterilen;
-        modalGelince([&](QWidget *w) {
-            gosterilen = w;
-            static_cast<QDialog *>(w)->reject();
-        });
-        tetikle(QStringLiteral("ProgramAyarButon"));
-        QVERIFY(m_mesajlar.isEmpty());
-        QVERIFY(gosterilen);
-        QCOMPARE(gosterilen.data(), static_cast<QWidget *>(GenelAyarForm.data()));
+        // The start-up instances, shown and kept: the program settings without a check, the
+        // backup screen with flag 26.
+        const QList<std::tuple<QString, Yetkiler, QWidget *>> baslangicFormlari = {
+            {QStringLiteral("ProgramAyarButon"), {}, GenelAyarForm.data()},
+            {QStringLiteral("YedeklemeItem"), {{26, 1}}, YedeklemeForm.data()},
+        };
+        for (const auto &[komut, yetkiler, form] : baslangicFormlari) {
+            yetkileriAyarla(yetkiler);
+            QPointer<QWidget> gosterilen;
+            modalGelince([&](QWidget *w) {
+                gosterilen = w;
+                static_cast<QDialog *>(w)->reject();
+            });
+            tetikle(komut);
+            QVERIFY(m_mesajlar.isEmpty());
+            QVERIFY2(gosterilen, qPrintable(komut));
+            QCOMPARE(gosterilen.data(), form);
+        }
     }
 };
 

@@ -103,7 +103,7 @@ TYedeklemeForm::TYedeklemeForm(QWidget *parent) : FormBase(parent)
     m_isleyici = new BackgroundRunner(this);
     m_isleyici->setProgressBar(IslemBar);
     m_isleyici->setStopButton(IptalButon);
-    m_isleyici->setInputs({OtoYedekBox, PeriyotGrup, DegistirButon, YedekAlButon, GeriYukleButon});
+    m_isleyici->setInputs({OtoYedekBox, PeriyotGrup, KlasorEdit, DegistirButon, YedekAlButon, GeriYukleButon});
     setRunner(m_isleyici);
     connect(m_isleyici, &BackgroundRunner::logLines, LogMemo, [this](const QStringList &satirlar) {
         for (const QString &s : satirlar)

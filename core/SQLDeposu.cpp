@@ -221,18 +221,12 @@ bool SQLDeposu::DisaAktar(const QAbstractItemModel &model, const QList<int> &sut
     return GridExport::write(model, dosya, turu(tur).bicim, sutunlar, QStringLiteral("MySQL İşlemleri"), hata);
 }
 
-bool VeritabanlariListele(const DbSettings &ayarlar, QStringList *veritabanlari, QString *hata)
+bool VeritabanlariListele(QSqlDatabase db, QStringList *veritabanlari, QString *hata)
 {
-    const QString ad = QStringLiteral("VeritabaniSecim");
-    DbSettings s = ayarlar;
-    s.database.clear();
-    bool ok = Db::open(ad, s, hata);
-    if (ok) {
-        QSqlQuery q;
-        ok = Db::run(Db::connection(ad), &q, QStringLiteral("Show Databases"), {}, hata);
-        while (ok && q.next())
-            veritabanlari->append(q.value(0).toString());
-    }
-    Db::close(ad);
-    return ok;
+    QSqlQuery q;
+    if (!Db::run(db, &q, QStringLiteral("Show Databases"), {}, hata))
+        return false;
+    while (q.next())
+        veritabanlari->append(q.value(0).toString());
+    return true;
 }

@@ -81,6 +81,5 @@ private:
     std::unique_ptr<DatasetModel> m_tablolar, m_alanlar, m_veriler, m_sorgu;
 };
 
-// The chooser's database list: connects with these values and no database and answers
-// "Show Databases". A failed connect answers false (the chooser stays in its field view).
-bool VeritabanlariListele(const DbSettings &ayarlar, QStringList *veritabanlari, QString *hata = nullptr);
+// The chooser's database list: "Show Databases" on a connection to the chosen server.
+bool VeritabanlariListele(QSqlDatabase db, QStringList *veritabanlari, QString *hata = nullptr);

@@ -187,22 +187,6 @@ private slots:
         QVERIFY2(SQLDeposu::DisaAktar(d.Sorgu(), {}, ad, SQLDisaAktarma(tur), &h), qPrintable(h));
         QVERIFY2(dosyaOku(ad).replace("\r\n", "\n").contains(icerir), dosyaOku(ad).left(300).constData());
     }
-
-    // The chooser lists the server's databases; wrong values list nothing.
-    void chooserList()
-    {
-        QStringList liste;
-        QString h;
-        QVERIFY2(VeritabanlariListele(m_db.settings(), &liste, &h), qPrintable(h));
-        QVERIFY(liste.contains(m_db.name()));
-        QVERIFY(liste.contains(QStringLiteral("mysql")));
-        DbSettings yanlis = m_db.settings();
-        yanlis.password += QStringLiteral("x");
-        liste.clear();
-        QVERIFY(!VeritabanlariListele(yanlis, &liste, &h));
-        QVERIFY(liste.isEmpty());
-        QVERIFY(h.contains(QStringLiteral("Access denied")));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSqlKonsol)

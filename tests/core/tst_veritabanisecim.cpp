@@ -1,0 +1,122 @@
+#include "core/VeritabaniSecimUnit.h"
+#include "platform/files/ProgramFolder.h"
+#include "tests/support/Dosya.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestVeritabaniSecim : public QObject
+{
+    Q_OBJECT
+
+    TestDatabase m_db{TestDatabase::Empty};
+    QTemporaryDir m_dir;
+
+    void doldur(TVeritabaniSecimForm &f, const DbSettings &s)
+    {
+        f.SunucuEdit->setText(s.host);
+        f.KullaniciEdit->setText(s.user);
+        f.ParolaEdit->setText(s.password);
+        f.PortEdit->setText(QString::number(s.port));
+    }
+    static bool baglan(TVeritabaniSecimForm &f)
+    {
+        QSignalSpy bitti(&f, &TVeritabaniSecimForm::baglantiBitti);
+        QTest::mouseClick(f.BaglanButon, Qt::LeftButton);
+        return bitti.wait(30000) && bitti.last().at(0).toBool();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_db.isValid(), qPrintable(m_db.error()));
+        ProgramFolder::setPath(m_dir.path());
+    }
+
+    // The fields start from the built-in server and user and the configured database password.
+    void defaults()
+    {
+        QVERIFY(dosyaYaz(m_dir.filePath(QStringLiteral("Ayarlar.ini")), "[Database]\nPassWord=kurulum-parolasi\n"));
+        TVeritabaniSecimForm f;
+        f.show();
+        QCOMPARE(f.SunucuEdit->text(), QStringLiteral("localhost"));
+        QCOMPARE(f.KullaniciEdit->text(), QStringLiteral("root"));
+        QCOMPARE(f.ParolaEdit->text(), QStringLiteral("kurulum-parolasi"));
+        QCOMPARE(f.ParolaEdit->echoMode(), QLineEdit::Password);
+        QCOMPARE(f.PortEdit->text(), QStringLiteral("3306"));
+        QVERIFY(f.AlanPanel->isVisible());
+        QVERIFY(!f.ListePanel->isVisible());
+        QDir().mkpath(QStringLiteral(RV_BUILD_DIR "/screens"));
+        f.grab().save(QStringLiteral(RV_BUILD_DIR "/screens/VeritabaniSecimForm_alanlar.png"));
+        f.PortEdit->setText(QStringLiteral("üç bin"));
+        QCOMPARE(f.alanlar().port, 3306);
+    }
+
+    // Connected, the list of the server's databases replaces the fields; a chosen database comes
+    // back with the values that connected.
+    void connectAndChoose_data()
+    {
+        QTest::addColumn<bool>("ciftTik");
+        QTest::newRow("Seç ve Kapat") << false;
+        QTest::newRow("double click") << true;
+    }
+    void connectAndChoose()
+    {
+        QFETCH(bool, ciftTik);
+        TVeritabaniSecimForm f;
+        f.show();
+        doldur(f, m_db.settings());
+        QVERIFY(baglan(f));
+        QVERIFY(!f.AlanPanel->isVisible());
+        QVERIFY(f.ListePanel->isVisible());
+        const QList<QListWidgetItem *> bulunan = f.VeritabaniListe->findItems(m_db.name(), Qt::MatchExactly);
+        QCOMPARE(bulunan.size(), 1);
+        QVERIFY(!f.VeritabaniListe->findItems(QStringLiteral("mysql"), Qt::MatchExactly).isEmpty());
+        f.VeritabaniListe->setCurrentItem(bulunan.first());
+        if (ciftTik) {
+            const QRect r = f.VeritabaniListe->visualItemRect(bulunan.first());
+            QTest::mouseClick(f.VeritabaniListe->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseDClick(f.VeritabaniListe->viewport(), Qt::LeftButton, {}, r.center());
+        } else {
+            QTest::mouseClick(f.SecButon, Qt::LeftButton);
+        }
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        const DbSettings s = f.secilen();
+        QCOMPARE(s.database, m_db.name());
+        QCOMPARE(s.user, m_db.settings().user);
+        QCOMPARE(s.password, m_db.settings().password);
+        QCOMPARE(s.port, m_db.settings().port);
+        f.grab().save(QStringLiteral(RV_BUILD_DIR "/screens/VeritabaniSecimForm.png"));
+    }
+
+    // A refused connect keeps the fields and says why; "İptal" answers no choice.
+    void refusedConnect()
+    {
+        TVeritabaniSecimForm f;
+        f.show();
+        DbSettings s = m_db.settings();
+        s.password += QStringLiteral("-yanlis");
+        doldur(f, s);
+        QVERIFY(!baglan(f));
+        QVERIFY(f.AlanPanel->isVisible());
+        QVERIFY(f.AlanPanel->isEnabled());
+        QVERIFY(!f.ListePanel->isVisible());
+        QVERIFY(!f.HataLabel->text().isEmpty());
+        QVERIFY(!f.HataLabel->text().contains(s.password));
+        // Right values next: the reason goes.
+        doldur(f, m_db.settings());
+        QVERIFY(baglan(f));
+        QVERIFY(f.HataLabel->text().isEmpty());
+        QTest::mouseClick(f.IptalButon, Qt::LeftButton);
+        QCOMPARE(f.result(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestVeritabaniSecim)
+#include "tst_veritabanisecim.moc"

@@ -1,9 +1,7 @@
 #include "core/SQLDeposu.h"
 
 #include "platform/db/SqlScript.h"
-#include "platform/ui/GridExport.h"
 
-#include <QAbstractItemModel>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -56,6 +54,7 @@ SQLDeposu::~SQLDeposu()
     m_alanlar.reset();
     m_veriler.reset();
     m_sorgu.reset();
+    m_onceki.reset();
     Db::close(m_baglanti);
 }
 
@@ -172,7 +171,7 @@ SQLSonucu SQLDeposu::Calistir(const QString &metin)
             s.mesaj = h.trimmed().isEmpty() ? QStringLiteral("Hata... ") : h;
             return s;
         }
-        m_sorgu = std::move(yeni);
+        m_onceki = std::exchange(m_sorgu, std::move(yeni));
         s.basarili = true;
         s.sayi = m_sorgu->recordCount();
         s.mesaj = QStringLiteral("%1 adet kayıt listelendi").arg(s.sayi);
@@ -215,10 +214,9 @@ QString SQLDeposu::DisaAktarmaDosyaAdi(const QString &secilen, SQLDisaAktarma tu
     return secilen.endsWith(uzanti, Qt::CaseInsensitive) ? secilen : secilen + uzanti;
 }
 
-bool SQLDeposu::DisaAktar(const QAbstractItemModel &model, const QList<int> &sutunlar, const QString &dosya,
-                          SQLDisaAktarma tur, QString *hata)
+GridExport::Format SQLDeposu::DisaAktarmaBicimi(SQLDisaAktarma tur)
 {
-    return GridExport::write(model, dosya, turu(tur).bicim, sutunlar, QStringLiteral("MySQL İşlemleri"), hata);
+    return turu(tur).bicim;
 }
 
 bool VeritabanlariListele(QSqlDatabase db, QStringList *veritabanlari, QString *hata)

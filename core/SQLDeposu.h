@@ -1,13 +1,12 @@
 #pragma once
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/ui/GridExport.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
-
-class QAbstractItemModel;
 
 // The export kinds of the SQL console's grids.
 enum class SQLDisaAktarma { Excel, Html, Text, Xml };
@@ -70,15 +69,17 @@ public:
     static QString DisaAktarmaFiltresi(SQLDisaAktarma tur);
     // The export's file name: the kind's extension added when the chosen name lacks it.
     static QString DisaAktarmaDosyaAdi(const QString &secilen, SQLDisaAktarma tur);
-    // Writes the rows of a grid's model (columns in the order given; empty: all) with captions.
-    static bool DisaAktar(const QAbstractItemModel &model, const QList<int> &sutunlar, const QString &dosya,
-                          SQLDisaAktarma tur, QString *hata = nullptr);
+    // The grid export's format for a kind.
+    static GridExport::Format DisaAktarmaBicimi(SQLDisaAktarma tur);
 
 private:
     std::unique_ptr<DatasetModel> yeniVeriKumesi(const QString &ad, const QString &sql) const;
 
     QString m_baglanti;
     std::unique_ptr<DatasetModel> m_tablolar, m_alanlar, m_veriler, m_sorgu;
+    // The result before the last one: kept until the next query, so that a grid still bound to
+    // it never sees it go.
+    std::unique_ptr<DatasetModel> m_onceki;
 };
 
 // The chooser's database list: "Show Databases" on a connection to the chosen server.

@@ -1,8 +1,6 @@
 #include "core/SQLDeposu.h"
-#include "tests/support/Dosya.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 class TestSqlKonsol : public QObject
@@ -10,7 +8,6 @@ class TestSqlKonsol : public QObject
     Q_OBJECT
 
     TestDatabase m_db{TestDatabase::Empty};
-    QTemporaryDir m_dir;
 
     bool sql(const QString &s)
     {
@@ -157,35 +154,29 @@ private slots:
         QCOMPARE(d.TabloVerileri().recordCount(), 1);
     }
 
-    void exportFiles_data()
+    void exportNames_data()
     {
         QTest::addColumn<int>("tur");
         QTest::addColumn<QString>("secilen");
         QTest::addColumn<QString>("dosya");
-        QTest::addColumn<QByteArray>("icerir");
-        QTest::newRow("text") << int(SQLDisaAktarma::Text) << "liste"
-                              << "liste.txt" << QByteArray("ID\tAdi\n1\tAyşe\n");
-        QTest::newRow("html") << int(SQLDisaAktarma::Html) << "liste.html"
-                              << "liste.html" << QByteArray("<td>İsmail</td>");
-        QTest::newRow("xml") << int(SQLDisaAktarma::Xml) << "liste"
-                             << "liste.xml" << QByteArray("Ufuk");
-        QTest::newRow("excel") << int(SQLDisaAktarma::Excel) << "liste"
-                               << "liste.xlsx" << QByteArray("PK");
+        QTest::addColumn<int>("bicim");
+        QTest::newRow("text") << int(SQLDisaAktarma::Text) << "/d/liste"
+                              << "/d/liste.txt" << int(GridExport::Format::Text);
+        QTest::newRow("html named already") << int(SQLDisaAktarma::Html) << "/d/liste.HTML"
+                                            << "/d/liste.HTML" << int(GridExport::Format::Html);
+        QTest::newRow("xml") << int(SQLDisaAktarma::Xml) << "/d/liste.txt"
+                             << "/d/liste.txt.xml" << int(GridExport::Format::Xml);
+        QTest::newRow("excel") << int(SQLDisaAktarma::Excel) << "/d/liste"
+                               << "/d/liste.xlsx" << int(GridExport::Format::Xlsx);
     }
-    void exportFiles()
+    void exportNames()
     {
         QFETCH(int, tur);
         QFETCH(QString, secilen);
         QFETCH(QString, dosya);
-        QFETCH(QByteArray, icerir);
-        SQLDeposu d(QStringLiteral("TabloData_test"));
-        QVERIFY(d.Baglan(m_db.settings()));
-        QVERIFY(d.Calistir(QStringLiteral("select ID, Adi from kisiler order by ID")).basarili);
-        const QString ad = SQLDeposu::DisaAktarmaDosyaAdi(m_dir.filePath(secilen), SQLDisaAktarma(tur));
-        QCOMPARE(ad, m_dir.filePath(dosya));
-        QString h;
-        QVERIFY2(SQLDeposu::DisaAktar(d.Sorgu(), {}, ad, SQLDisaAktarma(tur), &h), qPrintable(h));
-        QVERIFY2(dosyaOku(ad).replace("\r\n", "\n").contains(icerir), dosyaOku(ad).left(300).constData());
+        QFETCH(int, bicim);
+        QCOMPARE(SQLDeposu::DisaAktarmaDosyaAdi(secilen, SQLDisaAktarma(tur)), dosya);
+        QCOMPARE(int(SQLDeposu::DisaAktarmaBicimi(SQLDisaAktarma(tur))), bicim);
     }
 };
 

@@ -120,16 +120,12 @@ void duzMesaj(const QString &metin)
 }
 
 // Deletes the child rows of a parent row, each statement with the parent id bound; stops at the
-// first failure (the parent delete is then not done).
-bool cocuklariSil(TDatalar &d, const QStringList &tablolar, const QString &alan, const QVariant &id)
+// first failure (the parent delete is then not done) and gives the server's reason.
+bool cocuklariSil(TDatalar &d, const QStringList &tablolar, const QString &alan, const QVariant &id, QString *neden)
 {
-    for (const QString &tablo : tablolar) {
-        QString hata;
-        if (!Db::exec(d.Baglanti.db(), QStringLiteral("Delete From %1 Where %2 = ?").arg(tablo, alan), {id}, &hata)) {
-            Mesaj::hata(hata);
+    for (const QString &tablo : tablolar)
+        if (!Db::exec(d.Baglanti.db(), QStringLiteral("Delete From %1 Where %2 = ?").arg(tablo, alan), {id}, neden))
             return false;
-        }
-    }
     return true;
 }
 
@@ -190,24 +186,26 @@ void TDatalar::tanimla()
         DatasetModel &k = this->*uye;
         k.setObjectName(QString::fromLatin1(ad));
         k.setConnectionName(Baglanti.ad);
+        // A work query is read whole: its callers count and walk every row.
+        k.setFetchSize(0);
         m_isSorgulari << &k;
     }
 }
 
 void TDatalar::olaylariBagla()
 {
-    GunTable.beforeDelete = [this](DatasetModel &k, int satir) {
+    GunTable.beforeDelete = [this](DatasetModel &k, int satir, QString *neden) {
         return cocuklariSil(*this,
                             {QStringLiteral("gunluk_hesap_bordrolar"), QStringLiteral("gunluk_ceza"),
                              QStringLiteral("gunluk_mola"), QStringLiteral("Gunluk_EkHesap")},
-                            QStringLiteral("GunlukHesapID"), k.value(satir, QStringLiteral("ID")));
+                            QStringLiteral("GunlukHesapID"), k.value(satir, QStringLiteral("ID")), neden);
     };
-    YuvarlamaTable.beforeDelete = [this](DatasetModel &k, int satir) {
+    YuvarlamaTable.beforeDelete = [this](DatasetModel &k, int satir, QString *neden) {
         return cocuklariSil(*this, {QStringLiteral("yuvarlama_saatler")}, QStringLiteral("YuvarlamaID"),
-                            k.value(satir, QStringLiteral("ID")));
+                            k.value(satir, QStringLiteral("ID")), neden);
     };
-    HareketTable.afterPost = [](DatasetModel &k, int) { k.refresh(); };
-    YemekKontorTable.beforePost = [](DatasetModel &k, int satir) {
+    // A posted movement re-reads its own row (the editing user's stamps); the grid is not re-read.
+    YemekKontorTable.beforePost = [](DatasetModel &k, int satir, QString *) {
         k.setValue(satir, QStringLiteral("Kalan"),
                    k.value(satir, QStringLiteral("Miktar")).toDouble() -
                        k.value(satir, QStringLiteral("Harcanan")).toDouble());

@@ -3,6 +3,7 @@
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/FormBase.h"
 
 #include <QAbstractButton>
@@ -92,6 +93,12 @@ void bilesenCevir(IniFile &ini, const QString &bolum, QObject *o)
         }
         return;
     }
+    if (auto *grid = qobject_cast<DataGrid *>(o)) {
+        for (int i = 0; i < grid->columns().size(); ++i)
+            ceviri(ini, bolum, grid->columnKey(i), grid->columns().at(i).caption,
+                   [&](const QString &t) { grid->setColumnCaption(i, t); });
+        return;
+    }
     if (auto *menu = qobject_cast<QMenu *>(o)) {
         ceviri(ini, bolum, ad, menu->title(), [&](const QString &t) { menu->setTitle(t); });
         return;
@@ -131,8 +138,8 @@ void bilesenCevir(IniFile &ini, const QString &bolum, QObject *o)
 bool icParcali(const QObject *o)
 {
     return qobject_cast<const QTabBar *>(o) || qobject_cast<const QAbstractItemView *>(o) ||
-           qobject_cast<const QComboBox *>(o) || qobject_cast<const QAbstractSpinBox *>(o) ||
-           qobject_cast<const QLineEdit *>(o);
+           qobject_cast<const DataGrid *>(o) || qobject_cast<const QComboBox *>(o) ||
+           qobject_cast<const QAbstractSpinBox *>(o) || qobject_cast<const QLineEdit *>(o);
 }
 
 // Every descendant in creation order, stopping at child dialogs (forms of their own).

@@ -19,6 +19,8 @@ class QWidget;
 //   QButtonGroup (radio group)      key name + button id, the button's text (per item)
 //   QComboBox (image combo box)     key name + item value (the item's integer data, else its
 //                                   index), the item's text (per item)
+//   DataGrid: one key per column of its description (DataGrid::columnKey, by default the grid's
+//   name followed by the field), the column's caption.
 //   QAbstractItemView with the dynamic property "sutunAdlari" (a QStringList naming each
 //   column) gives one key per named column for the header caption.
 // Objects without a name, or with Qt's own "qt_" names, are not translated.

@@ -31,8 +31,10 @@ const QString Tumu = QStringLiteral("Tümü");
 const QList<QPair<QString, QString>> &basliklar()
 {
     static const QList<QPair<QString, QString>> b = {
-        {QStringLiteral("KartNo"), QStringLiteral("Kart No")},       {QStringLiteral("Adi"), QStringLiteral("Adı")},
-        {QStringLiteral("Soyadi"), QStringLiteral("Soyadı")},        {QStringLiteral("KartNo2"), QStringLiteral("Diğer Kart No")},
+        {QStringLiteral("KartNo"), QStringLiteral("Kart No")},
+        {QStringLiteral("Adi"), QStringLiteral("Adı")},
+        {QStringLiteral("Soyadi"), QStringLiteral("Soyadı")},
+        {QStringLiteral("KartNo2"), QStringLiteral("Diğer Kart No")},
         {QStringLiteral("SicilNo"), QStringLiteral("Sicil No")},
     };
     return b;
@@ -189,6 +191,8 @@ TPersonelSecimForm::TPersonelSecimForm(QWidget *parent, TDatalar *datalar)
     ust->addWidget(AraEdit, 0, 1, 1, 3);
 
     m_personel = m_d ? &m_d->PersonelTable : nullptr;
+    if (m_personel)
+        m_personel->fetchAll();
     // The card pickers list the persons with card number, name and surname; their text is the
     // chosen person's card number.
     auto *kartModeli = new QStandardItemModel(this);
@@ -292,7 +296,7 @@ void TPersonelSecimForm::Filtrele()
     k.kartindan = KartindanEdit->currentText().trimmed();
     k.kartina = KartinaEdit->currentText().trimmed();
     const QPair<TKodSecimListesi *, const char *> listeler[] = {
-        {GrupBox, "HesapGrupKodu"}, {SirketBox, "Kurum"},        {DepartmanBox, "Departman"}, {BolumBox, "Bolum"},
+        {GrupBox, "HesapGrupKodu"},  {SirketBox, "Kurum"},        {DepartmanBox, "Departman"}, {BolumBox, "Bolum"},
         {DigerKod1Box, "AltBolum1"}, {DigerKod2Box, "AltBolum2"}, {DigerKod3Box, "AltBolum3"}};
     for (const auto &[kutu, sutun] : listeler)
         if (!kutu->isaretliler().isEmpty())
@@ -362,7 +366,10 @@ void TPersonelSecimForm::TamamButonClick()
     accept();
 }
 
-QString TPersonelSecimForm::IdListesi(const QList<qint64> &idler) { return TirnakliIdListesi(idler); }
+QString TPersonelSecimForm::IdListesi(const QList<qint64> &idler)
+{
+    return TirnakliIdListesi(idler);
+}
 
 QString TPersonelSecimForm::KartListesi(const QList<qint64> &kartlar)
 {

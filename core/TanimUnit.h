@@ -6,11 +6,11 @@
 class DataGrid;
 class DatasetModel;
 class DatasetNavigator;
-class QIdentityProxyModel;
 
 // "Tanımlar": the editor of one code list (a table of `id` and `Adi`) through the data
 // module's dataset, so every screen on the same dataset sees its rows at once. The caller sets
-// the caption and binds the data source before showing it modally.
+// the caption and binds the data source before showing it modally. The code ("Kod", the key)
+// is given by the server and never typed.
 class TTanimForm : public FormBase
 {
     Q_OBJECT
@@ -25,9 +25,9 @@ public:
     DataGrid *Grid = nullptr;
     DatasetNavigator *Navigator = nullptr;
 
+    // A pending row is written before the form closes; a refused one keeps the form open.
     void done(int sonuc) override;
 
 private:
     QPointer<DatasetModel> m_kaynak;
-    QIdentityProxyModel *m_basliklar = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 
 namespace {
 
@@ -15,6 +16,23 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
+}
+
+bool isNumber(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -35,11 +53,43 @@ QSqlDatabase DatasetModel::database() const
     return Db::connection(m_connection);
 }
 
+QString DatasetModel::selectSql(QVariantList *binds) const
+{
+    QString sql = m_sql;
+    QVariantList b = m_binds;
+    if (m_master && !m_detailField.isEmpty()) {
+        sql = Db::addCondition(sql, Db::quoteIdentifier(m_detailField) + QStringLiteral(" = ?"));
+        b << m_boundMasterValue;
+    }
+    for (const QList<SqlFilter> &group : m_filters)
+        for (const SqlFilter &f : group) {
+            if (f.kind == SqlFilter::Condition) {
+                sql = Db::addCondition(sql, f.condition);
+                b << f.values;
+            } else if (f.kind == SqlFilter::Contains) {
+                sql = Db::addCondition(sql, f.expression + QStringLiteral(" LIKE ?"));
+                b << QString(QLatin1Char('%') + Db::likeLiteral(f.text) + QLatin1Char('%'));
+            } else if (f.values.isEmpty()) {
+                sql = Db::addCondition(sql, QStringLiteral("0 = 1"));
+            } else {
+                QStringList marks;
+                for (const QVariant &v : f.values) {
+                    marks << QStringLiteral("?");
+                    b << v;
+                }
+                sql = Db::addCondition(sql, f.expression + QStringLiteral(" IN (") + marks.join(u',') + u')');
+            }
+        }
+    if (!m_order.isEmpty())
+        sql = Db::withOrderBy(sql, m_order);
+    if (binds)
+        *binds = b;
+    return sql;
+}
+
 QString DatasetModel::effectiveSql() const
 {
-    if (!m_master || m_detailField.isEmpty())
-        return m_sql;
-    return Db::addCondition(m_sql, Db::quoteIdentifier(m_detailField) + QStringLiteral(" = ?"));
+    return selectSql(nullptr);
 }
 
 QString DatasetModel::tableName() const
@@ -50,6 +100,14 @@ QString DatasetModel::tableName() const
                                        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(m_sql);
     return m.hasMatch() ? m.captured(1) : QString();
+}
+
+void DatasetModel::setReadOnly(bool readOnly)
+{
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    emit stateChanged();
 }
 
 void DatasetModel::setMaster(DatasetModel *master, const QString &masterField, const QString &detailField)
@@ -67,9 +125,21 @@ void DatasetModel::setMaster(DatasetModel *master, const QString &masterField, c
 
 QVariant DatasetModel::masterValue() const
 {
-    if (!m_master || !m_master->isOpen())
+    if (!m_master || !m_master->isOpen() || m_master->currentRow() < 0 || m_master->isInserted(m_master->currentRow()))
         return {};
     return m_master->fieldValue(m_masterField);
+}
+
+void DatasetModel::setShown(bool shown)
+{
+    m_shown = qMax(0, m_shown + (shown ? 1 : -1));
+    if (m_shown > 0 && m_stale && m_open)
+        read(nullptr);
+}
+
+bool DatasetModel::ensureCurrent(QString *error)
+{
+    return !m_stale || !m_open || read(error);
 }
 
 void DatasetModel::followMaster()
@@ -77,8 +147,20 @@ void DatasetModel::followMaster()
     if (!m_open)
         return;
     const QVariant v = masterValue();
-    if (sameValue(v, m_boundMasterValue))
+    if (sameValue(v, m_boundMasterValue)) {
+        m_stale = false;
         return;
+    }
+    // The rows of the previous master are left: a pending one is written first.
+    QString e;
+    if (!postAllPending(&e)) {
+        emit postFailed(m_current, e);
+        return;
+    }
+    if (m_deferred && m_shown == 0) {
+        m_stale = true;
+        return;
+    }
     read(nullptr);
 }
 
@@ -89,21 +171,50 @@ void DatasetModel::fail(const QString &error, QString *out)
         *out = error;
 }
 
+void DatasetModel::releaseQuery()
+{
+    m_query.reset();
+}
+
+int DatasetModel::fetchRows(int count)
+{
+    if (!m_query)
+        return 0;
+    const int n = int(m_fields.size());
+    int read = 0;
+    while (read < count) {
+        if (!m_query->next()) {
+            releaseQuery();
+            break;
+        }
+        Row r;
+        r.values.resize(n);
+        for (int i = 0; i < n; ++i)
+            r.values[i] = m_query->value(i);
+        m_rows.append(std::move(r));
+        ++read;
+    }
+    return read;
+}
+
 bool DatasetModel::read(QString *error, bool announce)
 {
-    QSqlQuery q;
+    releaseQuery();
     const bool detail = m_master && !m_detailField.isEmpty();
     if (detail && !Db::isSafeIdentifier(m_detailField)) {
         fail(QStringLiteral("Geçersiz bağlantı alanı: ") + m_detailField, error);
         return false;
     }
-    QVariantList binds = m_binds;
-    if (detail) {
+    if (detail)
         m_boundMasterValue = masterValue();
-        binds << m_boundMasterValue;
-    }
+    m_stale = false;
+    QVariantList binds;
+    const QString sql = selectSql(&binds);
+    auto q = std::make_unique<QSqlQuery>();
     QString e;
-    if (!Db::run(database(), &q, binds.isEmpty() ? m_sql : effectiveSql(), binds, &e)) {
+    // The database layer's runner: a lost connection is reopened, a lock conflict retried.
+    const bool ok = Db::run(database(), q.get(), sql, binds, &e);
+    if (!ok) {
         fail(e, error);
         beginResetModel();
         m_open = false;
@@ -114,26 +225,56 @@ bool DatasetModel::read(QString *error, bool announce)
         emit currentChanged(m_current);
         return false;
     }
-    beginResetModel();
-    m_fields.clear();
-    const QSqlRecord rec = q.record();
+    QStringList fields;
+    const QSqlRecord rec = q->record();
     for (int i = 0; i < rec.count(); ++i)
-        m_fields << rec.fieldName(i);
+        fields << rec.fieldName(i);
+    const bool newFields = fields != m_fields;
+    beginResetModel();
+    m_fields = fields;
     m_rows.clear();
-    const int n = int(m_fields.size());
-    while (q.next()) {
-        Row r;
-        r.values.resize(n);
-        for (int i = 0; i < n; ++i)
-            r.values[i] = q.value(i);
-        m_rows.append(std::move(r));
-    }
+    m_query = std::move(q);
+    fetchRows(m_fetchSize > 0 ? m_fetchSize : std::numeric_limits<int>::max());
     m_open = true;
     m_lastError.clear();
     m_current = m_rows.isEmpty() ? -1 : 0;
     endResetModel();
+    if (newFields)
+        emit fieldsChanged();
+    emit stateChanged();
     if (announce)
         emit currentChanged(m_current);
+    return true;
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_query != nullptr;
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_query)
+        return;
+    // Rows are read first, then announced: the count is known only once they are in.
+    const int first = int(m_rows.size());
+    QVector<Row> kept;
+    kept.swap(m_rows);
+    fetchRows(m_fetchSize > 0 ? m_fetchSize : std::numeric_limits<int>::max());
+    QVector<Row> fresh;
+    fresh.swap(m_rows);
+    m_rows.swap(kept);
+    if (fresh.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), first, first + int(fresh.size()) - 1);
+    m_rows.append(std::move(fresh));
+    endInsertRows();
+}
+
+bool DatasetModel::fetchAll()
+{
+    while (m_query)
+        fetchMore();
     return true;
 }
 
@@ -147,23 +288,43 @@ bool DatasetModel::open(QString *error)
 
 void DatasetModel::close()
 {
+    releaseQuery();
     if (!m_open && m_rows.isEmpty())
         return;
     beginResetModel();
     m_open = false;
+    m_stale = false;
     m_rows.clear();
     m_fields.clear();
     m_current = -1;
     m_boundMasterValue = QVariant();
     endResetModel();
     emit closed();
+    emit stateChanged();
     emit currentChanged(m_current);
+}
+
+bool DatasetModel::postAllPending(QString *error)
+{
+    for (int r = int(m_rows.size()) - 1; r >= 0; --r) {
+        if (!isPending(r))
+            continue;
+        if (m_rows.at(r).inserted && !m_rows.at(r).touched) {
+            cancel(r);
+            continue;
+        }
+        if (!post(r, error))
+            return false;
+    }
+    return true;
 }
 
 bool DatasetModel::refresh(QString *error)
 {
     if (!m_open)
         return true;
+    if (!postAllPending(error))
+        return false;
     const QVariant key = fieldValue(m_primaryKey);
     const int oldRow = m_current;
     // Details follow once, after the current row is settled.
@@ -175,6 +336,25 @@ bool DatasetModel::refresh(QString *error)
     m_current = row;
     emit currentChanged(m_current);
     return true;
+}
+
+bool DatasetModel::setSqlFilters(const QString &group, const QList<SqlFilter> &filters, QString *error)
+{
+    if (m_open && !postAllPending(error))
+        return false;
+    if (filters.isEmpty())
+        m_filters.remove(group);
+    else
+        m_filters.insert(group, filters);
+    return !m_open || read(error);
+}
+
+bool DatasetModel::setSqlOrder(const QString &orderBy, QString *error)
+{
+    if (m_open && !postAllPending(error))
+        return false;
+    m_order = orderBy;
+    return !m_open || read(error);
 }
 
 int DatasetModel::fieldIndex(const QString &field) const
@@ -202,45 +382,110 @@ QVariant DatasetModel::fieldValue(const QString &field) const
     return value(m_current, field);
 }
 
-int DatasetModel::locate(const QString &field, const QVariant &v) const
+int DatasetModel::locate(const QString &field, const QVariant &v)
 {
     const int c = fieldIndex(field);
     if (c < 0)
         return -1;
     const QString text = v.toString();
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QVariant &x = m_rows.at(r).values.at(c);
-        if (x.isNull() == v.isNull() && x.toString().compare(text, Qt::CaseInsensitive) == 0)
-            return r;
+    int from = 0;
+    for (;;) {
+        for (int r = from; r < m_rows.size(); ++r) {
+            const QVariant &x = m_rows.at(r).values.at(c);
+            if (x.isNull() == v.isNull() && x.toString().compare(text, Qt::CaseInsensitive) == 0)
+                return r;
+        }
+        if (!m_query)
+            return -1;
+        from = int(m_rows.size());
+        fetchMore();
     }
-    return -1;
 }
 
-void DatasetModel::setCurrentRow(int row)
+void DatasetModel::removeRowAt(int row)
 {
+    // Views move their current index while the row goes; that is not the user leaving a row.
+    const bool was = m_changingRows;
+    m_changingRows = true;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_rows.removeAt(row);
+    endRemoveRows();
+    m_changingRows = was;
+}
+
+bool DatasetModel::postImplicit(int row)
+{
+    if (!isPending(row))
+        return true;
+    QString e;
+    if (post(row, &e))
+        return true;
+    emit postFailed(row, e);
+    return false;
+}
+
+bool DatasetModel::setCurrentRow(int row)
+{
+    if (m_changingRows)
+        return true;
     if (row < -1 || row >= m_rows.size())
         row = m_rows.isEmpty() ? -1 : qBound(0, row, int(m_rows.size()) - 1);
     if (row == m_current)
-        return;
+        return true;
+    if (m_current >= 0 && m_current < m_rows.size() && isPending(m_current)) {
+        const Row &r = m_rows.at(m_current);
+        if (r.inserted && !r.touched) {
+            // A new row left empty is dropped.
+            const int dropped = m_current;
+            removeRowAt(dropped);
+            if (row > dropped)
+                --row;
+            if (row >= m_rows.size())
+                row = int(m_rows.size()) - 1;
+            emit stateChanged();
+        } else if (!postImplicit(m_current)) {
+            return false;
+        }
+    }
     m_current = row;
     emit currentChanged(m_current);
+    return true;
+}
+
+bool DatasetModel::canAppend() const
+{
+    if (!m_open || m_readOnly)
+        return false;
+    return !m_master || !masterValue().isNull();
 }
 
 int DatasetModel::appendRow()
 {
+    if (!canAppend())
+        return -1;
+    if (m_current >= 0 && isPending(m_current)) {
+        if (m_rows.at(m_current).inserted && !m_rows.at(m_current).touched)
+            return m_current; // the empty new row is already there
+        if (!postImplicit(m_current))
+            return -1;
+    }
     const int r = int(m_rows.size());
-    beginInsertRows(QModelIndex(), r, r);
     Row row;
     row.values.resize(m_fields.size());
     row.inserted = true;
-    m_rows.append(row);
-    endInsertRows();
     // A new detail row belongs to the master's current row.
     const int link = fieldIndex(m_detailField);
     if (m_master && link >= 0)
-        m_rows[r].values[link] = masterValue();
+        row.values[link] = masterValue();
+    m_changingRows = true;
+    beginInsertRows(QModelIndex(), r, r);
+    m_rows.append(row);
+    endInsertRows();
+    m_changingRows = false;
     // As in a form: the new row is the one being edited.
-    setCurrentRow(r);
+    m_current = r;
+    emit stateChanged();
+    emit currentChanged(m_current);
     return r;
 }
 
@@ -250,12 +495,17 @@ bool DatasetModel::setValue(int row, const QString &field, const QVariant &v)
     if (row < 0 || row >= m_rows.size() || c < 0)
         return false;
     Row &r = m_rows[row];
+    const bool wasPending = r.inserted || r.modified;
     if (!r.inserted && !r.modified)
         r.original = r.values;
     r.values[c] = v;
-    if (!r.inserted)
+    if (r.inserted)
+        r.touched = true;
+    else
         r.modified = true;
     emit dataChanged(index(row, c), index(row, c));
+    if (!wasPending)
+        emit stateChanged();
     return true;
 }
 
@@ -266,6 +516,14 @@ bool DatasetModel::isModified(int row) const
 bool DatasetModel::isInserted(int row) const
 {
     return row >= 0 && row < m_rows.size() && m_rows.at(row).inserted;
+}
+
+bool DatasetModel::hasPending() const
+{
+    for (const Row &r : m_rows)
+        if (r.inserted || r.modified)
+            return true;
+    return false;
 }
 
 bool DatasetModel::runUpdateStatements(const QString &sqlText, const Row &row, QString *error)
@@ -341,8 +599,9 @@ bool DatasetModel::run(const QString &sql, const QVariantList &binds, QString *e
     return true;
 }
 
-bool DatasetModel::writeUpdate(const Row &row, QString *error)
+bool DatasetModel::writeUpdate(const Row &row, bool *wrote, QString *error)
 {
+    *wrote = false;
     QString table;
     int key;
     if (!tableAndKey(&table, &key, error))
@@ -360,6 +619,7 @@ bool DatasetModel::writeUpdate(const Row &row, QString *error)
     binds << row.original.value(key);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
                             .arg(table, sets.join(QStringLiteral(", ")), Db::quoteIdentifier(m_fields.at(key)));
+    *wrote = true;
     return run(sql, binds, error);
 }
 
@@ -374,8 +634,11 @@ bool DatasetModel::writeDelete(const Row &row, QString *error)
     return run(sql, {old.at(key)}, error);
 }
 
-bool DatasetModel::atomically(const std::function<bool()> &work)
+bool DatasetModel::atomically(bool several, const std::function<bool()> &work)
 {
+    // One generated statement needs no transaction of its own.
+    if (!several)
+        return work();
     // A row's write and the statements of its hooks (child rows, several update statements)
     // happen whole or not at all. A transaction the caller already holds is left to the caller:
     // a second BEGIN would commit it.
@@ -390,21 +653,46 @@ bool DatasetModel::atomically(const std::function<bool()> &work)
     return ok;
 }
 
+bool DatasetModel::rereadRow(int row)
+{
+    const int key = fieldIndex(m_primaryKey);
+    if (key < 0 || row < 0 || row >= m_rows.size() || m_rows.at(row).values.at(key).isNull() ||
+        !Db::isSafeIdentifier(m_fields.at(key)))
+        return false;
+    QVariantList binds;
+    const QString sql =
+        Db::addCondition(selectSql(&binds), Db::quoteIdentifier(m_fields.at(key)) + QStringLiteral(" = ?"));
+    binds << m_rows.at(row).values.at(key);
+    QSqlQuery q;
+    if (!Db::exec(database(), sql, binds, nullptr, &q) || !q.next() || q.record().count() != m_fields.size())
+        return false;
+    Row &r = m_rows[row];
+    for (int i = 0; i < m_fields.size(); ++i)
+        r.values[i] = q.value(i);
+    return true;
+}
+
 bool DatasetModel::post(int row, QString *error)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
-    if (!m_rows.at(row).inserted && !m_rows.at(row).modified)
+    if (!isPending(row))
         return true;
-    const bool ok = atomically([&] {
-        if (beforePost && !beforePost(*this, row)) {
-            fail(QStringLiteral("Kayıt iptal edildi."), error);
+    const bool inserted = m_rows.at(row).inserted;
+    const QString &statements = inserted ? m_updateSql.insertSql : m_updateSql.modifySql;
+    const bool several = bool(beforePost) || Db::splitStatements(statements).size() > 1;
+    const bool ok = atomically(several, [&] {
+        QString reason;
+        if (beforePost && !beforePost(*this, row, &reason)) {
+            fail(reason.isEmpty() ? QStringLiteral("Kayıt iptal edildi.") : reason, error);
             return false;
         }
         Row &r = m_rows[row];
-        if (!r.inserted)
-            return m_updateSql.modifySql.isEmpty() ? writeUpdate(r, error)
+        if (!r.inserted) {
+            bool wrote = true;
+            return m_updateSql.modifySql.isEmpty() ? writeUpdate(r, &wrote, error)
                                                    : runUpdateStatements(m_updateSql.modifySql, r, error);
+        }
         if (m_updateSql.insertSql.isEmpty())
             return writeInsert(r, error);
         if (!runUpdateStatements(m_updateSql.insertSql, r, error))
@@ -420,13 +708,28 @@ bool DatasetModel::post(int row, QString *error)
     Row &r = m_rows[row];
     r.inserted = false;
     r.modified = false;
+    r.touched = false;
     r.original.clear();
+    // The server's values of the row: defaults, and what the statements stamped.
+    rereadRow(row);
     emit dataChanged(index(row, 0), index(row, qMax(0, int(m_fields.size()) - 1)));
+    emit stateChanged();
     if (row == m_current)
         emit currentChanged(m_current);
     if (afterPost)
         afterPost(*this, row);
     return true;
+}
+
+bool DatasetModel::postPending(QString *error)
+{
+    if (m_current < 0 || !isPending(m_current))
+        return true;
+    if (m_rows.at(m_current).inserted && !m_rows.at(m_current).touched) {
+        cancel(m_current); // a new row left empty is dropped
+        return true;
+    }
+    return post(m_current, error);
 }
 
 void DatasetModel::cancel(int row)
@@ -435,11 +738,14 @@ void DatasetModel::cancel(int row)
         return;
     Row &r = m_rows[row];
     if (r.inserted) {
-        beginRemoveRows(QModelIndex(), row, row);
-        m_rows.removeAt(row);
-        endRemoveRows();
-        if (m_current >= m_rows.size())
-            setCurrentRow(int(m_rows.size()) - 1);
+        removeRowAt(row);
+        if (m_current >= m_rows.size() || m_current == row) {
+            m_current = -2; // the current record is another one now
+            setCurrentRow(qMin(row, int(m_rows.size()) - 1));
+        } else if (m_current > row) {
+            --m_current;
+        }
+        emit stateChanged();
         return;
     }
     if (r.modified) {
@@ -447,6 +753,7 @@ void DatasetModel::cancel(int row)
         r.original.clear();
         r.modified = false;
         emit dataChanged(index(row, 0), index(row, qMax(0, int(m_fields.size()) - 1)));
+        emit stateChanged();
     }
 }
 
@@ -455,9 +762,11 @@ bool DatasetModel::deleteRow(int row, QString *error)
     if (row < 0 || row >= m_rows.size())
         return false;
     if (!m_rows.at(row).inserted) {
-        const bool ok = atomically([&] {
-            if (beforeDelete && !beforeDelete(*this, row)) {
-                fail(QStringLiteral("Silme iptal edildi."), error);
+        const bool several = bool(beforeDelete) || Db::splitStatements(m_updateSql.deleteSql).size() > 1;
+        const bool ok = atomically(several, [&] {
+            QString reason;
+            if (beforeDelete && !beforeDelete(*this, row, &reason)) {
+                fail(reason.isEmpty() ? QStringLiteral("Silme iptal edildi.") : reason, error);
                 return false;
             }
             const Row &r = m_rows.at(row);
@@ -467,12 +776,13 @@ bool DatasetModel::deleteRow(int row, QString *error)
         if (!ok)
             return false;
     }
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.removeAt(row);
-    endRemoveRows();
+    removeRowAt(row);
     const int wasCurrent = m_current;
     m_current = -2; // forces the signal: the current record is another one now
-    setCurrentRow(m_rows.isEmpty() ? -1 : qMin(wasCurrent < 0 ? 0 : wasCurrent, int(m_rows.size()) - 1));
+    setCurrentRow(m_rows.isEmpty() ? -1
+                                   : qMin(wasCurrent < 0 ? 0 : (wasCurrent > row ? wasCurrent - 1 : wasCurrent),
+                                          int(m_rows.size()) - 1));
+    emit stateChanged();
     if (afterDelete)
         afterDelete(*this);
     return true;
@@ -490,23 +800,31 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    return value(index.row(), index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return value(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        if (isNumber(value(index.row(), index.column())))
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
 }
 
 bool DatasetModel::setData(const QModelIndex &index, const QVariant &v, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || m_readOnly)
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    if (!setValue(index.row(), m_fields.value(index.column()), v))
-        return false;
-    if (!post(index.row())) {
-        if (!m_rows.at(index.row()).inserted)
-            cancel(index.row());
-        return false;
-    }
-    return true;
+    // The edit stays in the row until the row is posted. An editor closed on an empty cell
+    // changes nothing.
+    const QVariant old = value(index.row(), index.column());
+    if (sameValue(v, old) || (old.isNull() && v.toString().isEmpty()))
+        return true;
+    return setValue(index.row(), m_fields.value(index.column()), v);
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -519,7 +837,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && !m_readOnly)
+    // The key is the server's: never typed.
+    if (index.isValid() && !m_readOnly && index.column() != fieldIndex(m_primaryKey))
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -1,5 +1,33 @@
 #pragma once
+// An editable result set of one SQL text on a named connection, for grids and for code that
+// reads fields by name.
+//
+//   DatasetModel k("KisiTable", "Baglanti", "select * from personel order by KartNo");
+//   k.open();                         // reads the first rows; the rest as a view scrolls
+//   k.setValue(r, "Adi", "Ayşe");     // edits stay in the row ...
+//   k.post(r);                        // ... until it is posted (or the row is left, or Kaydet)
+//   k.cancel(r);                      // Vazgeç: the row as it was (a new row goes away)
+//
+// Reading: open() reads up to fetchSize() rows (default 1000); a view asks for more through
+// canFetchMore()/fetchMore() as it scrolls; fetchAll() reads the rest for code that needs every
+// row. recordCount() counts the rows read so far. Filters and sort can be pushed into the SQL
+// (setSqlFilters(), setSqlOrder()); DataGrid does so for the filter row and header clicks.
+//
+// Writing is row by row: a row is posted when the current row moves to another one, when a new
+// row is appended, when the dataset is re-read, or when post() is called (the navigator's
+// Kaydet). A post runs the given update statements (":Field" new values, ":OLD_Field" values
+// before the edit; several statements separated by ';') or else an INSERT/UPDATE/DELETE on the
+// table by its primary key, always with bound values, and then re-reads that one row from the
+// server (defaults, stamps written by the statements). A refused post keeps the row as typed,
+// answers false with the server's reason, and (when the post was not asked for by post()) emits
+// postFailed() for the screen to show. The key column is never editable.
+//
+// A detail dataset follows the current row of its master (setMaster). A detail that a grid
+// shows is "deferred": while no grid shows it, a master move only marks it stale, and it reads
+// once, for the master's key of that moment, when a grid shows it again. A new detail row needs
+// a saved master row (canAppend()).
 #include <QAbstractTableModel>
+#include <QMap>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
@@ -7,15 +35,10 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
-// An editable result set of one SQL text on a named connection, for grids and for code that
-// reads fields by name. Rows are read whole on open. Edits are written at once, row by row:
-// through the given update statements (":Field" new values, ":OLD_Field" values before the
-// edit; several statements separated by ';') or else as INSERT/UPDATE/DELETE on the table by
-// its primary key, always with bound values.
-//
-// A detail dataset follows the current row of its master: when that row changes, the detail
-// reads its SQL again with "link field = master key value" added to its WHERE.
+class QSqlQuery;
+
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -36,7 +59,8 @@ public:
     // Values for the '?' placeholders of the SQL text (a detail's link value comes after them).
     void setBindValues(const QVariantList &values) { m_binds = values; }
     QVariantList bindValues() const { return m_binds; }
-    // The SQL text actually run (with the master link condition of a detail).
+    // The SQL text actually run: with the master link condition of a detail, the filters and the
+    // sort set below.
     QString effectiveSql() const;
 
     int tag() const { return m_tag; }
@@ -58,7 +82,7 @@ public:
     void setUpdateSql(const UpdateSql &sql) { m_updateSql = sql; }
     UpdateSql updateSql() const { return m_updateSql; }
 
-    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
     // Master-detail: this dataset shows the rows whose `detailField` equals the master's
@@ -67,45 +91,94 @@ public:
     DatasetModel *master() const { return m_master; }
     QString masterField() const { return m_masterField; }
     QString detailField() const { return m_detailField; }
+    // The master's current key, invalid when there is no master row.
+    QVariant masterValue() const;
+    // Deferred details read only while shown (see above); the grid sets this when it binds one.
+    void setDeferred(bool deferred) { m_deferred = deferred; }
+    bool isDeferred() const { return m_deferred; }
+    // A grid showing (true) or hiding (false) this dataset. A stale detail reads when it is shown.
+    void setShown(bool shown);
+    bool isStale() const { return m_stale; }
+    // Reads a stale detail now (for code that reads a deferred detail without a grid).
+    bool ensureCurrent(QString *error = nullptr);
 
     // Reads the SQL text. On failure the dataset stays closed and lastError() tells why.
     bool open(QString *error = nullptr);
     void close();
     bool isOpen() const { return m_open; }
     // Reads again (when open), keeping the current row on the same key where it still exists.
+    // A pending row is posted first; when that fails nothing is read.
     bool refresh(QString *error = nullptr);
     QString lastError() const { return m_lastError; }
+
+    // Rows per read (0: every row at once).
+    void setFetchSize(int rows) { m_fetchSize = rows; }
+    int fetchSize() const { return m_fetchSize; }
+    // Every row of the result has been read.
+    bool isComplete() const { return !m_query; }
+    bool fetchAll();
+
+    // Filters pushed into the SQL: each ANDed to its WHERE, with bound values. Expressions and
+    // conditions are built by the caller from safe identifiers (Db::quoteIdentifier), never from
+    // typed text; typed text goes in `text` or `values`.
+    struct SqlFilter {
+        enum Kind { Contains, OneOf, Condition };
+        QString expression; // Contains, OneOf
+        Kind kind = Contains;
+        QString text;        // Contains: `expression LIKE '%text%'` (the text taken literally)
+        QVariantList values; // OneOf: `expression IN (values)`, none matches no row;
+                             // Condition: the values of the condition's '?' marks
+        QString condition;   // Condition: "(`a` LIKE ? OR `b` LIKE ?)"
+    };
+    // Sets one group of filters ("grid" is the grid's filter row; a screen uses its own group)
+    // and re-reads (when open).
+    bool setSqlFilters(const QString &group, const QList<SqlFilter> &filters, QString *error = nullptr);
+    QList<SqlFilter> sqlFilters(const QString &group) const { return m_filters.value(group); }
+    // "`Adi` DESC"-like order in place of the SQL's own ORDER BY ("" gives the SQL's own back);
+    // re-reads (when open).
+    bool setSqlOrder(const QString &orderBy, QString *error = nullptr);
+    QString sqlOrder() const { return m_order; }
 
     // Fields, found without regard to case.
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString &field) const;
+    // Rows read so far.
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &field) const;
     // Value of the current row (invalid when there is none).
     QVariant fieldValue(const QString &field) const;
-    // Row whose field equals the value (compared as text, case-insensitively), or -1.
-    int locate(const QString &field, const QVariant &value) const;
+    // Row whose field equals the value (compared as text, case-insensitively), or -1. Reads
+    // further rows until it is found.
+    int locate(const QString &field, const QVariant &value);
 
-    // The current row (-1 when the dataset is empty or closed); the first row after open.
+    // The current row (-1 when the dataset is empty or closed); the first row after open. Moving
+    // away from a pending row posts it; when that post fails the current row stays (false).
     int currentRow() const { return m_current; }
-    void setCurrentRow(int row);
+    bool setCurrentRow(int row);
 
-    // Editing: set values on a row, then post it (or cancel). A new row is appended and stays
-    // unsaved until posted; it becomes the current row.
+    // Editing. A new row is appended, becomes the current row and stays unsaved until posted;
+    // a new row left without any value typed is dropped. -1 when no row can be appended now
+    // (read-only, closed, a pending row that cannot be posted, or an unsaved master row).
     int appendRow();
+    bool canAppend() const;
     bool setValue(int row, const QString &field, const QVariant &value);
     bool post(int row, QString *error = nullptr);
+    // Posts the current row when it is pending (a new row with nothing typed is dropped).
+    bool postPending(QString *error = nullptr);
     void cancel(int row);
     bool deleteRow(int row, QString *error = nullptr);
     bool isModified(int row) const;
     bool isInserted(int row) const;
+    bool isPending(int row) const { return isModified(row) || isInserted(row); }
+    bool hasPending() const;
 
-    // Hooks. A before-hook that answers false stops the post or delete (the row stays as it was).
-    std::function<bool(DatasetModel &, int row)> beforePost;
+    // Hooks. A before-hook that answers false stops the post or delete (the row stays as it
+    // was); it may give its reason, which becomes the error of the post or delete.
+    std::function<bool(DatasetModel &, int row, QString *reason)> beforePost;
     std::function<void(DatasetModel &, int row)> afterPost;
-    std::function<bool(DatasetModel &, int row)> beforeDelete;
+    std::function<bool(DatasetModel &, int row, QString *reason)> beforeDelete;
     std::function<void(DatasetModel &)> afterDelete;
 
     // QAbstractTableModel
@@ -115,12 +188,20 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
 
 signals:
     // The current row changed, or its values did (re-read, posted, deleted).
     void currentChanged(int row);
     void opened();
     void closed();
+    // The fields changed (a read whose columns differ from the previous one).
+    void fieldsChanged();
+    // A post that nobody asked for by post() failed (leaving the row, a master move, a re-read).
+    void postFailed(int row, const QString &error);
+    // Read-only state or pending state changed.
+    void stateChanged();
 
 private:
     struct Row {
@@ -128,18 +209,25 @@ private:
         QVector<QVariant> original;
         bool inserted = false;
         bool modified = false;
+        bool touched = false; // a value was typed into a new row
     };
     bool read(QString *error, bool announce = true);
+    int fetchRows(int count);
+    void releaseQuery();
+    bool rereadRow(int row);
     bool runUpdateStatements(const QString &sqlText, const Row &row, QString *error);
-    bool atomically(const std::function<bool()> &work);
+    bool atomically(bool several, const std::function<bool()> &work);
     bool tableAndKey(QString *table, int *key, QString *error);
     bool run(const QString &sql, const QVariantList &binds, QString *error);
     bool writeInsert(Row &row, QString *error);
-    bool writeUpdate(const Row &row, QString *error);
+    bool writeUpdate(const Row &row, bool *wrote, QString *error);
     bool writeDelete(const Row &row, QString *error);
-    QVariant masterValue() const;
+    bool postImplicit(int row);
+    bool postAllPending(QString *error);
     void followMaster();
     void fail(const QString &error, QString *out);
+    QString selectSql(QVariantList *binds) const;
+    void removeRowAt(int row);
 
     QString m_connection;
     QString m_sql;
@@ -153,9 +241,17 @@ private:
     QString m_masterField;
     QString m_detailField;
     QVariant m_boundMasterValue;
+    bool m_deferred = false;
+    int m_shown = 0;
+    bool m_stale = false;
     bool m_open = false;
     QString m_lastError;
     QStringList m_fields;
     QVector<Row> m_rows;
     int m_current = -1;
+    bool m_changingRows = false; // rows going or coming: a view's moves are not the user's
+    int m_fetchSize = 1000;
+    std::unique_ptr<QSqlQuery> m_query;
+    QMap<QString, QList<SqlFilter>> m_filters;
+    QString m_order;
 };

@@ -167,6 +167,10 @@ SelectClauses selectClauses(const QString &sql)
                 c.where = i;
             else if ((is("group") || is("having") || is("order") || is("limit")) && c.tail < 0)
                 c.tail = i;
+            if (is("order") && c.order < 0)
+                c.order = i;
+            else if (is("limit") && c.limit < 0)
+                c.limit = i;
             i = e - 1;
         }
     }
@@ -184,6 +188,16 @@ QString addCondition(const QString &sql, const QString &condition)
                QLatin1Char(')') + rest;
     }
     return sql.left(tail).trimmed() + QStringLiteral(" WHERE ") + condition + rest;
+}
+
+QString withOrderBy(const QString &sql, const QString &orderBy)
+{
+    const SelectClauses c = selectClauses(sql);
+    const int end = c.limit >= 0 ? c.limit : int(sql.size());
+    const int from = c.order >= 0 ? c.order : end;
+    const QString rest = sql.mid(end).trimmed();
+    return sql.left(from).trimmed() + QStringLiteral(" ORDER BY ") + orderBy +
+           (rest.isEmpty() ? QString() : QLatin1Char(' ') + rest);
 }
 
 QString positionalParameters(const QString &sql, QStringList *names)

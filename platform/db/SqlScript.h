@@ -19,11 +19,16 @@ bool execScript(QSqlDatabase db, const QString &script, QString *error = nullptr
 // (outside quotes, comments and parentheses); -1 when missing. Used to add a condition.
 struct SelectClauses {
     int where = -1;
-    int tail = -1; // the first of GROUP/HAVING/ORDER/LIMIT after the WHERE (or the text's end)
+    int tail = -1;  // the first of GROUP/HAVING/ORDER/LIMIT after the WHERE (or the text's end)
+    int order = -1; // ORDER (of ORDER BY)
+    int limit = -1; // LIMIT
 };
 SelectClauses selectClauses(const QString &sql);
 // `sql` with `condition` ANDed to its top-level WHERE (or added as the WHERE).
 QString addCondition(const QString &sql, const QString &condition);
+// `sql` with `orderBy` ("`Adi` DESC, `ID`") in place of its top-level ORDER BY, or added before
+// its LIMIT (or at its end).
+QString withOrderBy(const QString &sql, const QString &orderBy);
 
 // Named parameters of a statement (":name", outside quotes and comments) replaced by '?';
 // the names in order of appearance go to `names`.

@@ -1,21 +1,287 @@
 #include "platform/ui/DataGrid.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QCollator>
-#include <QFileDialog>
+#include <QComboBox>
+#include <QDate>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace {
+
+const QString kGridFilters = QStringLiteral("grid");
+
+bool sameKey(const QVariant &a, const QVariant &b)
+{
+    return !a.isNull() && !b.isNull() && a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+QString minutesText(qint64 m)
+{
+    const QString sign = m < 0 ? QStringLiteral("-") : QString();
+    m = qAbs(m);
+    return sign + QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Editing a lookup column picks one of its texts.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    GridDelegate(ColumnFilterProxy *proxy, QObject *parent) : QStyledItemDelegate(parent), m_proxy(proxy) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const GridColumn *c = m_proxy->spec(m_proxy->mapToSource(index).column());
+        if (!c || !c->hasLookup())
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        for (const auto &[value, text] : items(*c))
+            combo->addItem(text, value);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            const QVariant v = index.data(Qt::EditRole);
+            for (int i = 0; i < combo->count(); ++i)
+                if (sameKey(combo->itemData(i), v))
+                    combo->setCurrentIndex(i);
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            if (combo->currentIndex() >= 0)
+                model->setData(index, combo->currentData(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    static QList<QPair<QVariant, QString>> items(const GridColumn &c)
+    {
+        if (!c.lookupDataset)
+            return c.lookupValues;
+        QList<QPair<QVariant, QString>> l;
+        DatasetModel *d = c.lookupDataset;
+        d->fetchAll();
+        for (int r = 0; r < d->recordCount(); ++r)
+            l.append({d->value(r, c.lookupKey), d->value(r, c.lookupText).toString()});
+        return l;
+    }
+    ColumnFilterProxy *m_proxy;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+QString GridColumn::displayText(const QVariant &v) const
+{
+    if (v.isNull())
+        return QString();
+    for (const auto &[key, text] : lookupValues)
+        if (sameKey(key, v))
+            return text;
+    switch (format) {
+    case ColumnFormat::Plain:
+        return v.toString();
+    case ColumnFormat::Date: {
+        QDate d = v.toDate();
+        if (!d.isValid())
+            for (const char *f : {"yyyy-MM-dd", "yyyy/MM/dd", "dd.MM.yyyy"})
+                if ((d = QDate::fromString(v.toString().left(10), QLatin1String(f))).isValid())
+                    break;
+        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
+    }
+    case ColumnFormat::Time: {
+        const QTime t = v.toTime();
+        return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : v.toString().left(5);
+    }
+    case ColumnFormat::Minutes: {
+        bool ok = false;
+        const qint64 m = v.toLongLong(&ok);
+        return ok ? minutesText(m) : v.toString();
+    }
+    case ColumnFormat::Tick:
+        return QString();
+    case ColumnFormat::Number: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? QString::number(d, 'f', decimals) : v.toString();
+    }
+    }
+    return v.toString();
+}
+
+QString GridColumn::sqlExpression() const
+{
+    const QString q = Db::quoteIdentifier(field);
+    if (q.isEmpty())
+        return q;
+    switch (format) {
+    case ColumnFormat::Date:
+        return QStringLiteral("DATE_FORMAT(%1, '%d.%m.%Y')").arg(q);
+    case ColumnFormat::Time:
+        return QStringLiteral("TIME_FORMAT(%1, '%H:%i')").arg(q);
+    case ColumnFormat::Minutes:
+        return QStringLiteral("CONCAT(LPAD(FLOOR(%1 / 60), 2, '0'), ':', LPAD(MOD(%1, 60), 2, '0'))").arg(q);
+    default:
+        return q;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 QString ColumnFilterProxy::fold(const QString &text)
 {
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     return turkish.toLower(text);
+}
+
+void ColumnFilterProxy::setSourceModel(QAbstractItemModel *model)
+{
+    if (QAbstractItemModel *old = sourceModel())
+        disconnect(old, nullptr, this, nullptr);
+    forgetFolded();
+    m_lookupCache.clear();
+    QSortFilterProxyModel::setSourceModel(model);
+    if (!model)
+        return;
+    // The folded texts follow the rows.
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { forgetFolded(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { forgetFolded(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { forgetFolded(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { forgetFolded(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { forgetFolded(); });
+}
+
+void ColumnFilterProxy::setColumnSpecs(const QHash<int, GridColumn> &specs)
+{
+    m_specs = specs;
+    m_lookupCache.clear();
+    forgetFolded();
+    for (const GridColumn &c : specs)
+        if (c.lookupDataset)
+            connect(
+                c.lookupDataset, &QAbstractItemModel::modelReset, this, [this] { m_lookupCache.clear(); },
+                Qt::UniqueConnection);
+    if (sourceModel() && sourceModel()->columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, sourceModel()->columnCount() - 1);
+}
+
+const GridColumn *ColumnFilterProxy::spec(int sourceColumn) const
+{
+    auto it = m_specs.constFind(sourceColumn);
+    return it == m_specs.cend() ? nullptr : &it.value();
+}
+
+void ColumnFilterProxy::setDataset(DatasetModel *dataset)
+{
+    m_dataset = dataset;
+}
+
+QString ColumnFilterProxy::shownText(int sourceRow, int sourceColumn) const
+{
+    const QModelIndex src = sourceModel()->index(sourceRow, sourceColumn);
+    const GridColumn *c = spec(sourceColumn);
+    if (!c)
+        return src.data(Qt::DisplayRole).toString();
+    const QVariant v = src.data(Qt::EditRole);
+    if (c->lookupDataset && !v.isNull()) {
+        DatasetModel *d = c->lookupDataset;
+        QHash<QString, QString> &texts = m_lookupCache[d];
+        if (texts.isEmpty()) {
+            d->fetchAll();
+            for (int r = 0; r < d->recordCount(); ++r)
+                texts.insert(d->value(r, c->lookupKey).toString().toLower(), d->value(r, c->lookupText).toString());
+        }
+        const auto it = texts.constFind(v.toString().toLower());
+        if (it != texts.cend())
+            return it.value();
+    }
+    return c->displayText(v);
+}
+
+QVariant ColumnFilterProxy::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const QModelIndex src = mapToSource(index);
+    if (const GridColumn *c = spec(src.column())) {
+        const bool tick = c->format == ColumnFormat::Tick;
+        if (role == Qt::DisplayRole && (tick || c->format != ColumnFormat::Plain || c->hasLookup()))
+            return shownText(src.row(), src.column());
+        if (role == Qt::CheckStateRole && tick)
+            return src.data(Qt::EditRole).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole && tick)
+            return QVariant::fromValue(Qt::AlignCenter);
+    }
+    return QSortFilterProxyModel::data(index, role);
+}
+
+bool ColumnFilterProxy::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const QModelIndex src = mapToSource(index);
+    const GridColumn *c = spec(src.column());
+    if (c && c->format == ColumnFormat::Tick && role == Qt::CheckStateRole)
+        return sourceModel()->setData(src, value.toInt() == Qt::Checked ? 1 : 0, Qt::EditRole);
+    return QSortFilterProxyModel::setData(index, value, role);
+}
+
+QVariant ColumnFilterProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (const GridColumn *c = spec(section))
+            return c->caption;
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags ColumnFilterProxy::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+    const GridColumn *c = index.isValid() ? spec(mapToSource(index).column()) : nullptr;
+    if (!c)
+        return f;
+    const bool editable = f.testFlag(Qt::ItemIsEditable) && !c->isReadOnly;
+    f &= ~Qt::ItemIsEditable;
+    if (c->format == ColumnFormat::Tick) {
+        if (editable)
+            f |= Qt::ItemIsUserCheckable;
+    } else if (editable) {
+        f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+void ColumnFilterProxy::sort(int column, Qt::SortOrder order)
+{
+    if (!m_dataset) {
+        QSortFilterProxyModel::sort(column, order);
+        return;
+    }
+    // The dataset sorts in its SQL, by the stored value (dates by date, not by their text).
+    const QString field = m_dataset->fieldNames().value(column);
+    const QString q = Db::quoteIdentifier(field);
+    const QString orderBy = column < 0 || q.isEmpty()
+                                ? QString()
+                                : q + (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString());
+    if (orderBy == m_dataset->sqlOrder())
+        return;
+    QString error;
+    if (!m_dataset->setSqlOrder(orderBy, &error))
+        emit sqlFailed(error);
 }
 
 void ColumnFilterProxy::setColumnFilter(int column, const QString &text)
@@ -30,9 +296,12 @@ void ColumnFilterProxy::setColumnFilter(int column, const QString &text)
         if (m_folded.value(column) == folded)
             return;
         m_folded.insert(column, folded);
-        m_original.insert(column, text);
+        m_original.insert(column, text.trimmed());
     }
-    invalidateRowsFilter();
+    if (m_dataset)
+        pushFiltersToSql();
+    else
+        invalidateRowsFilter();
 }
 
 void ColumnFilterProxy::clearColumnFilters()
@@ -41,17 +310,70 @@ void ColumnFilterProxy::clearColumnFilters()
         return;
     m_folded.clear();
     m_original.clear();
-    invalidateRowsFilter();
+    if (m_dataset)
+        pushFiltersToSql();
+    else
+        invalidateRowsFilter();
+}
+
+void ColumnFilterProxy::pushFiltersToSql()
+{
+    QList<DatasetModel::SqlFilter> filters;
+    for (auto it = m_original.cbegin(); it != m_original.cend(); ++it) {
+        const int column = it.key();
+        GridColumn c = m_specs.value(column, GridColumn(m_dataset->fieldNames().value(column)));
+        if (c.field.isEmpty())
+            c.field = m_dataset->fieldNames().value(column);
+        DatasetModel::SqlFilter f;
+        f.expression = c.hasLookup() ? Db::quoteIdentifier(c.field) : c.sqlExpression();
+        if (f.expression.isEmpty())
+            continue;
+        if (c.hasLookup()) {
+            // The shown text of a lookup is not in the table: the keys whose text matches are.
+            f.kind = DatasetModel::SqlFilter::OneOf;
+            const QString wanted = m_folded.value(column);
+            auto consider = [&](const QVariant &key, const QString &text) {
+                if (fold(text).contains(wanted))
+                    f.values << key;
+            };
+            for (const auto &[key, text] : c.lookupValues)
+                consider(key, text);
+            if (DatasetModel *d = c.lookupDataset) {
+                d->fetchAll();
+                for (int r = 0; r < d->recordCount(); ++r)
+                    consider(d->value(r, c.lookupKey), d->value(r, c.lookupText).toString());
+            }
+        } else {
+            f.text = it.value();
+        }
+        filters << f;
+    }
+    QString error;
+    if (!m_dataset->setSqlFilters(kGridFilters, filters, &error))
+        emit sqlFailed(error);
+}
+
+const QString &ColumnFilterProxy::foldedCell(int sourceRow, int sourceColumn) const
+{
+    QVector<QString> &column = m_foldedCache[sourceColumn];
+    const int rows = sourceModel()->rowCount();
+    if (column.size() != rows) {
+        column.resize(rows);
+        for (int r = 0; r < rows; ++r)
+            column[r] = fold(shownText(r, sourceColumn));
+    }
+    return column.at(sourceRow);
 }
 
 bool ColumnFilterProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
+    if (m_dataset)
+        return true; // the dataset's SQL holds the filters
     const QAbstractItemModel *src = sourceModel();
     for (auto it = m_folded.cbegin(); it != m_folded.cend(); ++it) {
         if (it.key() >= src->columnCount(sourceParent))
             continue;
-        const QString cell = src->data(src->index(sourceRow, it.key(), sourceParent), Qt::DisplayRole).toString();
-        if (!fold(cell).contains(it.value()))
+        if (!foldedCell(sourceRow, it.key()).contains(it.value()))
             return false;
     }
     return true;
@@ -68,17 +390,22 @@ bool ColumnFilterProxy::lessThan(const QModelIndex &left, const QModelIndex &rig
     return QSortFilterProxyModel::lessThan(left, right);
 }
 
+// ---------------------------------------------------------------------------------------------
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("gridView"));
     m_proxy = new ColumnFilterProxy(this);
     m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new GridDelegate(m_proxy, m_view));
     m_view->setSortingEnabled(true);
     // Rows keep the model's order until the user sorts by a column.
     m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->horizontalHeader()->setSectionsMovable(true);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Every row has the same height: a long list lays out without measuring each row.
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
 
     m_filterRow = new QWidget(this);
     m_filterRow->setObjectName(QStringLiteral("filterRow"));
@@ -103,36 +430,167 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     connect(header, &QHeaderView::sectionMoved, this, &DataGrid::placeFilterEdits);
     connect(header, &QHeaderView::geometriesChanged, this, &DataGrid::placeFilterEdits);
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DataGrid::placeFilterEdits);
+    connect(m_proxy, &ColumnFilterProxy::sqlFailed, this,
+            [this](const QString &error) { Mesaj::hata(error, QString(), window()); });
 }
 
 // The view outlives this object's members while QWidget tears the children down.
 DataGrid::~DataGrid()
 {
+    setShownToDataset(false);
     m_view->horizontalHeader()->disconnect(this);
     m_view->horizontalScrollBar()->disconnect(this);
 }
 
+void DataGrid::setShownToDataset(bool shown)
+{
+    DatasetModel *d = dataset();
+    if (!d || shown == m_countedShown)
+        return;
+    m_countedShown = shown;
+    d->setShown(shown);
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setShownToDataset(true);
+}
+
+void DataGrid::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    setShownToDataset(false);
+}
+
 void DataGrid::setModel(QAbstractItemModel *model)
 {
+    setShownToDataset(false);
     if (QAbstractItemModel *old = m_proxy->sourceModel())
         disconnect(old, nullptr, this, nullptr);
     m_proxy->clearColumnFilters();
+    m_proxy->setDataset(qobject_cast<DatasetModel *>(model));
     m_proxy->setSourceModel(model);
     m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_proxy->sort(-1);
+    if (!dataset())
+        m_proxy->sort(-1);
     if (model) {
-        connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::rebuildFilterRow);
-        connect(model, &QAbstractItemModel::columnsInserted, this, &DataGrid::rebuildFilterRow);
-        connect(model, &QAbstractItemModel::columnsRemoved, this, &DataGrid::rebuildFilterRow);
+        connect(model, &QAbstractItemModel::modelReset, this, &DataGrid::fieldsMayHaveChanged);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &DataGrid::fieldsMayHaveChanged);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, &DataGrid::fieldsMayHaveChanged);
         connect(model, &QAbstractItemModel::headerDataChanged, this, &DataGrid::placeFilterEdits);
     }
+    if (DatasetModel *d = dataset()) {
+        // A detail that this grid shows reads only while the grid is shown.
+        if (d->master())
+            d->setDeferred(true);
+        if (isVisible())
+            setShownToDataset(true);
+    }
+    m_fields = currentFields();
     rebuildFilterRow();
+    applyColumns();
 }
 
-QAbstractItemModel *DataGrid::model() const { return m_proxy->sourceModel(); }
+QAbstractItemModel *DataGrid::model() const
+{
+    return m_proxy->sourceModel();
+}
 
-void DataGrid::setFilterRowVisible(bool visible) { m_filterRow->setVisible(visible); }
-bool DataGrid::isFilterRowVisible() const { return !m_filterRow->isHidden(); }
+DatasetModel *DataGrid::dataset() const
+{
+    return m_proxy->dataset();
+}
+
+QStringList DataGrid::currentFields() const
+{
+    QStringList fields;
+    const QAbstractItemModel *src = m_proxy->sourceModel();
+    if (!src)
+        return fields;
+    if (const DatasetModel *d = dataset())
+        return d->fieldNames();
+    for (int c = 0; c < src->columnCount(); ++c)
+        fields << src->headerData(c, Qt::Horizontal).toString();
+    return fields;
+}
+
+// A re-read with the same fields keeps the filter editors (and what is typed in them).
+void DataGrid::fieldsMayHaveChanged()
+{
+    const QStringList fields = currentFields();
+    if (fields == m_fields)
+        return;
+    m_fields = fields;
+    rebuildFilterRow();
+    applyColumns();
+}
+
+void DataGrid::setColumns(const GridColumns &columns)
+{
+    m_columns = columns;
+    applyColumns();
+}
+
+QString DataGrid::columnKey(int i) const
+{
+    const GridColumn &c = m_columns.at(i);
+    return c.name.isEmpty() ? objectName() + c.field : c.name;
+}
+
+void DataGrid::setColumnCaption(int i, const QString &caption)
+{
+    if (i < 0 || i >= m_columns.size())
+        return;
+    m_columns[i].caption = caption;
+    applyColumns();
+}
+
+int DataGrid::sourceColumn(const QString &field) const
+{
+    for (int c = 0; c < m_fields.size(); ++c)
+        if (m_fields.at(c).compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void DataGrid::applyColumns()
+{
+    QHash<int, GridColumn> specs;
+    for (const GridColumn &c : std::as_const(m_columns)) {
+        const int col = sourceColumn(c.field);
+        if (col >= 0)
+            specs.insert(col, c);
+    }
+    m_proxy->setColumnSpecs(specs);
+    if (m_columns.isEmpty())
+        return;
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int c = 0; c < m_fields.size(); ++c)
+        m_view->setColumnHidden(c, !specs.contains(c) || !specs.value(c).visible);
+    int visual = 0;
+    for (const GridColumn &c : std::as_const(m_columns)) {
+        const int col = sourceColumn(c.field);
+        if (col < 0)
+            continue;
+        const int from = header->visualIndex(col);
+        if (from != visual)
+            header->moveSection(from, visual);
+        ++visual;
+        if (c.initialWidth > 0)
+            header->resizeSection(col, c.initialWidth);
+    }
+    placeFilterEdits();
+}
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    m_filterRow->setVisible(visible);
+}
+bool DataGrid::isFilterRowVisible() const
+{
+    return !m_filterRow->isHidden();
+}
 
 void DataGrid::setFilterText(int column, const QString &text)
 {
@@ -144,7 +602,10 @@ void DataGrid::setFilterText(int column, const QString &text)
     emit filterChanged();
 }
 
-QString DataGrid::filterText(int column) const { return m_proxy->columnFilter(column); }
+QString DataGrid::filterText(int column) const
+{
+    return m_proxy->columnFilter(column);
+}
 
 void DataGrid::clearFilters()
 {
@@ -156,14 +617,20 @@ void DataGrid::clearFilters()
     emit filterChanged();
 }
 
-QLineEdit *DataGrid::filterEdit(int column) const { return m_edits.value(column, nullptr); }
+QLineEdit *DataGrid::filterEdit(int column) const
+{
+    return m_edits.value(column, nullptr);
+}
 
 int DataGrid::sourceRow(int shownRow) const
 {
     return m_proxy->mapToSource(m_proxy->index(shownRow, 0)).row();
 }
 
-int DataGrid::shownRowCount() const { return m_proxy->rowCount(); }
+int DataGrid::shownRowCount() const
+{
+    return m_proxy->rowCount();
+}
 
 QList<int> DataGrid::shownColumns() const
 {
@@ -179,13 +646,16 @@ QList<int> DataGrid::shownColumns() const
 
 bool DataGrid::exportTo(const QString &path, GridExport::Format format, const QString &title, QString *error) const
 {
+    // Every row goes out, not only those a view has read so far.
+    if (DatasetModel *d = dataset())
+        d->fetchAll();
     return GridExport::write(*m_proxy, path, format, shownColumns(), title, error);
 }
 
 void DataGrid::exportDialog()
 {
     QString selected;
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = DosyaSecimi::kaydet(
         this, QStringLiteral("Dışa Aktar"), QString(),
         QStringLiteral("Excel (*.xlsx);;HTML (*.htm *.html);;Metin (*.txt);;XML (*.xml)"), &selected);
     if (path.isEmpty())
@@ -193,42 +663,48 @@ void DataGrid::exportDialog()
     GridExport::Format format;
     QString file = path;
     if (!GridExport::formatForFile(file, &format)) {
-        static const QList<QPair<QString, QString>> byFilter = {
-            {QStringLiteral("Excel"), QStringLiteral(".xlsx")}, {QStringLiteral("HTML"), QStringLiteral(".htm")},
-            {QStringLiteral("Metin"), QStringLiteral(".txt")}, {QStringLiteral("XML"), QStringLiteral(".xml")}};
+        static const QList<QPair<QString, QString>> byFilter = {{QStringLiteral("Excel"), QStringLiteral(".xlsx")},
+                                                                {QStringLiteral("HTML"), QStringLiteral(".htm")},
+                                                                {QStringLiteral("Metin"), QStringLiteral(".txt")},
+                                                                {QStringLiteral("XML"), QStringLiteral(".xml")}};
         for (const auto &f : byFilter)
             if (selected.startsWith(f.first))
                 file += f.second;
         if (!GridExport::formatForFile(file, &format))
+            file += QStringLiteral(".xlsx");
+        if (!GridExport::formatForFile(file, &format))
             return;
     }
     QString error;
-    if (!exportTo(file, format, windowTitle(), &error))
+    if (!exportTo(file, format, window()->windowTitle(), &error))
         Mesaj::hata(error, QString(), this);
 }
 
 void DataGrid::rebuildFilterRow()
 {
-    QHash<int, QString> kept;
+    QHash<QString, QString> kept; // by field, so that a filter survives a re-read
     for (int c = 0; c < m_edits.size(); ++c)
         if (!m_edits[c]->text().isEmpty())
-            kept.insert(c, m_edits[c]->text());
+            kept.insert(m_edits[c]->property("field").toString().toLower(), m_edits[c]->text());
     qDeleteAll(m_edits);
     m_edits.clear();
-    m_proxy->clearColumnFilters();
-    const QAbstractItemModel *src = m_proxy->sourceModel();
-    const int columns = src ? src->columnCount() : 0;
-    for (int c = 0; c < columns; ++c) {
+    {
+        const QSignalBlocker block(m_proxy);
+        m_proxy->clearColumnFilters();
+    }
+    for (int c = 0; c < m_fields.size(); ++c) {
         auto *e = new QLineEdit(m_filterRow);
         e->setObjectName(QStringLiteral("filter%1").arg(c));
+        e->setProperty("field", m_fields.at(c));
         e->setClearButtonEnabled(true);
         connect(e, &QLineEdit::textChanged, this, [this, c](const QString &text) {
             m_proxy->setColumnFilter(c, text);
             emit filterChanged();
         });
         m_edits.append(e);
-        if (kept.contains(c))
-            e->setText(kept.value(c));
+        const QString k = kept.value(m_fields.at(c).toLower());
+        if (!k.isEmpty())
+            e->setText(k);
     }
     m_filterRow->setFixedHeight(m_edits.isEmpty() ? 0 : m_edits.first()->sizeHint().height());
     placeFilterEdits();
@@ -238,7 +714,8 @@ void DataGrid::rebuildFilterRow()
 void DataGrid::placeFilterEdits()
 {
     const QHeaderView *header = m_view->horizontalHeader();
-    const int left = m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
+    const int left =
+        m_view->frameWidth() + (m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0);
     for (int c = 0; c < m_edits.size(); ++c) {
         QLineEdit *e = m_edits[c];
         if (c >= header->count() || header->isSectionHidden(c)) {

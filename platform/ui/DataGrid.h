@@ -1,16 +1,114 @@
 #pragma once
+// The one data grid of the program: a table over a model, a filter row above its columns, the
+// columns as one description says, and export of what it shows.
+//
+//   Grid->setColumns({
+//       GridColumn("ID").hide(),                                   // hidden
+//       GridColumn("KartNo", "Kart No").readOnly(),
+//       GridColumn("Tarih", "Tarih").formatted(ColumnFormat::Date),
+//       GridColumn("Sure", "Süre").formatted(ColumnFormat::Minutes),
+//       GridColumn("HataNo", "Hata").lookup({{1, "Tarih veya Saat"}, {2, "Tanımsız Kart"}}),
+//       GridColumn("HesapGrupKodu", "Grup").lookup(&Datalar->GrupTable, "ID", "GrupAdi"),
+//   });
+//   Grid->setModel(&Datalar->TransferTable);                      // before or after setColumns
+//
+// With a description only the described fields are shown, in its order, under its captions;
+// fields are found without regard to case and may come later (a dataset opened afterwards).
+// The language file reaches every caption: one key per column, the grid's objectName followed
+// by the field ("TransferHareketGridKartNo"), unless the column names its own key.
+//
+// Over a DatasetModel the filter row and the header's sort go into the dataset's SQL (a list
+// that can be large is never read whole to filter or sort it); a deferred detail dataset reads
+// only while the grid is shown. Over any other model the grid filters and sorts in memory,
+// folding texts the Turkish way (I/ı, İ/i).
+#include "platform/db/DatasetModel.h"
 #include "platform/ui/GridExport.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QSortFilterProxyModel>
+#include <QVariant>
 #include <QWidget>
 
-class QHeaderView;
 class QLineEdit;
 class QTableView;
 
-// Keeps the rows whose every filtered column contains its filter text. Texts fold the Turkish
-// way (I/ı, İ/i), as the grids show people's names and places.
+enum class ColumnFormat {
+    Plain,
+    Date,    // dd.MM.yyyy
+    Time,    // HH:mm
+    Minutes, // a number of minutes as HH:MM
+    Tick,    // 0/1 as a check box
+    Number,  // with `decimals` digits after the decimal point
+};
+
+struct GridColumn {
+    GridColumn() = default;
+    GridColumn(const QString &field, const QString &caption = QString())
+        : field(field), caption(caption.isEmpty() ? field : caption)
+    {}
+    GridColumn &hide(bool hidden = true)
+    {
+        visible = !hidden;
+        return *this;
+    }
+    GridColumn &readOnly(bool on = true)
+    {
+        isReadOnly = on;
+        return *this;
+    }
+    GridColumn &formatted(ColumnFormat f, int digits = 2)
+    {
+        format = f;
+        decimals = digits;
+        return *this;
+    }
+    GridColumn &lookup(const QList<QPair<QVariant, QString>> &values)
+    {
+        lookupValues = values;
+        return *this;
+    }
+    GridColumn &lookup(DatasetModel *dataset, const QString &keyField, const QString &textField)
+    {
+        lookupDataset = dataset;
+        lookupKey = keyField;
+        lookupText = textField;
+        return *this;
+    }
+    GridColumn &width(int pixels)
+    {
+        initialWidth = pixels;
+        return *this;
+    }
+    GridColumn &translationKey(const QString &key)
+    {
+        name = key;
+        return *this;
+    }
+
+    bool hasLookup() const { return !lookupValues.isEmpty() || lookupDataset; }
+    // The text a cell shows for a value.
+    QString displayText(const QVariant &value) const;
+    // The SQL expression whose text the filter matches (empty for a field that is not a safe
+    // identifier).
+    QString sqlExpression() const;
+
+    QString field;
+    QString caption;
+    bool visible = true;
+    bool isReadOnly = false;
+    ColumnFormat format = ColumnFormat::Plain;
+    int decimals = 2;
+    QList<QPair<QVariant, QString>> lookupValues;
+    QPointer<DatasetModel> lookupDataset;
+    QString lookupKey, lookupText;
+    int initialWidth = 0;
+    QString name; // translation key; empty: the grid's objectName + field
+};
+using GridColumns = QList<GridColumn>;
+
+// The grid's proxy: the description's captions, formats, lookups and read-only columns, and
+// the filter and sort (in memory, or handed to a DatasetModel's SQL).
 class ColumnFilterProxy : public QSortFilterProxyModel
 {
     Q_OBJECT
@@ -21,19 +119,44 @@ public:
     void clearColumnFilters();
     static QString fold(const QString &text);
 
+    // The description of each source column (none: shown as the model gives it).
+    void setColumnSpecs(const QHash<int, GridColumn> &specs);
+    const GridColumn *spec(int sourceColumn) const;
+    // Filter and sort go to this dataset's SQL (null: in memory).
+    void setDataset(DatasetModel *dataset);
+    DatasetModel *dataset() const { return m_dataset; }
+
+    void setSourceModel(QAbstractItemModel *model) override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+signals:
+    // A filter or sort handed to the dataset failed (the server's text).
+    void sqlFailed(const QString &error);
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
     // Texts sort in Turkish alphabetical order (Ç after C, İ after I); other values by type.
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    QString shownText(int sourceRow, int sourceColumn) const;
+    const QString &foldedCell(int sourceRow, int sourceColumn) const;
+    void forgetFolded() { m_foldedCache.clear(); }
+    void pushFiltersToSql();
+
     QHash<int, QString> m_folded;
     QHash<int, QString> m_original;
+    QHash<int, GridColumn> m_specs;
+    QPointer<DatasetModel> m_dataset;
+    // Folded shown texts per filtered column, so that a keystroke does not fold every cell.
+    mutable QHash<int, QVector<QString>> m_foldedCache;
+    mutable QHash<const DatasetModel *, QHash<QString, QString>> m_lookupCache;
 };
 
-// The one data grid of the program: a table over any model, a filter row above its columns
-// and export of what it shows (the filtered, sorted rows and the visible columns in their
-// on-screen order).
 class DataGrid : public QWidget
 {
     Q_OBJECT
@@ -43,8 +166,18 @@ public:
 
     void setModel(QAbstractItemModel *model);
     QAbstractItemModel *model() const;
+    // The model as a DatasetModel (null for another model).
+    DatasetModel *dataset() const;
     ColumnFilterProxy *proxy() const { return m_proxy; }
     QTableView *view() const { return m_view; }
+
+    void setColumns(const GridColumns &columns);
+    const GridColumns &columns() const { return m_columns; }
+    // The translation key and caption of described column i, and a caption from the language file.
+    QString columnKey(int i) const;
+    void setColumnCaption(int i, const QString &caption);
+    // The model column of a field (-1 when the model has none).
+    int sourceColumn(const QString &field) const;
 
     void setFilterRowVisible(bool visible);
     bool isFilterRowVisible() const;
@@ -64,18 +197,30 @@ public:
                   QString *error = nullptr) const;
 
 public slots:
-    // Asks for a file name, picks the format by the chosen type and writes; errors are shown.
+    // Asks for a file name (through the file picker), picks the format by the chosen type and
+    // writes; errors are shown.
     void exportDialog();
 
 signals:
     void filterChanged();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void rebuildFilterRow();
+    void fieldsMayHaveChanged();
+    void applyColumns();
     void placeFilterEdits();
+    void setShownToDataset(bool shown);
+    QStringList currentFields() const;
 
     QTableView *m_view = nullptr;
     ColumnFilterProxy *m_proxy = nullptr;
     QWidget *m_filterRow = nullptr;
     QList<QLineEdit *> m_edits;
+    GridColumns m_columns;
+    QStringList m_fields; // the model's fields when the filter row was built
+    bool m_countedShown = false;
 };

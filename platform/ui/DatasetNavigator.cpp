@@ -66,31 +66,58 @@ void DatasetNavigator::setDataset(DatasetModel *dataset)
 {
     if (m_dataset)
         disconnect(m_dataset, nullptr, this, nullptr);
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
     m_dataset = dataset;
+    m_master = dataset ? dataset->master() : nullptr;
     if (dataset) {
         connect(dataset, &DatasetModel::currentChanged, this, &DatasetNavigator::gridiDatasetaGetir);
+        connect(dataset, &DatasetModel::stateChanged, this, &DatasetNavigator::durumlariGuncelle);
         connect(dataset, &QAbstractItemModel::modelReset, this, &DatasetNavigator::durumlariGuncelle);
         connect(dataset, &QAbstractItemModel::rowsInserted, this, &DatasetNavigator::durumlariGuncelle);
         connect(dataset, &QAbstractItemModel::rowsRemoved, this, &DatasetNavigator::durumlariGuncelle);
-        connect(dataset, &QAbstractItemModel::dataChanged, this, &DatasetNavigator::durumlariGuncelle);
+        // A write the user did not ask for by Kaydet (leaving the row) that the server refused.
+        connect(dataset, &DatasetModel::postFailed, this, [this](int, const QString &hata) {
+            hataGoster(hata);
+            if (m_dataset)
+                gridiDatasetaGetir(m_dataset->currentRow());
+        });
         gridiDatasetaGetir(dataset->currentRow());
+    }
+    if (m_master) {
+        // Ekle of a detail waits for a saved master row.
+        connect(m_master, &DatasetModel::currentChanged, this, &DatasetNavigator::durumlariGuncelle);
+        connect(m_master, &DatasetModel::stateChanged, this, &DatasetNavigator::durumlariGuncelle);
     }
     durumlariGuncelle();
 }
 
 void DatasetNavigator::setGrid(DataGrid *grid, int duzenlenenSutun)
 {
+    // A grid bound before lets go of this navigator: two shortcuts on one key would cancel
+    // each other out.
+    if (m_secimBaglantisi)
+        disconnect(m_secimBaglantisi);
+    delete m_silKisayol;
     m_grid = grid;
     m_duzenlenenSutun = duzenlenenSutun;
     if (!grid)
         return;
-    connect(grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &DatasetNavigator::datasetiGrideGetir);
-    auto *silKisayol = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid->view());
-    silKisayol->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(silKisayol, &QShortcut::activated, this, [this] { sil(); });
+    m_secimBaglantisi = connect(grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                                &DatasetNavigator::datasetiGrideGetir);
+    m_silKisayol = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid->view());
+    m_silKisayol->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_silKisayol, &QShortcut::activated, this, [this] { sil(); });
     if (m_dataset)
         gridiDatasetaGetir(m_dataset->currentRow());
+}
+
+void DatasetNavigator::setIzinler(bool ekle, bool sil, bool duzenle)
+{
+    m_izinEkle = ekle;
+    m_izinSil = sil;
+    m_izinDuzenle = duzenle;
+    durumlariGuncelle();
 }
 
 void DatasetNavigator::setGorunenDugmeler(Dugmeler dugmeler)
@@ -125,15 +152,17 @@ void DatasetNavigator::son()
 
 void DatasetNavigator::ekle()
 {
-    if (!m_dataset || !m_dataset->isOpen() || m_dataset->isReadOnly())
+    if (!m_dataset || !m_izinEkle || !m_dataset->canAppend())
         return;
-    m_dataset->appendRow();
+    // A refused post of the row being left is shown through postFailed.
+    if (m_dataset->appendRow() < 0)
+        return;
     duzenle();
 }
 
 bool DatasetNavigator::sil()
 {
-    if (!m_dataset || m_dataset->isReadOnly() || m_dataset->currentRow() < 0)
+    if (!m_dataset || !m_izinSil || m_dataset->isReadOnly() || m_dataset->currentRow() < 0)
         return false;
     QString hata;
     if (!m_dataset->deleteRow(m_dataset->currentRow(), &hata)) {
@@ -145,7 +174,7 @@ bool DatasetNavigator::sil()
 
 void DatasetNavigator::duzenle()
 {
-    if (!m_grid || !m_dataset || m_dataset->currentRow() < 0 || !m_grid->model())
+    if (!m_grid || !m_dataset || !m_izinDuzenle || m_dataset->currentRow() < 0 || !m_grid->model())
         return;
     const QModelIndex kaynak = m_grid->model()->index(m_dataset->currentRow(), m_duzenlenenSutun);
     const QModelIndex gorunen = m_grid->proxy()->mapFromSource(kaynak);
@@ -188,12 +217,27 @@ bool DatasetNavigator::yenile()
     return true;
 }
 
+bool DatasetNavigator::bekleyeniKaydet()
+{
+    if (!m_dataset)
+        return true;
+    // An editor still open holds the last typed value.
+    if (m_grid)
+        if (QWidget *editor = m_grid->view()->indexWidget(m_grid->view()->currentIndex()))
+            QMetaObject::invokeMethod(m_grid->view(), "commitData", Qt::DirectConnection, Q_ARG(QWidget *, editor));
+    QString hata;
+    if (m_dataset->postPending(&hata))
+        return true;
+    hataGoster(hata);
+    return false;
+}
+
 void DatasetNavigator::yazilmamislariAt()
 {
     if (!m_dataset)
         return;
     for (int r = m_dataset->recordCount() - 1; r >= 0; --r)
-        if (m_dataset->isInserted(r))
+        if (m_dataset->isPending(r))
             m_dataset->cancel(r);
 }
 
@@ -218,8 +262,11 @@ void DatasetNavigator::datasetiGrideGetir()
     if (satir < 0)
         return;
     m_esitleniyor = true;
-    m_dataset->setCurrentRow(satir);
+    const bool tasindi = m_dataset->setCurrentRow(satir);
     m_esitleniyor = false;
+    // The row left could not be written: the grid goes back to it.
+    if (!tasindi)
+        gridiDatasetaGetir(m_dataset->currentRow());
 }
 
 void DatasetNavigator::durumlariGuncelle()
@@ -233,9 +280,9 @@ void DatasetNavigator::durumlariGuncelle()
     dugme(Onceki)->setEnabled(satir > 0);
     dugme(Sonraki)->setEnabled(satir >= 0 && satir + 1 < sayi);
     dugme(Son)->setEnabled(satir >= 0 && satir + 1 < sayi);
-    dugme(Ekle)->setEnabled(yazilir);
-    dugme(Sil)->setEnabled(yazilir && satir >= 0);
-    dugme(Duzenle)->setEnabled(yazilir && satir >= 0);
+    dugme(Ekle)->setEnabled(m_izinEkle && acik && m_dataset->canAppend());
+    dugme(Sil)->setEnabled(m_izinSil && yazilir && satir >= 0);
+    dugme(Duzenle)->setEnabled(m_izinDuzenle && yazilir && satir >= 0);
     dugme(Kaydet)->setEnabled(yazilir && bekleyen);
     dugme(Vazgec)->setEnabled(yazilir && bekleyen);
     dugme(Yenile)->setEnabled(acik);

@@ -5,12 +5,22 @@
 
 class DataGrid;
 class DatasetModel;
+class QShortcut;
 class QToolButton;
 
 // A bar of buttons that moves through and edits a dataset, as the data forms of the program
-// have under their grids. Bound to a grid as well, the grid's current row and the dataset's
-// follow each other and Ctrl+Delete in the grid deletes the current row without a question.
-// Failed writes are shown with the server's message and leave the row as it was.
+// have under their grids:
+//
+//   Navigator->setDataset(&Datalar->HareketTable);
+//   Navigator->setGrid(HareketGrid, HareketTable.fieldIndex("GirisSaat"));  // once per grid
+//   Navigator->setIzinler(hakEkle, hakSil, hakDegistir);                     // from the rights
+//
+// Bound to a grid as well, the grid's current row and the dataset's follow each other, and
+// Ctrl+Delete in the grid deletes the current row without a question. Edits post per row:
+// leaving the row or Kaydet writes it, Vazgeç puts it back (a new row goes away). A refused
+// write shows the server's reason (or a hook's) in one box and keeps the row as typed. Ekle
+// stays off while the dataset is read-only, the rights forbid it, or (for a detail) the master
+// row is not saved yet.
 class DatasetNavigator : public QWidget
 {
     Q_OBJECT
@@ -40,6 +50,9 @@ public:
     void setGrid(DataGrid *grid, int duzenlenenSutun = 0);
 
     void setGorunenDugmeler(Dugmeler dugmeler);
+    // What the user may do on top of the dataset's read-only state (all allowed by default:
+    // the screen sets them from the rights helper).
+    void setIzinler(bool ekle, bool sil, bool duzenle);
     QToolButton *dugme(Dugme d) const { return m_dugmeler.value(d); }
 
     // The buttons' work, also for code that drives the form.
@@ -53,7 +66,9 @@ public:
     bool kaydet();
     void vazgec();
     bool yenile();
-    // Throws away every row that was inserted but never written (a form closing).
+    // Writes the pending row (a form closing); on a refusal shows why and answers false.
+    bool bekleyeniKaydet();
+    // Throws away every row that was edited or inserted but never written.
     void yazilmamislariAt();
 
 private:
@@ -63,7 +78,11 @@ private:
     void hataGoster(const QString &hata);
 
     QPointer<DatasetModel> m_dataset;
+    QPointer<DatasetModel> m_master;
     QPointer<DataGrid> m_grid;
+    QPointer<QShortcut> m_silKisayol;
+    QMetaObject::Connection m_secimBaglantisi;
+    bool m_izinEkle = true, m_izinSil = true, m_izinDuzenle = true;
     int m_duzenlenenSutun = 0;
     QHash<int, QToolButton *> m_dugmeler;
     bool m_esitleniyor = false;

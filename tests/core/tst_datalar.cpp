@@ -1,8 +1,13 @@
 #include "core/DatalarUnit.h"
 #include "platform/db/SqlScript.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 // The tables of the shared datasets, with only the columns their SQL and links name.
@@ -344,6 +349,54 @@ private slots:
         QCOMPARE(d->HareketTable.fieldValue(QStringLiteral("GirisMudahale")).toInt(), girisDamga);
     }
 
+    // Typing into the movement grid: moving from cell to cell keeps the editor, leaving the row
+    // writes it with the user's stamps read back into that row, and the grid is never reset.
+    void hareketGridKeepsItsEditor()
+    {
+        QVERIFY(sql(QStringLiteral("DELETE FROM personel")));
+        QVERIFY(sql(QStringLiteral("DELETE FROM Hareketler")));
+        QVERIFY(sql(QStringLiteral("INSERT INTO personel (ID, KartNo) VALUES (5, '005')")));
+        QVERIFY(sql(QStringLiteral("INSERT INTO Hareketler (id, PersonelID, Tarih, GirisSaat, CikisSaat) VALUES "
+                                   "(1, 5, '2024-03-04', '08:00', '17:00'), (2, 5, '2024-03-05', '08:00', '17:00')")));
+        auto d = bagli();
+        QVERIFY(d);
+        d->HareketIslemYaz(7);
+        DatasetModel &h = d->HareketTable;
+        DataGrid grid;
+        grid.setModel(&h);
+        DatasetNavigator nav;
+        nav.setDataset(&h);
+        nav.setGrid(&grid);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QSignalSpy resets(&h, &QAbstractItemModel::modelReset);
+        QTableView *v = grid.view();
+        const int giris = h.fieldIndex(QStringLiteral("GirisSaat")), cikis = h.fieldIndex(QStringLiteral("CikisSaat"));
+        auto editor = [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return v->indexWidget(v->currentIndex());
+        };
+        v->setCurrentIndex(grid.proxy()->index(0, giris));
+        v->edit(v->currentIndex());
+        QVERIFY(editor());
+        QVERIFY(h.setData(h.index(0, giris), QTime(8, 20)));
+        // The next cell of the row: the editor opens there and nothing was written or reset.
+        v->setCurrentIndex(grid.proxy()->index(0, cikis));
+        v->edit(v->currentIndex());
+        QVERIFY(editor());
+        QCOMPARE(deger(QStringLiteral("SELECT GirisMudahale FROM Hareketler WHERE id=1")).toInt(), 0);
+        // The next row: the first is written, its stamps come back into the grid.
+        v->setCurrentIndex(grid.proxy()->index(1, giris));
+        v->edit(v->currentIndex());
+        QVERIFY(editor());
+        QCOMPARE(
+            deger(QStringLiteral("SELECT concat(GirisSaat, '/', GirisMudahale) FROM Hareketler WHERE id=1")).toString(),
+            QStringLiteral("08:20:00/7"));
+        QCOMPARE(h.value(0, QStringLiteral("GirisMudahale")).toInt(), 7);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(m_mesajlar.isEmpty());
+    }
+
     void hareketInsertAndDelete()
     {
         QVERIFY(sql(QStringLiteral("DELETE FROM personel")));
@@ -391,10 +444,13 @@ private slots:
 
         // A failing child delete stops the row's delete.
         QVERIFY(sql(QStringLiteral("RENAME TABLE Gunluk_Ceza TO Gunluk_Ceza_x")));
-        QVERIFY(!d->GunTable.deleteRow(d->GunTable.locate(QStringLiteral("ID"), 2)));
+        QString neden;
+        QVERIFY(!d->GunTable.deleteRow(d->GunTable.locate(QStringLiteral("ID"), 2), &neden));
         QVERIFY(sql(QStringLiteral("RENAME TABLE Gunluk_Ceza_x TO Gunluk_Ceza")));
         QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM Gunluk_Hesap WHERE ID=2")).toInt(), 1);
-        QCOMPARE(m_mesajlar.size(), 1);
+        // The server's reason is the delete's answer, for the screen to show once.
+        QVERIFY2(neden.contains(QStringLiteral("gunluk_ceza"), Qt::CaseInsensitive), qPrintable(neden));
+        QVERIFY(m_mesajlar.isEmpty());
         // ... and keeps the child rows deleted before the failure.
         QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM Gunluk_Hesap_Bordrolar WHERE GunlukHesapID=2")).toInt(), 1);
         QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM Gunluk_Mola WHERE GunlukHesapID=2")).toInt(), 1);

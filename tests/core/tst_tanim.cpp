@@ -95,39 +95,61 @@ private slots:
             QVERIFY(!f.Navigator->dugme(d)->isHidden());
     }
 
-    // Typing a name into a new row, changing one and deleting one reach the table.
+    // A name typed into a new row: Kaydet writes it and the server's number comes back; Vazgeç
+    // takes the row away and nothing reaches the table.
+    void newRowTypedThen_data()
+    {
+        QTest::addColumn<int>("dugme");
+        QTest::addColumn<QStringList>("tablo");
+        QTest::newRow("Kaydet") << int(DatasetNavigator::Kaydet) << QStringList{"Merkez", "Fabrika", "Şube İzmir"};
+        QTest::newRow("Vazgeç") << int(DatasetNavigator::Vazgec) << QStringList{"Merkez", "Fabrika"};
+    }
+    void newRowTypedThen()
+    {
+        QFETCH(int, dugme);
+        QFETCH(QStringList, tablo);
+        TTanimForm f;
+        f.setTanimKaynak(m_sirketler.get());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QTest::mouseClick(f.Navigator->dugme(DatasetNavigator::Ekle), Qt::LeftButton);
+        auto *editor = hucreEditoru(f);
+        QVERIFY(editor);
+        editor->setText(QStringLiteral("Şube İzmir"));
+        // The button first closes the editor, so the typed name is in the row.
+        QTest::mouseClick(f.Navigator->dugme(DatasetNavigator::Dugme(dugme)), Qt::LeftButton);
+        QCOMPARE(gorunenAdlar(f), tablo);
+        QCOMPARE(adlar(), tablo);
+        if (dugme == DatasetNavigator::Kaydet)
+            QVERIFY(m_sirketler->fieldValue(QStringLiteral("id")).toInt() > 2);
+        f.reject();
+        QCOMPARE(adlar(), tablo);
+        QVERIFY(m_mesajlar.isEmpty());
+    }
+
+    // Changing a name in the grid and deleting a row reach the table.
     void editsReachTheTable()
     {
         TTanimForm f;
         f.setTanimKaynak(m_sirketler.get());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-
-        QTest::mouseClick(f.Navigator->dugme(DatasetNavigator::Ekle), Qt::LeftButton);
-        auto *editor = hucreEditoru(f);
-        QVERIFY(editor);
-        editor->setText(QStringLiteral("Şube İzmir"));
-        // The post button first closes the editor, so the typed name is written.
-        QTest::mouseClick(f.Navigator->dugme(DatasetNavigator::Kaydet), Qt::LeftButton);
-        QCOMPARE(adlar(), (QStringList{"Merkez", "Fabrika", "Şube İzmir"}));
-        const QVariant yeniId = m_sirketler->fieldValue(QStringLiteral("id"));
-        QVERIFY(yeniId.toInt() > 2); // the server's number comes back into the grid
-
-        // Changing a name in the grid.
         const int adi = m_sirketler->fieldIndex(QStringLiteral("Adi"));
         f.Grid->view()->setCurrentIndex(f.Grid->proxy()->index(0, adi));
         QCOMPARE(m_sirketler->currentRow(), 0);
         QTest::mouseClick(f.Navigator->dugme(DatasetNavigator::Duzenle), Qt::LeftButton);
-        editor = hucreEditoru(f);
+        QLineEdit *editor = hucreEditoru(f);
         QVERIFY(editor);
         editor->setText(QStringLiteral("Genel Müdürlük"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(adlar(), (QStringList{"Genel Müdürlük", "Fabrika", "Şube İzmir"}));
+        // The row is written when it is left, not at each cell.
+        QCOMPARE(adlar(), (QStringList{"Merkez", "Fabrika"}));
+        f.Grid->view()->setCurrentIndex(f.Grid->proxy()->index(1, adi));
+        QCOMPARE(adlar(), (QStringList{"Genel Müdürlük", "Fabrika"}));
 
         // Ctrl+Delete in the grid deletes the current row without a question.
-        f.Grid->view()->setCurrentIndex(f.Grid->proxy()->index(1, adi));
         QTest::keyClick(f.Grid->view(), Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(adlar(), (QStringList{"Genel Müdürlük", "Şube İzmir"}));
+        QCOMPARE(adlar(), (QStringList{"Genel Müdürlük"}));
         QVERIFY(m_mesajlar.isEmpty());
     }
 
@@ -141,11 +163,12 @@ private slots:
         QVERIFY(m_sirketler->setData(m_sirketler->index(m_sirketler->currentRow(), m_sirketler->fieldIndex("Adi")),
                                      QStringLiteral("Depo")));
         QCOMPARE(gorunenAdlar(ikinci), (QStringList{"Merkez", "Fabrika", "Depo"}));
+        QVERIFY(ikinci.Navigator->kaydet());
         QCOMPARE(adlar(), (QStringList{"Merkez", "Fabrika", "Depo"}));
     }
 
-    // A row added but never written goes with the form; a written one stays.
-    void closingDropsRowsNeverWritten()
+    // Closing the form writes the row being typed; a new row with nothing typed goes away.
+    void closingWritesTheTypedRow()
     {
         {
             TTanimForm f;
@@ -156,6 +179,12 @@ private slots:
         }
         QCOMPARE(m_sirketler->recordCount(), 2);
         QCOMPARE(adlar(), (QStringList{"Merkez", "Fabrika"}));
+        TTanimForm f;
+        f.setTanimKaynak(m_sirketler.get());
+        f.Navigator->ekle();
+        m_sirketler->setValue(m_sirketler->currentRow(), QStringLiteral("Adi"), QStringLiteral("Depo"));
+        f.reject();
+        QCOMPARE(adlar(), (QStringList{"Merkez", "Fabrika", "Depo"}));
     }
 
     // A write the server refuses is shown and the row keeps its old value.

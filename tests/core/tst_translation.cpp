@@ -2,6 +2,7 @@
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/FormBase.h"
 #include "tests/support/Dosya.h"
 
@@ -57,6 +58,9 @@ public:
         model->setHorizontalHeaderLabels({"Kod", "Adı"});
         izgara->setModel(model);
         izgara->setProperty("sutunAdlari", QStringList{"KodSutun", "AdSutun"});
+        // The data grid's columns come from its description, whether a model is bound or not.
+        kisiler = ad<DataGrid>(new DataGrid(this), "KisiGrid");
+        kisiler->setColumns({GridColumn("KartNo", "Kart No"), GridColumn("Adi", "Adı")});
         adsiz = new QPushButton("Adsız", this);
         // A child dialog is a form of its own: its components are not this form's.
         auto *cocuk = new QDialog(this);
@@ -79,6 +83,7 @@ public:
     QMenu *menu;
     QAction *sil;
     QTableView *izgara;
+    DataGrid *kisiler;
 };
 
 // The translated text of a component, by the key that names it in the language file.
@@ -100,6 +105,8 @@ QString metin(DenemeForm &f, const QString &anahtar)
         {"SilItem", [&] { return f.sil->text(); }},
         {"KodSutun", [&] { return m->headerData(0, Qt::Horizontal).toString(); }},
         {"AdSutun", [&] { return m->headerData(1, Qt::Horizontal).toString(); }},
+        {"KisiGridKartNo", [&] { return f.kisiler->columns().at(0).caption; }},
+        {"KisiGridAdi", [&] { return f.kisiler->columns().at(1).caption; }},
         {"CocukButon", [&] { return f.cocukDugme->text(); }},
     };
     return metinler.value(anahtar, [&] { return QStringLiteral("<no such key>"); })();
@@ -113,7 +120,8 @@ const QList<QPair<QString, QString>> &tasarim()
         {"GenelBox", "Genel"},     {"AktifCheck", "Aktif"},   {"GenelSayfa", "Genel Bilgiler"},
         {"TurGrup0", "Giriş"},     {"TurGrup1", "Çıkış"},     {"DurumCombo1", "Açık"},
         {"DurumCombo2", "Kapalı"}, {"DosyaItem", "Dosya"},    {"SilItem", "Sil"},
-        {"KodSutun", "Kod"},       {"AdSutun", "Adı"},
+        {"KodSutun", "Kod"},       {"AdSutun", "Adı"},        {"KisiGridKartNo", "Kart No"},
+        {"KisiGridAdi", "Adı"},
     };
     return liste;
 }
@@ -183,6 +191,8 @@ private slots:
                                    << "Delete";
         QTest::newRow("grid column") << "AdSutun"
                                      << "Name";
+        QTest::newRow("data grid column") << "KisiGridAdi"
+                                          << "Name";
     }
     // A language file translates the form's caption and each kind of component; the others
     // keep their design.

@@ -86,9 +86,91 @@ private slots:
         QCOMPARE(count(), 3);
         QCOMPARE(count(QStringLiteral("ID=2")), 0);
         QCOMPARE(k.recordCount(), 3);
-        // Editing through the grid interface writes at once.
-        QVERIFY(k.setData(k.index(0, k.fieldIndex(QStringLiteral("KartNo"))), QStringLiteral("100")));
-        QCOMPARE(count(QStringLiteral("KartNo='100' and ID=1")), 1);
+        // The key is the server's: a grid cannot edit it.
+        QVERIFY(!(k.flags(k.index(0, k.fieldIndex(QStringLiteral("ID")))) & Qt::ItemIsEditable));
+        QVERIFY(k.flags(k.index(0, k.fieldIndex(QStringLiteral("Adi")))) & Qt::ItemIsEditable);
+    }
+
+    // Cells typed through the grid stay in their row; the row is written once, when it is left,
+    // and read back from the server.
+    void rowIsWrittenWhenLeft()
+    {
+        QVERIFY(run(QStringLiteral("alter table kisi add Damga varchar(10) not null default 'sunucu'")));
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        QVERIFY(k.open());
+        QSignalSpy resets(&k, &QAbstractItemModel::modelReset);
+        QVERIFY(k.setData(k.index(0, k.fieldIndex(QStringLiteral("KartNo"))), QStringLiteral("101")));
+        QVERIFY(k.setData(k.index(0, k.fieldIndex(QStringLiteral("Adi"))), QStringLiteral("Veli")));
+        QVERIFY(k.isModified(0));
+        QCOMPARE(count(QStringLiteral("ID=1 and KartNo='001' and Adi='Ali'")), 1);
+        QVERIFY(k.setCurrentRow(1));
+        QCOMPARE(count(QStringLiteral("ID=1 and KartNo='101' and Adi='Veli'")), 1);
+        QVERIFY(!k.isPending(0));
+
+        // A new row gets its key and the server's default when it is left.
+        const int r = k.appendRow();
+        QCOMPARE(k.currentRow(), r);
+        QVERIFY(k.setData(k.index(r, k.fieldIndex(QStringLiteral("Adi"))), QStringLiteral("Zeynep")));
+        QVERIFY(k.value(r, QStringLiteral("Damga")).isNull());
+        QVERIFY(k.setCurrentRow(0));
+        QVERIFY(k.value(r, QStringLiteral("ID")).toInt() > 3);
+        QCOMPARE(k.value(r, QStringLiteral("Damga")).toString(), QStringLiteral("sunucu"));
+        QCOMPARE(count(QStringLiteral("Adi='Zeynep'")), 1);
+        QCOMPARE(resets.count(), 0);
+
+        // A new row left with nothing typed goes away without a write.
+        const int bos = k.appendRow();
+        QCOMPARE(k.appendRow(), bos); // still the same empty row
+        QVERIFY(k.setCurrentRow(0));
+        QCOMPARE(k.recordCount(), 4);
+        QCOMPARE(count(), 4);
+    }
+
+    // Vazgeç puts a row back as it was and takes a new row away; nothing reaches the table.
+    void cancelUndoesTheRow()
+    {
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        QVERIFY(k.open());
+        const int r = k.appendRow();
+        k.setValue(r, QStringLiteral("KartNo"), QStringLiteral("009"));
+        k.setValue(r, QStringLiteral("Adi"), QStringLiteral("Yeni"));
+        k.cancel(r);
+        QCOMPARE(k.recordCount(), 3);
+        QCOMPARE(count(), 3);
+        QCOMPARE(k.currentRow(), 2);
+        k.setValue(1, QStringLiteral("Adi"), QStringLiteral("Başka"));
+        k.cancel(1);
+        QCOMPARE(k.value(1, QStringLiteral("Adi")).toString(), QStringLiteral("Ayşe"));
+        QVERIFY(!k.hasPending());
+        QVERIFY(k.setCurrentRow(0));
+        QCOMPARE(count(QStringLiteral("Adi='Ayşe'")), 1);
+    }
+
+    // A write the server refuses keeps the row as typed and current, says why, and goes through
+    // once corrected.
+    void refusedPostKeepsTheRow()
+    {
+        QVERIFY(run(QStringLiteral("alter table kisi add unique key (KartNo)")));
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        QVERIFY(k.open());
+        QSignalSpy failed(&k, &DatasetModel::postFailed);
+        QVERIFY(k.setData(k.index(0, k.fieldIndex(QStringLiteral("KartNo"))), QStringLiteral("002")));
+        QVERIFY(!k.setCurrentRow(2));
+        QCOMPARE(k.currentRow(), 0);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY2(failed.at(0).at(1).toString().contains(QStringLiteral("Duplicate")),
+                 qPrintable(failed.at(0).at(1).toString()));
+        QCOMPARE(k.value(0, QStringLiteral("KartNo")).toString(), QStringLiteral("002"));
+        QVERIFY(k.isModified(0));
+        // An explicit post answers the reason and does not signal it again.
+        QString error;
+        QVERIFY(!k.post(0, &error));
+        QVERIFY(error.contains(QStringLiteral("Duplicate")));
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(k.appendRow() < 0);
+        k.setValue(0, QStringLiteral("KartNo"), QStringLiteral("005"));
+        QVERIFY(k.setCurrentRow(2));
+        QCOMPARE(count(QStringLiteral("ID=1 and KartNo='005'")), 1);
     }
 
     void updateStatementsWithOldValues()
@@ -119,17 +201,23 @@ private slots:
         DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
         QVERIFY(k.open());
         int afterPosts = 0;
-        k.beforePost = [](DatasetModel &m, int row) {
-            if (m.value(row, QStringLiteral("KartNo")).toString().isEmpty())
+        k.beforePost = [](DatasetModel &m, int row, QString *reason) {
+            if (m.value(row, QStringLiteral("KartNo")).toString().isEmpty()) {
+                *reason = QStringLiteral("Kart numarası boş olamaz.");
                 return false;
+            }
             m.setValue(row, QStringLiteral("Adi"),
                        m.value(row, QStringLiteral("KartNo")).toString() + QStringLiteral("-ad"));
             return true;
         };
         k.afterPost = [&](DatasetModel &, int) { ++afterPosts; };
-        k.beforeDelete = [](DatasetModel &m, int row) { return m.value(row, QStringLiteral("ID")).toInt() != 1; };
+        k.beforeDelete = [](DatasetModel &m, int row, QString *) {
+            return m.value(row, QStringLiteral("ID")).toInt() != 1;
+        };
         k.setValue(1, QStringLiteral("KartNo"), QString());
-        QVERIFY(!k.post(1));
+        QString reason;
+        QVERIFY(!k.post(1, &reason));
+        QCOMPARE(reason, QStringLiteral("Kart numarası boş olamaz."));
         QCOMPARE(count(QStringLiteral("ID=2 and KartNo='002'")), 1);
         k.cancel(1);
         QCOMPARE(k.value(1, QStringLiteral("KartNo")).toString(), QStringLiteral("002"));
@@ -137,7 +225,8 @@ private slots:
         QVERIFY(k.post(1));
         QCOMPARE(count(QStringLiteral("ID=2 and Adi='777-ad'")), 1);
         QCOMPARE(afterPosts, 1);
-        QVERIFY(!k.deleteRow(0));
+        QVERIFY(!k.deleteRow(0, &reason));
+        QCOMPARE(reason, QStringLiteral("Silme iptal edildi.")); // a hook without a reason
         QCOMPARE(count(QStringLiteral("ID=1")), 1);
         QVERIFY(k.deleteRow(2));
     }
@@ -162,8 +251,137 @@ private slots:
         QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select PersonelID from hareket where Not_='yeni'")).toInt(), 2);
         kisi.setCurrentRow(2);
         QCOMPARE(har.recordCount(), 0);
+        // A detail row needs a saved master row.
+        QVERIFY(har.canAppend());
+        const int yeni = kisi.appendRow();
+        QVERIFY(!har.canAppend());
+        QCOMPARE(har.appendRow(), -1);
+        kisi.setValue(yeni, QStringLiteral("KartNo"), QStringLiteral("044"));
+        QVERIFY(kisi.post(yeni));
+        QVERIFY(har.canAppend());
         kisi.close();
         QCOMPARE(har.recordCount(), 0);
+    }
+
+    // A detail shown by no grid only notes the master's moves; once shown it reads one time,
+    // for the master's key of that moment.
+    void deferredDetailReadsWhenShown()
+    {
+        DatasetModel kisi(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        DatasetModel har(QStringLiteral("HareketTable"), conn(), QStringLiteral("select * from hareket order by ID"));
+        har.setMaster(&kisi, QStringLiteral("ID"), QStringLiteral("PersonelID"));
+        har.setDeferred(true);
+        QVERIFY(kisi.open());
+        QVERIFY(har.open());
+        QCOMPARE(har.recordCount(), 5);
+        QSignalSpy resets(&har, &QAbstractItemModel::modelReset);
+        kisi.setCurrentRow(1);
+        kisi.setCurrentRow(2);
+        kisi.setCurrentRow(1);
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(har.isStale());
+        har.setShown(true);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(har.recordCount(), 2);
+        kisi.setCurrentRow(0); // shown: follows at once
+        QCOMPARE(resets.count(), 2);
+        QCOMPARE(har.recordCount(), 5);
+        har.setShown(false);
+        kisi.setCurrentRow(1);
+        kisi.setCurrentRow(0); // back to the key it holds: nothing to read
+        har.setShown(true);
+        QCOMPARE(resets.count(), 2);
+        QVERIFY(!har.isStale());
+    }
+
+    // A large result is read in chunks as a view scrolls; code that needs every row asks for it.
+    void fetchesInChunks()
+    {
+        QString values;
+        for (int i = 0; i < 2500; ++i)
+            values += QStringLiteral("%1(3,'10:00:00','n%2')").arg(i ? QStringLiteral(",") : QString()).arg(i);
+        QVERIFY(run(QStringLiteral("insert into hareket (PersonelID, Saat, Not_) values ") + values));
+        DatasetModel har(QStringLiteral("HareketTable"), conn(),
+                         QStringLiteral("select * from hareket where PersonelID = 3 order by ID"));
+        har.setFetchSize(1000);
+        QVERIFY(har.open());
+        QCOMPARE(har.recordCount(), 1000);
+        QVERIFY(har.canFetchMore());
+        QSignalSpy inserted(&har, &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(&har, &QAbstractItemModel::modelReset);
+        har.fetchMore();
+        QCOMPARE(har.recordCount(), 2000);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(har.locate(QStringLiteral("Not_"), QStringLiteral("n2400")), 2400);
+        QVERIFY(!har.canFetchMore());
+        QCOMPARE(har.recordCount(), 2500);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(har.value(2499, QStringLiteral("Not_")).toString(), QStringLiteral("n2499"));
+    }
+
+    void sqlFilters_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QStringList>("expected");
+        using F = DatasetModel::SqlFilter;
+        QTest::newRow("contains, Turkish case")
+            << "grid" << int(F::Contains) << "AYŞ" << QVariantList{} << QStringList{"002"};
+        QTest::newRow("contains, percent is literal")
+            << "grid" << int(F::Contains) << "%" << QVariantList{} << QStringList{};
+        QTest::newRow("one of") << "grid" << int(F::OneOf) << "" << QVariantList{1, 3} << QStringList{"001", "003"};
+        QTest::newRow("one of nothing") << "grid" << int(F::OneOf) << "" << QVariantList{} << QStringList{};
+        QTest::newRow("condition") << "secim" << int(F::Condition) << "" << QVariantList{"002", "003"}
+                                   << QStringList{"002", "003"};
+    }
+    void sqlFilters()
+    {
+        QFETCH(QString, group);
+        QFETCH(int, kind);
+        QFETCH(QString, text);
+        QFETCH(QVariantList, values);
+        QFETCH(QStringList, expected);
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        QVERIFY(k.open());
+        DatasetModel::SqlFilter f;
+        f.kind = DatasetModel::SqlFilter::Kind(kind);
+        f.expression = kind == DatasetModel::SqlFilter::OneOf ? QStringLiteral("`ID`") : QStringLiteral("`Adi`");
+        f.text = text;
+        f.values = values;
+        f.condition = QStringLiteral("`KartNo` BETWEEN ? AND ?");
+        QString error;
+        QVERIFY2(k.setSqlFilters(group, {f}, &error), qPrintable(error));
+        QStringList cards;
+        for (int r = 0; r < k.recordCount(); ++r)
+            cards << k.value(r, QStringLiteral("KartNo")).toString();
+        QCOMPARE(cards, expected);
+        QVERIFY(k.setSqlFilters(group, {}));
+        QCOMPARE(k.recordCount(), 3);
+    }
+
+    // The grid's sort goes into the SQL in place of its own ORDER BY, before its LIMIT, and
+    // together with a detail's link; "" gives the SQL's own order back.
+    void sqlOrder()
+    {
+        DatasetModel kisi(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        DatasetModel har(QStringLiteral("HareketTable"), conn(),
+                         QStringLiteral("select * from hareket\r\n order by ID\r\nlimit 3"));
+        har.setMaster(&kisi, QStringLiteral("ID"), QStringLiteral("PersonelID"));
+        QVERIFY(kisi.open());
+        QVERIFY(har.open());
+        auto saatler = [&] {
+            QStringList l;
+            for (int r = 0; r < har.recordCount(); ++r)
+                l << har.value(r, QStringLiteral("Saat")).toString();
+            return l;
+        };
+        QCOMPARE(saatler(), (QStringList{"08:00:00", "08:01:00", "08:02:00"}));
+        QVERIFY(har.setSqlOrder(QStringLiteral("`Saat` DESC")));
+        QCOMPARE(saatler(), (QStringList{"08:04:00", "08:03:00", "08:02:00"}));
+        QVERIFY(har.setSqlOrder(QString()));
+        QCOMPARE(saatler(), (QStringList{"08:00:00", "08:01:00", "08:02:00"}));
     }
 
     void refreshKeepsCurrentRecord()

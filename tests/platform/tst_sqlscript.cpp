@@ -66,6 +66,27 @@ private slots:
         QCOMPARE(Db::addCondition(sql, QStringLiteral("c = ?")).simplified(), expected.simplified());
     }
 
+    void withOrderBy_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none") << "select * from t where a = 1"
+                              << "select * from t where a = 1 ORDER BY `Adi` DESC";
+        QTest::newRow("replaced, limit kept") << "select * from t\r\n order by Tarih, Saat\r\nlimit 100"
+                                              << "select * from t ORDER BY `Adi` DESC limit 100";
+        QTest::newRow("before limit") << "select * from t limit 5"
+                                      << "select * from t ORDER BY `Adi` DESC limit 5";
+        QTest::newRow("order inside a subquery stays")
+            << "select * from t where id in (select id from u order by id limit 3)"
+            << "select * from t where id in (select id from u order by id limit 3) ORDER BY `Adi` DESC";
+    }
+    void withOrderBy()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(Db::withOrderBy(sql, QStringLiteral("`Adi` DESC")).simplified(), expected.simplified());
+    }
+
     void parameters()
     {
         QStringList names;

@@ -1,0 +1,338 @@
+// The grid over a dataset: the column description, the filter row and the header's sort in the
+// dataset's SQL, details that read only while shown, and the navigator's row-level editing.
+#include "platform/db/DatasetModel.h"
+#include "platform/db/SqlScript.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetNavigator.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+class TestDatasetGrid : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    QList<Mesaj::Istek> m_mesajlar;
+
+    bool run(const QString &sql) { return Db::execScript(m_db->db(), sql); }
+    QString conn() const { return m_db->connectionName(); }
+    int count(const QString &where)
+    {
+        return Db::scalar(m_db->db(), QStringLiteral("select count(*) from kisi where ") + where).toInt();
+    }
+    // What the grid shows, row by row: the shown columns' texts joined by '|'.
+    static QStringList shown(DataGrid &g)
+    {
+        QStringList rows;
+        for (int r = 0; r < g.shownRowCount(); ++r) {
+            QStringList cells;
+            for (int c : g.shownColumns()) {
+                const QModelIndex i = g.proxy()->index(r, c);
+                const QVariant check = i.data(Qt::CheckStateRole);
+                cells << (check.isValid()
+                              ? (check.toInt() == Qt::Checked ? QStringLiteral("[x]") : QStringLiteral("[ ]"))
+                              : i.data().toString());
+            }
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+    static QStringList captions(DataGrid &g)
+    {
+        QStringList l;
+        for (int c : g.shownColumns())
+            l << g.proxy()->headerData(c, Qt::Horizontal).toString();
+        return l;
+    }
+    static GridColumns kisiSutunlari(DatasetModel *gruplar)
+    {
+        return {GridColumn("KartNo", "Kart No").readOnly(),
+                GridColumn("Adi", "Adı"),
+                GridColumn("Grup", "Grubu").lookup(gruplar, "ID", "Adi"),
+                GridColumn("Giris", "Giriş").formatted(ColumnFormat::Date),
+                GridColumn("Sure", "Süre").formatted(ColumnFormat::Minutes),
+                GridColumn("Aktif", "Aktif").formatted(ColumnFormat::Tick),
+                GridColumn("Durum", "Durum").lookup({{1, "Çalışıyor"}, {2, "Ayrıldı"}})};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Empty);
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
+            m_mesajlar << i;
+            return Mesaj::Tamam;
+        });
+    }
+    void cleanupTestCase()
+    {
+        Mesaj::setInterceptor({});
+        DosyaSecimi::setInterceptor({});
+    }
+    void init()
+    {
+        m_mesajlar.clear();
+        QVERIFY(run(QStringLiteral("drop table if exists kisi, grup, hareket")));
+        QVERIFY(run(QStringLiteral("create table grup (ID int primary key, Adi varchar(20))")));
+        QVERIFY(run(QStringLiteral(
+            "create table kisi (ID int auto_increment primary key, KartNo varchar(10) unique, Adi varchar(20), "
+            "Grup int, Giris date, Sure int, Aktif tinyint, Durum int)")));
+        QVERIFY(run(QStringLiteral("create table hareket (ID int auto_increment primary key, PersonelID int, Saat "
+                                   "varchar(8))")));
+        QVERIFY(run(QStringLiteral("insert into grup values (1, 'Merkez'), (2, 'Fabrika')")));
+        QVERIFY(run(QStringLiteral(
+            "insert into kisi values (1, '001', 'Cem', 1, '2024-03-05', 90, 1, 1), (2, '002', 'Çağla', 2, "
+            "'2023-11-20', 485, 0, 2), (3, '003', 'Ayşe', 2, '2024-03-17', 5, 1, 1)")));
+        QVERIFY(run(QStringLiteral(
+            "insert into hareket (PersonelID, Saat) values (1, '08:00'), (1, '17:00'), (2, '09:00'), (3, '07:30')")));
+    }
+
+    // The description decides the columns, their order, captions and shown texts; keys and
+    // read-only columns cannot be edited; the export writes what the grid shows.
+    void columnDescription()
+    {
+        DatasetModel gruplar("GrupTable", conn(), "select * from grup order by ID");
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(gruplar.open());
+        DataGrid g;
+        g.setObjectName("KisiGrid");
+        g.setColumns(kisiSutunlari(&gruplar));
+        g.setModel(&kisi);
+        QVERIFY(kisi.open()); // fields that come after the description are placed all the same
+        QCOMPARE(captions(g), (QStringList{"Kart No", "Adı", "Grubu", "Giriş", "Süre", "Aktif", "Durum"}));
+        QCOMPARE(shown(g), (QStringList{"001|Cem|Merkez|05.03.2024|01:30|[x]|Çalışıyor",
+                                        "002|Çağla|Fabrika|20.11.2023|08:05|[ ]|Ayrıldı",
+                                        "003|Ayşe|Fabrika|17.03.2024|00:05|[x]|Çalışıyor"}));
+        QCOMPARE(g.columnKey(0), QStringLiteral("KisiGridKartNo"));
+        g.setColumnCaption(1, QStringLiteral("Name"));
+        QCOMPARE(captions(g).at(1), QStringLiteral("Name"));
+
+        auto flags = [&](const char *field) { return g.proxy()->index(0, kisi.fieldIndex(field)).flags(); };
+        QVERIFY(!(flags("KartNo") & Qt::ItemIsEditable));
+        QVERIFY(flags("Adi") & Qt::ItemIsEditable);
+        QVERIFY(flags("Aktif") & Qt::ItemIsUserCheckable);
+        QVERIFY(!(kisi.flags(kisi.index(0, kisi.fieldIndex("ID"))) & Qt::ItemIsEditable));
+        // A tick is edited by its check box and stays in the row until the row is posted.
+        QVERIFY(g.proxy()->setData(g.proxy()->index(1, kisi.fieldIndex("Aktif")), Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(kisi.value(1, "Aktif").toInt(), 1);
+        QVERIFY(kisi.post(1));
+        QCOMPARE(count("ID=2 and Aktif=1"), 1);
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath("kisiler.txt");
+        DosyaSecimi::setInterceptor([&](const DosyaSecimi::Istek &i) {
+            DosyaSecimi::Sonuc s;
+            if (i.tur == DosyaSecimi::Kaydet)
+                s.yollar << file;
+            return s;
+        });
+        g.exportDialog();
+        DosyaSecimi::setInterceptor({});
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.at(0), QStringLiteral("Kart No\tName\tGrubu\tGiriş\tSüre\tAktif\tDurum"));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("001\tCem\tMerkez\t05.03.2024\t01:30")),
+                 qPrintable(lines.at(1)));
+    }
+
+    // The filter row of a grid over a dataset narrows the dataset in SQL, matching the shown
+    // texts (formats and lookups), and keeps its editors across the re-reads.
+    void filterRowGoesToSql_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("Turkish case") << "Adi"
+                                      << "ÇAĞ" << QStringList{"Çağla"};
+        QTest::newRow("date as shown") << "Giris"
+                                       << "03.2024" << QStringList{"Cem", "Ayşe"};
+        QTest::newRow("minutes as shown") << "Sure"
+                                          << "08:" << QStringList{"Çağla"};
+        QTest::newRow("lookup from a dataset") << "Grup"
+                                               << "fab" << QStringList{"Çağla", "Ayşe"};
+        QTest::newRow("lookup from a list") << "Durum"
+                                            << "ayrı" << QStringList{"Çağla"};
+        QTest::newRow("lookup that matches nothing") << "Grup"
+                                                     << "yok" << QStringList{};
+        QTest::newRow("percent is a character") << "Adi"
+                                                << "%" << QStringList{};
+    }
+    void filterRowGoesToSql()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        DatasetModel gruplar("GrupTable", conn(), "select * from grup order by ID");
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(gruplar.open());
+        QVERIFY(kisi.open());
+        DataGrid g;
+        g.setColumns(kisiSutunlari(&gruplar));
+        g.setModel(&kisi);
+        QLineEdit *edit = g.filterEdit(kisi.fieldIndex(field));
+        QVERIFY(edit);
+        QSignalSpy resets(&kisi, &QAbstractItemModel::modelReset);
+        edit->setText(text);
+        QCOMPARE(resets.count(), 1); // read again, in SQL
+        QStringList got;
+        for (int r = 0; r < kisi.recordCount(); ++r)
+            got << kisi.value(r, "Adi").toString();
+        QCOMPARE(got, names);
+        QCOMPARE(g.shownRowCount(), int(names.size()));
+        QCOMPARE(g.filterEdit(kisi.fieldIndex(field)), edit);
+        QVERIFY(m_mesajlar.isEmpty());
+        g.clearFilters();
+        QCOMPARE(kisi.recordCount(), 3);
+    }
+
+    // A click on a header sorts in SQL, in Turkish order (Ç after C); a second click reverses.
+    void headerSortsInSql()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(kisi.open());
+        DataGrid g;
+        g.setModel(&kisi);
+        g.view()->sortByColumn(kisi.fieldIndex("Adi"), Qt::AscendingOrder);
+        auto adlar = [&] {
+            QStringList l;
+            for (int r = 0; r < g.shownRowCount(); ++r)
+                l << g.proxy()->index(r, kisi.fieldIndex("Adi")).data().toString();
+            return l;
+        };
+        QCOMPARE(adlar(), (QStringList{"Ayşe", "Cem", "Çağla"}));
+        QCOMPARE(kisi.sqlOrder(), QStringLiteral("`Adi`"));
+        g.view()->sortByColumn(kisi.fieldIndex("Adi"), Qt::DescendingOrder);
+        QCOMPARE(adlar(), (QStringList{"Çağla", "Cem", "Ayşe"}));
+    }
+
+    // Bound to a second grid (or the same one again), Ctrl+Delete still deletes the row.
+    void navigatorBoundTwiceStillDeletes()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(kisi.open());
+        QWidget w;
+        auto *g = new DataGrid(&w);
+        g->setModel(&kisi);
+        DatasetNavigator nav(&w);
+        nav.setDataset(&kisi);
+        nav.setGrid(g);
+        nav.setGrid(g);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        g->view()->setFocus();
+        g->view()->setCurrentIndex(g->proxy()->index(1, 1));
+        QTest::keyClick(g->view(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(count("1"), 2);
+        QCOMPARE(count("ID=2"), 0);
+    }
+
+    // Leaving a row the server refuses: one box with the server's text, and the grid stays on
+    // the row as typed, for correction.
+    void refusedPostIsShownAndTheRowKept()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(kisi.open());
+        DataGrid g;
+        g.setModel(&kisi);
+        DatasetNavigator nav;
+        nav.setDataset(&kisi);
+        nav.setGrid(&g);
+        const int kart = kisi.fieldIndex("KartNo");
+        g.view()->setCurrentIndex(g.proxy()->index(0, kart));
+        QVERIFY(g.proxy()->setData(g.proxy()->index(0, kart), QStringLiteral("003")));
+        QVERIFY(nav.dugme(DatasetNavigator::Kaydet)->isEnabled());
+        g.view()->setCurrentIndex(g.proxy()->index(2, kart));
+        QCOMPARE(m_mesajlar.size(), 1);
+        QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("Duplicate entry '003'")),
+                 qPrintable(m_mesajlar[0].metin));
+        QCOMPARE(g.view()->currentIndex().row(), 0);
+        QCOMPARE(kisi.currentRow(), 0);
+        QCOMPARE(kisi.value(0, "KartNo").toString(), QStringLiteral("003"));
+        QCOMPARE(count("ID=1 and KartNo='001'"), 1);
+        // Corrected, the row goes through when it is left.
+        QVERIFY(g.proxy()->setData(g.proxy()->index(0, kart), QStringLiteral("009")));
+        g.view()->setCurrentIndex(g.proxy()->index(2, kart));
+        QCOMPARE(count("ID=1 and KartNo='009'"), 1);
+        QCOMPARE(m_mesajlar.size(), 1);
+    }
+
+    // A detail's Ekle is off while the master row is new and unsaved.
+    void detailAddWaitsForTheMaster()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        DatasetModel har("HareketTable", conn(), "select * from hareket order by ID");
+        har.setMaster(&kisi, "ID", "PersonelID");
+        QVERIFY(kisi.open());
+        QVERIFY(har.open());
+        DatasetNavigator kisiNav, harNav;
+        kisiNav.setDataset(&kisi);
+        harNav.setDataset(&har);
+        QToolButton *harEkle = harNav.dugme(DatasetNavigator::Ekle);
+        QVERIFY(harEkle->isEnabled());
+        kisiNav.ekle();
+        QVERIFY(!harEkle->isEnabled());
+        harNav.ekle();
+        QCOMPARE(har.recordCount(), 0);
+        kisi.setValue(kisi.currentRow(), "KartNo", QStringLiteral("044"));
+        QVERIFY(kisiNav.kaydet());
+        QVERIFY(harEkle->isEnabled());
+        harNav.ekle();
+        har.setValue(har.currentRow(), "Saat", QStringLiteral("10:00"));
+        QVERIFY(harNav.kaydet());
+        QCOMPARE(Db::scalar(m_db->db(), "select k.KartNo from hareket h join kisi k on k.ID = h.PersonelID "
+                                        "where h.Saat = '10:00'")
+                     .toString(),
+                 QStringLiteral("044"));
+        // Rights can keep it off.
+        harNav.setIzinler(false, true, true);
+        QVERIFY(!harEkle->isEnabled());
+    }
+
+    // A detail grid on a page not shown does not read as the master moves; shown, it reads once.
+    void hiddenDetailGridWaits()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        DatasetModel har("HareketTable", conn(), "select * from hareket order by ID");
+        har.setMaster(&kisi, "ID", "PersonelID");
+        QVERIFY(kisi.open());
+        QVERIFY(har.open());
+        QTabWidget sayfalar;
+        auto *kisiGrid = new DataGrid;
+        auto *harGrid = new DataGrid;
+        kisiGrid->setModel(&kisi);
+        harGrid->setModel(&har);
+        sayfalar.addTab(kisiGrid, "Kişiler");
+        sayfalar.addTab(harGrid, "Hareketler");
+        sayfalar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sayfalar));
+        QVERIFY(har.isDeferred());
+        QSignalSpy resets(&har, &QAbstractItemModel::modelReset);
+        for (int r : {1, 2, 1, 2})
+            kisi.setCurrentRow(r);
+        QCOMPARE(resets.count(), 0);
+        sayfalar.setCurrentIndex(1);
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(harGrid->shownRowCount(), 1);
+        QCOMPARE(har.value(0, "Saat").toString(), QStringLiteral("07:30"));
+        kisi.setCurrentRow(0); // shown: follows at once, and the grid keeps its filter editors
+        QLineEdit *edit = harGrid->filterEdit(0);
+        kisi.setCurrentRow(1);
+        QCOMPARE(resets.count(), 3);
+        QCOMPARE(harGrid->filterEdit(0), edit);
+    }
+};
+
+QTEST_MAIN(TestDatasetGrid)
+#include "tst_datasetgrid.moc"

@@ -398,3 +398,38 @@ bool TPersonelSecimForm::sec(QWidget *parent, int listeTipi, QString *liste, QLi
     PersonelSecimForm = nullptr;
     return tamam;
 }
+
+namespace PersonelSecimi {
+
+namespace {
+Interceptor &interceptor()
+{
+    static Interceptor i;
+    return i;
+}
+} // namespace
+
+void setInterceptor(Interceptor i)
+{
+    interceptor() = std::move(i);
+}
+
+bool sec(QWidget *parent, int listeTipi, QString *liste, QList<qint64> *idler)
+{
+    if (!interceptor())
+        return TPersonelSecimForm::sec(parent, listeTipi, liste, idler);
+    if (liste)
+        liste->clear();
+    if (idler)
+        idler->clear();
+    const Sonuc s = interceptor()({listeTipi});
+    if (!s.tamam)
+        return false;
+    if (liste)
+        *liste = listeTipi == 1 ? TPersonelSecimForm::KartListesi(s.kartlar) : TPersonelSecimForm::IdListesi(s.idler);
+    if (idler)
+        *idler = s.idler;
+    return true;
+}
+
+} // namespace PersonelSecimi

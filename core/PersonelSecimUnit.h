@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <functional>
 
 class DataGrid;
 class DatasetModel;
@@ -27,6 +28,7 @@ public:
     QString metin() const;
 signals:
     void degisti();
+
 private:
     void yaz();
     QToolButton *m_dugme = nullptr;
@@ -41,10 +43,10 @@ class PersonelSecimFiltresi : public QSortFilterProxyModel
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
     struct Kosullar {
-        QString kartindan, kartina; // applied only when both are given
+        QString kartindan, kartina;                  // applied only when both are given
         QList<QPair<QString, QList<qint64>>> kodlar; // column -> allowed ids (an OR group each)
-        QString arama;              // taken as typed; ignored when blank
-        bool kartSecimi = false;    // when set, only `kartlar` counts
+        QString arama;                               // taken as typed; ignored when blank
+        bool kartSecimi = false;                     // when set, only `kartlar` counts
         QStringList kartlar;
     };
     void setKosullar(const Kosullar &k);
@@ -110,3 +112,29 @@ private:
 
 // The instance while a caller has the dialog open.
 extern TPersonelSecimForm *PersonelSecimForm;
+
+// The one entry through which screens let the user pick persons (the dialog above), which tests
+// and unattended runs can answer instead of a window (like Mesaj::setInterceptor):
+//
+//   QString liste;                    // "('12','15')" (ListeTipi 0) or "1001,1002" (1)
+//   QList<qint64> idler;              // the same persons' ids
+//   if (PersonelSecimi::sec(this, 0, &liste, &idler)) ...
+//
+//   PersonelSecimi::setInterceptor([](const PersonelSecimi::Istek &) {
+//       return PersonelSecimi::Sonuc{true, {12, 15}, {}};
+//   });
+namespace PersonelSecimi {
+struct Istek {
+    int listeTipi = 0;
+};
+struct Sonuc {
+    bool tamam = false;    // "Tamam" pressed
+    QList<qint64> idler;   // the persons chosen
+    QList<qint64> kartlar; // their card numbers (for ListeTipi 1)
+};
+// Clears the outputs, opens the dialog modally (or asks the interceptor) and on "Tamam" fills
+// them; false when cancelled.
+bool sec(QWidget *parent, int listeTipi, QString *liste, QList<qint64> *idler = nullptr);
+using Interceptor = std::function<Sonuc(const Istek &)>;
+void setInterceptor(Interceptor interceptor);
+} // namespace PersonelSecimi

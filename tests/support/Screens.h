@@ -1,0 +1,9 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// Saves grab() of a form to build/screens/<name>.png (the form's objectName when no name is
+// given), for a person to look at; never compared pixel by pixel. A form not shown yet is shown
+// first and waited for. Answers the file's path ("" when it could not be written).
+QString saveScreenshot(QWidget *form, const QString &name = QString());

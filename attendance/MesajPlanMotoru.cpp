@@ -31,17 +31,19 @@ bool Devamsiz(const PuantajKurallari &k, const PersonelVerisi &v, int vardiyaGru
 struct GecErken {
     int gec = 0;
     int erken = 0;
+    int cikis = -1; // the last exit as a time of day
 };
 
 // Late and early minutes against the daily shift that the first entry falls into.
-GecErken GecErkenBul(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris, int giris, int cikis)
+GecErken GecErkenBul(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris, int giris, const QVector<int> &cikislar)
 {
+    GecErken s;
     VardiyaBilgisi vardiya;
     if (!VardiyaBul(k, vardiyaGrubu, ilkGiris, giris, vardiya))
-        return {};
+        return s;
     const GunlukHesap *g = degerBul(k.gunlukHesaplar, vardiya.gunlukHesapId);
     if (!g || g->gecErkenHesaplama != 0)
-        return {};
+        return s;
     // A shift whose earliest entry lies before the group's begins on the next day; every limit
     // before the shift's own earliest entry belongs to the day after it.
     const int kaydir = g->enErkenGiris < ilkGiris ? 1440 : 0;
@@ -51,11 +53,17 @@ GecErken GecErkenBul(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris, 
     const int bitis = yerlestir(g->cikisSaati + kaydir);
     const int gecSiniri = yerlestir(g->gecGelme);
     const int erkenSiniri = yerlestir(g->erkenCikma);
-    GecErken s;
+    // So does an exit: a night shift's 06:05 comes after its 05:50 limit, not 1435 minutes before it.
+    int son = -1;
+    for (int c : cikislar)
+        if (yerlestir(c) > son) {
+            son = yerlestir(c);
+            s.cikis = c;
+        }
     if (giris > gecSiniri)
         s.gec = giris - basla;
-    if (cikis < erkenSiniri)
-        s.erken = bitis - cikis;
+    if (son < erkenSiniri)
+        s.erken = bitis - son;
     return s;
 }
 
@@ -101,26 +109,26 @@ int DurumSorgula(const PuantajKurallari &k, const PersonelVerisi &v, int grupId,
         return 0;
     const int ilkGiris = VardiyaIlkGirisBul(k, vardiyaGrubu, 0, false).dakika;
     // Only rows of the day with an entry at or after the group's earliest entry count; a row
-    // without an entry is no movement.
-    int giris = -1, cikis = -1;
+    // without an entry is no movement, and a row without an exit ends at its entry.
+    int giris = -1;
+    QVector<int> cikislar;
     for (const Hareket &h : v.hareketler) {
         if (h.tarih != tarih || h.girisSaniye < 0 || h.girisSaniye < ilkGiris * 60)
             continue;
         const int g = h.girisSaniye / 60;
-        const int c = (h.cikisSaniye < 0 ? h.girisSaniye : h.cikisSaniye) / 60;
         if (giris < 0 || g < giris)
             giris = g;
-        cikis = std::max(cikis, c);
+        cikislar.append((h.cikisSaniye < 0 ? h.girisSaniye : h.cikisSaniye) / 60);
     }
     if (giris < 0)
         return kontrolTipi == Devamsizlik && Devamsiz(k, v, vardiyaGrubu, tarih) ? 1 : 0;
-    const GecErken s = GecErkenBul(k, vardiyaGrubu, ilkGiris, giris, cikis);
+    const GecErken s = GecErkenBul(k, vardiyaGrubu, ilkGiris, giris, cikislar);
     if (kontrolTipi == GecGelme && s.gec >= 1) {
         saat = DakikaSaatSTR(giris);
         return s.gec;
     }
     if (kontrolTipi == ErkenCikma && s.erken >= 1) {
-        saat = DakikaSaatSTR(cikis);
+        saat = DakikaSaatSTR(s.cikis);
         return s.erken;
     }
     return 0;

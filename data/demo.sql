@@ -1555,3 +1555,11 @@ INSERT INTO cihaz_liste (id, cihazno, CihazHarf, cihazadi, baglantitipi, makinen
 INSERT INTO transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo, OnayTipi) VALUES
   ('9999', '2026/11/30', '07:58:12', '1', '0', '0', 1, 1),
   ('1050', '2026/11/30', '08:01:40', '1', '0', '0', 1, 1);
+
+-- Message plans: late arrivals to each person's mobile, absences of the production department
+-- to its supervisor, early leaving during November. Sending stays off (genel_ayarlar SMSGonder)
+-- until it is switched on on the plan screen; Dosyalar/OtoMail.ini's [SMS] section shows the module.
+INSERT INTO mesaj_planlari (ID, PlanAdi, KontrolTipi, KontrolSaati, BaslaTarih, BitisTarih, TumPersonel, GruplamaTipi, GrupID, TelefonAlani, YetkiliyeGonder, YetkiliTelefonu, MesajKalip, SonGonderimTarihi) VALUES
+  (1, 'Geç Gelenler', 1, '09:30:00', '2026-11-01', NULL, 1, 0, 0, 1, 0, NULL, 'Sayın [ADI], [TARİH] günü işe [SAAT] saatinde, [SÜRE] dakika geç geldiniz.', '2026-11-29'),
+  (2, 'Üretim Devamsızlık', 3, '10:00:00', '2026-11-01', NULL, 0, 2, 1, 1, 1, '0532 400 10 20', '[ADI] [TARİH] günü işe gelmedi.', '2026-11-29'),
+  (3, 'Erken Çıkanlar', 2, '18:30:00', '2026-11-01', '2026-11-30', 1, 0, 0, 1, 0, NULL, 'Sayın [ADI], [TARİH] günü [SAAT] saatinde, [SÜRE] dakika erken çıktınız.', '2026-11-29');

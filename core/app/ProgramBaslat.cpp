@@ -1,27 +1,28 @@
 #include "core/app/ProgramBaslat.h"
 
+#include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/DilUnit.h"
-#include "core/GirisUnit.h"
 #include "core/Fonksiyonlar.h"
+#include "core/GirisUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "core/VeritabaniGuncelle.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
 #include "core/app/KomutlarUnit.h"
+#include "core/app/MesajPlanBaglantisi.h"
 #include "core/app/TransferBaglantisi.h"
-#include "core/AktifKullanici.h"
-#include "terminals/TransferUnit.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
+#include "terminals/TransferUnit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QTimer>
-#include <QCoreApplication>
 #include <memory>
 
 namespace {
@@ -29,7 +30,8 @@ namespace {
 AnaFormAyarlari anaFormAyarlari()
 {
     AnaFormAyarlari a;
-    a.ProgramBasligi = BaslikOku(QStringLiteral("Basliklar"), QStringLiteral("ProgramBasligi"), VarsayilanProgramBasligi);
+    a.ProgramBasligi =
+        BaslikOku(QStringLiteral("Basliklar"), QStringLiteral("ProgramBasligi"), VarsayilanProgramBasligi);
     a.ProgramVersiyonu = ProgramAyarlari.ProgramVersiyonu;
     a.YemekhaneModulu = ProgramAyarlari.YemekHane;
     a.YemekhaneVeriTransferi = ProgramAyarlari.VeriTransferi;
@@ -112,6 +114,7 @@ int NormalModCalistir(QApplication &app)
     // other subsystems that enable their own commands.
     KomutlariBagla(*anaForm);
     TransferEkraniniBagla(*anaForm);
+    MesajPlanlariniBagla(*anaForm, *datalar);
     TTransferForm::yetki = [](int bayrak) { return AktifKullanici.yetkili(bayrak); };
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())

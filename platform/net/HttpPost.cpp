@@ -16,6 +16,11 @@ size_t collect(char *data, size_t size, size_t count, void *target)
     return size * count;
 }
 
+int abandon(void *stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return stop && static_cast<const std::atomic<bool> *>(stop)->load() ? 1 : 0;
+}
+
 } // namespace
 
 bool httpPost(const HttpPostRequest &request, HttpResponse *response, QString *error)
@@ -50,6 +55,11 @@ bool httpPost(const HttpPostRequest &request, HttpResponse *response, QString *e
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason);
+    if (request.stop) {
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, abandon);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(request.stop));
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    }
     const CURLcode rc = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <atomic>
 
 // One HTTP POST through libcurl, on the calling thread. Only http and https addresses are
 // followed. Error texts name the address and curl's reason, never the body (which may carry
@@ -15,6 +16,7 @@ struct HttpPostRequest {
     QList<QByteArray> headers; // further "Name: value" lines
     int connectTimeoutMs = 10000;
     int timeoutMs = 30000;
+    const std::atomic<bool> *stop = nullptr; // when set, the request is abandoned within a second
 };
 
 struct HttpResponse {

@@ -81,9 +81,10 @@ void tst_MesajPlan::initTestCase()
         "GecErkenHesaplama, TatilID) values "
         "(1, 'Gündüz', '08:00', '17:00', '08:10', '16:50', '06:00', 0, 0), "
         "(2, 'Bayram', '08:00', '17:00', '08:10', '16:50', '06:00', 0, 3), "
-        "(3, 'Serbest', '08:00', '17:00', '08:10', '16:50', '06:00', 1, 0)");
+        "(3, 'Serbest', '08:00', '17:00', '08:10', '16:50', '06:00', 1, 0), "
+        "(4, 'Gece', '22:00', '06:00', '22:10', '05:50', '20:00', 0, 0)");
     sql("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values "
-        "(10, 1, '06:00', '12:00'), (20, 2, '06:00', '12:00'), (30, 3, '06:00', '12:00')");
+        "(10, 1, '06:00', '12:00'), (20, 2, '06:00', '12:00'), (30, 3, '06:00', '12:00'), (40, 4, '20:00', '02:00')");
     // Work group 1 works shift group 10 every day; work group 2 has no plan.
     sql("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) values "
         "(1, '2024-01-01', 10, 10, 10, 10, 10, 10, 10)");
@@ -128,6 +129,12 @@ void tst_MesajPlan::durumSorgula_data()
     QTest::newRow("early 16:30") << "08:00-16:30" << -1 << 0 << int(ErkenCikma) << 30 << "16:30";
     QTest::newRow("last exit of several") << "08:00-12:00;13:00-16:30" << -1 << 0 << int(ErkenCikma) << 30 << "16:30";
     QTest::newRow("17:20 is not early") << "08:00-17:20" << -1 << 0 << int(ErkenCikma) << 0 << "";
+    QTest::newRow("exit after midnight is not early") << "08:00-01:00" << -1 << 0 << int(ErkenCikma) << 0 << "";
+    QTest::newRow("night shift late") << "22:25-06:05" << -1 << 40 << int(GecGelme) << 25 << "22:25";
+    QTest::newRow("night shift ends next morning") << "22:00-06:05" << -1 << 40 << int(ErkenCikma) << 0 << "";
+    QTest::newRow("night shift over midnight in two rows")
+        << "22:00-23:30;23:45-06:05" << -1 << 40 << int(ErkenCikma) << 0 << "";
+    QTest::newRow("night shift early") << "22:00-05:30" << -1 << 40 << int(ErkenCikma) << 30 << "05:30";
     QTest::newRow("shift that counts neither") << "08:25-16:30" << -1 << 30 << int(GecGelme) << 0 << "";
     QTest::newRow("absent") << "" << -1 << 0 << int(Devamsizlik) << 1 << "";
     QTest::newRow("present is not absent") << "08:25-17:00" << -1 << 0 << int(Devamsizlik) << 0 << "";

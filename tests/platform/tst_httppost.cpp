@@ -15,6 +15,7 @@ private slots:
     void istekSunucuyaUlasir();
     void ulasilamayanAdres_data();
     void ulasilamayanAdres();
+    void durdurulanIstek();
 };
 
 void tst_HttpPost::istekSunucuyaUlasir()
@@ -64,6 +65,22 @@ void tst_HttpPost::ulasilamayanAdres()
     QCOMPARE(cevap.status, 0);
     QVERIFY(hata.contains(QStringLiteral("ulaşılamadı")));
     QVERIFY2(!hata.contains(QStringLiteral("Gizli")) && !hata.contains(QStringLiteral("gizli")), qPrintable(hata));
+}
+
+void tst_HttpPost::durdurulanIstek()
+{
+    // A gateway that takes the request and never answers: a stopped request does not wait for
+    // its time-out (a closing window would hang until then).
+    QTcpServer sessiz;
+    QVERIFY(sessiz.listen(QHostAddress::LocalHost));
+    std::atomic<bool> dur{true};
+    Net::HttpPostRequest r;
+    r.url = QStringLiteral("http://127.0.0.1:%1/").arg(sessiz.serverPort());
+    r.timeoutMs = 60000;
+    r.stop = &dur;
+    QString hata;
+    QVERIFY(!Net::httpPost(r, nullptr, &hata));
+    QVERIFY2(hata.contains(QStringLiteral("abort"), Qt::CaseInsensitive), qPrintable(hata));
 }
 
 QTEST_GUILESS_MAIN(tst_HttpPost)

@@ -307,6 +307,11 @@ QStringList Parcalar(const QString &metin, const QString &ayirici)
     return parcalar2(metin, ayirici, QString());
 }
 
+QStringList Satirlar(const QString &metin)
+{
+    return satirlar(metin);
+}
+
 QString Parcala(const QString &metin, const QString &ayirici, int index)
 {
     return parca(parcalar2(metin, ayirici, QString()), index);

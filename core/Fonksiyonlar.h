@@ -60,6 +60,9 @@ QString Parcala2(const QString &metin, const QString &ayirici1, const QString &a
 int ParcaSayisi(const QString &metin, const QString &ayirici);
 // All pieces at once (what the three routines above index into).
 QStringList Parcalar(const QString &metin, const QString &ayirici);
+// The lines of a text as a string list takes it: breaks at CR, LF or CR LF, no empty line after
+// a final break.
+QStringList Satirlar(const QString &metin);
 
 // True when "Show tables" of the connection lists the name, compared without regard to case.
 bool TabloVarmi(QSqlDatabase db, const QString &tablo);

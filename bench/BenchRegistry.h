@@ -1,8 +1,11 @@
 #pragma once
+#include <QDate>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
+
+class QTextStream;
 
 // A benchmark sub-command: takes its arguments, prints its figures, answers the exit status.
 using BenchCommand = std::function<int(const QStringList &)>;
@@ -18,10 +21,19 @@ struct BenchRegistry {
     };
 };
 
-// Peak resident memory of this process in KiB (VmHWM).
+// Peak resident memory of this process in KiB (VmHWM), and the resident memory now (VmRSS).
 long peakMemoryKiB();
+long currentMemoryKiB();
+// Starts the peak over from the resident memory now, so that a figure leaves out the seeding.
+void resetPeakMemory();
 
 // Statements the server has received on this session ("Questions").
 qint64 sessionQuestions(QSqlDatabase db);
 // Microseconds of one prepared "SELECT 1" round trip, averaged: the baseline of a figure.
 double selectOneMicros(QSqlDatabase db);
+
+// The workplace that `rvbench calc` calculates, in an empty database: `persons` persons in one
+// work group with a weekly plan (weekday day shift, Saturday a night shift from Friday evening),
+// two payroll windows, a break, a late rule, a wage each and one movement pair per working day
+// of the period and the days around it. Errors go to `out`.
+bool seedCalcWorkplace(QSqlDatabase db, int persons, QDate from, QDate to, QTextStream &out);

@@ -13,71 +13,6 @@
 
 namespace {
 
-bool calistir(QSqlDatabase db, const QString &sql, QTextStream &out)
-{
-    QString hata;
-    if (!Db::exec(db, sql, {}, &hata)) {
-        out << "error: " << hata << Qt::endl;
-        return false;
-    }
-    return true;
-}
-
-// A workplace of `kisi` persons: a weekly plan (weekdays day shift, Saturday a night shift from
-// Friday evening), two
-// payroll windows, a break, a late rule and one movement pair per working day.
-bool tohumla(QSqlDatabase db, int kisi, QDate bas, QDate son, QTextStream &out)
-{
-    const QStringList sabit = {
-        "insert into puantajgruplari (id, GunlukSaat, DevamsizlikID, CezaBordroID, CezaSuresi) values "
-        "(1, '09:00:00', 50, 60, '00:30')",
-        "insert into bordroalanlari values (1, 'NORMAL', 1), (2, 'FAZLA MESAİ', 5), (50, 'DEVAMSIZLIK', 6), "
-        "(60, 'CEZA', 6), (80, 'GEÇ GELME', 6)",
-        "insert into gunluk_hesap (id, VardiyaAdi, GirisSaati, CikisSaati, GecGelme, ErkenCikma, EnErkenGiris) values "
-        "(1, 'Gündüz', '08:00', '17:00', '08:10', '16:50', '07:00')",
-        "insert into gunluk_hesap (id, VardiyaAdi, GirisSaati, CikisSaati, GecGelme, ErkenCikma, EnErkenGiris, "
-        "VardiyaGun) values (2, 'Gece', '22:00', '06:00', '22:10', '05:50', '21:00', 1)",
-        "insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (10, 1, '07:00', '07:00'), "
-        "(20, 2, '21:00', '23:00')",
-        "insert into gunluk_hesap_bordrolar (GunlukHesapID, BordroID, Basla, Bitis, Max, Carpan, Ucret) values "
-        "(1, 1, '08:00', '17:00', '09:00', 100, 1), (1, 2, '17:00', '22:00', '05:00', 150, 1), "
-        "(2, 1, '22:00', '06:00', '08:00', 100, 1)",
-        "insert into gunluk_mola (GunlukHesapId, Basla, Bitis) values (1, '12:00', '12:30'), (2, '02:00', '02:30')",
-        "insert into gunluk_ceza (GunlukHesapId, HesapTipi, Basla, Bitis, Carpan, BordroId, Ucret) values "
-        "(1, 2, '08:00', '09:00', 100, 80, 1)",
-        "insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar) values "
-        "(1, '2000-01-01', 10, 10, 10, 10, 10, 20, 0)",
-    };
-    for (const auto &s : sabit)
-        if (!calistir(db, s, out))
-            return false;
-    auto toplu = [&](const QString &bas, const QStringList &degerler) {
-        for (int i = 0; i < degerler.size(); i += 1000)
-            if (!calistir(db, bas + degerler.mid(i, 1000).join(','), out))
-                return false;
-        return true;
-    };
-    QStringList personel, ucret, hareket;
-    for (int i = 1; i <= kisi; ++i) {
-        personel
-            << QStringLiteral("(%1, '%2', 'Ad%1', 'Soyad', 1, '2000-01-01')").arg(i).arg(i, 6, 10, QLatin1Char('0'));
-        ucret << QStringLiteral("(%1, '2000-01-01', 27000)").arg(i);
-        for (QDate d = bas.addDays(-1); d <= son.addDays(1); d = d.addDays(1)) {
-            const int gun = d.dayOfWeek();
-            const QString t = d.toString(QStringLiteral("yyyy-MM-dd"));
-            if (gun <= 5) // late now and then, overtime now and then
-                hareket << QStringLiteral("(%1, '%2', '%3', '%4')")
-                               .arg(i)
-                               .arg(t, (i + gun) % 7 == 0 ? "08:25" : "07:55", (i + gun) % 5 == 0 ? "19:10" : "17:05");
-            if (gun == 5) // Friday night: Saturday's night shift begins on the day before
-                hareket << QStringLiteral("(%1, '%2', '21:50', '06:05')").arg(i).arg(t);
-        }
-    }
-    return toplu("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values ", personel) &&
-           toplu("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti) values ", ucret) &&
-           toplu("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values ", hareket);
-}
-
 int calc(const QStringList &args)
 {
     QTextStream out(stdout);
@@ -130,7 +65,7 @@ int calc(const QStringList &args)
         db = tohum->db();
         QElapsedTimer t;
         t.start();
-        if (!tohumla(db, kisi, bas, son, out))
+        if (!seedCalcWorkplace(db, kisi, bas, son, out))
             return 1;
         out << "seeded " << kisi << " persons x " << bas.daysTo(son) + 1 << " days in " << t.elapsed() << " ms"
             << Qt::endl;

@@ -73,18 +73,21 @@ bool freshRequest()
     return true;
 }
 
+// A script ran when its file could be opened and it ended with exit status 0: the engine
+// answers "not executed" for a script that stopped with exit(0) as well, which is a normal end.
+// Fatal errors, parse errors and uncaught exceptions set the status to 255.
 bool executeFile(const char *path, int *exitStatus)
 {
-    bool ok = false;
     zend_file_handle fh;
     zend_stream_init_filename(&fh, path);
     zend_try {
-        ok = php_execute_script(&fh);
+        php_execute_script(&fh);
     }
     zend_end_try();
+    const bool opened = fh.type != ZEND_HANDLE_FILENAME;
     zend_destroy_file_handle(&fh);
     *exitStatus = EG(exit_status);
-    return ok;
+    return opened;
 }
 
 bool executeEmpty(int *exitStatus)

@@ -1,5 +1,4 @@
 #include "platform/php/PhpEngine.h"
-
 #include "tests/support/Dosya.h"
 
 #include <QTemporaryDir>
@@ -35,10 +34,10 @@ private slots:
     // Report scripts read the database through mysqli and handle Turkish text with mbstring.
     void configurationAndExtensions()
     {
-        const PhpEngine::Result r = engine().runFile(script(
-            QStringLiteral("ayar.php"),
-            "<?php echo ini_get('date.timezone'), '|', extension_loaded('mysqli') ? 'mysqli' : '-', '|', "
-            "mb_strtoupper('ışık');"));
+        const PhpEngine::Result r = engine().runFile(
+            script(QStringLiteral("ayar.php"),
+                   "<?php echo ini_get('date.timezone'), '|', extension_loaded('mysqli') ? 'mysqli' : '-', '|', "
+                   "mb_strtoupper('ışık');"));
         QVERIFY2(r.ok, qPrintable(r.errors.join('\n')));
         QCOMPARE(QString::fromUtf8(r.output), QStringLiteral("Europe/Istanbul|mysqli|IŞIK"));
     }
@@ -47,13 +46,13 @@ private slots:
     // only its own variables, and a repeated name gives the later value.
     void runsTwiceWithVariables()
     {
-        const QString path = script(QStringLiteral("degisken.php"),
-                                    "<?php function selam($a) { return \"Merhaba $a\"; }\n"
-                                    "echo selam($_SERVER['ad']), '|', $_SERVER['sayi'] ?? '-', '|', "
-                                    "isset($_SERVER['eski']) ? 'eski' : 'yok';\n");
-        PhpEngine::Result first = engine().runFile(
-            path, {{QStringLiteral("ad"), QStringLiteral("Ayşe")}, {QStringLiteral("sayi"), QStringLiteral("13780")},
-                   {QStringLiteral("eski"), QStringLiteral("1")}});
+        const QString path =
+            script(QStringLiteral("degisken.php"), "<?php function selam($a) { return \"Merhaba $a\"; }\n"
+                                                   "echo selam($_SERVER['ad']), '|', $_SERVER['sayi'] ?? '-', '|', "
+                                                   "isset($_SERVER['eski']) ? 'eski' : 'yok';\n");
+        PhpEngine::Result first = engine().runFile(path, {{QStringLiteral("ad"), QStringLiteral("Ayşe")},
+                                                          {QStringLiteral("sayi"), QStringLiteral("13780")},
+                                                          {QStringLiteral("eski"), QStringLiteral("1")}});
         QVERIFY2(first.ok, qPrintable(first.errors.join('\n')));
         QCOMPARE(QString::fromUtf8(first.output), QStringLiteral("Merhaba Ayşe|13780|eski"));
 
@@ -87,9 +86,18 @@ private slots:
         QTest::addColumn<QString>("errorPart");
         QTest::addColumn<QByteArray>("output");
         QTest::newRow("syntax error") << QByteArray("<?php echo 'a' echo 'b';") << 255 << "Parse error" << QByteArray();
-        QTest::newRow("unknown function") << QByteArray("<?php echo 'a'; yok_boyle_bir_islev();") << 255
-                                          << "yok_boyle_bir_islev" << QByteArray("a");
+        QTest::newRow("unknown function")
+            << QByteArray("<?php echo 'a'; yok_boyle_bir_islev();") << 255 << "yok_boyle_bir_islev" << QByteArray("a");
         QTest::newRow("exit code") << QByteArray("<?php echo 'a'; exit(3);") << 3 << "" << QByteArray("a");
+    }
+
+    // A script may end itself early; that is no fault.
+    void exitZeroIsANormalEnd()
+    {
+        const PhpEngine::Result r = engine().runFile(script(
+            QStringLiteral("cikis.php"), "<?php function bitir() { echo 'bitti'; exit(0); } bitir(); echo 'x';"));
+        QVERIFY2(r.ok, qPrintable(r.errors.join('\n')));
+        QCOMPARE(r.output, QByteArray("bitti"));
     }
     void faultsAreReported()
     {

@@ -18,6 +18,8 @@ void toMainThread(std::function<void()> call)
 
 PhpThread &PhpThread::instance()
 {
+    // The engine object is made first, so that it is destroyed after the thread that uses it.
+    PhpEngine::instance();
     static PhpThread thread;
     return thread;
 }
@@ -33,7 +35,7 @@ PhpThread::~PhpThread()
 
 void PhpThread::start(const QString &iniFolder)
 {
-    if (m_thread)
+    if (m_thread || m_stopped)
         return;
     m_iniFolder = iniFolder;
     m_thread = new QThread;
@@ -42,6 +44,8 @@ void PhpThread::start(const QString &iniFolder)
     m_worker = new QObject;
     m_worker->moveToThread(m_thread);
     m_thread->start();
+    // The thread ends with the application, before the program's static objects go.
+    qAddPostRoutine([] { PhpThread::instance().stop(10000); });
     post([iniFolder] {
         PhpEngine &engine = PhpEngine::instance();
         if (engine.start(iniFolder))
@@ -59,6 +63,7 @@ bool PhpThread::stop(int msecs)
     if (!m_thread)
         return true;
     post([] { QThread::currentThread()->quit(); }); // after the work queued before it
+    m_stopped = true;
     if (!m_thread->wait(msecs))
         return false;
     delete m_worker;

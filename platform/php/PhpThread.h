@@ -24,7 +24,9 @@ public:
     // Runs queued or running.
     int pending() const { return m_pending.load(); }
 
-    // Ends the thread once the work queued so far is done, waiting at most `msecs`.
+    // Ends the thread once the work queued so far is done, waiting at most `msecs`. The engine
+    // cannot move to another thread: after a stop, start does nothing. The application's end
+    // stops the thread as well.
     bool stop(int msecs = 5000);
 
     // Queues `work` on the engine thread (used by PhpRun).
@@ -39,6 +41,7 @@ private:
     QThread *m_thread = nullptr;
     QObject *m_worker = nullptr;
     QString m_iniFolder;
+    bool m_stopped = false;
     std::atomic<int> m_pending{0};
 };
 

@@ -16,15 +16,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -77,10 +76,31 @@ TMesajPlanForm::TMesajPlanForm(QWidget *parent, const QString &baglanti) : FormB
     MesajPlanTable->setPrimaryKey(QStringLiteral("ID"));
     MesajPlanGrid = new DataGrid(this);
     MesajPlanGrid->setObjectName(QStringLiteral("MesajPlanGrid"));
+    // The plans are edited in the boxes beside the list.
+    MesajPlanGrid->setColumns({
+        GridColumn(QStringLiteral("PlanAdi"), QStringLiteral("Plan Adi")).readOnly().width(170),
+        GridColumn(QStringLiteral("SonGonderimTarihi"), QStringLiteral("Son Gön.Tarihi"))
+            .readOnly()
+            .formatted(ColumnFormat::Date),
+        GridColumn(QStringLiteral("KontrolSaati"), QStringLiteral("Gön. Saati"))
+            .readOnly()
+            .formatted(ColumnFormat::Time),
+        GridColumn(QStringLiteral("KontrolTipi"), QStringLiteral("Mesaj Sekli"))
+            .readOnly()
+            .lookup({{MesajPlan::GecGelme, QStringLiteral("Geç Gelme")},
+                     {MesajPlan::ErkenCikma, QStringLiteral("Erken Çikma")},
+                     {MesajPlan::Devamsizlik, QStringLiteral("Devamsizlik")}}),
+    });
+    MesajPlanGrid->setModel(MesajPlanTable);
     Navigator = new DatasetNavigator(this);
     Navigator->setObjectName(QStringLiteral("Navigator"));
     Navigator->setGorunenDugmeler(DatasetNavigator::Ekle | DatasetNavigator::Sil | DatasetNavigator::Duzenle |
                                   DatasetNavigator::Kaydet | DatasetNavigator::Vazgec | DatasetNavigator::Yenile);
+    Navigator->setDataset(MesajPlanTable);
+    Navigator->setGrid(MesajPlanGrid);
+    // Düzenle leads to the boxes, where a plan is edited.
+    connect(Navigator->dugme(DatasetNavigator::Duzenle), &QToolButton::clicked, this,
+            [this] { PlanAdiEdit->setFocus(); });
 
     DetayGrup = new QGroupBox(this);
     DetayGrup->setObjectName(QStringLiteral("DetayGrup"));
@@ -182,7 +202,7 @@ TMesajPlanForm::TMesajPlanForm(QWidget *parent, const QString &baglanti) : FormB
     liste->addWidget(Navigator);
     auto *ust = new QHBoxLayout;
     ust->addLayout(liste, 1);
-    ust->addWidget(DetayGrup);
+    ust->addWidget(DetayGrup, 0);
     auto *alt = new QHBoxLayout;
     alt->addWidget(SmsGonderBox);
     alt->addStretch(1);
@@ -191,7 +211,7 @@ TMesajPlanForm::TMesajPlanForm(QWidget *parent, const QString &baglanti) : FormB
     auto *duzen = new QVBoxLayout(this);
     duzen->addLayout(ust, 1);
     duzen->addLayout(alt);
-    resize(900, 520);
+    resize(1000, 540);
 
     // The detail boxes show the current plan; what the user changes goes into its row, which
     // the navigator's Kaydet (or leaving the row) writes.
@@ -271,13 +291,10 @@ TMesajPlanForm::TMesajPlanForm(QWidget *parent, const QString &baglanti) : FormB
     });
     connect(MesajPlanTable, &DatasetModel::currentChanged, this, [this] { kaydiGoster(); });
     connect(MesajPlanTable, &QAbstractItemModel::modelReset, this, [this] { kaydiGoster(); });
-    // A new plan: its group kind is the work group, it starts today, and the name is typed first.
+    // A new plan: the name is typed first.
     connect(MesajPlanTable, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int ilk, int) {
-        if (!MesajPlanTable->isInserted(ilk))
-            return;
-        MesajPlanTable->setValue(ilk, QStringLiteral("GruplamaTipi"), 0);
-        MesajPlanTable->setValue(ilk, QStringLiteral("BaslaTarih"), QDate::currentDate().toString(Qt::ISODate));
-        QTimer::singleShot(0, this, [this] { PlanAdiEdit->setFocus(); });
+        if (MesajPlanTable->isInserted(ilk))
+            QTimer::singleShot(0, this, [this] { PlanAdiEdit->setFocus(); });
     });
 
     connect(AdEkleButon, &QPushButton::clicked, this, [this] { YerTutucuEkle(QStringLiteral("[ADI]")); });
@@ -324,6 +341,12 @@ void TMesajPlanForm::alanDegisti(const QString &alan, const QVariant &deger)
     if (eski.isNull() == deger.isNull() && eski.toString() == deger.toString())
         return;
     m_gosteriliyor = true; // the row's own signals must not refill the box being typed into
+    // A new plan gets what its boxes show with the first value typed (a new row left empty is
+    // dropped).
+    if (MesajPlanTable->isInserted(satir))
+        for (const auto &[ad, varsayilan] : yeniPlanDegerleri())
+            if (ad != alan && MesajPlanTable->value(satir, ad).isNull())
+                MesajPlanTable->setValue(satir, ad, varsayilan);
     MesajPlanTable->setValue(satir, alan, deger);
     m_gosteriliyor = false;
 }
@@ -334,10 +357,28 @@ void TMesajPlanForm::kaydiGoster()
         return;
     m_gosteriliyor = true;
     const int satir = MesajPlanTable->currentRow();
-    for (const Alan &a : std::as_const(m_alanlar))
-        a.goster(satir < 0 ? QVariant() : MesajPlanTable->value(satir, a.ad));
+    const bool yeni = MesajPlanTable->isInserted(satir);
+    for (const Alan &a : std::as_const(m_alanlar)) {
+        QVariant deger = satir < 0 ? QVariant() : MesajPlanTable->value(satir, a.ad);
+        if (yeni && deger.isNull())
+            for (const auto &[ad, varsayilan] : yeniPlanDegerleri())
+                if (ad == a.ad)
+                    deger = varsayilan;
+        a.goster(deger);
+    }
     DetayGrup->setEnabled(satir >= 0 && !MesajPlanTable->isReadOnly());
     m_gosteriliyor = false;
+}
+
+QList<QPair<QString, QVariant>> TMesajPlanForm::yeniPlanDegerleri()
+{
+    // The group kind is the work group, and the plan starts today; the rest are the table's defaults.
+    return {{QStringLiteral("GruplamaTipi"), 0},
+            {QStringLiteral("KontrolTipi"), int(MesajPlan::GecGelme)},
+            {QStringLiteral("TumPersonel"), 1},
+            {QStringLiteral("TelefonAlani"), 1},
+            {QStringLiteral("YetkiliyeGonder"), 0},
+            {QStringLiteral("BaslaTarih"), QDate::currentDate().toString(Qt::ISODate)}};
 }
 
 void TMesajPlanForm::gruplariDoldur()
@@ -365,17 +406,6 @@ void TMesajPlanForm::showEvent(QShowEvent *event)
     QString hata;
     if (MesajPlanTable->isOpen() ? !MesajPlanTable->refresh(&hata) : !MesajPlanTable->open(&hata))
         hataGoster(hata);
-    if (!MesajPlanGrid->model()) {
-        MesajPlanGrid->setModel(MesajPlanTable);
-        Navigator->setDataset(MesajPlanTable);
-        Navigator->setGrid(MesajPlanGrid, qMax(0, MesajPlanTable->fieldIndex(QStringLiteral("PlanAdi"))));
-        const QStringList gorunen = {QStringLiteral("PlanAdi"), QStringLiteral("SonGonderimTarihi"),
-                                     QStringLiteral("KontrolSaati"), QStringLiteral("KontrolTipi")};
-        for (int c = 0; c < MesajPlanTable->columnCount(); ++c)
-            MesajPlanGrid->view()->setColumnHidden(
-                c, !gorunen.contains(MesajPlanTable->fieldNames().value(c), Qt::CaseInsensitive));
-        MesajPlanGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    }
     gruplariDoldur();
     kaydiGoster();
     smsKutusunuGoster();
@@ -384,14 +414,9 @@ void TMesajPlanForm::showEvent(QShowEvent *event)
 
 void TMesajPlanForm::done(int sonuc)
 {
-    const int satir = MesajPlanTable->currentRow();
-    if (satir >= 0 && (MesajPlanTable->isInserted(satir) || MesajPlanTable->isModified(satir))) {
-        QString hata;
-        if (!MesajPlanTable->post(satir, &hata)) {
-            hataGoster(hata);
-            return;
-        }
-    }
+    // A plan being edited is written first; a refusal keeps the form open with its reason shown.
+    if (!Navigator->bekleyeniKaydet())
+        return;
     FormBase::done(sonuc);
     ZamanlayiciAc();
 }

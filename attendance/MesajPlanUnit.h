@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPair>
+#include <QVariant>
 #include <functional>
 
 class BackgroundRunner;
@@ -91,6 +93,7 @@ private:
     void bagla(Kontrol *kontrol, Sinyal sinyal, const QString &alan, std::function<void(const QVariant &)> goster,
                std::function<QVariant()> oku);
     void alanDegisti(const QString &alan, const QVariant &deger);
+    static QList<QPair<QString, QVariant>> yeniPlanDegerleri();
     void kaydiGoster();
     void gruplariDoldur();
     void smsKutusunuGoster();

@@ -5,9 +5,9 @@
 #include "attendance/MesajPlanUnit.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QtTest>
@@ -66,9 +66,8 @@ private slots:
         TMesajPlanForm form(nullptr, m_db->connectionName());
         form.show();
         QCOMPARE(form.PlanAdiEdit->text(), QStringLiteral("Geç Gelenler"));
-        const QString klasor = QStringLiteral(RV_BUILD_DIR "/screens");
-        QDir().mkpath(klasor);
-        form.grab().save(klasor + QStringLiteral("/MesajPlanForm-demo.png"));
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!saveScreenshot(&form, QStringLiteral("MesajPlanForm-demo")).isEmpty());
     }
 
 private:

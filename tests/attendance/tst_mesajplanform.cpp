@@ -11,12 +11,12 @@
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -32,12 +32,6 @@ namespace {
 const QString Baglanti = QStringLiteral("mesajplanform");
 const QDateTime Sabah(QDate(2024, 1, 2), QTime(10, 0));
 
-void ekranGoruntusu(QWidget &w)
-{
-    const QString klasor = QStringLiteral(RV_BUILD_DIR "/screens");
-    QDir().mkpath(klasor);
-    w.grab().save(klasor + QLatin1Char('/') + w.objectName() + QStringLiteral(".png"));
-}
 } // namespace
 
 class tst_MesajPlanForm : public QObject
@@ -117,8 +111,14 @@ void tst_MesajPlanForm::yeniPlan()
     TMesajPlanForm form(nullptr, Baglanti);
     form.show();
     QVERIFY(!form.DetayGrup->isEnabled()); // no plan yet
+    // A new plan shows its defaults; left without anything typed it goes away.
     form.Navigator->ekle();
     QVERIFY(form.DetayGrup->isEnabled());
+    QCOMPARE(form.TumPersonelBox->isChecked(), true);
+    QCOMPARE(form.MesajTipEdit->currentData().toInt(), int(MesajPlan::GecGelme));
+    QVERIFY(form.Navigator->bekleyeniKaydet());
+    QCOMPARE(form.MesajPlanTable->recordCount(), 0);
+    form.Navigator->ekle();
     QCOMPARE(form.GrupTipEdit->currentData().toInt(), 0);
     QCOMPARE(form.BaslaTarihEdit->date(), QDate::currentDate());
     QCOMPARE(form.KontrolSaatEdit->text().trimmed(), QString()); // no check time until one is typed
@@ -152,7 +152,8 @@ void tst_MesajPlanForm::yeniPlan()
     QVERIFY(form.Navigator->kaydet());
     QCOMPARE(queryRows(m_db->db(), "select ifnull(BitisTarih, 'yok') from mesaj_planlari"), QStringList{"yok"});
     QVERIFY(m_mesajlar.isEmpty());
-    ekranGoruntusu(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!saveScreenshot(&form).isEmpty());
 }
 
 void tst_MesajPlanForm::yerTutucuDugmeleri_data()
@@ -291,7 +292,8 @@ void tst_MesajPlanForm::ayarlarDialogu()
     QCOMPARE(form.kayitli().gonderen, QStringLiteral("FİRMA A.Ş."));
     form.TestTelefonEdit->setText(QStringLiteral("0532 111 22 33"));
     form.MesajEdit->setPlainText(QStringLiteral("Deneme mesajı"));
-    ekranGoruntusu(form);
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(!saveScreenshot(&form).isEmpty());
     QVERIFY(m_mesajlar.isEmpty());
 }
 

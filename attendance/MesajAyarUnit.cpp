@@ -1,5 +1,6 @@
 #include "attendance/MesajAyarUnit.h"
 
+#include "core/FormParcalari.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/BackgroundRunner.h"
@@ -50,17 +51,17 @@ TMesajAyarForm::TMesajAyarForm(QWidget *parent, const QString &otoMailIni)
     MesajEdit->setFixedHeight(fontMetrics().lineSpacing() * 4 + 12);
 
     auto *ayarlar = new QFormLayout;
-    ayarlar->addRow(QStringLiteral("SMS Operatör Adresi :"), SMSAdresEdit);
-    ayarlar->addRow(QStringLiteral("    Gönderici Başlığı :"), SMSGonderenEdit);
-    ayarlar->addRow(QStringLiteral("    Kullanıcı Adı :"), SMSKullaniciEdit);
-    ayarlar->addRow(QStringLiteral("    Parola :"), SMSParolaEdit);
+    SMSAdresLabel = EtiketliSatir(ayarlar, SMSAdresEdit, QStringLiteral("SMS Operatör Adresi :"));
+    SMSGonderenLabel = EtiketliSatir(ayarlar, SMSGonderenEdit, QStringLiteral("    Gönderici Başlığı :"));
+    SMSKullaniciLabel = EtiketliSatir(ayarlar, SMSKullaniciEdit, QStringLiteral("    Kullanıcı Adı :"));
+    SMSParolaLabel = EtiketliSatir(ayarlar, SMSParolaEdit, QStringLiteral("    Parola :"));
     auto *kaydetSatiri = new QHBoxLayout;
     kaydetSatiri->addStretch(1);
     kaydetSatiri->addWidget(KaydetButon);
     kaydetSatiri->addWidget(IptalButon);
     auto *test = new QFormLayout(SMSTestGrup);
-    test->addRow(QStringLiteral("Telefon No :"), TestTelefonEdit);
-    test->addRow(QStringLiteral("Mesaj İçeriği :"), MesajEdit);
+    TestTelefonLabel = EtiketliSatir(test, TestTelefonEdit, QStringLiteral("Telefon No :"));
+    MesajLabel = EtiketliSatir(test, MesajEdit, QStringLiteral("Mesaj İçeriği :"));
     auto *gonderSatiri = new QHBoxLayout;
     gonderSatiri->addStretch(1);
     gonderSatiri->addWidget(SMSGonderButon);

@@ -4,6 +4,7 @@
 
 class BackgroundRunner;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,6 +26,7 @@ public:
     QLineEdit *TestTelefonEdit;
     QPlainTextEdit *MesajEdit;
     QPushButton *SMSGonderButon, *KapatButon;
+    QLabel *SMSAdresLabel, *SMSGonderenLabel, *SMSKullaniciLabel, *SMSParolaLabel, *TestTelefonLabel, *MesajLabel;
     // Posts the test message off the UI thread; its end is not shown.
     BackgroundRunner *TestRunner;
 

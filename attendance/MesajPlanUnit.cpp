@@ -3,6 +3,7 @@
 #include "attendance/MesajAyarUnit.h"
 #include "attendance/MesajPlanDeposu.h"
 #include "attendance/PuantajYardimci.h"
+#include "core/FormParcalari.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/BackgroundRunner.h"
@@ -179,18 +180,18 @@ TMesajPlanForm::TMesajPlanForm(QWidget *parent, const QString &baglanti) : FormB
     KapatButon = dugme(this, "KapatButon", QStringLiteral("Kapat"));
 
     auto *detay = new QFormLayout(DetayGrup);
-    detay->addRow(QStringLiteral("Plan Adi : "), PlanAdiEdit);
-    detay->addRow(QStringLiteral("Mesaj Sekli : "), MesajTipEdit);
-    detay->addRow(QStringLiteral("Kontrol Saati : "), KontrolSaatEdit);
-    detay->addRow(QStringLiteral("Baslangiç Tarihi : "), BaslaTarihEdit);
-    detay->addRow(QStringLiteral("Bitis Tarihi : "), BitisTarihEdit);
+    PlanAdiLabel = EtiketliSatir(detay, PlanAdiEdit, QStringLiteral("Plan Adi : "));
+    MesajTipLabel = EtiketliSatir(detay, MesajTipEdit, QStringLiteral("Mesaj Sekli : "));
+    KontrolSaatLabel = EtiketliSatir(detay, KontrolSaatEdit, QStringLiteral("Kontrol Saati : "));
+    BaslaTarihLabel = EtiketliSatir(detay, BaslaTarihEdit, QStringLiteral("Baslangiç Tarihi : "));
+    BitisTarihLabel = EtiketliSatir(detay, BitisTarihEdit, QStringLiteral("Bitis Tarihi : "));
     detay->addRow(QString(), TumPersonelBox);
-    detay->addRow(QStringLiteral("Gruplama Tipi : "), GrupTipEdit);
-    detay->addRow(QStringLiteral("Grup Adi : "), GrupAdEdit);
-    detay->addRow(QStringLiteral("Telefon Alani : "), TelefonAlanEdit);
+    GrupTipLabel = EtiketliSatir(detay, GrupTipEdit, QStringLiteral("Gruplama Tipi : "));
+    GrupAdLabel = EtiketliSatir(detay, GrupAdEdit, QStringLiteral("Grup Adi : "));
+    TelefonAlanLabel = EtiketliSatir(detay, TelefonAlanEdit, QStringLiteral("Telefon Alani : "));
     detay->addRow(QString(), YetkiliyeGonderBox);
-    detay->addRow(QStringLiteral("Yetkili Telefonu : "), YetkiliTelefonEdit);
-    detay->addRow(QStringLiteral("Mesaj Kalibi : "), MesajKalipEdit);
+    YetkiliTelefonLabel = EtiketliSatir(detay, YetkiliTelefonEdit, QStringLiteral("Yetkili Telefonu : "));
+    MesajKalipLabel = EtiketliSatir(detay, MesajKalipEdit, QStringLiteral("Mesaj Kalibi : "));
     auto *yerTutucular = new QHBoxLayout;
     for (QPushButton *b : {AdEkleButon, TarihEkleButon, SaatEkleButon, SureEkleButon})
         yerTutucular->addWidget(b);

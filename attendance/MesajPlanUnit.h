@@ -16,6 +16,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -56,6 +57,8 @@ public:
     QLineEdit *YetkiliTelefonEdit;
     QPlainTextEdit *MesajKalipEdit;
     QPushButton *AdEkleButon, *TarihEkleButon, *SaatEkleButon, *SureEkleButon;
+    QLabel *PlanAdiLabel, *MesajTipLabel, *KontrolSaatLabel, *BaslaTarihLabel, *BitisTarihLabel, *GrupTipLabel,
+        *GrupAdLabel, *TelefonAlanLabel, *YetkiliTelefonLabel, *MesajKalipLabel;
     QCheckBox *SmsGonderBox;
     QPushButton *AyarlarButon, *KapatButon;
     QTimer *Timer1;

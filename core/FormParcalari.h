@@ -1,6 +1,7 @@
 #pragma once
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -17,6 +18,20 @@ inline QLineEdit *EtiketliEdit(QWidget *sahip, QFormLayout *form, const char *ad
         e->setEchoMode(QLineEdit::Password);
     form->addRow(etiket, e);
     return e;
+}
+
+// A row of the form layout: the control under a label named after it ("PlanAdiEdit" gives
+// "PlanAdiLabel"), so that the language file reaches the caption.
+inline QLabel *EtiketliSatir(QFormLayout *form, QWidget *kontrol, const QString &etiket)
+{
+    auto *l = new QLabel(etiket, kontrol->parentWidget());
+    QString ad = kontrol->objectName();
+    if (ad.endsWith(QLatin1String("Edit")))
+        ad.chop(4);
+    l->setObjectName(ad + QStringLiteral("Label"));
+    l->setBuddy(kontrol);
+    form->addRow(l, kontrol);
+    return l;
 }
 
 // The right-aligned "Tamam" / "İptal" row (TamamButon, IptalButon).

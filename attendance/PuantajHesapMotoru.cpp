@@ -46,6 +46,8 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
     if (!KurallariYukle(db, k, hata) || !SonuclariSil(db, silinecek, bas, son, hata))
         return false;
 
+    // The results of a block are written while the next blocks are read and calculated.
+    SonucYazici yazici(db, bas, son);
     const int n = int(kisiler.size());
     const int gunSayisi = int(bas.daysTo(son)) + 1;
     // Persons go in blocks: their data in one statement per table, their results in one
@@ -74,7 +76,8 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
             if (const CalismaGrubu *grup = degerBul(k.gruplar, p.grupId)) {
                 GrupAyarlariniUygula(p, *grup);
                 for (QDate d = bas; d <= son; d = d.addDays(1)) {
-                    if ((p.cikisTarihi.isValid() && p.cikisTarihi < d) || (p.girisTarihi.isValid() && p.girisTarihi > d))
+                    if ((p.cikisTarihi.isValid() && p.cikisTarihi < d) ||
+                        (p.girisTarihi.isValid() && p.girisTarihi > d))
                         continue;
                     UcretleriAl(p, v, d);
                     Hesapla(k, p, v, d, ilkGirisSonCikis, cikti);
@@ -82,7 +85,8 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
                     ilerle((double(bas.daysTo(d) + 1) / gunSayisi + i) / n);
                 }
             } else {
-                cikti.log.append(QStringLiteral("%1 - %2 %3 --- Çalışma grubu bulunamadı").arg(p.kartNo, p.adi, p.soyadi));
+                cikti.log.append(
+                    QStringLiteral("%1 - %2 %3 --- Çalışma grubu bulunamadı").arg(p.kartNo, p.adi, p.soyadi));
             }
             if (logYaz)
                 for (const auto &satir : cikti.log)
@@ -99,11 +103,12 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
             }
         }
         m_sayac.hesapNs += sure.nsecsElapsed();
-        sure.restart();
-        if (!SonuclariYaz(db, yazilacak, bas, son, satirlar, hata))
-            return false;
-        m_sayac.yazmaNs += sure.nsecsElapsed();
         m_sayac.satir += satirlar.size();
+        if (!yazici.yaz(yazilacak, satirlar, hata))
+            break;
     }
-    return true;
+    const bool ok = yazici.bitir(hata);
+    m_sayac.yazmaNs = yazici.yazmaNs();
+    m_sayac.beklemeNs = yazici.beklemeNs();
+    return ok;
 }

@@ -24,7 +24,9 @@ public:
         int kisi = 0;
         int gun = 0;
         qint64 satir = 0;
-        qint64 yuklemeNs = 0, hesapNs = 0, yazmaNs = 0; // time spent reading, calculating, writing
+        qint64 yuklemeNs = 0, hesapNs = 0; // time spent reading and calculating
+        qint64 yazmaNs = 0;                // time the writers spent writing (beside the calculation)
+        qint64 beklemeNs = 0;              // time the calculation waited for the writers
     };
 
     // Clears `durdur`, deletes the kept persons' old results of the period, then calculates and

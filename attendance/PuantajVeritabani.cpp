@@ -2,11 +2,20 @@
 
 #include "attendance/PuantajYardimci.h"
 #include "core/Fonksiyonlar.h"
+#include "platform/db/BulkLoad.h"
+#include "platform/db/ConnectionCopy.h"
 #include "platform/db/Database.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace Puantaj {
 
@@ -292,52 +301,181 @@ bool SonuclariSil(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
                     {TarihSQL(baslangic), TarihSQL(bitis)}, hata);
 }
 
-namespace {
-
-// The statements of SonuclariYaz, run inside its transaction.
-bool sonuclariDegistir(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
-                       const QVector<SonucSatiri> &satirlar, QString *hata)
+Db::BulkRows SonucSatirlari(const QVector<SonucSatiri> &satirlar)
 {
-    bool ok = SonuclariSil(db, ids, baslangic, bitis, hata);
-    // The values are formatted here rather than bound: a statement of a thousand rows with ten
-    // thousand bound values costs the driver far more than the server's parsing of the text.
-    // Texts go through Db::quote; numbers are integers or the amount's "." decimal text.
-    constexpr int parti = 1000;
-    const QString bas = QStringLiteral("insert into hesap_sonuclari (personel_id, tarih, giris, cikis, bordro_id, dakika, "
-                                       "miktar, aciklama, satirno, etkisiz_ucret) values ");
-    auto saat = [](const QString &metin) { return metin.isEmpty() ? QStringLiteral("NULL") : Db::quote(metin); };
-    QString sql;
-    for (int i = 0; ok && i < satirlar.size(); i += parti) {
-        const int n = std::min(parti, int(satirlar.size()) - i);
-        sql = bas;
-        sql.reserve(bas.size() + n * 110);
-        for (int j = 0; j < n; ++j) {
-            const SonucSatiri &s = satirlar[i + j];
-            if (j)
-                sql += QLatin1Char(',');
-            sql += QLatin1Char('(') + QString::number(s.personelId) + QLatin1Char(',') + Db::quote(TarihSQL(s.tarih))
-                + QLatin1Char(',') + saat(s.giris) + QLatin1Char(',') + saat(s.cikis) + QLatin1Char(',')
-                + QString::number(s.bordroId) + QLatin1Char(',')
-                // The money kinds name no minutes: the column's default applies.
-                + (s.dakika ? QString::number(*s.dakika) : QStringLiteral("DEFAULT")) + QLatin1Char(',')
-                + s.miktar.metin() + QLatin1Char(',') + Db::quote(s.aciklama) + QLatin1Char(',')
-                + QString::number(s.satirno) + QLatin1Char(',') + QString::number(s.etkisizUcret) + QLatin1Char(')');
-        }
-        ok = Db::exec(db, sql, {}, hata);
+    Db::BulkRows yeni({QStringLiteral("personel_id"), QStringLiteral("tarih"), QStringLiteral("giris"),
+                       QStringLiteral("cikis"), QStringLiteral("bordro_id"), QStringLiteral("dakika"),
+                       QStringLiteral("miktar"), QStringLiteral("aciklama"), QStringLiteral("satirno"),
+                       QStringLiteral("etkisiz_ucret")});
+    // The money kinds name no minutes: the column's default applies.
+    yeni.setNullMeansDefault(QStringLiteral("dakika"));
+    auto saat = [&](const QString &metin) { metin.isEmpty() ? yeni.null() : yeni.text(metin); };
+    for (const SonucSatiri &s : satirlar) {
+        yeni.number(s.personelId).date(s.tarih);
+        saat(s.giris);
+        saat(s.cikis);
+        yeni.number(s.bordroId);
+        s.dakika ? yeni.number(*s.dakika) : yeni.null();
+        yeni.text(s.miktar.metin()).text(s.aciklama).number(s.satirno).number(s.etkisizUcret).endRow();
     }
-    return ok;
+    return yeni;
 }
-
-} // namespace
 
 bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis,
                   const QVector<SonucSatiri> &satirlar, QString *hata)
 {
+    return SonuclariYaz(db, ids, baslangic, bitis, SonucSatirlari(satirlar), hata);
+}
+
+bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis, const Db::BulkRows &satirlar,
+                  QString *hata)
+{
     if (ids.isEmpty())
         return true;
-    // A second calculation of the same persons in another program is waited out.
+    // One bulk load of the rows (INSERTs where the server takes no local files). A second
+    // calculation of the same persons in another program is waited out.
     return Db::transaction(
-        db, [&](QString *e) { return sonuclariDegistir(db, ids, baslangic, bitis, satirlar, e); }, hata);
+        db,
+        [&](QString *e) {
+            return SonuclariSil(db, ids, baslangic, bitis, e) &&
+                   Db::bulkInsert(db, QStringLiteral("hesap_sonuclari"), satirlar, e);
+        },
+        hata);
+}
+
+struct SonucYazici::Ic {
+    struct Blok {
+        QList<qint64> ids;
+        Db::BulkRows satirlar;
+    };
+    QSqlDatabase db;
+    QDate bas, son;
+    std::mutex m;
+    std::condition_variable degisti;
+    std::deque<Blok> kuyruk;
+    static constexpr size_t sinir = 2; // blocks queued at most
+    bool yaziyor = false;
+    bool hazir = false; // the writer tried to open its connection
+    bool acik = false;  // and did
+    bool kapan = false;
+    QString hata;
+    std::atomic<qint64> yazmaNs{0};
+    std::thread yazici;
+
+    void calis()
+    {
+        static std::atomic<int> sayac{0};
+        const QString ad = QStringLiteral("puantaj_yazici_%1").arg(++sayac);
+        const bool ok = Db::openCopy(db, ad);
+        {
+            std::lock_guard l(m);
+            hazir = true;
+            acik = ok;
+        }
+        degisti.notify_all();
+        if (ok) {
+            QSqlDatabase baglanti = Db::connection(ad);
+            for (;;) {
+                std::optional<Blok> b;
+                {
+                    std::unique_lock l(m);
+                    degisti.wait(l, [&] { return kapan || !kuyruk.empty(); });
+                    if (kuyruk.empty())
+                        break;
+                    b.emplace(std::move(kuyruk.front()));
+                    kuyruk.pop_front();
+                    yaziyor = true;
+                }
+                degisti.notify_all();
+                QElapsedTimer t;
+                t.start();
+                QString yazmaHatasi;
+                const bool yazildi = SonuclariYaz(baglanti, b->ids, bas, son, b->satirlar, &yazmaHatasi);
+                yazmaNs += t.nsecsElapsed();
+                {
+                    std::lock_guard l(m);
+                    yaziyor = false;
+                    if (!yazildi && hata.isEmpty()) {
+                        hata = yazmaHatasi;
+                        kuyruk.clear();
+                    }
+                }
+                degisti.notify_all();
+            }
+        }
+        Db::close(ad);
+    }
+};
+
+SonucYazici::SonucYazici(QSqlDatabase db, QDate baslangic, QDate bitis) : m_ic(new Ic)
+{
+    m_ic->db = db;
+    m_ic->bas = baslangic;
+    m_ic->son = bitis;
+    m_ic->yazici = std::thread([this] { m_ic->calis(); });
+    std::unique_lock l(m_ic->m);
+    m_ic->degisti.wait(l, [&] { return m_ic->hazir; });
+}
+
+SonucYazici::~SonucYazici()
+{
+    {
+        std::lock_guard l(m_ic->m);
+        m_ic->kapan = true;
+    }
+    m_ic->degisti.notify_all();
+    m_ic->yazici.join();
+    delete m_ic;
+}
+
+bool SonucYazici::yaz(const QList<qint64> &ids, const QVector<SonucSatiri> &sonuclar, QString *hata)
+{
+    // Made here, beside the calculation, so that the writer only waits on the server.
+    Db::BulkRows satirlar = SonucSatirlari(sonuclar);
+    QElapsedTimer t;
+    t.start();
+    std::unique_lock l(m_ic->m);
+    if (!m_ic->acik) {
+        QString e;
+        const bool ok = m_ic->hata.isEmpty() && SonuclariYaz(m_ic->db, ids, m_ic->bas, m_ic->son, satirlar, &e);
+        m_ic->yazmaNs += t.nsecsElapsed();
+        if (!ok && m_ic->hata.isEmpty())
+            m_ic->hata = e;
+        if (!ok && hata)
+            *hata = m_ic->hata;
+        return ok;
+    }
+    m_ic->degisti.wait(l, [&] { return !m_ic->hata.isEmpty() || m_ic->kuyruk.size() < Ic::sinir; });
+    m_beklemeNs += t.nsecsElapsed();
+    if (!m_ic->hata.isEmpty()) {
+        if (hata)
+            *hata = m_ic->hata;
+        return false;
+    }
+    m_ic->kuyruk.push_back({ids, std::move(satirlar)});
+    l.unlock();
+    m_ic->degisti.notify_all();
+    return true;
+}
+
+bool SonucYazici::bitir(QString *hata)
+{
+    QElapsedTimer t;
+    t.start();
+    std::unique_lock l(m_ic->m);
+    m_ic->degisti.wait(l, [&] { return m_ic->kuyruk.empty() && !m_ic->yaziyor; });
+    m_beklemeNs += t.nsecsElapsed();
+    if (!m_ic->hata.isEmpty()) {
+        if (hata)
+            *hata = m_ic->hata;
+        return false;
+    }
+    return true;
+}
+
+qint64 SonucYazici::yazmaNs() const
+{
+    return m_ic->yazmaNs;
 }
 
 } // namespace Puantaj

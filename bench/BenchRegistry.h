@@ -37,3 +37,12 @@ double selectOneMicros(QSqlDatabase db);
 // two payroll windows, a break, a late rule, a wage each and one movement pair per working day
 // of the period and the days around it. Errors go to `out`.
 bool seedCalcWorkplace(QSqlDatabase db, int persons, QDate from, QDate to, QTextStream &out);
+
+// The figures "per row: T us, M bytes of peak memory" that this benchmark prints, and the run
+// of it with `args` in a process of its own, for a comparison with another size.
+struct PerRow {
+    double us = 0;
+    double bytes = 0;
+};
+QString perRowLine(const PerRow &p);
+bool runPerRow(const QStringList &args, PerRow *p, QString *error);

@@ -1,10 +1,14 @@
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <malloc.h>
 
 namespace {
 long statusKiB(const QByteArray &key)
@@ -31,6 +35,9 @@ long currentMemoryKiB()
 
 void resetPeakMemory()
 {
+    // What earlier steps freed goes back to the system first, so that the peak starts from
+    // the memory in use.
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
@@ -121,4 +128,29 @@ bool seedCalcWorkplace(QSqlDatabase db, int kisi, QDate bas, QDate son, QTextStr
     return toplu("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values ", personel) &&
            toplu("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti) values ", ucret) &&
            toplu("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values ", hareket);
+}
+
+QString perRowLine(const PerRow &p)
+{
+    return QStringLiteral("per row: %1 us, %2 bytes of peak memory").arg(p.us, 0, 'f', 2).arg(p.bytes, 0, 'f', 0);
+}
+
+bool runPerRow(const QStringList &args, PerRow *p, QString *error)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), args);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        *error = QStringLiteral("the run of %1 failed: %2").arg(args.join(' '), QString::fromUtf8(child.readAll()));
+        return false;
+    }
+    static const QRegularExpression re(QStringLiteral("per row: ([0-9.]+) us, ([0-9]+) bytes"));
+    const auto m = re.match(QString::fromUtf8(child.readAll()));
+    if (!m.hasMatch()) {
+        *error = QStringLiteral("the run of %1 printed no figures per row").arg(args.join(' '));
+        return false;
+    }
+    p->us = m.captured(1).toDouble();
+    p->bytes = m.captured(2).toDouble();
+    return true;
 }

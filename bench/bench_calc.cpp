@@ -3,6 +3,7 @@
 // "SELECT 1" round trip measured in the same run, and peak memory.
 #include "attendance/PuantajHesapMotoru.h"
 #include "bench/BenchRegistry.h"
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
@@ -13,6 +14,50 @@
 
 namespace {
 
+bool calistir(QSqlDatabase db, const QString &sql, QTextStream &out)
+{
+    QString hata;
+    if (!Db::exec(db, sql, {}, &hata)) {
+        out << "error: " << hata << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+// The run's own result rows loaded in one LOAD DATA LOCAL INFILE into an empty copy of
+// hesap_sonuclari with its indexes: what the server needs to store them.
+double topluYuklemeSaniye(QSqlDatabase db, QTextStream &out)
+{
+    if (!calistir(db, QStringLiteral("drop table if exists hesap_sonuclari_kopya"), out) ||
+        !calistir(db, QStringLiteral("create table hesap_sonuclari_kopya like hesap_sonuclari"), out))
+        return -1;
+    const QStringList kolonlar = {"personel_id", "tarih",  "giris",    "cikis",   "bordro_id",
+                                  "dakika",      "miktar", "aciklama", "satirno", "etkisiz_ucret"};
+    Db::BulkRows satirlar(kolonlar);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("select %1 from hesap_sonuclari order by id").arg(kolonlar.join(','))))
+        return -1;
+    while (q.next()) {
+        for (int i = 0; i < kolonlar.size(); ++i)
+            q.value(i).isNull() ? satirlar.null() : satirlar.text(q.value(i).toString());
+        satirlar.endRow();
+    }
+    QString hata;
+    Db::BulkPath yol{};
+    QElapsedTimer t;
+    t.start();
+    if (!Db::bulkInsert(db, QStringLiteral("hesap_sonuclari_kopya"), satirlar, &hata, &yol) ||
+        yol != Db::BulkPath::LoadData) {
+        out << "bulk load: " << (hata.isEmpty() ? QStringLiteral("the server takes no LOAD DATA LOCAL") : hata)
+            << Qt::endl;
+        return -1;
+    }
+    const double saniye = t.nsecsElapsed() / 1e9;
+    calistir(db, QStringLiteral("drop table hesap_sonuclari_kopya"), out);
+    return saniye;
+}
+
 int calc(const QStringList &args)
 {
     QTextStream out(stdout);
@@ -21,6 +66,7 @@ int calc(const QStringList &args)
     QString veritabani;
     QList<qint64> kisiler;
     bool ilkGirisSonCikis = false;
+
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
         const QString deger = i + 1 < args.size() ? args[i + 1] : QString();
@@ -85,17 +131,25 @@ int calc(const QStringList &args)
     }
 
     const double birSelect = selectOneMicros(db);
+    auto calistirMotor = [&](PuantajHesapMotoru &m, double *saniye, QString *hata) {
+        m.personelListesi = kisiler;
+        m.baslangicTarihi = bas;
+        m.bitisTarihi = son;
+        m.ilkGirisSonCikis = ilkGirisSonCikis;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = m.HesapBaslat(db, hata);
+        *saniye = double(t.nsecsElapsed()) / 1e9;
+        return ok;
+    };
     PuantajHesapMotoru m;
-    m.personelListesi = kisiler;
-    m.baslangicTarihi = bas;
-    m.bitisTarihi = son;
-    m.ilkGirisSonCikis = ilkGirisSonCikis;
     QString hata;
+    double saniye = 0;
     const qint64 once = sessionQuestions(db);
-    QElapsedTimer t;
-    t.start();
-    const bool ok = m.HesapBaslat(db, &hata);
-    const double saniye = double(t.nsecsElapsed()) / 1e9;
+    resetPeakMemory();
+    const long oncekiBellek = peakMemoryKiB();
+    const bool ok = calistirMotor(m, &saniye, &hata);
+    const long bellek = peakMemoryKiB();
     const qint64 sorgu = sessionQuestions(db) - once - 1;
     if (!ok) {
         out << "error: " << hata << Qt::endl;
@@ -105,14 +159,61 @@ int calc(const QStringList &args)
     const double birGunMikro = saniye * 1e6 / kisiGun;
     out << "persons: " << m.sayac().kisi << "  person-days: " << m.sayac().gun << "  rows: " << m.sayac().satir
         << Qt::endl;
+    out << "calculation: " << QString::number(saniye * 1000, 'f', 0) << " ms" << Qt::endl;
     out << "person-days per second: " << QString::number(kisiGun / saniye, 'f', 0) << Qt::endl;
     out << "SQL statements per person-day: " << QString::number(double(sorgu) / kisiGun, 'f', 3) << Qt::endl;
     out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
     out << "time per person-day: " << QString::number(birGunMikro, 'f', 1) << " us ("
         << QString::number(birGunMikro / birSelect, 'f', 2) << " SELECT 1 round trips)" << Qt::endl;
-    out << "reading / calculating / writing: " << m.sayac().yuklemeNs / 1000000 << " / " << m.sayac().hesapNs / 1000000
-        << " / " << m.sayac().yazmaNs / 1000000 << " ms" << Qt::endl;
-    out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
+    out << "reading / calculating / writing (beside them) / waiting for the writer: " << m.sayac().yuklemeNs / 1000000
+        << " / " << m.sayac().hesapNs / 1000000 << " / " << m.sayac().yazmaNs / 1000000 << " / "
+        << m.sayac().beklemeNs / 1000000 << " ms" << Qt::endl;
+    out << "peak memory: " << bellek << " KiB (" << oncekiBellek << " KiB before the run)" << Qt::endl;
+    // Memory per row: what the run added to the peak.
+    const PerRow satirBasi{saniye * 1e6 / std::max<qint64>(1, m.sayac().satir),
+                           double(bellek - oncekiBellek) * 1024 / std::max<qint64>(1, m.sayac().satir)};
+    out << perRowLine(satirBasi) << Qt::endl;
+
+    const double yukleme = topluYuklemeSaniye(db, out);
+    if (yukleme > 0)
+        out << "bulk load of the same rows: " << QString::number(yukleme * 1000, 'f', 0)
+            << " ms (LOAD DATA LOCAL INFILE into a copy of hesap_sonuclari)" << Qt::endl
+            << "calculation / bulk load: " << QString::number(saniye / yukleme, 'f', 2) << " (goal <= 2)" << Qt::endl;
+
+    // The same run on a server as users have it: every commit flushed to disk (the server
+    // default; this server leaves it to the system), and without local files (MySQL 8's default).
+    if (veritabani.isEmpty()) {
+        const QVariant eski = Db::scalar(db, QStringLiteral("select @@global.innodb_flush_log_at_trx_commit"));
+        if (eski.toInt() != 1 && !calistir(db, QStringLiteral("set global innodb_flush_log_at_trx_commit=1"), out))
+            return 1;
+        for (const bool yerel : {true, false}) {
+            Db::setLocalLoadAllowed(db, yerel);
+            PuantajHesapMotoru k;
+            double s = 0;
+            const bool tamam =
+                calistir(db, QStringLiteral("truncate table hesap_sonuclari"), out) && calistirMotor(k, &s, &hata);
+            out << "on a server with commits flushed to disk, "
+                << (yerel ? "LOAD DATA LOCAL: " : "no local files (INSERTs): ")
+                << (tamam ? QString::number(s * 1000, 'f', 0) + QStringLiteral(" ms") : hata);
+            if (tamam && yukleme > 0)
+                out << ", / bulk load: " << QString::number(s / yukleme, 'f', 2);
+            out << Qt::endl;
+        }
+        Db::setLocalLoadAllowed(db, true);
+        calistir(db, QStringLiteral("set global innodb_flush_log_at_trx_commit=%1").arg(eski.toInt()), out);
+    }
+
+    if (veritabani.isEmpty() && kisi != 2000) {
+        PerRow varsayilan;
+        QString e;
+        if (runPerRow({QStringLiteral("calc")}, &varsayilan, &e))
+            out << "against the default run (2,000 persons): time per row x"
+                << QString::number(satirBasi.us / varsayilan.us, 'f', 2) << ", peak memory per row x"
+                << QString::number(satirBasi.bytes / varsayilan.bytes, 'f', 2) << " (default " << perRowLine(varsayilan)
+                << ")" << Qt::endl;
+        else
+            out << e << Qt::endl;
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // replaced, money items, the log of a missing work group, and the stop between persons.
 #include "attendance/PuantajHesapMotoru.h"
 #include "attendance/PuantajYuvarlamaKayit.h"
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
@@ -14,8 +15,10 @@ class tst_PuantajMotor : public QObject
 private slots:
     void initTestCase();
     void init();
+    void donemHesabi_data();
     void donemHesabi();
     void durdurma();
+    void yazmaHatasi();
     void yuvarlamaIslemleri();
 
 private:
@@ -29,7 +32,8 @@ private:
         QSqlQuery q(m_db->db());
         Db::exec(m_db->db(),
                  "select tarih, ifnull(giris,'NULL'), ifnull(cikis,'NULL'), bordro_id, ifnull(dakika,'NULL'), "
-                 "ifnull(miktar,'NULL'), aciklama, ifnull(satirno,'NULL'), ifnull(etkisiz_ucret,'NULL') from hesap_sonuclari where personel_id=? order by tarih, id",
+                 "ifnull(miktar,'NULL'), aciklama, ifnull(satirno,'NULL'), ifnull(etkisiz_ucret,'NULL') from "
+                 "hesap_sonuclari where personel_id=? order by tarih, id",
                  {kisi}, nullptr, &q);
         QStringList l;
         while (q.next()) {
@@ -75,15 +79,27 @@ void tst_PuantajMotor::init()
     for (int i = 1; i <= 8; ++i)
         for (int d = 1; d <= 3; ++d) {
             sql("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values (?, ?, '08:00', ?)",
-                {i, QString("2024-01-0%1").arg(d), d == 3 ? QVariant(QMetaType(QMetaType::QString)) : QVariant("17:00")});
+                {i, QString("2024-01-0%1").arg(d),
+                 d == 3 ? QVariant(QMetaType(QMetaType::QString)) : QVariant("17:00")});
             sql("insert into hesap_sonuclari (personel_id, tarih, bordro_id, aciklama) values (?, ?, 9, 'eski')",
                 {i, QString("2024-01-0%1").arg(d)});
         }
     sql("insert into hesap_sonuclari (personel_id, tarih, bordro_id, aciklama) values (1, '2024-01-04', 9, 'eski')");
 }
 
+// The same rows whether the server takes LOAD DATA LOCAL or only INSERTs.
+void tst_PuantajMotor::donemHesabi_data()
+{
+    QTest::addColumn<bool>("yerelDosya");
+    QTest::newRow("LOAD DATA") << true;
+    QTest::newRow("INSERT") << false;
+}
+
 void tst_PuantajMotor::donemHesabi()
 {
+    QFETCH(bool, yerelDosya);
+    Db::setLocalLoadAllowed(m_db->db(), yerelDosya);
+    auto geriAl = qScopeGuard([&] { Db::setLocalLoadAllowed(m_db->db(), true); });
     PuantajHesapMotoru m;
     m.personelListesi = {1, 6, 7, 8};
     m.baslangicTarihi = QDate(2024, 1, 2);
@@ -133,10 +149,29 @@ void tst_PuantajMotor::durdurma()
         QCOMPARE(satirlar(kisi).filter("BORDRO HESAP").size(), 1);
     // Persons four and five lost their old rows of the period and got none.
     for (int kisi = 4; kisi <= 5; ++kisi)
-        QCOMPARE(satirlar(kisi), (QStringList{"01-02|NULL|NULL|9|0|0.00000|eski|0|0",
-                                              "01-03|NULL|NULL|9|0|0.00000|eski|0|0"}));
+        QCOMPARE(satirlar(kisi),
+                 (QStringList{"01-02|NULL|NULL|9|0|0.00000|eski|0|0", "01-03|NULL|NULL|9|0|0.00000|eski|0|0"}));
     QCOMPARE(yuzdeler.first(), 0);
     QVERIFY(std::is_sorted(yuzdeler.begin(), yuzdeler.end()));
+}
+
+// A block whose writing fails (on the background writer's connection) is rolled back whole:
+// none of its persons keeps half a period, and the run stops with the server's error.
+void tst_PuantajMotor::yazmaHatasi()
+{
+    sql("create trigger yazma_yok before insert on hesap_sonuclari for each row "
+        "if new.personel_id = 3 then signal sqlstate '45000' set message_text = 'yazılamadı'; end if");
+    auto temizle = qScopeGuard([&] { sql("drop trigger yazma_yok"); });
+    PuantajHesapMotoru m;
+    m.personelListesi = {1, 2, 3, 4, 5};
+    m.baslangicTarihi = QDate(2024, 1, 1);
+    m.bitisTarihi = QDate(2024, 1, 2);
+    QString hata;
+    QVERIFY(!m.HesapBaslat(m_db->db(), &hata));
+    QVERIFY2(hata.contains("yazılamadı"), qPrintable(hata));
+    for (int kisi = 1; kisi <= 5; ++kisi)
+        QCOMPARE(satirlar(kisi), QStringList{"01-03|NULL|NULL|9|0|0.00000|eski|0|0"} +
+                                     (kisi == 1 ? QStringList{"01-04|NULL|NULL|9|0|0.00000|eski|0|0"} : QStringList()));
 }
 
 void tst_PuantajMotor::yuvarlamaIslemleri()
@@ -164,7 +199,8 @@ void tst_PuantajMotor::yuvarlamaIslemleri()
     int yeni = 0;
     QVERIFY2(Puantaj::YuvarlamaKopyala(m_db->db(), 5, &yeni, &hata), qPrintable(hata));
     QVERIFY(yeni != 5);
-    QCOMPARE(Db::scalar(m_db->db(), "select Adi from yuvarlamalar where id=?", {yeni}).toString(), QString("Giriş Yeni"));
+    QCOMPARE(Db::scalar(m_db->db(), "select Adi from yuvarlamalar where id=?", {yeni}).toString(),
+             QString("Giriş Yeni"));
     QCOMPARE(satirlar(yeni), beklenen);
     QVERIFY(Puantaj::YuvarlamaSaatleriniSil(m_db->db(), 5, &hata));
     QCOMPARE(satirlar(5), QStringList{});

@@ -1,0 +1,171 @@
+// Bulk writing: LOAD DATA LOCAL from memory and its INSERT fallback write every value as it was,
+// every row once, in the caller's transaction.
+#include "platform/db/BulkLoad.h"
+#include "platform/db/Database.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Db::BulkPath)
+
+class TestBulkLoad : public QObject
+{
+    Q_OBJECT
+    TestDatabase *m_db = nullptr;
+    QSqlDatabase db() const { return m_db->db(); }
+    bool sql(const QString &s)
+    {
+        QString e;
+        const bool ok = Db::exec(db(), s, {}, &e);
+        if (!ok)
+            qWarning() << s << e;
+        return ok;
+    }
+    // Writes the rows by the path asked for and says which path ran.
+    bool write(Db::BulkPath path, const Db::BulkRows &rows, QString *error, Db::BulkPath *used)
+    {
+        Db::setLocalLoadAllowed(db(), path == Db::BulkPath::LoadData);
+        const bool ok = Db::bulkInsert(db(), QStringLiteral("t"), rows, error, used);
+        Db::setLocalLoadAllowed(db(), true);
+        return ok;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = new TestDatabase(TestDatabase::Empty);
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+    }
+    void cleanupTestCase() { delete m_db; }
+    void init()
+    {
+        QVERIFY(sql(QStringLiteral("drop table if exists t")));
+        QVERIFY(sql(QStringLiteral("create table t (id int auto_increment primary key, k int, v varchar(100), "
+                                   "n int default '7', d date, s time, u int, unique key (u)) engine=InnoDB")));
+    }
+
+    void valuesRoundTrip_data()
+    {
+        QTest::addColumn<Db::BulkPath>("path");
+        QTest::newRow("LOAD DATA") << Db::BulkPath::LoadData;
+        QTest::newRow("INSERT") << Db::BulkPath::Insert;
+    }
+    void valuesRoundTrip()
+    {
+        QFETCH(Db::BulkPath, path);
+        const QStringList values = {
+            QStringLiteral("düz"),
+            QStringLiteral("tab\there"),
+            QStringLiteral("two\nlines\r\n"),
+            QStringLiteral("back\\slash\\"),
+            QStringLiteral("\\N"),
+            QStringLiteral("\\"),
+            QStringLiteral("it's \"quoted\"; drop table t; --"),
+            QString(QChar(0)) + QStringLiteral("nul") + QChar(26),
+            QStringLiteral("İĞÜŞÖÇ ığüşöç ı"),
+            QStringLiteral("😀 ve \\t"),
+            QString(),
+        };
+        Db::BulkRows rows({QStringLiteral("k"), QStringLiteral("v"), QStringLiteral("d"), QStringLiteral("s")});
+        for (int i = 0; i < values.size(); ++i)
+            rows.number(i).text(values[i]).date(QDate(2024, 3, 5).addDays(i)).timeOfDay(i * 3661).endRow();
+        rows.number(values.size()).null().date(QDate()).null().endRow();
+        QString error;
+        Db::BulkPath used{};
+        QVERIFY2(write(path, rows, &error, &used), qPrintable(error));
+        QCOMPARE(used, path);
+
+        QSqlQuery q(db());
+        QVERIFY(Db::exec(db(), QStringLiteral("select k, v, d, s from t order by k"), {}, nullptr, &q));
+        int k = 0;
+        for (; q.next(); ++k) {
+            QCOMPARE(q.value(0).toInt(), k);
+            if (k == values.size()) {
+                QVERIFY(q.value(1).isNull());
+                QVERIFY(q.value(2).isNull());
+                continue;
+            }
+            QVERIFY2(!q.value(1).isNull(), qPrintable(values[k]));
+            QCOMPARE(q.value(1).toString(), values[k]);
+            QCOMPARE(q.value(2).toDate(), QDate(2024, 3, 5).addDays(k));
+            QCOMPARE(q.value(3).toTime(), QTime(0, 0).addSecs(k * 3661));
+        }
+        QCOMPARE(k, values.size() + 1);
+    }
+
+    // A NULL of a column marked so takes the column's default; other NULLs stay NULL.
+    void nullMeansDefault_data() { valuesRoundTrip_data(); }
+    void nullMeansDefault()
+    {
+        QFETCH(Db::BulkPath, path);
+        Db::BulkRows rows({QStringLiteral("k"), QStringLiteral("n"), QStringLiteral("v")});
+        rows.setNullMeansDefault(QStringLiteral("n"));
+        rows.number(1).null().null().endRow();
+        rows.number(2).number(3).text(u"x").endRow();
+        QString error;
+        QVERIFY2(write(path, rows, &error, nullptr), qPrintable(error));
+        QCOMPARE(queryRows(db(), QStringLiteral("select k, n, ifnull(v, 'NULL') from t order by k")),
+                 (QStringList{"1 7 NULL", "2 3 x"}));
+    }
+
+    // A row the load would skip (LOAD DATA LOCAL takes duplicate keys as IGNORE) fails the call
+    // instead of going missing, and the caller's transaction takes back what was written.
+    void noRowLostOrDoubled_data() { valuesRoundTrip_data(); }
+    void noRowLostOrDoubled()
+    {
+        QFETCH(Db::BulkPath, path);
+        QVERIFY(sql(QStringLiteral("insert into t (k, u) values (0, 5)")));
+        Db::BulkRows rows({QStringLiteral("k"), QStringLiteral("u")});
+        rows.number(1).number(4).endRow();
+        rows.number(2).number(5).endRow();
+        QVERIFY(db().transaction());
+        QString error;
+        QVERIFY(!write(path, rows, &error, nullptr));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(db().rollback());
+        QCOMPARE(queryRows(db(), QStringLiteral("select k from t")), QStringList{"0"});
+
+        // Rolled back as a whole, like any other statement of the transaction.
+        Db::BulkRows ok({QStringLiteral("k")});
+        ok.number(9).endRow();
+        QVERIFY(db().transaction());
+        QVERIFY2(write(path, ok, &error, nullptr), qPrintable(error));
+        QVERIFY(db().rollback());
+        QCOMPARE(queryRows(db(), QStringLiteral("select k from t")), QStringList{"0"});
+    }
+
+    // Many rows over several INSERT statements: each row exactly once.
+    void largeInsertSplits()
+    {
+        Db::BulkRows rows({QStringLiteral("k"), QStringLiteral("v")});
+        const QString uzun(60, QLatin1Char('x'));
+        for (int i = 0; i < 40000; ++i)
+            rows.number(i).text(uzun).endRow();
+        QVERIFY(rows.data().size() > 2 * (1 << 20));
+        QString error;
+        QVERIFY2(Db::insertRows(db(), QStringLiteral("t"), rows, QString(), &error), qPrintable(error));
+        QCOMPARE(queryRows(db(), QStringLiteral("select count(*), count(distinct k), min(k), max(k) from t")),
+                 QStringList{"40000 40000 0 39999"});
+    }
+
+    // A server without local files: the rows go by INSERT, and the connection stops asking.
+    void serverRefusesLocalFiles()
+    {
+        QVERIFY(sql(QStringLiteral("set global local_infile=0")));
+        Db::BulkRows rows({QStringLiteral("k")});
+        rows.number(1).endRow();
+        QString error;
+        Db::BulkPath used = Db::BulkPath::LoadData;
+        const bool ok = Db::bulkInsert(db(), QStringLiteral("t"), rows, &error, &used);
+        sql(QStringLiteral("set global local_infile=1"));
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(used, Db::BulkPath::Insert);
+        QVERIFY(!Db::localLoadAllowed(db()));
+        QCOMPARE(queryRows(db(), QStringLiteral("select k from t")), QStringList{"1"});
+        Db::setLocalLoadAllowed(db(), true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBulkLoad)
+#include "tst_bulkload.moc"

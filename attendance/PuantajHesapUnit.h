@@ -1,4 +1,5 @@
 #pragma once
+#include "attendance/KayitliSecim.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FormBase.h"
 
@@ -14,16 +15,6 @@ class QPushButton;
 
 // "İlk girişle son çıkış arasını hesapla": set by every caller just before a calculation.
 extern bool IlkGirisSonCikis;
-
-// The remembered report and calculation choice, kept while the program runs.
-struct TKayitliSecim {
-    bool sakla = false;
-    QString personelListesi;
-    QDate baslangic, bitis;
-    bool tumPersonel = false;
-    bool aylik = false;
-};
-extern TKayitliSecim KayitliSecim;
 
 // "Puantaj Hesaplama": the timesheet calculation as a screen, or as a hidden engine whose
 // caller sets PersonelListesi, the dates, Tag = 1 and calls HesapBaslat. The run goes on a

@@ -78,16 +78,28 @@ TKodSecimListesi::TKodSecimListesi(QWidget *parent) : QWidget(parent)
 void TKodSecimListesi::doldur(const QList<QPair<qint64, QString>> &kodlar)
 {
     m_menu->clear();
-    for (const auto &[id, ad] : kodlar) {
-        QAction *a = m_menu->addAction(ad);
-        a->setCheckable(true);
-        a->setData(id);
-        connect(a, &QAction::toggled, this, [this] {
-            yaz();
-            emit degisti();
-        });
-    }
+    for (const auto &[id, ad] : kodlar)
+        ekle(id, ad);
     yaz();
+}
+
+void TKodSecimListesi::doldur(const QList<QPair<QString, QString>> &kodlar)
+{
+    m_menu->clear();
+    for (const auto &[kod, ad] : kodlar)
+        ekle(kod, ad);
+    yaz();
+}
+
+void TKodSecimListesi::ekle(const QVariant &kod, const QString &ad)
+{
+    QAction *a = m_menu->addAction(ad);
+    a->setCheckable(true);
+    a->setData(kod);
+    connect(a, &QAction::toggled, this, [this] {
+        yaz();
+        emit degisti();
+    });
 }
 
 void TKodSecimListesi::setIsaretli(const QList<qint64> &idler)
@@ -112,8 +124,9 @@ QList<qint64> TKodSecimListesi::isaretliler() const
 QString TKodSecimListesi::metin() const
 {
     QStringList l;
-    for (qint64 id : isaretliler())
-        l << QString::number(id);
+    for (QAction *a : m_menu->actions())
+        if (a->isChecked())
+            l << a->data().toString();
     return l.isEmpty() ? Tumu : l.join(QLatin1Char(','));
 }
 

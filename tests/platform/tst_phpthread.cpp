@@ -35,6 +35,8 @@ class TestPhpThread : public QObject
 private slots:
     void initTestCase()
     {
+        // A php.ini that asks for output buffering: progress lines must still arrive one by one.
+        script(QStringLiteral("php.ini"), "[PHP]\noutput_buffering = 4096\n");
         PhpThread::instance().start(m_dir.path());
         QVERIFY(PhpThread::instance().isStarted());
     }

@@ -5,6 +5,7 @@
 #include "attendance/PuantajVeritabani.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cmath>
 
 using namespace Puantaj;
@@ -51,8 +52,10 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
     const int n = int(kisiler.size());
     const int gunSayisi = int(bas.daysTo(son)) + 1;
     // Persons go in blocks: their data in one statement per table, their results in one
-    // transaction. A stop is still seen after each person.
-    constexpr int blok = 50;
+    // transaction. A stop is seen after each person; the block's results are written then, so a
+    // block holds at most some twenty thousand person-days and a stop ends the run at once even
+    // over years.
+    const int blok = std::clamp(20000 / gunSayisi, 1, 50);
     bool durduruldu = false;
     for (int b = 0; b < n && !durduruldu; b += blok) {
         QList<qint64> blokIds;

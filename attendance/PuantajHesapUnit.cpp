@@ -1,38 +1,27 @@
 #include "attendance/PuantajHesapUnit.h"
 
 #include "attendance/PuantajHesapMotoru.h"
+#include "core/DatalarUnit.h"
+#include "core/PersonelSecimUnit.h"
+#include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QEventLoop>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <thread>
 
 bool IlkGirisSonCikis = false;
 TKayitliSecim KayitliSecim;
 
-std::function<bool(QWidget *, QString &)> TPuantajHesapForm::personelSecimi;
-std::function<DbSettings()> TPuantajHesapForm::baglantiAyarlari = [] {
-    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(QSqlDatabase::defaultConnection), false);
-    DbSettings s;
-    s.host = db.hostName();
-    s.port = db.port();
-    s.database = db.databaseName();
-    s.user = db.userName();
-    s.password = db.password();
-    return s;
-};
-
 namespace {
+
 bool logGosterildi = false; // the memo is shown from the first line logged in a program run
+constexpr int DarGenislik = 374, GenisGenislik = 974;
 
 QList<qint64> idListesi(const QString &metin)
 {
@@ -42,186 +31,202 @@ QList<qint64> idListesi(const QString &metin)
         ids << it.next().captured().toLongLong();
     return ids;
 }
+
 } // namespace
 
 TPuantajHesapForm::TPuantajHesapForm(QWidget *parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("PuantajHesapForm"));
     setWindowTitle(QStringLiteral("Puantaj Hesaplama"));
-    auto *l = new QGridLayout(this);
-    m_personel = new QPushButton(QStringLiteral("Personel Seçimi"), this);
-    m_tumPersonel = new QCheckBox(QStringLiteral("Tüm Personel"), this);
-    m_baslangic = new QDateEdit(QDate::currentDate(), this);
-    m_bitis = new QDateEdit(QDate::currentDate(), this);
-    for (QDateEdit *e : {m_baslangic, m_bitis}) {
+    const auto adla = [](auto *w, const char *ad) {
+        w->setObjectName(QLatin1String(ad));
+        return w;
+    };
+    PersonelButon = adla(new QPushButton(QStringLiteral("Personel Seçimi"), this), "PersonelButon");
+    TumPersonelBox = adla(new QCheckBox(QStringLiteral("Tüm Personel"), this), "TumPersonelBox");
+    BaslangicLabel = adla(new QLabel(QStringLiteral("Tarihinden :"), this), "BaslangicLabel");
+    BitisLabel = adla(new QLabel(QStringLiteral("Tarihine :"), this), "BitisLabel");
+    BaslangicEdit = adla(new QDateEdit(QDate::currentDate(), this), "BaslangicEdit");
+    BitisEdit = adla(new QDateEdit(QDate::currentDate(), this), "BitisEdit");
+    for (QDateEdit *e : {BaslangicEdit, BitisEdit}) {
         e->setCalendarPopup(true);
         e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     }
-    m_ilkGiris = new QCheckBox(QStringLiteral("İlk girişle son çıkış arasını hesapla"), this);
-    m_sakla = new QCheckBox(QStringLiteral("Seçilen değerleri sakla"), this);
-    m_ilerleme = new QProgressBar(this);
-    m_ilerleme->setRange(0, 100);
-    m_hesapla = new QPushButton(QStringLiteral("Hesapla"), this);
-    m_log = new QPlainTextEdit(this);
-    m_log->setReadOnly(true);
-    m_log->setVisible(logGosterildi);
-    l->addWidget(m_personel, 0, 0);
-    l->addWidget(m_tumPersonel, 0, 1);
-    l->addWidget(new QLabel(QStringLiteral("Tarihinden :"), this), 1, 0);
-    l->addWidget(m_baslangic, 1, 1);
-    l->addWidget(new QLabel(QStringLiteral("Tarihine :"), this), 2, 0);
-    l->addWidget(m_bitis, 2, 1);
-    l->addWidget(m_ilkGiris, 3, 0, 1, 2);
-    l->addWidget(m_sakla, 4, 0, 1, 2);
-    l->addWidget(m_ilerleme, 5, 0, 1, 2);
-    l->addWidget(m_hesapla, 6, 0, 1, 2);
-    l->addWidget(m_log, 0, 2, 7, 1);
-    connect(m_personel, &QPushButton::clicked, this, &TPuantajHesapForm::personelSecimiClicked);
-    connect(m_hesapla, &QPushButton::clicked, this, &TPuantajHesapForm::hesaplaClicked);
-    formHazirla();
+    IlkGirisSonCikisBox =
+        adla(new QCheckBox(QStringLiteral("İlk girişle son çıkış arasını hesapla"), this), "IlkGirisSonCikisBox");
+    SaklaBox = adla(new QCheckBox(QStringLiteral("Seçilen değerleri sakla"), this), "SaklaBox");
+    IlerlemeBar = adla(new QProgressBar(this), "IlerlemeBar");
+    IlerlemeBar->setRange(0, 100);
+    IlerlemeBar->setValue(0);
+    HesaplaButon = adla(new QPushButton(QStringLiteral("Hesapla"), this), "HesaplaButon");
+    HesaplaButon->setDefault(true);
+    LogMemo = adla(new LogView(this), "LogMemo");
+    LogMemo->setVisible(logGosterildi);
+    LogMemo->setMinimumWidth(GenisGenislik - DarGenislik - 40);
+
+    auto *kontroller = new QGridLayout;
+    kontroller->addWidget(PersonelButon, 0, 0);
+    kontroller->addWidget(TumPersonelBox, 0, 1);
+    kontroller->addWidget(BaslangicLabel, 1, 0);
+    kontroller->addWidget(BaslangicEdit, 1, 1);
+    kontroller->addWidget(BitisLabel, 2, 0);
+    kontroller->addWidget(BitisEdit, 2, 1);
+    kontroller->addWidget(IlkGirisSonCikisBox, 3, 0, 1, 2);
+    kontroller->addWidget(SaklaBox, 4, 0, 1, 2);
+    kontroller->addWidget(IlerlemeBar, 5, 0, 1, 2);
+    kontroller->addWidget(HesaplaButon, 6, 0, 1, 2);
+    kontroller->setRowStretch(7, 1);
+    auto *duzen = new QHBoxLayout(this);
+    duzen->addLayout(kontroller);
+    duzen->addWidget(LogMemo, 1);
+
+    m_runner = new BackgroundRunner(this);
+    m_runner->setConnection(Datalar ? Datalar->Baglanti.ad : TBaglanti().ad);
+    m_runner->setProgressBar(IlerlemeBar);
+    m_runner->setStopButton(HesaplaButon);
+    m_runner->setInputs({PersonelButon, TumPersonelBox, BaslangicEdit, BitisEdit, IlkGirisSonCikisBox, SaklaBox});
+    setRunner(m_runner, QStringLiteral("Puantaj hesaplama sürüyor. Durdurulsun mu?"));
+    connect(m_runner, &BackgroundRunner::logLines, this, qOverload<const QStringList &>(&TPuantajHesapForm::LogYaz));
+    connect(m_runner, &BackgroundRunner::finished, this, &TPuantajHesapForm::bitti);
+    connect(PersonelButon, &QPushButton::clicked, this, &TPuantajHesapForm::PersonelButonClick);
+    connect(HesaplaButon, &QPushButton::clicked, this, &TPuantajHesapForm::HesaplaButonClick);
 }
 
-TPuantajHesapForm::~TPuantajHesapForm()
-{
-    Durdur = true;
-}
+TPuantajHesapForm::~TPuantajHesapForm() = default;
 
 void TPuantajHesapForm::showEvent(QShowEvent *event)
 {
     FormBase::showEvent(event);
-    resize(logGosterildi ? 974 : 374, height());
+    resize(logGosterildi ? GenisGenislik : DarGenislik, qMax(height(), 340));
 }
 
 void TPuantajHesapForm::mouseDoubleClickEvent(QMouseEvent *event)
 {
     FormBase::mouseDoubleClickEvent(event);
-    panelDoubleClicked();
+    PanelCiftTiklandi();
 }
 
-void TPuantajHesapForm::panelDoubleClicked()
+void TPuantajHesapForm::PanelCiftTiklandi()
 {
-    m_baslangic->setDate(QDate::currentDate());
-    m_bitis->setDate(QDate::currentDate());
-    m_tumPersonel->setChecked(true);
+    if (m_runner->isRunning())
+        return;
+    BaslangicEdit->setDate(QDate::currentDate());
+    BitisEdit->setDate(QDate::currentDate());
+    TumPersonelBox->setChecked(true);
 }
 
-void TPuantajHesapForm::personelSecimiClicked()
+void TPuantajHesapForm::PersonelButonClick()
 {
     PersonelListesi.clear();
     QString liste;
-    if (personelSecimi && personelSecimi(this, liste))
+    if (PersonelSecimi::sec(this, 0, &liste))
         PersonelListesi = liste;
 }
 
 void TPuantajHesapForm::LogYaz(const QString &satir)
 {
-    if (!logGosterildi) {
-        logGosterildi = true;
-        resize(974, height());
-    }
-    m_log->setVisible(true);
-    m_log->appendPlainText(satir);
+    LogYaz(QStringList{satir});
 }
 
-void TPuantajHesapForm::hesaplaClicked()
+void TPuantajHesapForm::LogYaz(const QStringList &satirlar)
 {
-    if (m_hesaplaTag == 1) {
-        m_hesaplaTag = 0;
+    if (satirlar.isEmpty())
+        return;
+    if (!logGosterildi) {
+        logGosterildi = true;
+        resize(GenisGenislik, height());
+    }
+    LogMemo->setVisible(true);
+    // Every line of the calculation's log tells of a person or day it could not calculate.
+    LogMemo->appendLines(satirlar, LogView::Hata);
+}
+
+void TPuantajHesapForm::HesaplaButonClick()
+{
+    if (m_runner->isRunning()) {
+        // The stop button of the runner: the run ends after the person being calculated.
         Durdur = true;
-        m_hesapla->setText(QStringLiteral("Hesapla"));
+        m_runner->requestStop();
         return;
     }
-    KayitliSecim.sakla = m_sakla->isChecked();
-    if (m_sakla->isChecked()) {
-        KayitliSecim.personelListesi = m_tumPersonel->isChecked() ? QString() : PersonelListesi;
-        KayitliSecim.tumPersonel = m_tumPersonel->isChecked();
-        KayitliSecim.baslangic = m_baslangic->date();
-        KayitliSecim.bitis = m_bitis->date();
+    KayitliSecim.sakla = SaklaBox->isChecked();
+    if (SaklaBox->isChecked()) {
+        KayitliSecim.personelListesi = TumPersonelBox->isChecked() ? QString() : PersonelListesi;
+        KayitliSecim.tumPersonel = TumPersonelBox->isChecked();
+        KayitliSecim.baslangic = BaslangicEdit->date();
+        KayitliSecim.bitis = BitisEdit->date();
     }
-    m_ilerleme->setValue(0);
-    m_log->clear();
-    if (PersonelListesi.isEmpty() && !m_tumPersonel->isChecked()) {
+    IlerlemeBar->setValue(0);
+    LogMemo->clear();
+    if (PersonelListesi.isEmpty() && !TumPersonelBox->isChecked()) {
         Mesaj::uyari(QStringLiteral("Personel Seçimi Yapılmamış. Lütfen puantajını hesap etmek istediğiniz "
                                     "personelleri seçiniz."),
                      QStringLiteral("UYARI"), this);
         return;
     }
-    if (!m_baslangic->date().isValid() || !m_bitis->date().isValid()) {
+    if (!BaslangicEdit->date().isValid() || !BitisEdit->date().isValid()) {
         Mesaj::uyari(QStringLiteral("Tarih Seçimi Yapılmamış. Puantajı hesaplayacağınız tarihleri seçiniz."),
                      QStringLiteral("UYARI"), this);
         return;
     }
-    if (m_bitis->date() < m_baslangic->date()) {
+    if (BitisEdit->date() < BaslangicEdit->date()) {
         Mesaj::uyari(QStringLiteral("Başlangıç tarihi bitiş tarihinden büyük. Lütfen tarih seçimini tekrar yapın..."),
                      QStringLiteral("UYARI"), this);
         return;
     }
-    IlkGirisSonCikis = m_ilkGiris->isChecked();
-    m_hesaplaTag = 1;
-    m_hesapla->setText(QStringLiteral("İptal"));
-    Durdur = false;
-    if (m_tumPersonel->isChecked())
+    IlkGirisSonCikis = IlkGirisSonCikisBox->isChecked();
+    if (TumPersonelBox->isChecked())
         PersonelListesi.clear();
     HesapBaslat();
-    if (!Durdur && m_sonHata.isEmpty())
-        Mesaj::bilgi(QStringLiteral("Puantaj hesaplama işlemi yapılmıştır."), QStringLiteral("Puantaj Hesaplama"), this);
-    m_hesaplaTag = 0;
-    Durdur = true;
-    m_hesapla->setText(QStringLiteral("Hesapla"));
 }
 
-void TPuantajHesapForm::HesapBaslat()
+bool TPuantajHesapForm::HesapBaslat()
 {
+    if (m_runner->isRunning())
+        return false;
     if (Tag == 0) {
-        BaslangicTarihi = m_baslangic->date();
-        BitisTarihi = m_bitis->date();
+        BaslangicTarihi = BaslangicEdit->date();
+        BitisTarihi = BitisEdit->date();
     }
     Durdur = false;
     m_sonHata.clear();
-    // A text of ids that holds no id selects nobody (an empty text selects everyone).
-    QList<qint64> ids = idListesi(PersonelListesi);
-    if (!PersonelListesi.trimmed().isEmpty() && ids.isEmpty())
-        return;
-
-    PuantajHesapMotoru motor;
-    motor.personelListesi = ids;
-    motor.baslangicTarihi = BaslangicTarihi;
-    motor.bitisTarihi = BitisTarihi;
-    motor.ilkGirisSonCikis = IlkGirisSonCikis;
-    motor.durdurIstegi = &Durdur; // seen between persons
-    QPointer<TPuantajHesapForm> form(this);
-    motor.ilerleme = [form](int yuzde) {
-        QMetaObject::invokeMethod(form, [form, yuzde] {
-            if (form)
-                form->m_ilerleme->setValue(yuzde);
-        }, Qt::QueuedConnection);
-    };
-    motor.logYaz = [form](const QString &satir) {
-        QMetaObject::invokeMethod(form, [form, satir] {
-            if (form)
-                form->LogYaz(satir);
-        }, Qt::QueuedConnection);
-    };
-    const DbSettings ayarlar = baglantiAyarlari();
-    const QString baglanti = QStringLiteral("puantajhesap_%1").arg(quintptr(this));
-    QEventLoop dongu;
-    QString hata;
-    std::atomic<bool> bitti{false};
-    std::thread is([&] {
-        if (Db::open(baglanti, ayarlar, &hata)) {
-            motor.HesapBaslat(Db::connection(baglanti), &hata);
-            Db::close(baglanti);
-        }
-        bitti = true;
-        QMetaObject::invokeMethod(&dongu, "quit", Qt::QueuedConnection);
-    });
-    while (!bitti)
-        dongu.exec();
-    is.join();
-    if (motor.durdur)
-        Durdur = true;
-    if (!hata.isEmpty()) {
-        m_sonHata = hata;
-        Mesaj::hata(hata, QString(), this);
+    // A text of ids that holds no id selects nobody (an empty text selects everyone): the run
+    // is over before it starts.
+    const QList<qint64> ids = idListesi(PersonelListesi);
+    if (!PersonelListesi.trimmed().isEmpty() && ids.isEmpty()) {
+        BackgroundRunner::Result bos;
+        bos.ok = true;
+        bitti(bos);
+        return false;
     }
+    const QDate bas = BaslangicTarihi, son = BitisTarihi;
+    const bool ilkSon = IlkGirisSonCikis;
+    return m_runner->start([ids, bas, son, ilkSon](RunContext &c) {
+        PuantajHesapMotoru motor;
+        motor.personelListesi = ids;
+        motor.baslangicTarihi = bas;
+        motor.bitisTarihi = son;
+        motor.ilkGirisSonCikis = ilkSon;
+        motor.durdurIstegi = c.stopFlag(); // seen after each person
+        motor.ilerleme = [&c](int yuzde) { c.progress(yuzde, 100); };
+        motor.logYaz = [&c](const QString &satir) { c.log(satir); };
+        QString hata;
+        return motor.HesapBaslat(c.db(), &hata) || c.fail(hata);
+    });
+}
+
+void TPuantajHesapForm::bitti(const BackgroundRunner::Result &sonuc)
+{
+    Durdur = true;
+    m_sonHata = sonuc.ok ? QString() : sonuc.error;
+    // No message for a window that is closing or was never shown (a caller without a screen).
+    const bool goster = isVisible() && !kapanisBekliyor();
+    if (!sonuc.ok) {
+        if (goster)
+            Mesaj::hata(sonuc.error, windowTitle(), this);
+    } else if (!sonuc.stopped && goster) {
+        Mesaj::bilgi(QStringLiteral("Puantaj hesaplama işlemi yapılmıştır."), QStringLiteral("Puantaj Hesaplama"),
+                     this);
+    }
+    emit hesapBitti(sonuc);
 }

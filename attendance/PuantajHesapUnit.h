@@ -1,24 +1,25 @@
 #pragma once
 #include "attendance/KayitliSecim.h"
-#include "platform/db/Database.h"
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/FormBase.h"
 
 #include <QDate>
-#include <atomic>
-#include <functional>
 
+class LogView;
 class QCheckBox;
 class QDateEdit;
-class QPlainTextEdit;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
 // "İlk girişle son çıkış arasını hesapla": set by every caller just before a calculation.
 extern bool IlkGirisSonCikis;
 
-// "Puantaj Hesaplama": the timesheet calculation as a screen, or as a hidden engine whose
-// caller sets PersonelListesi, the dates, Tag = 1 and calls HesapBaslat. The run goes on a
-// worker thread with its own connection; the form's event loop keeps the screen alive.
+// "Puantaj Hesaplama": the timesheet calculation screen. "Hesapla" checks the choice and starts
+// the calculation (PuantajHesapMotoru) on a worker with its own copy of the program's connection;
+// the button reads "İptal" while it runs and stops the run after the person being calculated.
+// Closing the screen or Escape during a run asks whether to stop it. Code that calculates
+// without a screen (the result review, the scheduler) calls PuantajHesapMotoru itself.
 class TPuantajHesapForm : public FormBase
 {
     Q_OBJECT
@@ -28,42 +29,45 @@ public:
 
     QString PersonelListesi; // "('1','2')" as the selection dialog gives; only the integers are used
     QDate BaslangicTarihi, BitisTarihi;
-    int Tag = 0;             // 0: dates from the date edits; 1: set by the caller
-    std::atomic<bool> Durdur{false};
+    int Tag = 0;        // 0: dates from the date edits; 1: set by the caller
+    bool Durdur = true; // set when a run is asked to stop, and after every run
 
-    void HesapBaslat();
+    // Starts the calculation of PersonelListesi over the period; false when nothing was started
+    // (a run goes on, or the list names nobody: then the run is over at once).
+    bool HesapBaslat();
+    // A line of the log memo (the memo shows from the first line of the program run).
     void LogYaz(const QString &satir);
-
-    // The personnel selection dialog: answers false on Cancel, else the id-list text.
-    static std::function<bool(QWidget *parent, QString &liste)> personelSecimi;
-    // Where the worker thread connects; by default the settings of the default connection.
-    static std::function<DbSettings()> baglantiAyarlari;
-
-    // Screen handlers (also called by tests).
-    void personelSecimiClicked();
-    void hesaplaClicked();
-    void panelDoubleClicked();
-
-    QCheckBox *tumPersonel() const { return m_tumPersonel; }
-    QDateEdit *baslangicEdit() const { return m_baslangic; }
-    QDateEdit *bitisEdit() const { return m_bitis; }
-    QCheckBox *ilkGirisSonCikisKutusu() const { return m_ilkGiris; }
-    QCheckBox *saklaKutusu() const { return m_sakla; }
-    QProgressBar *ilerlemeCubugu() const { return m_ilerleme; }
-    QPushButton *hesaplaDugmesi() const { return m_hesapla; }
-    QPlainTextEdit *logMemo() const { return m_log; }
+    void LogYaz(const QStringList &satirlar);
+    BackgroundRunner *calisan() const { return m_runner; }
+    // The error of the last run ("" when it went through).
     QString sonHata() const { return m_sonHata; }
+
+    QPushButton *PersonelButon = nullptr;
+    QCheckBox *TumPersonelBox = nullptr;
+    QLabel *BaslangicLabel = nullptr, *BitisLabel = nullptr;
+    QDateEdit *BaslangicEdit = nullptr, *BitisEdit = nullptr;
+    QCheckBox *IlkGirisSonCikisBox = nullptr;
+    QCheckBox *SaklaBox = nullptr;
+    QProgressBar *IlerlemeBar = nullptr;
+    QPushButton *HesaplaButon = nullptr;
+    LogView *LogMemo = nullptr;
+
+public slots:
+    void PersonelButonClick();
+    void HesaplaButonClick();
+    void PanelCiftTiklandi();
+
+signals:
+    // A run ended (also one stopped or failed); messages have been shown by then.
+    void hesapBitti(const BackgroundRunner::Result &sonuc);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCheckBox *m_tumPersonel, *m_ilkGiris, *m_sakla;
-    QDateEdit *m_baslangic, *m_bitis;
-    QProgressBar *m_ilerleme;
-    QPushButton *m_personel, *m_hesapla;
-    QPlainTextEdit *m_log;
-    int m_hesaplaTag = 0;
+    void bitti(const BackgroundRunner::Result &sonuc);
+
+    BackgroundRunner *m_runner = nullptr;
     QString m_sonHata;
 };

@@ -2,12 +2,15 @@
 // code and prints one line per figure. Sub-commands register themselves in BenchRegistry.
 #include "bench/BenchRegistry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Screens are measured offscreen unless a platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
     const auto &commands = BenchRegistry::commands();

@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <QProgressBar>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <limits>
 
@@ -194,6 +195,13 @@ void BackgroundRunner::deliverProgress()
 
 void BackgroundRunner::deliverLog()
 {
+    // At most about twenty batches a second: a screen's log re-lays out once per batch.
+    constexpr qint64 pauseMs = 50;
+    if (m_running && m_lastLog.isValid() && m_lastLog.elapsed() < pauseMs) {
+        QTimer::singleShot(int(pauseMs - m_lastLog.elapsed()), this, &BackgroundRunner::deliverLog);
+        return;
+    }
+    m_lastLog.start();
     QStringList lines;
     {
         QMutexLocker lock(&m_logMutex);
@@ -211,11 +219,11 @@ void BackgroundRunner::finish(const Result &result)
         delete m_thread;
         m_thread = nullptr;
     }
+    m_running = false; // the last lines go at once
     deliverLog();
     if (m_progressPosted)
         deliverProgress();
     m_result = result;
-    m_running = false;
     setBusy(false);
     emit finished(result);
 }

@@ -26,6 +26,7 @@
 // asks whether to stop. Destroying the runner stops the run and waits for the worker.
 #include "platform/db/Database.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -138,6 +139,7 @@ private:
 
     std::atomic<qint64> m_done{0}, m_total{0};
     std::atomic<bool> m_progressPosted{false};
+    QElapsedTimer m_lastLog;
     QMutex m_logMutex;
     QStringList m_pendingLog;
     bool m_logPosted = false;

@@ -1,5 +1,6 @@
 #include "tests/support/Screens.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
@@ -14,6 +15,9 @@ QString saveScreenshot(QWidget *form, const QString &name)
         if (!QTest::qWaitForWindowExposed(form))
             return {};
     }
+    // Lists lay out their rows in later passes of the event loop: let them, as a screen would.
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     const QString dir = QStringLiteral(RV_BUILD_DIR "/screens");
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + (name.isEmpty() ? form->objectName() : name) + QStringLiteral(".png");

@@ -1,15 +1,27 @@
 // rvbench calc: the timesheet calculation over N persons and a month, or over a user's own
 // database. Prints person-days per second, SQL statements per person-day, the time of one
-// "SELECT 1" round trip measured in the same run, and peak memory.
+// "SELECT 1" round trip measured in the same run, and peak memory. With --screen the
+// calculation screen then runs the same choice twice in one window (offscreen), each run's time
+// against the engine's own before and after it; --no-plan leaves the work group without a plan,
+// so that every person-day writes a line into the screen's log.
 #include "attendance/PuantajHesapMotoru.h"
+#include "attendance/PuantajHesapUnit.h"
 #include "bench/BenchRegistry.h"
+#include "core/AktifKullanici.h"
+#include "core/DatalarUnit.h"
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
+#include "platform/ui/LogView.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -58,6 +70,63 @@ double topluYuklemeSaniye(QSqlDatabase db, QTextStream &out)
     return saniye;
 }
 
+// The calculation screen over the same choice, twice in one window: what the screen costs on top
+// of the engine alone. `motor` runs the engine alone once more and answers its seconds: the
+// screen's runs are compared with the mean of the engine's runs before and after them, as the
+// machine's load moves.
+bool ekranda(const DbSettings &ayarlar, const QList<qint64> &kisiler, QDate bas, QDate son, bool ilkGirisSonCikis,
+             double motorSaniye, const std::function<double()> &motor, QTextStream &out)
+{
+    TDatalar datalar;
+    datalar.Baglanti.ayarlar = ayarlar;
+    if (!datalar.Baglan()) {
+        out << "error: " << datalar.BaglantiHatasi << Qt::endl;
+        return false;
+    }
+    Mesaj::setInterceptor([](const Mesaj::Istek &) { return Mesaj::Tamam; });
+    TPuantajHesapForm f;
+    f.PersonelListesi = kisiler.isEmpty() ? QString() : TirnakliIdListesi(kisiler);
+    f.TumPersonelBox->setChecked(kisiler.isEmpty());
+    f.BaslangicEdit->setDate(bas);
+    f.BitisEdit->setDate(son);
+    f.IlkGirisSonCikisBox->setChecked(ilkGirisSonCikis);
+    f.show();
+    bool ok = true;
+    QList<double> ekranSaniye;
+    for (int calisma = 1; calisma <= 2 && ok; ++calisma) {
+        QEventLoop bekle;
+        QObject::connect(&f, &TPuantajHesapForm::hesapBitti, &bekle, &QEventLoop::quit);
+        int partiler = 0;
+        const auto sayac = QObject::connect(f.calisan(), &BackgroundRunner::logLines, [&] { ++partiler; });
+        QElapsedTimer t;
+        t.start();
+        f.HesaplaButonClick();
+        bekle.exec();
+        const double saniye = double(t.nsecsElapsed()) / 1e9;
+        QObject::disconnect(sayac);
+        ok = f.sonHata().isEmpty();
+        if (!ok) {
+            out << "error: " << f.sonHata() << Qt::endl;
+            break;
+        }
+        ekranSaniye << saniye;
+        out << "screen run " << calisma << ": " << QString::number(saniye, 'f', 2) << " s; log lines "
+            << f.LogMemo->logModel()->appended() << " in " << partiler << " batches, kept "
+            << f.LogMemo->logModel()->rowCount() << Qt::endl;
+    }
+    if (ok) {
+        const double sonra = motor();
+        const double ortalama = (motorSaniye + sonra) / 2;
+        out << "engine alone before and after: " << QString::number(motorSaniye, 'f', 2) << " s, "
+            << QString::number(sonra, 'f', 2) << " s" << Qt::endl;
+        for (int i = 0; i < ekranSaniye.size(); ++i)
+            out << "screen run " << i + 1 << " / engine alone: " << QString::number(ekranSaniye[i] / ortalama, 'f', 2)
+                << Qt::endl;
+    }
+    Mesaj::setInterceptor({});
+    return ok;
+}
+
 int calc(const QStringList &args)
 {
     QTextStream out(stdout);
@@ -66,6 +135,7 @@ int calc(const QStringList &args)
     QString veritabani;
     QList<qint64> kisiler;
     bool ilkGirisSonCikis = false;
+    bool ekran = false, plansiz = false;
 
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args[i];
@@ -88,9 +158,14 @@ int calc(const QStringList &args)
             ++i;
         } else if (a == "--ilk-giris-son-cikis") {
             ilkGirisSonCikis = true;
+        } else if (a == "--screen") {
+            ekran = true;
+        } else if (a == "--no-plan") {
+            plansiz = true;
         } else {
-            out << "usage: rvbench calc [--persons-count N] | --database NAME --from yyyy-mm-dd --to yyyy-mm-dd "
-                   "[--persons id,id] [--ilk-giris-son-cikis]"
+            out << "usage: rvbench calc [--persons-count N] [--from yyyy-mm-dd --to yyyy-mm-dd] [--no-plan] | "
+                   "--database NAME --from yyyy-mm-dd --to yyyy-mm-dd [--persons id,id]; [--ilk-giris-son-cikis] "
+                   "[--screen]"
                 << Qt::endl;
             return 2;
         }
@@ -102,6 +177,7 @@ int calc(const QStringList &args)
 
     std::unique_ptr<TestDatabase> tohum;
     QSqlDatabase db;
+    DbSettings ayarlar;
     if (veritabani.isEmpty()) {
         tohum = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("benchcalc"));
         if (!tohum->isValid()) {
@@ -111,8 +187,9 @@ int calc(const QStringList &args)
         db = tohum->db();
         QElapsedTimer t;
         t.start();
-        if (!seedCalcWorkplace(db, kisi, bas, son, out))
+        if (!seedCalcWorkplace(db, kisi, bas, son, out) || (plansiz && !calistir(db, "delete from planlar", out)))
             return 1;
+        ayarlar = tohum->settings();
         out << "seeded " << kisi << " persons x " << bas.daysTo(son) + 1 << " days in " << t.elapsed() << " ms"
             << Qt::endl;
     } else {
@@ -128,6 +205,7 @@ int calc(const QStringList &args)
             return 1;
         }
         db = Db::connection(QStringLiteral("benchcalc"));
+        ayarlar = s;
     }
 
     const double birSelect = selectOneMicros(db);
@@ -173,6 +251,14 @@ int calc(const QStringList &args)
     const PerRow satirBasi{saniye * 1e6 / std::max<qint64>(1, m.sayac().satir),
                            double(bellek - oncekiBellek) * 1024 / std::max<qint64>(1, m.sayac().satir)};
     out << perRowLine(satirBasi) << Qt::endl;
+    const auto motorTekrar = [&] {
+        PuantajHesapMotoru k;
+        double s = 0;
+        calistirMotor(k, &s, &hata);
+        return s;
+    };
+    if (ekran && !ekranda(ayarlar, kisiler, bas, son, ilkGirisSonCikis, saniye, motorTekrar, out))
+        return 1;
 
     const double yukleme = topluYuklemeSaniye(db, out);
     if (yukleme > 0)

@@ -4,6 +4,7 @@
 //   rvbench import [--rows N] [--persons P] [--batch B]
 //   rvbench import --database NAME [--folder DIR]   imports the rows waiting in NAME
 #include "bench/BenchRegistry.h"
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -73,7 +74,7 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
         calistir(db, QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret')")) &&
         calistir(db, QStringLiteral(
                          "insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1), "
-                                    "(88888888, 'Görev', 1, 0)")) &&
+                         "(88888888, 'Görev', 1, 0)")) &&
         calistir(db, QStringLiteral("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, "
                                     "EnGecCikis, VardiyaGun) "
                                     "values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0), "
@@ -124,7 +125,7 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
             if (zar == 51 && satirlar.size() < rows) // a reason code keyed just before the exit
                 // (a code no card equals: a card that reads as a reason code is taken for one)
                 satirlar << QVariantList{QStringLiteral("88888888"), tarih, saat(cikis), cihaz, QStringLiteral("1"),
-                                         QStringLiteral("0"), 0};
+                                         QStringLiteral("0"),        0};
             if (satirlar.size() < rows)
                 satirlar << QVariantList{kart,
                                          tarih,
@@ -278,18 +279,30 @@ int importBench(const QStringList &args)
     out() << "seeded " << rows << " transfer rows for " << persons << " persons in " << t.elapsed() / 1000.0 << " s"
           << Qt::endl;
 
+    // The rows as seeded, for the run on a server as users have it below.
+    if (!calistir(tdb.db(), QStringLiteral("create table transfer_tohum as select * from transfertable")))
+        return 1;
     AktarimAyarlari a;
     a.SatirGrubu = batch;
     TransferDeposu depo(tdb.db(), a);
     AktarimSayaclari sayac;
-    t.start();
-    // The reason-code pass first, as the transfer screen runs it.
     NedenKoduSonucu neden;
-    bool ok = NedenKodlariniIsle(tdb.db(), depo.TransferTablosu(), &neden, &e);
-    const double nedenSaniye = t.nsecsElapsed() / 1e9;
-    sayac.IslenenKayitSayisi += neden.islenen;
-    ok = ok && depo.TumunuIsle(sayac, &e);
-    const double saniye = t.nsecsElapsed() / 1e9;
+    double nedenSaniye = 0;
+    // The reason-code pass first, as the transfer screen runs it.
+    auto aktar = [&](TransferDeposu &d, AktarimSayaclari &s, double *saniye) {
+        t.start();
+        bool tamam = NedenKodlariniIsle(tdb.db(), d.TransferTablosu(), &neden, &e);
+        nedenSaniye = t.nsecsElapsed() / 1e9;
+        s.IslenenKayitSayisi += neden.islenen;
+        tamam = tamam && d.TumunuIsle(s, &e);
+        *saniye = t.nsecsElapsed() / 1e9;
+        return tamam;
+    };
+    resetPeakMemory();
+    const long oncekiBellek = peakMemoryKiB();
+    double saniye = 0;
+    const bool ok = aktar(depo, sayac, &saniye);
+    const long bellek = peakMemoryKiB();
     if (!ok) {
         out() << "import failed: " << e << Qt::endl;
         return 1;
@@ -316,8 +329,53 @@ int importBench(const QStringList &args)
           << " (" << depo.KomutSayisi() << " statements, batch " << batch << ")" << Qt::endl;
     out() << "bulk load seconds: " << yukleme << " (" << yol << ", " << rows << " rows into a copy of hareketler)"
           << Qt::endl;
-    out() << "import / bulk load: " << saniye / yukleme << " (goal <= 10)" << Qt::endl;
-    out() << "peak memory KiB: " << peakMemoryKiB() << Qt::endl;
+    out() << "import / bulk load: " << saniye / yukleme << " (goal <= 3)" << Qt::endl;
+    out() << "peak memory KiB: " << bellek << " (" << oncekiBellek << " before the import)" << Qt::endl;
+    // Memory per row: what the import added to the peak.
+    const PerRow satirBasi{saniye * 1e6 / std::max(1, rows), double(bellek - oncekiBellek) * 1024 / std::max(1, rows)};
+    out() << perRowLine(satirBasi) << Qt::endl;
+
+    // The same import on a server as users have it: every commit flushed to disk (the server
+    // default; this server leaves it to the system), with and without local files (MySQL 8's
+    // default is without).
+    const QVariant eski = Db::scalar(tdb.db(), QStringLiteral("select @@global.innodb_flush_log_at_trx_commit"));
+    if (eski.toInt() != 1 && !calistir(tdb.db(), QStringLiteral("set global innodb_flush_log_at_trx_commit=1")))
+        return 1;
+    for (const bool yerel : {true, false}) {
+        Db::setLocalLoadAllowed(tdb.db(), yerel);
+        const bool hazir = calistir(tdb.db(), QStringLiteral("delete from hareketler")) &&
+                           calistir(tdb.db(), QStringLiteral("delete from personelizin")) &&
+                           calistir(tdb.db(), QStringLiteral("delete from transfertable")) &&
+                           calistir(tdb.db(), QStringLiteral("insert into transfertable select * from transfer_tohum"));
+        TransferDeposu d(tdb.db(), a);
+        AktarimSayaclari s;
+        double sn = 0;
+        const bool tamam = hazir && aktar(d, s, &sn);
+        out() << "on a server with commits flushed to disk, "
+              << (yerel ? "LOAD DATA LOCAL: " : "no local files (INSERTs): ")
+              << (tamam ? QString::number(sn, 'f', 3) + QStringLiteral(" s, / bulk load: ") +
+                              QString::number(sn / yukleme, 'f', 2)
+                        : e)
+              << (tamam && (s.IslenenKayitSayisi != sayac.IslenenKayitSayisi ||
+                            s.HataliKayitSayisi != sayac.HataliKayitSayisi)
+                      ? " (COUNTERS DIFFER)"
+                      : "")
+              << Qt::endl;
+    }
+    Db::setLocalLoadAllowed(tdb.db(), true);
+    calistir(tdb.db(), QStringLiteral("set global innodb_flush_log_at_trx_commit=%1").arg(eski.toInt()));
+
+    if (rows != 100000) {
+        PerRow varsayilan;
+        QString hata;
+        if (runPerRow({QStringLiteral("import")}, &varsayilan, &hata))
+            out() << "against the default run (100,000 rows): time per row x"
+                  << QString::number(satirBasi.us / varsayilan.us, 'f', 2) << ", peak memory per row x"
+                  << QString::number(satirBasi.bytes / std::max(1.0, varsayilan.bytes), 'f', 2) << " (default "
+                  << perRowLine(varsayilan) << ")" << Qt::endl;
+        else
+            out() << hata << Qt::endl;
+    }
     return 0;
 }
 

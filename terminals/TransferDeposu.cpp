@@ -1,6 +1,7 @@
 #include "terminals/TransferDeposu.h"
 
 #include "core/Fonksiyonlar.h"
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 
 #include <QSqlError>
@@ -12,30 +13,12 @@ using namespace ImportDetail;
 
 namespace {
 
-// Values per IN list and rows per multi-row statement: well below the server's bind limit.
+// Values per IN list: well below the server's bind limit.
 constexpr int kInListesi = 1000;
-constexpr int kSatirPaketi = 500;
 
-QVariant bosMetin()
-{
-    return QVariant(QMetaType(QMetaType::QString));
-}
-QVariant saatDegeri(int saniye)
-{
-    return saniye < 0 ? bosMetin() : QVariant(SaniyeSaatSTR(saniye));
-}
-QVariant tamsayi(const std::optional<qint64> &v)
-{
-    return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::LongLong));
-}
 int saniye(const QVariant &v)
 {
     return v.isNull() ? -1 : v.toInt();
-}
-QString soruIsaretleri(int n, int kolon)
-{
-    QString tek = QLatin1Char('(') + QStringList(kolon, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
-    return QStringList(n, tek).join(QLatin1Char(','));
 }
 } // namespace
 
@@ -419,12 +402,13 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
 }
 
 // Writes the final state of the touched rows of one table: rows made in this batch are inserted
-// once, as they end; stored rows (locked since they were read) go through an upsert that only
-// rewrites the columns the import owns.
+// once, as they end, in one bulk load (in the order they were made, so their ids follow it);
+// stored rows (locked since they were read) go through an upsert that only rewrites the columns
+// the import owns.
 template <class Satir, class Degerler>
-static bool satirlariYaz(const QHash<qint64, QVector<Satir>> &tablo, const QSet<qint64> &idler, const QString &ad,
-                         const QString &idKolonu, const QString &kolonlar, int kolonSayisi, const QString &guncellenen,
-                         Degerler degerler, const std::function<bool(const QString &, const QVariantList &)> &sql)
+static bool satirlariYaz(QSqlDatabase db, const QHash<qint64, QVector<Satir>> &tablo, const QSet<qint64> &idler,
+                         const QString &ad, const QString &idKolonu, const QStringList &kolonlar,
+                         const QString &guncellenen, Degerler degerler, qint64 *komut, QString *hata)
 {
     QVector<const Satir *> yeni, eski;
     for (const QVector<Satir> &liste : tablo)
@@ -434,56 +418,58 @@ static bool satirlariYaz(const QHash<qint64, QVector<Satir>> &tablo, const QSet<
     // In the order they were made (temporary ids count down) or stored.
     std::sort(yeni.begin(), yeni.end(), [](auto a, auto b) { return a->id > b->id; });
     std::sort(eski.begin(), eski.end(), [](auto a, auto b) { return a->id < b->id; });
-    for (const bool saklanan : {false, true}) {
-        const QVector<const Satir *> &liste = saklanan ? eski : yeni;
-        for (int i = 0; i < liste.size(); i += kSatirPaketi) {
-            const int n = std::min<int>(kSatirPaketi, liste.size() - i);
-            QVariantList b;
-            for (int j = 0; j < n; ++j) {
-                if (saklanan)
-                    b << liste[i + j]->id;
-                degerler(*liste[i + j], b);
-            }
-            const QString metin =
-                saklanan
-                    ? QStringLiteral("insert into %1 (%2, %3) values %4 on duplicate key update %5")
-                          .arg(ad, idKolonu, kolonlar, soruIsaretleri(n, kolonSayisi + 1), guncellenen)
-                    : QStringLiteral("insert into %1 (%2) values %3").arg(ad, kolonlar, soruIsaretleri(n, kolonSayisi));
-            if (!sql(metin, b))
-                return false;
-        }
+    Db::BulkRows yeniSatirlar(kolonlar);
+    for (const Satir *x : yeni) {
+        degerler(*x, yeniSatirlar);
+        yeniSatirlar.endRow();
     }
-    return true;
+    Db::BulkRows eskiSatirlar(QStringList{idKolonu} + kolonlar);
+    for (const Satir *x : eski) {
+        eskiSatirlar.number(x->id);
+        degerler(*x, eskiSatirlar);
+        eskiSatirlar.endRow();
+    }
+    *komut += !yeni.isEmpty() + !eski.isEmpty();
+    return Db::bulkInsert(db, ad, yeniSatirlar, hata) &&
+           Db::insertRows(db, ad, eskiSatirlar, QStringLiteral("on duplicate key update ") + guncellenen, hata);
 }
 
 bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri,
                          QString *hata)
 {
-    const auto komut = [&](const QString &metin, const QVariantList &b) { return sql(metin, b, nullptr, hata); };
+    const auto saat = [](Db::BulkRows &b, int saniye) { saniye < 0 ? b.null() : b.timeOfDay(saniye); };
+    const auto tamsayi = [](Db::BulkRows &b, const std::optional<qint64> &v) { v ? b.number(*v) : b.null(); };
     return satirlariYaz(
-               d.hareketler, hareketIdleri, QStringLiteral("hareketler"), QStringLiteral("id"),
-               QStringLiteral("PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, CikisCihazID, "
-                              "CikisMudahale, NedenKodu, GirisTipi, CikisTipi"),
-               11,
+               m_db, d.hareketler, hareketIdleri, QStringLiteral("hareketler"), QStringLiteral("id"),
+               {QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("GirisSaat"),
+                QStringLiteral("GirisCihazID"), QStringLiteral("GirisMudahale"), QStringLiteral("CikisSaat"),
+                QStringLiteral("CikisCihazID"), QStringLiteral("CikisMudahale"), QStringLiteral("NedenKodu"),
+                QStringLiteral("GirisTipi"), QStringLiteral("CikisTipi")},
                QStringLiteral("GirisMudahale=values(GirisMudahale), CikisSaat=values(CikisSaat), "
                               "CikisCihazID=values(CikisCihazID), CikisMudahale=values(CikisMudahale), "
                               "NedenKodu=values(NedenKodu), CikisTipi=values(CikisTipi)"),
-               [](const Hareket &h, QVariantList &b) {
-                   b << h.PersonelID << h.Tarih << saatDegeri(h.GirisSaat) << tamsayi(h.GirisCihazID) << h.GirisMudahale
-                     << saatDegeri(h.CikisSaat) << tamsayi(h.CikisCihazID) << h.CikisMudahale << h.NedenKodu
-                     << h.GirisTipi << h.CikisTipi;
+               [&](const Hareket &h, Db::BulkRows &b) {
+                   b.number(h.PersonelID).date(h.Tarih);
+                   saat(b, h.GirisSaat);
+                   tamsayi(b, h.GirisCihazID);
+                   b.number(h.GirisMudahale);
+                   saat(b, h.CikisSaat);
+                   tamsayi(b, h.CikisCihazID);
+                   b.number(h.CikisMudahale).number(h.NedenKodu).number(h.GirisTipi).number(h.CikisTipi);
                },
-               komut) &&
+               &m_komut, hata) &&
            satirlariYaz(
-               d.izinler, izinIdleri, QStringLiteral("personelizin"), QStringLiteral("Id"),
-               QStringLiteral("PersonelId, TatilID, Tarih, Basla, Bitis, GunIciIzin, Aciklama, NedenIzin"), 8,
+               m_db, d.izinler, izinIdleri, QStringLiteral("personelizin"), QStringLiteral("Id"),
+               {QStringLiteral("PersonelId"), QStringLiteral("TatilID"), QStringLiteral("Tarih"),
+                QStringLiteral("Basla"), QStringLiteral("Bitis"), QStringLiteral("GunIciIzin"),
+                QStringLiteral("Aciklama"), QStringLiteral("NedenIzin")},
                QStringLiteral("TatilID=values(TatilID), Bitis=values(Bitis), Aciklama=values(Aciklama), "
                               "NedenIzin=values(NedenIzin)"),
-               [](const Izin &i, QVariantList &b) {
-                   b << i.PersonelId << i.TatilID << i.Tarih << SaniyeSaatSTR(i.Basla) << SaniyeSaatSTR(i.Bitis) << i.GunIciIzin
-                     << i.Aciklama << i.NedenIzin;
+               [](const Izin &i, Db::BulkRows &b) {
+                   b.number(i.PersonelId).number(i.TatilID).date(i.Tarih).timeOfDay(i.Basla).timeOfDay(i.Bitis);
+                   b.number(i.GunIciIzin).text(i.Aciklama).number(i.NedenIzin);
                },
-               komut);
+               &m_komut, hata);
 }
 
 bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,

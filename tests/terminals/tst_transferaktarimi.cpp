@@ -1,4 +1,5 @@
 // The log import: transfer rows into movements, leaves or error numbers, on a small fixture.
+#include "platform/db/BulkLoad.h"
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
 
@@ -139,6 +140,74 @@ private slots:
         QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("12345678901")), QStringList({"12345678901"}));
         QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("A457")), QStringList({"A457"}));
         QCOMPARE(ImportDetail::kartDenemeleri(QStringLiteral("0")), QStringList({"0"}));
+    }
+
+    // The readers of a row's texts, as the server and the engine read them.
+    void tarihOkuma_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<QDate>("tarih");
+        QTest::newRow("plain") << "2024/03/05" << QDate(2024, 3, 5);
+        QTest::newRow("spaces, one digit") << " 2024 / 3 / 5 " << QDate(2024, 3, 5);
+        QTest::newRow("two-digit year, 2000s") << "24/03/05" << QDate(2024, 3, 5);
+        QTest::newRow("two-digit year, 1900s") << "99/12/31" << QDate(1999, 12, 31);
+        QTest::newRow("empty part skipped") << "2024//03/05" << QDate(2024, 3, 5);
+        QTest::newRow("extra part ignored") << "2024/03/05/9" << QDate(2024, 3, 5);
+        QTest::newRow("month 13") << "2024/13/05" << QDate();
+        QTest::newRow("dashes") << "2024-03-05" << QDate();
+        QTest::newRow("five-digit year") << "12345/03/05" << QDate();
+        QTest::newRow("letter") << "2024/03/5x" << QDate();
+        QTest::newRow("two parts") << "2024/03" << QDate();
+    }
+    void tarihOkuma()
+    {
+        QFETCH(QString, metin);
+        QFETCH(QDate, tarih);
+        QCOMPARE(ImportDetail::transferTarihi(metin), tarih);
+    }
+    void saatOkuma_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<int>("saniye");
+        QTest::newRow("plain") << "08:30" << 30600;
+        QTest::newRow("one digit each") << "8:5" << 29100;
+        QTest::newRow("seconds cut off") << "08:30:59" << 30600;
+        QTest::newRow("leading space") << " 8:30" << 30600;
+        QTest::newRow("trailing colon") << "8:30:" << 30600;
+        QTest::newRow("hour 24") << "24:00" << -1;
+        QTest::newRow("minute 60") << "08:60" << -1;
+        QTest::newRow("point") << "08.30" << -1;
+        QTest::newRow("three-digit hour") << "123:4" << -1;
+        QTest::newRow("letter") << "08:3x" << -1;
+        QTest::newRow("empty") << "" << -1;
+    }
+    void saatOkuma()
+    {
+        QFETCH(QString, metin);
+        QFETCH(int, saniye);
+        QCOMPARE(ImportDetail::transferSaati(metin), saniye);
+    }
+    void sayiOkuma_data()
+    {
+        QTest::addColumn<QString>("metin");
+        QTest::addColumn<double>("sayi");
+        QTest::newRow("integer") << "12" << 12.0;
+        QTest::newRow("prefix of a text") << " -3.5abc" << -3.5;
+        QTest::newRow("point first") << ".5" << 0.5;
+        QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("point before exponent") << "2.e2" << 200.0;
+        QTest::newRow("exponent without digits") << "7e" << 7.0;
+        QTest::newRow("plus") << "+4" << 4.0;
+        QTest::newRow("lone point") << "." << 0.0;
+        QTest::newRow("lone sign") << "-" << 0.0;
+        QTest::newRow("sign and point") << "-.x" << 0.0;
+        QTest::newRow("text") << "abc" << 0.0;
+    }
+    void sayiOkuma()
+    {
+        QFETCH(QString, metin);
+        QFETCH(double, sayi);
+        QCOMPARE(ImportDetail::sayiDegeri(metin), sayi);
     }
 
     // The decisions alone, on a state built by hand: the exit sees the entry decided before it.
@@ -451,6 +520,35 @@ private slots:
         satir("000457", "2024/03/05", "14:00", "1");
         aktar();
         QCOMPARE(dump(QStringLiteral("select Basla, Bitis from personelizin")), QStringLiteral("11:00:00|14:00:00"));
+    }
+
+    // The texts and empty times the import writes come back unchanged, by the bulk load and by
+    // the INSERTs of a server without local files, through a new leave and its later update.
+    void yazilanMetinler_data()
+    {
+        QTest::addColumn<bool>("yerelDosya");
+        QTest::newRow("LOAD DATA") << true;
+        QTest::newRow("INSERT") << false;
+    }
+    void yazilanMetinler()
+    {
+        QFETCH(bool, yerelDosya);
+        const QString ad = QStringLiteral("Doktor\tRaporu\n\\N 'İĞÜŞÖÇ ı' \\");
+        QVERIFY(exec(QStringLiteral("update nedenkodlari set NedenAdi=? where NedenKodu=5"), {ad}));
+        Db::setLocalLoadAllowed(db(), yerelDosya);
+        auto geri = qScopeGuard([&] { Db::setLocalLoadAllowed(db(), true); });
+        satir("000457", "2024/03/05", "08:00", "1");
+        satir("000457", "2024/03/05", "11:00", "0", "1", "5");
+        aktar();
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select Aciklama from personelizin")).toString(), ad);
+        satir("000457", "2024/03/05", "14:00", "1");
+        aktar();
+        QCOMPARE(hareketler(), (QStringList{"2024-03-05 08:00-11:00", "2024-03-05 14:00---"}));
+        QCOMPARE(dump(QStringLiteral("select Basla, Bitis, Aciklama from personelizin")),
+                 QStringLiteral("11:00:00|14:00:00|") + ad);
+        QCOMPARE(dump(QStringLiteral("select isnull(CikisSaat), isnull(CikisCihazID), GirisCihazID from hareketler "
+                                     "where GirisSaat='14:00'")),
+                 QStringLiteral("1|1|1"));
     }
 
     void nedenKoduTamGun()

@@ -1,42 +1,40 @@
 #include "terminals/TransferUnit.h"
 
+#include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/Fonksiyonlar.h"
 #include "core/ProgramAyarlariUnit.h"
+#include "core/YetkiKontrol.h"
 #include "platform/db/Database.h"
 #include "platform/devices/HwDevComm.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetNavigator.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/AktarimDosyasiOku.h"
 #include "terminals/NedenKodlari.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
-#include <QDateTime>
-#include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
-std::function<bool(int)> TTransferForm::yetki;
 std::function<bool(QSqlDatabase, AktarimSayaclari &, QString *)> TTransferForm::yemekhaneKaydiIsle;
 std::function<void(int, bool, const QString &, QWidget *)> TTransferForm::cihazAktarimi;
 std::function<void(QWidget *)> TTransferForm::ayarFormu;
@@ -44,15 +42,8 @@ int TTransferForm::kilitBeklemeMs = 10000;
 
 namespace {
 
-bool g_aktarimSuruyor = false;    // an import road runs
+bool g_aktarimSuruyor = false;     // an import road runs
 bool g_zamanlanmisSuruyor = false; // a scheduled fetch and import runs (it may wait for the program)
-
-// Sets a flag for the life of a scope.
-struct Bayrak {
-    bool &b;
-    explicit Bayrak(bool &bayrak) : b(bayrak) { b = true; }
-    ~Bayrak() { b = false; }
-};
 
 const QString kAyarlar = QStringLiteral("Ayarlar");
 
@@ -74,164 +65,146 @@ int cihazFiltreTip(QSqlDatabase db)
                        : 0;
 }
 
-} // namespace
-
-// The rejected rows as the grid shows them: the system's column captions and the error
-// number's caption in place of the number.
-class TransferHataModeli : public QIdentityProxyModel
+// The rejected rows' columns; the error number shows its caption.
+GridColumns hataSutunlari(bool yemekhane)
 {
-public:
-    using QIdentityProxyModel::QIdentityProxyModel;
-    bool yemekhane = false;
+    const QList<QPair<QVariant, QString>> puantaj = {
+        {1, QStringLiteral("Tarih veya Saat")},    {2, QStringLiteral("Tanımsız Kart")},
+        {3, QStringLiteral("Planlama Hatası")},    {4, QStringLiteral("Gir/Çık Durum Hatası")},
+        {5, QStringLiteral("Hesap Grubu Hatası")}, {6, QStringLiteral("Cihaz Filtre Hatası")}};
+    const QList<QPair<QVariant, QString>> yemek = {{1, QStringLiteral("Tanimsiz Kart")},
+                                                   {2, QStringLiteral("Tarih Hatasi")},
+                                                   {3, QStringLiteral("Ögün Hatasi")},
+                                                   {4, QStringLiteral("Giris Hakki Yok")}};
+    return {GridColumn(QStringLiteral("KartNo"), QStringLiteral("Kart No")),
+            GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")),
+            GridColumn(QStringLiteral("Saat"), QStringLiteral("Saat")),
+            GridColumn(QStringLiteral("GCDurum"), QStringLiteral("G/Ç Durum")).hide(yemekhane),
+            GridColumn(QStringLiteral("CihazNo"), QStringLiteral("Chz.No")),
+            GridColumn(QStringLiteral("NedenKodu"), QStringLiteral("Nd.Kd")).hide(),
+            GridColumn(QStringLiteral("HataNo"), QStringLiteral("Hata")).lookup(yemekhane ? yemek : puantaj)};
+}
 
-    QString hataBasligi(int no) const
-    {
-        static const QStringList puantaj = {QStringLiteral("Tarih veya Saat"),      QStringLiteral("Tanımsız Kart"),
-                                            QStringLiteral("Planlama Hatası"),      QStringLiteral("Gir/Çık Durum Hatası"),
-                                            QStringLiteral("Hesap Grubu Hatası"),   QStringLiteral("Cihaz Filtre Hatası")};
-        static const QStringList yemek = {QStringLiteral("Tanimsiz Kart"), QStringLiteral("Tarih Hatasi"),
-                                          QStringLiteral("Ögün Hatasi"), QStringLiteral("Giris Hakki Yok")};
-        const QStringList &l = yemekhane ? yemek : puantaj;
-        return no >= 1 && no <= l.size() ? l[no - 1] : QString::number(no);
-    }
-    QString alan(int kolon) const
-    {
-        const auto *k = qobject_cast<const DatasetModel *>(sourceModel());
-        return k && kolon >= 0 && kolon < k->fieldNames().size() ? k->fieldNames()[kolon] : QString();
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::DisplayRole && alan(index.column()).compare(QLatin1String("HataNo"), Qt::CaseInsensitive) == 0) {
-            const QVariant v = QIdentityProxyModel::data(index, Qt::EditRole);
-            return v.isNull() ? QVariant() : QVariant(hataBasligi(v.toInt()));
-        }
-        return QIdentityProxyModel::data(index, role);
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole) {
-            static const QHash<QString, QString> basliklar = {
-                {QStringLiteral("kartno"), QStringLiteral("Kart No")}, {QStringLiteral("tarih"), QStringLiteral("Tarih")},
-                {QStringLiteral("saat"), QStringLiteral("Saat")},      {QStringLiteral("gcdurum"), QStringLiteral("G/Ç Durum")},
-                {QStringLiteral("cihazno"), QStringLiteral("Chz.No")}, {QStringLiteral("nedenkodu"), QStringLiteral("Nd.Kd")},
-                {QStringLiteral("hatano"), QStringLiteral("Hata")}};
-            const QString b = basliklar.value(alan(section).toLower());
-            if (!b.isEmpty())
-                return b;
-        }
-        return QIdentityProxyModel::headerData(section, o, role);
-    }
+// What the road needs, read on the UI thread before it starts.
+struct YolGirdisi {
+    DosyaAlmaAyarlari dosya;
+    QString ayardakiDosya;   // the setting as written, for the log
+    QString transferTablosu; // with its prefix; "" when the prefix is not a safe name
+    QString transferVeritabani;
+    bool yemekhane = false;
+    AktarimAyarlari aktarim;
+    std::function<bool(QSqlDatabase, AktarimSayaclari &, QString *)> yemekhaneKaydiIsle;
 };
+
+} // namespace
 
 TTransferForm::TTransferForm(QWidget *parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("TransferForm"));
     setWindowTitle(QStringLiteral("Veri Transferi"));
     resize(760, 560);
+    const auto adla = [](auto *w, const char *ad) {
+        w->setObjectName(QLatin1String(ad));
+        return w;
+    };
 
     auto *ana = new QVBoxLayout(this);
-    auto *ust = new QHBoxLayout;
-    auto *uyari = new QLabel(QStringLiteral("Varsa hatali kayitlari düzeltin."), this);
-    uyari->setObjectName(QStringLiteral("Label1"));
-    ust->addWidget(uyari);
-    ust->addStretch();
-    ana->addLayout(ust);
+    Label1 = adla(new QLabel(QStringLiteral("Varsa hatali kayitlari düzeltin."), this), "Label1");
+    ana->addWidget(Label1);
 
     auto *dugmeler = new QHBoxLayout;
     const auto dugme = [&](const char *ad, const QString &baslik) {
-        auto *b = new QPushButton(baslik, this);
-        b->setObjectName(QLatin1String(ad));
+        auto *b = adla(new QPushButton(baslik, this), ad);
         b->setAutoDefault(false);
         dugmeler->addWidget(b);
         return b;
     };
-    m_cihazdanAl = dugme("CihazdanAlButon", QStringLiteral("Bilgileri Cihazdan Al"));
-    m_programaAktar = dugme("ProgramaAktarButon", QStringLiteral("Bilgileri Programa Aktar"));
-    m_ayar = dugme("AyarButon", QStringLiteral("Ayarlar"));
+    CihazdanAlButon = dugme("CihazdanAlButon", QStringLiteral("Bilgileri Cihazdan Al"));
+    ProgramaAktarButon = dugme("ProgramaAktarButon", QStringLiteral("Bilgileri Programa Aktar"));
+    AyarButon = dugme("AyarButon", QStringLiteral("Ayarlar"));
     dugmeler->addStretch();
-    m_kapat = dugme("KapatButon", QStringLiteral("Kapat"));
+    KapatButon = dugme("KapatButon", QStringLiteral("Kapat"));
     ana->addLayout(dugmeler);
 
-    m_islemBar = new QProgressBar(this);
-    m_islemBar->setObjectName(QStringLiteral("IslemBar"));
-    m_islemBar->setValue(0);
-    ana->addWidget(m_islemBar);
+    IslemBar = adla(new QProgressBar(this), "IslemBar");
+    IslemBar->setValue(0);
+    ana->addWidget(IslemBar);
 
     auto *sayilar = new QHBoxLayout;
-    const auto etiket = [&](const char *ad) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QLatin1String(ad));
+    AlLabel = adla(new QLabel(this), "AlLabel");
+    HataliLabel = adla(new QLabel(this), "HataliLabel");
+    IslenenLabel = adla(new QLabel(this), "IslenenLabel");
+    for (QLabel *l : {AlLabel, HataliLabel, IslenenLabel})
         sayilar->addWidget(l);
-        return l;
-    };
-    m_alLabel = etiket("AlLabel");
-    m_hataliLabel = etiket("HataliLabel");
-    m_islenenLabel = etiket("IslenenLabel");
     ana->addLayout(sayilar);
 
-    auto *panel = new QGroupBox(QStringLiteral("Hatali Kayitlar"), this);
-    panel->setObjectName(QStringLiteral("HataPanel"));
-    auto *panelDuzen = new QVBoxLayout(panel);
-    m_grid = new DataGrid(panel);
-    m_grid->setObjectName(QStringLiteral("TransferHareketGrid"));
-    m_grid->setFilterRowVisible(false);
-    m_grid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_grid->view()->installEventFilter(this);
-    panelDuzen->addWidget(m_grid);
-    auto *navigator = new QHBoxLayout;
-    m_sil = new QPushButton(QStringLiteral("Sil"), panel);
-    m_sil->setObjectName(QStringLiteral("SilButon"));
-    m_sil->setAutoDefault(false);
-    m_yenile = new QPushButton(QStringLiteral("Yenile"), panel);
-    m_yenile->setObjectName(QStringLiteral("YenileButon"));
-    m_yenile->setAutoDefault(false);
-    navigator->addWidget(m_sil);
-    navigator->addWidget(m_yenile);
-    navigator->addStretch();
-    m_limitBox = new QCheckBox(QStringLiteral("Ilk 100 kaydi göster"), panel);
-    m_limitBox->setObjectName(QStringLiteral("LimitBox"));
-    navigator->addWidget(m_limitBox);
-    panelDuzen->addLayout(navigator);
-    ana->addWidget(panel, 3);
+    HataPanel = adla(new QGroupBox(QStringLiteral("Hatali Kayitlar"), this), "HataPanel");
+    auto *panelDuzen = new QVBoxLayout(HataPanel);
+    TransferHareketGrid = adla(new DataGrid(HataPanel), "TransferHareketGrid");
+    TransferHareketGrid->setFilterRowVisible(false);
+    TransferHareketGrid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    TransferHareketGrid->view()->installEventFilter(this);
+    panelDuzen->addWidget(TransferHareketGrid);
+    auto *altSatir = new QHBoxLayout;
+    TransferNavigator = adla(new DatasetNavigator(HataPanel), "TransferNavigator");
+    TransferNavigator->setGorunenDugmeler(DatasetNavigator::Ilk | DatasetNavigator::Onceki | DatasetNavigator::Sonraki |
+                                          DatasetNavigator::Son | DatasetNavigator::Duzenle | DatasetNavigator::Kaydet |
+                                          DatasetNavigator::Vazgec | DatasetNavigator::Yenile);
+    SilButon = adla(new QPushButton(QStringLiteral("Sil"), HataPanel), "SilButon");
+    SilButon->setAutoDefault(false);
+    LimitBox = adla(new QCheckBox(QStringLiteral("Ilk 100 kaydi göster"), HataPanel), "LimitBox");
+    altSatir->addWidget(TransferNavigator);
+    altSatir->addWidget(SilButon);
+    altSatir->addStretch();
+    altSatir->addWidget(LimitBox);
+    panelDuzen->addLayout(altSatir);
+    ana->addWidget(HataPanel, 3);
 
-    m_log = new QPlainTextEdit(this);
-    m_log->setObjectName(QStringLiteral("LogMemo"));
-    m_log->setReadOnly(true);
-    m_log->setMaximumBlockCount(5000);
-    ana->addWidget(m_log, 1);
+    LogMemo = adla(new LogView(this), "LogMemo");
+    LogMemo->setCapacity(5000);
+    ana->addWidget(LogMemo, 1);
 
     // The grid's own context menu gives way to the screen's.
-    for (QAction *a : m_grid->view()->actions())
-        m_grid->view()->removeAction(a);
-    m_popup = new QMenu(this);
-    QAction *excel = m_popup->addAction(QStringLiteral("Excel'e Aktar"));
-    excel->setObjectName(QStringLiteral("ExceleAktar"));
-    m_cihazFiltreSil = m_popup->addAction(QStringLiteral("Cihaz Filtre Hatalarını Sil"));
-    m_cihazFiltreSil->setObjectName(QStringLiteral("CihazFiltreHatalariniSil"));
-    m_grid->view()->addActions(m_popup->actions());
+    for (QAction *a : TransferHareketGrid->view()->actions())
+        TransferHareketGrid->view()->removeAction(a);
+    PopupMenu = adla(new QMenu(this), "PopupMenu");
+    ExceleAktarItem = adla(PopupMenu->addAction(QStringLiteral("Excel'e Aktar")), "ExceleAktarItem");
+    CihazFiltreSilItem =
+        adla(PopupMenu->addAction(QStringLiteral("Cihaz Filtre Hatalarını Sil")), "CihazFiltreSilItem");
+    TransferHareketGrid->view()->addActions(PopupMenu->actions());
 
-    m_hataModeli = new TransferHataModeli(this);
-
-    connect(m_cihazdanAl, &QPushButton::clicked, this, &TTransferForm::CihazdanAlButonClick);
-    connect(m_programaAktar, &QPushButton::clicked, this, &TTransferForm::ProgramaAktarButonClick);
-    connect(m_ayar, &QPushButton::clicked, this, &TTransferForm::AyarButonClick);
-    connect(m_kapat, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_limitBox, &QCheckBox::clicked, this, &TTransferForm::LimitBoxClick);
-    connect(m_sil, &QPushButton::clicked, this, &TTransferForm::SeciliKayitlariSil);
-    connect(m_yenile, &QPushButton::clicked, this, [this] {
-        if (DatasetModel *t = hataTablosu())
-            t->refresh();
+    // The road runs on a worker; the screen's buttons stay usable, as they always were, but
+    // closing the screen during a run asks first.
+    m_runner = new BackgroundRunner(this);
+    m_runner->setConnection(Datalar ? Datalar->Baglanti.ad : TBaglanti().ad);
+    m_runner->setProgressBar(IslemBar);
+    m_runner->setInputs({ProgramaAktarButon, CihazdanAlButon, AyarButon, SilButon, LimitBox});
+    setRunner(m_runner,
+              QStringLiteral("Aktarım sürüyor. Durdurulsun mu? (İşlenmeyen kayıtlar sonraki aktarıma kalır.)"));
+    connect(m_runner, &BackgroundRunner::logLines, LogMemo, [this](const QStringList &satirlar) {
+        const QString saat = QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ");
+        QStringList l;
+        for (const QString &s : satirlar)
+            l << saat + s;
+        LogMemo->appendLines(l);
     });
-    connect(excel, &QAction::triggered, this, &TTransferForm::ExceleAktar);
-    connect(m_cihazFiltreSil, &QAction::triggered, this, &TTransferForm::CihazFiltreHatalariniSil);
+    connect(m_runner, &BackgroundRunner::finished, this, &TTransferForm::bitti);
+
+    connect(CihazdanAlButon, &QPushButton::clicked, this, &TTransferForm::CihazdanAlButonClick);
+    connect(ProgramaAktarButon, &QPushButton::clicked, this, &TTransferForm::ProgramaAktarButonClick);
+    connect(AyarButon, &QPushButton::clicked, this, &TTransferForm::AyarButonClick);
+    connect(KapatButon, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SilButon, &QPushButton::clicked, this, &TTransferForm::SeciliKayitlariSil);
+    connect(LimitBox, &QCheckBox::clicked, this, &TTransferForm::LimitBoxClick);
+    connect(ExceleAktarItem, &QAction::triggered, this, &TTransferForm::ExceleAktar);
+    connect(CihazFiltreSilItem, &QAction::triggered, this, &TTransferForm::CihazFiltreHatalariniSil);
 
     sayaclariGoster();
-    formHazirla();
 }
 
 TTransferForm::~TTransferForm()
 {
-    m_grid->setModel(nullptr);
+    TransferHareketGrid->setModel(nullptr);
 }
 
 QSqlDatabase TTransferForm::db() const
@@ -268,39 +241,17 @@ QString TTransferForm::transferTablosu()
     return q.isEmpty() ? QString() : q + QStringLiteral(".transfertable");
 }
 
-bool TTransferForm::izinli(int bayrak) const
+void TTransferForm::log(const QString &metin, bool hata)
 {
-    return !yetki || yetki(bayrak);
-}
-
-bool TTransferForm::yetkiDenetle(int bayrak, QWidget *ebeveyn)
-{
-    if (!yetki || yetki(bayrak))
-        return true;
-    Mesaj::Istek i;
-    i.metin = QStringLiteral("Bu menüye giriş yetkiniz yok.");
-    i.baslik = QStringLiteral("Yetkisiz Kullanıcı");
-    i.simge = Mesaj::Uyari;
-    i.dugmeler = {Mesaj::Tamam};
-    Mesaj::goster(ebeveyn, i);
-    return false;
-}
-
-void TTransferForm::log(const QString &metin)
-{
-    m_log->appendPlainText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + metin);
+    LogMemo->append(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + metin,
+                    hata ? LogView::Hata : LogView::Duz);
 }
 
 void TTransferForm::sayaclariGoster()
 {
-    m_alLabel->setText(QStringLiteral("Aktarim dosyasindan\nalinan kayit sayisi   %1").arg(m_dosyadanAlinan));
-    m_hataliLabel->setText(QStringLiteral("Hatali Toplam \nKayit Sayisi   %1").arg(m_sayaclar.HataliKayitSayisi));
-    m_islenenLabel->setText(QStringLiteral("Islem Gören\nKayit Sayisi   %1").arg(m_sayaclar.IslenenKayitSayisi));
-}
-
-void TTransferForm::olaylariIsle()
-{
-    QCoreApplication::processEvents();
+    AlLabel->setText(QStringLiteral("Aktarim dosyasindan\nalinan kayit sayisi   %1").arg(m_dosyadanAlinan));
+    HataliLabel->setText(QStringLiteral("Hatali Toplam \nKayit Sayisi   %1").arg(m_sayaclar.HataliKayitSayisi));
+    IslenenLabel->setText(QStringLiteral("Islem Gören\nKayit Sayisi   %1").arg(m_sayaclar.IslenenKayitSayisi));
 }
 
 void TTransferForm::showEvent(QShowEvent *event)
@@ -313,7 +264,7 @@ void TTransferForm::showEvent(QShowEvent *event)
 void TTransferForm::FormShow()
 {
     m_gosterildi = true;
-    m_cihazFiltreSil->setVisible(cihazFiltreTip(db()) > 0);
+    CihazFiltreSilItem->setVisible(cihazFiltreTip(db()) > 0);
 
     // The settings the transfer settings screen may have changed since the start.
     IniFile ini(ProgramFolder::file(QStringLiteral("Ayarlar.ini")));
@@ -324,27 +275,32 @@ void TTransferForm::FormShow()
     if (!IniFile::parseInteger(ProgramAyarlari.CikisSTR, &ProgramAyarlari.CikisKodu))
         ProgramAyarlari.CikisKodu = 0;
     ProgramAyarlari.AktarimFormat = ini.readInteger(kAyarlar, QStringLiteral("AktarimFormat"), 1);
-    ProgramAyarlari.VeriTransferi = ini.readInteger(QStringLiteral("Yemekhane"), QStringLiteral("VeriTransferi"),
-                                                    ProgramAyarlari.VeriTransferi);
+    ProgramAyarlari.VeriTransferi =
+        ini.readInteger(QStringLiteral("Yemekhane"), QStringLiteral("VeriTransferi"), ProgramAyarlari.VeriTransferi);
     if (YemekhaneAktarimi != 1)
         YemekhaneAktarimi = ProgramAyarlari.VeriTransferi == 2 ? 1 : 0;
 
-    m_hataModeli->yemekhane = yemekhaneModu();
+    TransferHareketGrid->setColumns(hataSutunlari(yemekhaneModu()));
     DatasetModel *tablo = hataTablosu();
-    if (tablo && !tablo->isOpen())
-        tablo->open();
-    m_hataModeli->setSourceModel(tablo);
-    m_grid->setModel(m_hataModeli);
-    m_limitBox->setChecked(true);
+    TransferHareketGrid->setModel(tablo);
+    TransferNavigator->setDataset(tablo);
+    if (tablo)
+        TransferNavigator->setGrid(TransferHareketGrid, tablo->fieldIndex(QStringLiteral("KartNo")));
+    LimitBox->setChecked(true);
     LimitBoxClick();
 
-    const bool duzenle = izinli(7);
-    m_cihazdanAl->setEnabled(izinli(4));
-    m_programaAktar->setEnabled(izinli(5));
-    m_sil->setEnabled(duzenle);
-    m_grid->view()->setEditTriggers(duzenle ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                                  QAbstractItemView::AnyKeyPressed
-                                            : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
+    // The logged-in user's flags: 4 fetch, 5 import, 7 editing the rejected rows.
+    const bool duzenle = AktifKullanici.yetkili(7);
+    CihazdanAlButon->setEnabled(AktifKullanici.yetkili(4));
+    ProgramaAktarButon->setEnabled(AktifKullanici.yetkili(5));
+    SilButon->setEnabled(duzenle);
+    TransferNavigator->setIzinler(duzenle, duzenle, duzenle);
+    if (tablo)
+        tablo->setReadOnly(!duzenle);
+    TransferHareketGrid->view()->setEditTriggers(
+        duzenle
+            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+            : QAbstractItemView::EditTriggers(QAbstractItemView::NoEditTriggers));
 }
 
 void TTransferForm::LimitBoxClick()
@@ -353,31 +309,14 @@ void TTransferForm::LimitBoxClick()
     if (!tablo)
         return;
     const QString t = yemekhaneModu() ? QStringLiteral("yemekhane_transfer") : transferTablosu();
-    if (t.isEmpty())
+    if (t.isEmpty() || !TransferNavigator->bekleyeniKaydet())
         return;
     tablo->setSql(QStringLiteral("select * from %1 where HataNo <> '0'").arg(t) +
-                  (m_limitBox->isChecked() ? QStringLiteral(" limit 100") : QString()));
+                  (LimitBox->isChecked() ? QStringLiteral(" limit 100") : QString()));
     tablo->close();
     QString hata;
     if (!tablo->open(&hata))
-        log(hata);
-    // Columns in the order the screen shows them; the id and the reason code stay hidden.
-    QTableView *v = m_grid->view();
-    const QStringList sira = {QStringLiteral("KartNo"),  QStringLiteral("Tarih"),     QStringLiteral("Saat"),
-                              QStringLiteral("GCDurum"), QStringLiteral("CihazNo"),   QStringLiteral("NedenKodu"),
-                              QStringLiteral("HataNo")};
-    for (int c = 0; c < tablo->fieldNames().size(); ++c) {
-        const QString ad = tablo->fieldNames()[c];
-        const bool gizli = !sira.contains(ad, Qt::CaseInsensitive) ||
-                           ad.compare(QLatin1String("NedenKodu"), Qt::CaseInsensitive) == 0 ||
-                           (yemekhaneModu() && ad.compare(QLatin1String("GCDurum"), Qt::CaseInsensitive) == 0);
-        v->setColumnHidden(c, gizli);
-    }
-    for (int i = 0; i < sira.size(); ++i) {
-        const int c = tablo->fieldIndex(sira[i]);
-        if (c >= 0)
-            v->horizontalHeader()->moveSection(v->horizontalHeader()->visualIndex(c), i);
-    }
+        log(hata, true);
 }
 
 void TTransferForm::tablolariTazele(bool hareketler)
@@ -399,168 +338,195 @@ void TTransferForm::tablolariTazele(bool hareketler)
     }
 }
 
-bool TTransferForm::KayitlariDosyadanAl()
-{
-    DosyaAlmaAyarlari a;
-    a.dosya = ProgramAyarlari.AktarimDosyasi.trimmed().isEmpty()
-                  ? QString()
-                  : ProgramFolder::file(ProgramAyarlari.AktarimDosyasi.trimmed());
-    a.yedekKlasoru = ProgramFolder::file(QStringLiteral("Yedekler"));
-    a.tablo = yemekhaneModu() ? QStringLiteral("yemekhane_transfer") : transferTablosu();
-    a.format = ProgramAyarlari.AktarimFormat;
-    a.formatlar = AktarimFormatlari;
-    a.GirisSTR = ProgramAyarlari.GirisSTR;
-    a.CikisSTR = ProgramAyarlari.CikisSTR;
-    a.kilitBeklemeMs = kilitBeklemeMs;
-    if (a.dosya.isEmpty() || !QFileInfo(a.dosya).isFile()) {
-        Mesaj::Istek i;
-        i.metin = QStringLiteral("Aktarım yapılacak veri dosyası bulunamadı. Lütfen transfer ayarlarından aktarım "
-                                 "dosyasını seçiniz");
-        i.baslik = QStringLiteral("UYARI");
-        i.simge = Mesaj::Hata;
-        i.dugmeler = {Mesaj::Tamam};
-        Mesaj::goster(this, i);
-        log(QStringLiteral("Aktarım dosyası bulunamadı: %1").arg(ProgramAyarlari.AktarimDosyasi));
-        return true;
-    }
-    if (a.tablo.isEmpty()) {
-        Mesaj::hata(QStringLiteral("Transfer tablosu veritabanı adı geçersiz: %1").arg(transferVeritabani()),
-                    QString(), this);
-        return false;
-    }
-
-    log(QStringLiteral("Aktarım dosyası okunuyor: %1").arg(a.dosya));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const DosyaAlmaSonucu s = ::KayitlariDosyadanAl(db(), a, [this](int satir, int toplam) {
-        if (toplam > 0) {
-            m_islemBar->setMaximum(toplam);
-            m_islemBar->setValue(satir);
-        }
-        olaylariIsle();
-    });
-    QApplication::restoreOverrideCursor();
-    m_dosyadanAlinan = s.alinan;
-    sayaclariGoster();
-    switch (s.durum) {
-    case DosyaAlmaDurumu::Tamam:
-        log(QStringLiteral("Aktarım dosyasından %1 kayıt alındı").arg(s.alinan));
-        break;
-    case DosyaAlmaDurumu::DosyaYok:
-        log(s.hata);
-        break;
-    case DosyaAlmaDurumu::Kilitli:
-        // The transfer program is writing: its lines wait in the file for the next run.
-        log(s.hata + QStringLiteral("; dosyadaki kayıtlar sonraki aktarımda alınacak"));
-        break;
-    case DosyaAlmaDurumu::FormatYok:
-        log(s.hata);
-        Mesaj::hata(s.hata + QStringLiteral(". Lütfen transfer ayarlarından dosya formatını seçiniz"), QString(), this);
-        break;
-    case DosyaAlmaDurumu::Hata:
-        log(s.hata);
-        Mesaj::hata(s.hata, QString(), this);
-        tablolariTazele(false);
-        return false;
-    }
-    tablolariTazele(false);
-    return true;
-}
-
-bool TTransferForm::NedenKodlariniIsle()
-{
-    const QString tablo = transferTablosu();
-    if (tablo.isEmpty())
-        return false;
-    NedenKoduSonucu s;
-    QString hata;
-    const bool ok = ::NedenKodlariniIsle(db(), tablo, &s, &hata, [this](int islenen, int toplam) {
-        m_islemBar->setMaximum(toplam);
-        m_islemBar->setValue(islenen);
-        olaylariIsle();
-    });
-    if (!ok) {
-        log(hata);
-        Mesaj::hata(hata, QString(), this);
-        return false;
-    }
-    m_sayaclar.IslenenKayitSayisi += s.islenen;
-    sayaclariGoster();
-    if (s.islenen)
-        log(QStringLiteral("%1 neden kodu işlendi, %2 tanesi sonraki harekete yazıldı").arg(s.islenen).arg(s.birlesen));
-    if (Datalar && Datalar->IzinTable.isOpen())
-        Datalar->IzinTable.refresh();
-    return true;
-}
-
 bool TTransferForm::VeritabaninaIsle()
 {
-    if (g_aktarimSuruyor) {
+    if (g_aktarimSuruyor || m_runner->isRunning()) {
         log(QStringLiteral("Başka bir aktarım işlemi sürüyor; bitmesi bekleniyor"));
         return false;
     }
-    Bayrak suruyor(g_aktarimSuruyor);
     if (!m_gosterildi)
         FormShow();
     if (!db().isOpen()) {
-        log(QStringLiteral("Veritabanı bağlantısı yok"));
+        log(QStringLiteral("Veritabanı bağlantısı yok"), true);
         return false;
     }
+    // A rejected row being edited is written before the road reads the table.
+    if (!TransferNavigator->bekleyeniKaydet())
+        return false;
+
+    YolGirdisi g;
+    g.ayardakiDosya = ProgramAyarlari.AktarimDosyasi.trimmed();
+    g.dosya.dosya = g.ayardakiDosya.isEmpty() ? QString() : ProgramFolder::file(g.ayardakiDosya);
+    g.dosya.yedekKlasoru = ProgramFolder::file(QStringLiteral("Yedekler"));
+    g.yemekhane = yemekhaneModu();
+    g.transferTablosu = transferTablosu();
+    g.transferVeritabani = transferVeritabani();
+    g.dosya.tablo = g.yemekhane ? QStringLiteral("yemekhane_transfer") : g.transferTablosu;
+    g.dosya.format = ProgramAyarlari.AktarimFormat;
+    g.dosya.formatlar = AktarimFormatlari;
+    g.dosya.GirisSTR = ProgramAyarlari.GirisSTR;
+    g.dosya.CikisSTR = ProgramAyarlari.CikisSTR;
+    g.dosya.kilitBeklemeMs = kilitBeklemeMs;
+    g.aktarim.TransferTabloOnEki = g.transferVeritabani.isEmpty() ? QString() : g.transferVeritabani + QLatin1Char('.');
+    g.aktarim.GirisSTR = ProgramAyarlari.GirisSTR;
+    g.aktarim.CikisSTR = ProgramAyarlari.CikisSTR;
+    g.aktarim.TransferCihazFiltreTip = cihazFiltreTip(db());
+    g.yemekhaneKaydiIsle = yemekhaneKaydiIsle;
+
     m_dosyadanAlinan = 0;
     m_sayaclar = AktarimSayaclari();
-    m_islemBar->setValue(0);
+    m_basarili = false;
     sayaclariGoster();
     log(QStringLiteral("Aktarım başladı"));
+    g_aktarimSuruyor = true;
 
-    if (!KayitlariDosyadanAl() || !NedenKodlariniIsle())
-        return false;
-
-    QString hata;
-    bool ok = true;
-    if (yemekhaneModu()) {
-        if (!yemekhaneKaydiIsle) {
-            log(QStringLiteral("Yemekhane hareketlerinin aktarımı bu kurulumda yok; kayıtlar yemekhane_transfer "
-                               "tablosunda bekliyor"));
-            return false;
-        }
-        ok = yemekhaneKaydiIsle(db(), m_sayaclar, &hata);
-    } else {
-        AktarimAyarlari a;
-        const QString vt = transferVeritabani();
-        a.TransferTabloOnEki = vt.isEmpty() ? QString() : vt + QLatin1Char('.');
-        a.GirisSTR = ProgramAyarlari.GirisSTR;
-        a.CikisSTR = ProgramAyarlari.CikisSTR;
-        a.TransferCihazFiltreTip = cihazFiltreTip(db());
-        TransferDeposu depo(db(), a);
-        QList<qint64> idler;
-        if (!depo.BekleyenSatirlar(&idler, &hata)) {
-            ok = false;
-        } else if (idler.isEmpty()) {
-            log(QStringLiteral("Aktarılacak kayıt yok"));
-            return true;
+    QPointer<TTransferForm> form(this);
+    // Counters as the worker has them, shown on the UI thread.
+    const auto goster = [form](RunContext &c, int alinan, const AktarimSayaclari &s) {
+        c.onUi([form, alinan, s] {
+            if (!form)
+                return;
+            form->m_dosyadanAlinan = alinan;
+            form->m_sayaclar = s;
+            form->sayaclariGoster();
+        });
+    };
+    // A box the road shows and goes on (the user is told; the rows in the table still go).
+    const auto mesaj = [form](RunContext &c, const Mesaj::Istek &istek) {
+        c.onUi([form, istek] {
+            if (form && !form->kapanisBekliyor())
+                Mesaj::goster(form, istek);
+        });
+    };
+    const bool basladi = m_runner->start([g, goster, mesaj](RunContext &c) {
+        int alinan = 0;
+        AktarimSayaclari s;
+        // 1. The transfer text file into the table.
+        if (g.dosya.dosya.isEmpty() || !QFileInfo(g.dosya.dosya).isFile()) {
+            Mesaj::Istek i;
+            i.metin = QStringLiteral("Aktarım yapılacak veri dosyası bulunamadı. Lütfen transfer ayarlarından "
+                                     "aktarım dosyasını seçiniz");
+            i.baslik = QStringLiteral("UYARI");
+            i.simge = Mesaj::Hata;
+            i.dugmeler = {Mesaj::Tamam};
+            mesaj(c, i);
+            c.log(QStringLiteral("Aktarım dosyası bulunamadı: %1")
+                      .arg(g.dosya.dosya.isEmpty() ? g.ayardakiDosya : g.dosya.dosya));
+        } else if (g.dosya.tablo.isEmpty()) {
+            return c.fail(QStringLiteral("Transfer tablosu veritabanı adı geçersiz: %1").arg(g.transferVeritabani));
         } else {
-            m_islemBar->setMaximum(int(idler.size()));
-            m_islemBar->setValue(0);
-            sayaclariGoster();
-            depo.ilerleme = [this](int islenen, int) {
-                m_islemBar->setValue(islenen);
-                sayaclariGoster();
-                olaylariIsle();
-                return true;
-            };
-            ok = depo.Isle(idler, m_sayaclar, &hata);
+            c.log(QStringLiteral("Aktarım dosyası okunuyor: %1").arg(g.dosya.dosya));
+            const DosyaAlmaSonucu d = ::KayitlariDosyadanAl(c.db(), g.dosya, [&c](int satir, int toplam) {
+                if (toplam > 0)
+                    c.progress(satir, toplam);
+            });
+            alinan = d.alinan;
+            goster(c, alinan, s);
+            switch (d.durum) {
+            case DosyaAlmaDurumu::Tamam:
+                c.log(QStringLiteral("Aktarım dosyasından %1 kayıt alındı").arg(d.alinan));
+                break;
+            case DosyaAlmaDurumu::DosyaYok:
+                c.log(d.hata);
+                break;
+            case DosyaAlmaDurumu::Kilitli:
+                // The transfer program is writing: its lines wait in the file for the next run.
+                c.log(d.hata + QStringLiteral("; dosyadaki kayıtlar sonraki aktarımda alınacak"));
+                break;
+            case DosyaAlmaDurumu::FormatYok: {
+                c.log(d.hata);
+                Mesaj::Istek i;
+                i.metin = d.hata + QStringLiteral(". Lütfen transfer ayarlarından dosya formatını seçiniz");
+                i.simge = Mesaj::Hata;
+                i.dugmeler = {Mesaj::Tamam};
+                mesaj(c, i);
+                break;
+            }
+            case DosyaAlmaDurumu::Hata:
+                return c.fail(d.hata);
+            }
         }
-    }
+        // 2. Reason-code punches into the punch that follows them.
+        if (g.transferTablosu.isEmpty())
+            return c.fail(QStringLiteral("Transfer tablosu veritabanı adı geçersiz: %1").arg(g.transferVeritabani));
+        NedenKoduSonucu n;
+        QString hata;
+        if (!::NedenKodlariniIsle(c.db(), g.transferTablosu, &n, &hata,
+                                  [&c](int islenen, int toplam) { c.progress(islenen, toplam); }))
+            return c.fail(hata);
+        s.IslenenKayitSayisi += n.islenen;
+        goster(c, alinan, s);
+        if (n.islenen)
+            c.log(QStringLiteral("%1 neden kodu işlendi, %2 tanesi sonraki harekete yazıldı")
+                      .arg(n.islenen)
+                      .arg(n.birlesen));
+        // 3. Every waiting row through the import engine (or the cafeteria import).
+        if (g.yemekhane) {
+            if (!g.yemekhaneKaydiIsle) {
+                c.log(QStringLiteral("Yemekhane hareketlerinin aktarımı bu kurulumda yok; kayıtlar yemekhane_transfer "
+                                     "tablosunda bekliyor"));
+                return false;
+            }
+            const bool ok = g.yemekhaneKaydiIsle(c.db(), s, &hata);
+            goster(c, alinan, s);
+            return ok || c.fail(hata);
+        }
+        TransferDeposu depo(c.db(), g.aktarim);
+        QList<qint64> idler;
+        if (!depo.BekleyenSatirlar(&idler, &hata))
+            return c.fail(hata);
+        if (idler.isEmpty()) {
+            c.log(QStringLiteral("Aktarılacak kayıt yok"));
+            return true;
+        }
+        depo.ilerleme = [&](int islenen, int toplam) {
+            c.progress(islenen, toplam);
+            goster(c, alinan, s);
+            // A stop asked for while closing: the rows not reached wait for the next run.
+            return !c.stopRequested();
+        };
+        const bool ok = depo.Isle(idler, s, &hata);
+        goster(c, alinan, s);
+        return ok || c.fail(hata);
+    });
+    if (!basladi)
+        g_aktarimSuruyor = false;
+    return basladi;
+}
+
+void TTransferForm::bitti(const BackgroundRunner::Result &sonuc)
+{
+    g_aktarimSuruyor = false;
+    m_basarili = sonuc.ok;
     sayaclariGoster();
     tablolariTazele(true);
-    if (!ok) {
-        log(QStringLiteral("Aktarım durdu: %1").arg(hata));
-        Mesaj::hata(hata, QString(), this);
-        return false;
+    if (!sonuc.ok) {
+        if (!sonuc.error.isEmpty()) {
+            log(QStringLiteral("Aktarım durdu: %1").arg(sonuc.error), true);
+            if (!kapanisBekliyor())
+                Mesaj::hata(sonuc.error, QString(), this);
+        }
+    } else if (sonuc.stopped) {
+        log(QStringLiteral("Aktarım durduruldu: %1 kayıt işlendi; kalanlar sonraki aktarımda işlenecek")
+                .arg(m_sayaclar.IslenenKayitSayisi));
+    } else {
+        log(QStringLiteral("Aktarım bitti: %1 kayıt işlendi, %2 kayıt hatalı")
+                .arg(m_sayaclar.IslenenKayitSayisi)
+                .arg(m_sayaclar.HataliKayitSayisi));
     }
-    log(QStringLiteral("Aktarım bitti: %1 kayıt işlendi, %2 kayıt hatalı")
-            .arg(m_sayaclar.IslenenKayitSayisi)
-            .arg(m_sayaclar.HataliKayitSayisi));
-    return true;
+    emit aktarimBitti(m_basarili);
+}
+
+bool TTransferForm::bekle(int ms)
+{
+    return m_runner->wait(ms) && m_basarili;
+}
+
+void TTransferForm::done(int sonuc)
+{
+    if (!TransferNavigator->bekleyeniKaydet())
+        return;
+    FormBase::done(sonuc);
 }
 
 void TTransferForm::ProgramaAktarButonClick()
@@ -603,11 +569,11 @@ void TTransferForm::CihazdanAlButonClick()
 
 void TTransferForm::AyarButonClick()
 {
-    if (!yetkiDenetle(3, this))
+    if (!YetkiKontrol({3}, this))
         return;
     if (ayarFormu)
         ayarFormu(this);
-    m_cihazFiltreSil->setVisible(cihazFiltreTip(db()) > 0);
+    CihazFiltreSilItem->setVisible(cihazFiltreTip(db()) > 0);
 }
 
 void TTransferForm::CihazFiltreHatalariniSil()
@@ -628,11 +594,11 @@ void TTransferForm::CihazFiltreHatalariniSil()
 void TTransferForm::SeciliKayitlariSil()
 {
     DatasetModel *tablo = hataTablosu();
-    if (!tablo || !izinli(7))
+    if (!tablo || !AktifKullanici.yetkili(7))
         return;
     QList<int> satirlar;
-    for (const QModelIndex &i : m_grid->view()->selectionModel()->selectedRows())
-        satirlar << m_grid->sourceRow(i.row());
+    for (const QModelIndex &i : TransferHareketGrid->view()->selectionModel()->selectedRows())
+        satirlar << TransferHareketGrid->sourceRow(i.row());
     satirlar.removeAll(-1);
     if (satirlar.isEmpty())
         return;
@@ -652,22 +618,24 @@ void TTransferForm::SeciliKayitlariSil()
 
 void TTransferForm::ExceleAktar()
 {
-    if (m_grid->shownRowCount() == 0)
+    if (TransferHareketGrid->shownRowCount() == 0)
         return;
-    const QString yol = QFileDialog::getSaveFileName(this, QStringLiteral("Excel'e Aktar"), QString(),
-                                                     QStringLiteral("Excel (*.xlsx)"));
+    const QString yol =
+        DosyaSecimi::kaydet(this, QStringLiteral("Excel'e Aktar"), QString(), QStringLiteral("Excel (*.xlsx)"));
     if (yol.isEmpty())
         return;
-    const QString dosya = yol.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? yol : yol + QStringLiteral(".xlsx");
+    const QString dosya =
+        yol.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) ? yol : yol + QStringLiteral(".xlsx");
     QString hata;
-    if (!m_grid->exportTo(dosya, GridExport::Format::Xlsx, windowTitle(), &hata))
+    if (!TransferHareketGrid->exportTo(dosya, GridExport::Format::Xlsx, windowTitle(), &hata))
         Mesaj::hata(hata, QString(), this);
 }
 
 bool TTransferForm::eventFilter(QObject *nesne, QEvent *olay)
 {
-    if (nesne == m_grid->view() && olay->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(olay)->key() == Qt::Key_Delete) {
+    if (nesne == TransferHareketGrid->view() && olay->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(olay)->key() == Qt::Key_Delete &&
+        !(static_cast<QKeyEvent *>(olay)->modifiers() & Qt::ControlModifier)) {
         SeciliKayitlariSil();
         return true;
     }
@@ -723,45 +691,72 @@ bool AktarimProgramiBaslat(const QStringList &argumanlar, QString *hata)
     return true;
 }
 
-bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn)
+namespace {
+
+// The import of a scheduled transfer: a screen of its own, shown without waiting, that goes away
+// when its road ends.
+void zamanlanmisAktarim(QWidget *ebeveyn, const std::function<void(bool)> &bitti)
+{
+    auto *f = new TTransferForm(ebeveyn);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    const auto son = [f, bitti](bool ok) {
+        g_zamanlanmisSuruyor = false;
+        f->close();
+        if (bitti)
+            bitti(ok);
+    };
+    QObject::connect(f, &TTransferForm::aktarimBitti, f, son);
+    if (!f->VeritabaninaIsle())
+        son(false);
+}
+
+} // namespace
+
+bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn, std::function<void(bool)> bitti)
 {
     if (VeriTransferiSuruyor())
         return false;
-    Bayrak suruyor(g_zamanlanmisSuruyor);
     const int tip = ProgramAyarlari.TransferCihazTip;
     switch (tip) {
     case 0:
+        g_zamanlanmisSuruyor = true;
         if (TTransferForm::cihazAktarimi)
             TTransferForm::cihazAktarimi(0, true, QString(), ebeveyn);
-        break;
+        zamanlanmisAktarim(ebeveyn, bitti);
+        return true;
     case 1: {
         const QString klasor = yuzKutuphaneKlasoru();
         if (klasor.isEmpty())
             return false;
+        g_zamanlanmisSuruyor = true;
         if (TTransferForm::cihazAktarimi)
             TTransferForm::cihazAktarimi(1, true, klasor, ebeveyn);
-        break;
+        zamanlanmisAktarim(ebeveyn, bitti);
+        return true;
     }
     case 2: {
         const QString yol = AktarimProgramiYolu();
         if (!AktarimProgramiBaslat(QProcess::splitCommand(parametre)))
             return false;
-        // The program may hand its work to an instance already running and quit: wait for
-        // every process of that name, not only ours.
+        g_zamanlanmisSuruyor = true;
+        // The program may hand its work to an instance already running and quit: every process
+        // of that name is waited for, not only ours, by a timer (the window stays alive).
         const QString ad = QFileInfo(yol).fileName();
-        while (ProgramCalisiyormu(ad)) {
-            QEventLoop bekle;
-            QTimer::singleShot(200, &bekle, &QEventLoop::quit);
-            bekle.exec();
-        }
-        break;
+        QPointer<QWidget> sahip(ebeveyn);
+        auto *izle = new QTimer;
+        izle->setInterval(250);
+        QObject::connect(izle, &QTimer::timeout, izle, [izle, ad, sahip, bitti] {
+            if (ProgramCalisiyormu(ad))
+                return;
+            izle->stop();
+            izle->deleteLater();
+            zamanlanmisAktarim(sahip, bitti);
+        });
+        izle->start();
+        return true;
     }
     default:
         return false;
     }
-    TTransferForm f(ebeveyn);
-    f.show();
-    const bool ok = f.VeritabaninaIsle();
-    f.close();
-    return ok;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The transfer screen "Veri Transferi": fetches logs by the terminal family of the settings and
 // runs the import road (transfer file -> transfer table -> reason codes -> import engine ->
-// movements). Its grid shows the rows the engine rejected, so staff can correct cards, plans or
-// filters and import again. The work itself lives in AktarimDosyasiOku, NedenKodlari and
-// TransferDeposu; the screen drives them and shows counters and a log.
+// movements) on a worker with its own copy of the program's connection. Its grid shows the rows
+// the engine rejected, so staff can correct cards, plans or filters and import again. The work
+// itself lives in AktarimDosyasiOku, NedenKodlari and TransferDeposu; the screen drives them and
+// shows counters and a log.
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/FormBase.h"
 #include "terminals/TransferDeposu.h"
 
@@ -11,15 +13,16 @@
 #include <functional>
 
 class DataGrid;
+class DatasetModel;
+class DatasetNavigator;
+class LogView;
 class QAction;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class DatasetModel;
-class TransferHataModeli;
 
 class TTransferForm : public FormBase
 {
@@ -32,14 +35,14 @@ public:
     // show, it becomes 1 exactly when [Yemekhane] VeriTransferi is 2.
     int YemekhaneAktarimi = 0;
 
-    // The import road; the button "Bilgileri Programa Aktar" and the scheduler call it. Only one
-    // road runs at a time in the program: a second call while one runs only notes it in the log.
-    // Answers false when it did not run or stopped on an error.
+    // Starts the import road; the button "Bilgileri Programa Aktar" and the scheduler call it.
+    // Only one road runs at a time in the program: a second call while one runs only notes it in
+    // the log. Answers whether it started; its end is aktarimBitti() (a caller without an event
+    // loop of its own waits with bekle()).
     bool VeritabaninaIsle();
-    // Its first two steps: the transfer file into the table (false: the road must stop) and
-    // the reason-code pass.
-    bool KayitlariDosyadanAl();
-    bool NedenKodlariniIsle();
+    // Waits for the road started last; answers whether it went through.
+    bool bekle(int ms = 600000);
+    bool sonAktarimBasarili() const { return m_basarili; }
 
     // The first show's work (settings re-read, mode, grid binding, permissions); run by the
     // first showEvent, or by VeritabaninaIsle on a screen never shown.
@@ -54,28 +57,26 @@ public:
     static QString transferTablosu();
     // The database name of the prefix, without point or quotes ("" for the program's own).
     static QString transferVeritabani();
-
-    QPushButton *cihazdanAlButon() const { return m_cihazdanAl; }
-    QPushButton *programaAktarButon() const { return m_programaAktar; }
-    QPushButton *ayarButon() const { return m_ayar; }
-    QPushButton *kapatButon() const { return m_kapat; }
-    QProgressBar *islemBar() const { return m_islemBar; }
-    QLabel *alLabel() const { return m_alLabel; }
-    QLabel *hataliLabel() const { return m_hataliLabel; }
-    QLabel *islenenLabel() const { return m_islenenLabel; }
-    QCheckBox *limitBox() const { return m_limitBox; }
-    DataGrid *grid() const { return m_grid; }
-    QPlainTextEdit *logMemo() const { return m_log; }
-    QMenu *popupMenu() const { return m_popup; }
-    QAction *cihazFiltreSilAction() const { return m_cihazFiltreSil; }
     // The dataset the grid shows (TransferTable, or YemekTransferTable in cafeteria mode).
     DatasetModel *hataTablosu() const;
+    BackgroundRunner *calisan() const { return m_runner; }
+
+    QLabel *Label1 = nullptr;
+    QPushButton *CihazdanAlButon = nullptr, *ProgramaAktarButon = nullptr, *AyarButon = nullptr, *KapatButon = nullptr;
+    QProgressBar *IslemBar = nullptr;
+    QLabel *AlLabel = nullptr, *HataliLabel = nullptr, *IslenenLabel = nullptr;
+    QGroupBox *HataPanel = nullptr;
+    DataGrid *TransferHareketGrid = nullptr;
+    DatasetNavigator *TransferNavigator = nullptr;
+    QPushButton *SilButon = nullptr;
+    QCheckBox *LimitBox = nullptr;
+    LogView *LogMemo = nullptr;
+    QMenu *PopupMenu = nullptr;
+    QAction *ExceleAktarItem = nullptr, *CihazFiltreSilItem = nullptr;
 
     // Hooks that later parts of the program install.
-    // The logged-in user's screen-permission flag (3 screen and settings, 4 fetch, 5 import,
-    // 7 editing the rejected rows); every flag is granted while unset.
-    static std::function<bool(int bayrak)> yetki;
-    // The cafeteria import of the rows of yemekhane_transfer in date, time and id order.
+    // The cafeteria import of the rows of yemekhane_transfer in date, time and id order; it runs
+    // on the road's worker with the worker's connection.
     static std::function<bool(QSqlDatabase db, AktarimSayaclari &sayaclar, QString *hata)> yemekhaneKaydiIsle;
     // The fetch screens of the terminal families 0 (card and fingerprint), 1 (face; `klasor`
     // holds the library) and 4 (access control): shown modally, or run by themselves when
@@ -83,10 +84,14 @@ public:
     static std::function<void(int tip, bool otomatik, const QString &klasor, QWidget *ebeveyn)> cihazAktarimi;
     // The transfer settings screen, shown modally.
     static std::function<void(QWidget *ebeveyn)> ayarFormu;
-    // True when the flag is granted; else tells the user "Bu menüye giriş yetkiniz yok.".
-    static bool yetkiDenetle(int bayrak, QWidget *ebeveyn);
     // How long the transfer program's lock on the transfer file is waited for.
     static int kilitBeklemeMs;
+
+    // A pending edit of a rejected row is written before the screen closes.
+    void done(int sonuc) override;
+
+signals:
+    void aktarimBitti(bool basarili);
 
 public slots:
     void CihazdanAlButonClick();
@@ -103,24 +108,15 @@ protected:
     bool eventFilter(QObject *nesne, QEvent *olay) override;
 
 private:
-    void log(const QString &metin);
+    void log(const QString &metin, bool hata = false);
     void sayaclariGoster();
-    void olaylariIsle();
-    bool izinli(int bayrak) const;
+    void bitti(const BackgroundRunner::Result &sonuc);
     QSqlDatabase db() const;
     void tablolariTazele(bool hareketler);
 
-    QPushButton *m_cihazdanAl = nullptr, *m_programaAktar = nullptr, *m_ayar = nullptr, *m_kapat = nullptr;
-    QPushButton *m_sil = nullptr, *m_yenile = nullptr;
-    QProgressBar *m_islemBar = nullptr;
-    QLabel *m_alLabel = nullptr, *m_hataliLabel = nullptr, *m_islenenLabel = nullptr;
-    QCheckBox *m_limitBox = nullptr;
-    DataGrid *m_grid = nullptr;
-    TransferHataModeli *m_hataModeli = nullptr;
-    QPlainTextEdit *m_log = nullptr;
-    QMenu *m_popup = nullptr;
-    QAction *m_cihazFiltreSil = nullptr;
+    BackgroundRunner *m_runner = nullptr;
     bool m_gosterildi = false;
+    bool m_basarili = false;
     int m_dosyadanAlinan = 0;
     AktarimSayaclari m_sayaclar;
 };
@@ -129,11 +125,13 @@ private:
 bool VeriTransferiSuruyor();
 
 // The scheduler's transfer: fetches by TransferCihazTip and imports. For the outside transfer
-// program (kind 2) the program is started with `parametre` split into an argument list, the
-// call waits (processing events) while a process of that program's name runs, then imports.
-// Answers true when an import ran; false when nothing was done (kinds 3 and 4, the program or
-// the library not found, or a transfer already in progress).
-bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn = nullptr);
+// program (kind 2) the program is started with `parametre` split into an argument list, and
+// while a process of that program's name runs it is looked at again every quarter second; then
+// a transfer screen imports. Answers whether the transfer started (false for kinds 3 and 4, the
+// program or the library not found, or a transfer already in progress); `bitti` is then called
+// once, with whether the import went through.
+bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn = nullptr,
+                               std::function<void(bool aktarildi)> bitti = {});
 
 // The outside transfer program (AktarimProgrami; by default Rosterlink in the sub-folder
 // "Rosterlink" of the program folder): its executable, "" when none is found.

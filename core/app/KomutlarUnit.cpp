@@ -5,6 +5,7 @@
 #include "core/YedeklemeUnit.h"
 #include "core/YetkiKontrol.h"
 #include "core/app/AnaFormUnit.h"
+#include "core/app/TransferBaglantisi.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -138,6 +139,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     }
     a.insert(QStringLiteral("ProgramAyarButon"), [] { BaslangicFormuAc(GenelAyarForm); });
     a.insert(QStringLiteral("YedeklemeItem"), [] { BaslangicFormuAc(YedeklemeForm); });
+    TransferAcicilariEkle(anaForm, a);
     return a;
 }
 

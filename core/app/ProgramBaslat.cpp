@@ -11,7 +11,6 @@
 #include "core/app/Baslangic.h"
 #include "core/app/KomutlarUnit.h"
 #include "core/app/MesajPlanBaglantisi.h"
-#include "core/app/TransferBaglantisi.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -113,9 +112,7 @@ int NormalModCalistir(QApplication &app)
     // The commands first (a command without a screen is disabled), then the screens of the
     // other subsystems that enable their own commands.
     KomutlariBagla(*anaForm);
-    TransferEkraniniBagla(*anaForm);
     MesajPlanlariniBagla(*anaForm, *datalar);
-    TTransferForm::yetki = [](int bayrak) { return AktifKullanici.yetkili(bayrak); };
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())
         anaForm->setGeometry(ekran->availableGeometry());

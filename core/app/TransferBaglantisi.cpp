@@ -4,24 +4,16 @@
 #include "terminals/AktarimDosyasiOku.h"
 #include "terminals/TransferUnit.h"
 
-namespace {
-
-void transferEkraniAc(TAnaForm *anaForm, bool yemekhane)
-{
-    if (!TTransferForm::yetkiDenetle(3, anaForm))
-        return;
-    TTransferForm f(anaForm);
-    if (yemekhane)
-        f.YemekhaneAktarimi = 1;
-    f.exec();
-}
-
-} // namespace
-
-void TransferEkraniniBagla(TAnaForm &anaForm)
+void TransferAcicilariEkle(TAnaForm &anaForm, KomutAcicilari &acicilar)
 {
     AktarimFormatlariAl();
     TAnaForm *ana = &anaForm;
-    anaForm.islemBagla(QStringLiteral("TransferAC"), [ana] { transferEkraniAc(ana, false); });
-    anaForm.islemBagla(QStringLiteral("YemekhaneVeriTransferi"), [ana] { transferEkraniAc(ana, true); });
+    for (const bool yemekhane : {false, true})
+        acicilar.insert(yemekhane ? QStringLiteral("YemekhaneVeriTransferi") : QStringLiteral("TransferAC"),
+                        [ana, yemekhane] {
+                            FormModalAc<TTransferForm>(ana, [yemekhane](TTransferForm &f) {
+                                if (yemekhane)
+                                    f.YemekhaneAktarimi = 1;
+                            });
+                        });
 }

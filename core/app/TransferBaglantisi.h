@@ -1,8 +1,9 @@
 #pragma once
+#include "core/app/KomutlarUnit.h"
+
 class TAnaForm;
 
-// Binds the transfer screen to the main window: builds the list of user transfer-file formats
-// (once, as the window is created) and enables the commands "TransferAC" (the transfer screen)
-// and "YemekhaneVeriTransferi" (the same screen in cafeteria mode). The screen opens modally;
-// without the screen's permission flag the user is told so instead.
-void TransferEkraniniBagla(TAnaForm &anaForm);
+// The transfer screen in the command table: "TransferAC" opens it and "YemekhaneVeriTransferi"
+// opens it in cafeteria mode, modally; the command table checks the screen's flag (3) first.
+// Builds the list of user transfer-file formats once, as the window is created.
+void TransferAcicilariEkle(TAnaForm &anaForm, KomutAcicilari &acicilar);

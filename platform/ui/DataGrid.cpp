@@ -227,6 +227,8 @@ QVariant ColumnFilterProxy::data(const QModelIndex &index, int role) const
             return src.data(Qt::EditRole).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::TextAlignmentRole && tick)
             return QVariant::fromValue(Qt::AlignCenter);
+        if (role == Qt::TextAlignmentRole && c->hasLookup())
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter); // a text, whatever its key
     }
     return QSortFilterProxyModel::data(index, role);
 }

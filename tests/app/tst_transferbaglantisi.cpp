@@ -1,5 +1,7 @@
-// The transfer screen bound to the main window: the user formats are read, the two commands
-// open the screen (the cafeteria one in cafeteria mode), and the permission flag is checked.
+// The transfer screen bound to the main window through the command table: the user formats are
+// read, the two commands open the screen (the cafeteria one in cafeteria mode), and the logged-in
+// user's permission flag is checked first.
+#include "core/AktifKullanici.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/TransferBaglantisi.h"
 #include "platform/files/ProgramFolder.h"
@@ -52,7 +54,7 @@ private slots:
     void cleanupTestCase()
     {
         Mesaj::setInterceptor({});
-        TTransferForm::yetki = {};
+        AktifKullanici.sifirla();
     }
 
     void bagla()
@@ -62,7 +64,10 @@ private slots:
         a.YemekhaneVeriTransferi = 1; // shows the cafeteria transfer item
         TAnaForm w(a);
         QVERIFY(!w.islem(QStringLiteral("TransferAC"))->isEnabled());
-        TransferEkraniniBagla(w);
+        KomutAcicilari acicilar;
+        TransferAcicilariEkle(w, acicilar);
+        KomutlariBagla(w, acicilar);
+        AktifKullanici.ProgramYetkileri[3] = 1;
         QCOMPARE(AktarimFormatlari.size(), 1);
         QCOMPARE(AktarimFormatlari[0].Adi, QStringLiteral("Kapı"));
         QCOMPARE(AktarimFormatlari[0].No, 4);
@@ -76,7 +81,7 @@ private slots:
         QCOMPARE(yemekhane, 1);
 
         // Without the screen's flag the user is told and nothing opens.
-        TTransferForm::yetki = [](int b) { return b != 3; };
+        AktifKullanici.ProgramYetkileri[3] = 0;
         m_mesajlar.clear();
         QCOMPARE(ac(w, QStringLiteral("TransferAC"), &yemekhane), QString());
         QCOMPARE(m_mesajlar.size(), 1);

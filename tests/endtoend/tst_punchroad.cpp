@@ -67,11 +67,15 @@ class PunchRoadTest : public QObject
     }
     QStringList hareketler()
     {
-        return queryRows(db(), "select PersonelID, Tarih, concat(TIME_FORMAT(GirisSaat, '%H:%i'), '-', "
-                     "ifnull(TIME_FORMAT(CikisSaat, '%H:%i'), '--')) from hareketler order by PersonelID, Tarih, "
-                     "GirisSaat");
+        return queryRows(db(),
+                         "select PersonelID, Tarih, concat(TIME_FORMAT(GirisSaat, '%H:%i'), '-', "
+                         "ifnull(TIME_FORMAT(CikisSaat, '%H:%i'), '--')) from hareketler order by PersonelID, Tarih, "
+                         "GirisSaat");
     }
-    QStringList reddedilenler() { return queryRows(db(), "select KartNo, Tarih, Saat, HataNo from transfertable order by id"); }
+    QStringList reddedilenler()
+    {
+        return queryRows(db(), "select KartNo, Tarih, Saat, HataNo from transfertable order by id");
+    }
 
     // Every person's entry at 07:5x on terminal 1 and exit at 17:0x on terminal 2 on the day,
     // and a card nobody holds at noon. Adds to `beklenen` what the backup holds of them, one
@@ -228,7 +232,7 @@ private slots:
 
         TTransferForm f;
         f.show();
-        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(f.VeritabaninaIsle() && f.bekle(60000)); // the road runs on a worker
         QCOMPARE(m_mesajlar, QStringList());
         QCOMPARE(f.dosyadanAlinan(), tablo ? 0 : 7);
         QCOMPARE(f.sayaclar().HataliKayitSayisi, 1);
@@ -275,7 +279,7 @@ private slots:
             sure.start();
             while (p.state() != QProcess::NotRunning) {
                 QVERIFY2(sure.elapsed() < 60000, "Rosterlink /oto did not end by itself");
-                QVERIFY(f.VeritabaninaIsle());
+                QVERIFY(f.VeritabaninaIsle() && f.bekle(60000)); // the road runs on a worker
                 ++icerAlma;
                 if (f.dosyadanAlinan() > 0 && p.state() == QProcess::Running)
                     ++calisirkenAlinan;
@@ -283,7 +287,7 @@ private slots:
             }
             QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
         }
-        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(f.VeritabaninaIsle() && f.bekle(60000)); // the road runs on a worker
         std::sort(beklenenHareket.begin(), beklenenHareket.end());
 
         QVERIFY2(calisirkenAlinan > 0,

@@ -1,14 +1,18 @@
 // The transfer screen: a whole import run from the transfer file into movements with the
 // rejected rows in its grid, the missing file, one import at a time, deleting rejected rows
 // only after asking, the permissions, and the scheduled fetch through the outside program.
+#include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SharedFile.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/AktarimDosyasiOku.h"
 #include "terminals/TransferUnit.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
@@ -47,6 +51,17 @@ class TestTransferForm : public QObject
         f.write(icerik);
     }
     QStringList sorgu(const QString &sql) { return queryRows(m_db->db(), sql); }
+    static QString logMetni(TTransferForm &f) { return f.LogMemo->lines().join(QLatin1Char('\n')); }
+    // The import road from start to end (it runs on a worker).
+    static bool aktar(TTransferForm &f) { return f.VeritabaninaIsle() && f.bekle(20000); }
+    // Every screen flag but the one given.
+    static void izinVer(int yasak = -1)
+    {
+        AktifKullanici.sifirla();
+        AktifKullanici.ProgramYetkileri.fill(1);
+        if (yasak >= 0)
+            AktifKullanici.ProgramYetkileri[yasak] = 0;
+    }
     // Movements as "card date entry-exit reason".
     QStringList hareketler()
     {
@@ -59,7 +74,7 @@ class TestTransferForm : public QObject
     QStringList izgara(TTransferForm &f)
     {
         QStringList l;
-        QAbstractItemModel *m = f.grid()->view()->model();
+        QAbstractItemModel *m = f.TransferHareketGrid->view()->model();
         const DatasetModel *t = f.hataTablosu();
         for (int r = 0; r < m->rowCount(); ++r) {
             const auto hucre = [&](const char *alan) {
@@ -93,15 +108,16 @@ private slots:
 
         // A small workplace: three persons of work group 1, whose plan gives every day one
         // entry window 07:00-10:00 of the day shift 08:00-17:00 (first entry 06:00).
-        for (const char *t : {"personel", "hareketler", "personelizin", "nedenkodlari", "tatiller", "transfertable",
-                              "puantajgruplari", "vardiyagruplari", "gunluk_hesap", "vardiyalar", "planlar",
-                              "grupozelplanlari", "personel_ozel_planlari"})
+        for (const char *t :
+             {"personel", "hareketler", "personelizin", "nedenkodlari", "tatiller", "transfertable", "puantajgruplari",
+              "vardiyagruplari", "gunluk_hesap", "vardiyalar", "planlar", "grupozelplanlari", "personel_ozel_planlari"})
             QVERIFY(exec(QStringLiteral("delete from %1").arg(QLatin1String(t))));
         QVERIFY(exec("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez')"));
         QVERIFY(exec("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, "
                      "VardiyaGun) values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0)"));
         QVERIFY(exec("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Normal', 0)"));
-        QVERIFY(exec("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
+        QVERIFY(
+            exec("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
         QVERIFY(exec("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, "
                      "Pazar) values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1)"));
         QVERIFY(exec("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values "
@@ -113,6 +129,8 @@ private slots:
     void cleanupTestCase()
     {
         Mesaj::setInterceptor({});
+        DosyaSecimi::setInterceptor({});
+        AktifKullanici.sifirla();
         m_datalar.reset();
         m_db.reset();
     }
@@ -123,7 +141,7 @@ private slots:
         QFile::remove(dosya());
         m_mesajlar.clear();
         m_cevap = Mesaj::Tamam;
-        TTransferForm::yetki = {};
+        izinVer();
         ProgramAyarlari.TransferCihazTip = 2;
     }
 
@@ -143,30 +161,32 @@ private slots:
                      "1,000458,0,2024-03-05,17:30:00\r\n");
         TTransferForm f;
         f.show();
-        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(aktar(f));
 
         QCOMPARE(hareketler(), (QStringList{"000457 2024-03-05 07:55-17:05 0", "000458 2024-03-05 08:02-17:30 0",
                                             "000459 2024-03-05 08:10-15:00 5"}));
         // The reason code became an hourly leave from the early exit to the shift's end.
         QCOMPARE(sorgu("select PersonelId, Tarih, Basla, Bitis, GunIciIzin, NedenIzin from personelizin"),
                  QStringList{"3 2024-03-05 15:00:00 17:00:00 1 1"});
-        QCOMPARE(izgara(f), (QStringList{"999999 2024/03/05 08:11 Tanımsız Kart", "000457 2024/13/45 17:06 Tarih veya Saat"}));
+        QCOMPARE(izgara(f),
+                 (QStringList{"999999 2024/03/05 08:11 Tanımsız Kart", "000457 2024/13/45 17:06 Tarih veya Saat"}));
         QCOMPARE(f.dosyadanAlinan(), 9);
         QCOMPARE(f.sayaclar().IslenenKayitSayisi, 9); // the reason row and the eight rows handed to the engine
         QCOMPARE(f.sayaclar().HataliKayitSayisi, 2);
-        QVERIFY(f.alLabel()->text().endsWith(QLatin1String(" 9")));
-        QVERIFY(f.hataliLabel()->text().endsWith(QLatin1String(" 2")));
+        QVERIFY(f.AlLabel->text().endsWith(QLatin1String(" 9")));
+        QVERIFY(f.HataliLabel->text().endsWith(QLatin1String(" 2")));
         QCOMPARE(QFileInfo(dosya()).size(), 0);
         const QString yedek = GunlukYedekDosyasi(ProgramFolder::file(QStringLiteral("Yedekler")), QDate::currentDate());
         QFile y(yedek);
         QVERIFY(y.open(QIODevice::ReadOnly));
         QCOMPARE(y.readAll().count('\n'), 9);
         QVERIFY(m_mesajlar.isEmpty());
-        QVERIFY(f.logMemo()->toPlainText().contains(QStringLiteral("Aktarım bitti")));
+        QVERIFY(logMetni(f).contains(QStringLiteral("Aktarım bitti")));
+        QVERIFY(!saveScreenshot(&f).isEmpty());
 
         // The rejected rows are tried again by the next run and stay rejected.
         TTransferForm ikinci;
-        QVERIFY(ikinci.VeritabaninaIsle());
+        QVERIFY(aktar(ikinci));
         QCOMPARE(ikinci.dosyadanAlinan(), 0);
         QCOMPARE(ikinci.sayaclar().HataliKayitSayisi, 2);
         QCOMPARE(hareketler().size(), 3);
@@ -178,7 +198,7 @@ private slots:
         QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
                      "('000457', '2024/03/06', '08:00:00', '1', '1', '0', 0)"));
         TTransferForm f;
-        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(aktar(f));
         QCOMPARE(m_mesajlar.size(), 1);
         QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Aktarım yapılacak veri dosyası bulunamadı. Lütfen transfer "
                                                      "ayarlarından aktarım dosyasını seçiniz"));
@@ -197,16 +217,16 @@ private slots:
         QVERIFY(baskasi.lock(0));
         {
             TTransferForm f;
-            QVERIFY(f.VeritabaninaIsle());
+            QVERIFY(aktar(f));
             QCOMPARE(f.dosyadanAlinan(), 0);
-            QVERIFY(f.logMemo()->toPlainText().contains(QStringLiteral("başka bir program")));
+            QVERIFY(logMetni(f).contains(QStringLiteral("başka bir program")));
         }
         QFile d(dosya());
         QVERIFY(d.open(QIODevice::ReadOnly));
         QCOMPARE(d.readAll(), satir);
         baskasi.unlock();
         TTransferForm f;
-        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(aktar(f));
         QCOMPARE(hareketler(), QStringList{"000457 2024-03-07 08:00--- 0"});
     }
 
@@ -218,16 +238,12 @@ private slots:
             icerik += QStringLiteral("1,9%1,1,2024-03-05,08:00:00\r\n").arg(i, 5, 10, QLatin1Char('0')).toUtf8();
         yaz(dosya(), icerik);
         TTransferForm f, ikinci;
-        bool ikinciSonuc = true;
-        bool suruyordu = false;
-        QTimer::singleShot(0, &f, [&] {
-            suruyordu = VeriTransferiSuruyor();
-            ikinciSonuc = ikinci.VeritabaninaIsle();
-        });
         QVERIFY(f.VeritabaninaIsle());
-        QVERIFY(suruyordu);
-        QVERIFY(!ikinciSonuc);
-        QVERIFY(ikinci.logMemo()->toPlainText().contains(QStringLiteral("Başka bir aktarım")));
+        QVERIFY(VeriTransferiSuruyor());
+        QVERIFY(!ikinci.VeritabaninaIsle());
+        QVERIFY(!f.VeritabaninaIsle());
+        QVERIFY(f.bekle(20000));
+        QVERIFY(logMetni(ikinci).contains(QStringLiteral("Başka bir aktarım")));
         QVERIFY(!VeriTransferiSuruyor());
         QCOMPARE(f.sayaclar().HataliKayitSayisi, 600);
     }
@@ -241,9 +257,9 @@ private slots:
         QVERIFY(exec("update genel_ayarlar set DegerInt=1 where Alan='TransferCihazFiltreTip'"));
         TTransferForm f;
         f.show();
-        QVERIFY(f.cihazFiltreSilAction()->isVisible());
+        QVERIFY(f.CihazFiltreSilItem->isVisible());
         QCOMPARE(izgara(f).size(), 3);
-        f.grid()->view()->selectRow(0);
+        f.TransferHareketGrid->view()->selectRow(0);
         m_cevap = Mesaj::Hayir;
         f.SeciliKayitlariSil();
         QCOMPARE(m_mesajlar.size(), 1);
@@ -253,13 +269,33 @@ private slots:
         QCOMPARE(sorgu("select count(*) from transfertable"), QStringList{"3"});
 
         m_cevap = Mesaj::Evet;
-        f.grid()->view()->selectRow(0);
+        f.TransferHareketGrid->view()->selectRow(0);
         f.SeciliKayitlariSil();
         QCOMPARE(sorgu("select KartNo from transfertable order by KartNo"), (QStringList{"2", "3"}));
         f.CihazFiltreHatalariniSil();
         QCOMPARE(sorgu("select count(*) from transfertable"), QStringList{"0"});
         QCOMPARE(izgara(f), QStringList());
         QVERIFY(exec("update genel_ayarlar set DegerInt=0 where Alan='TransferCihazFiltreTip'"));
+    }
+
+    // "Excel'e Aktar" writes the rows the grid shows to the file the picker answers.
+    void exceleAktar()
+    {
+        QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
+                     "('777', '2024/03/05', '08:00', '1', '1', '0', 2)"));
+        TTransferForm f;
+        f.show();
+        const QString hedef = m_dir.filePath(QStringLiteral("hatalar"));
+        QString baslik;
+        DosyaSecimi::setInterceptor([&](const DosyaSecimi::Istek &i) {
+            baslik = i.baslik;
+            return DosyaSecimi::Sonuc{{hedef}, QString()};
+        });
+        f.ExceleAktarItem->trigger();
+        DosyaSecimi::setInterceptor({});
+        QCOMPARE(baslik, QStringLiteral("Excel'e Aktar"));
+        QVERIFY(QFileInfo(hedef + QStringLiteral(".xlsx")).size() > 0);
+        QVERIFY(m_mesajlar.isEmpty());
     }
 
     void yetkiler_data()
@@ -279,17 +315,19 @@ private slots:
         QFETCH(bool, cihazdanAl);
         QFETCH(bool, programaAktar);
         QFETCH(bool, duzenle);
-        TTransferForm::yetki = [yasak](int b) { return b != yasak; };
+        izinVer(yasak);
         TTransferForm f;
         f.show();
-        QCOMPARE(f.cihazdanAlButon()->isEnabled(), cihazdanAl);
-        QCOMPARE(f.programaAktarButon()->isEnabled(), programaAktar);
-        QCOMPARE(f.grid()->view()->editTriggers() != QAbstractItemView::NoEditTriggers, duzenle);
+        QCOMPARE(f.CihazdanAlButon->isEnabled(), cihazdanAl);
+        QCOMPARE(f.ProgramaAktarButon->isEnabled(), programaAktar);
+        QCOMPARE(f.TransferHareketGrid->view()->editTriggers() != QAbstractItemView::NoEditTriggers, duzenle);
+        QCOMPARE(f.hataTablosu()->isReadOnly(), !duzenle);
+        QCOMPARE(f.SilButon->isEnabled(), duzenle);
     }
 
     void ayarlarYetkisiz()
     {
-        TTransferForm::yetki = [](int b) { return b != 3; };
+        izinVer(3);
         bool acildi = false;
         TTransferForm::ayarFormu = [&](QWidget *) { acildi = true; };
         TTransferForm f;
@@ -298,7 +336,7 @@ private slots:
         QCOMPARE(m_mesajlar.size(), 1);
         QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Bu menüye giriş yetkiniz yok."));
         QCOMPARE(m_mesajlar[0].baslik, QStringLiteral("Yetkisiz Kullanıcı"));
-        TTransferForm::yetki = {};
+        izinVer();
         f.AyarButonClick();
         QVERIFY(acildi);
         TTransferForm::ayarFormu = {};
@@ -317,11 +355,10 @@ private slots:
         TTransferForm f;
         f.YemekhaneAktarimi = 1;
         f.show();
-        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(aktar(f));
         QCOMPARE(cagri, 1);
         QCOMPARE(f.sayaclar().IslenenKayitSayisi, 1);
-        QCOMPARE(sorgu("select KartNo, Tarih, Saat from yemekhane_transfer"),
-                 QStringList{"000457 2024/03/05 12:01"});
+        QCOMPARE(sorgu("select KartNo, Tarih, Saat from yemekhane_transfer"), QStringList{"000457 2024/03/05 12:01"});
         QCOMPARE(sorgu("select count(*) from transfertable"), QStringList{"0"});
         QVERIFY(exec("update yemekhane_transfer set HataNo=3"));
         f.LimitBoxClick();
@@ -351,7 +388,14 @@ private slots:
         yaz(dosya(), QByteArray());
         QCOMPARE(AktarimProgramiYolu(), program);
 
-        QVERIFY(ZamanlanmisTransferBaslat(betik + QStringLiteral(" /oto \"a b;touch x\"")));
+        bool bitti = false, aktarildi = false;
+        QVERIFY(ZamanlanmisTransferBaslat(betik + QStringLiteral(" /oto \"a b;touch x\""), nullptr, [&](bool ok) {
+            bitti = true;
+            aktarildi = ok;
+        }));
+        QVERIFY(VeriTransferiSuruyor());
+        QTRY_VERIFY_WITH_TIMEOUT(bitti, 20000);
+        QVERIFY(aktarildi);
         QFile a(argumanlar);
         QVERIFY(a.open(QIODevice::ReadOnly));
         QCOMPARE(a.readAll(), QByteArray("/oto\na b;touch x\n"));

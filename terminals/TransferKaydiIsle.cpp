@@ -132,9 +132,16 @@ double sayiDegeri(const QString &text)
     if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
         ++i;
     qsizetype tam = i;
-    while (i < s.size() && rakam(s[i]))
+    quint64 deger = 0;
+    while (i < s.size() && rakam(s[i])) {
+        deger = deger * 10 + (s[i].unicode() - '0');
         ++i;
+    }
     const bool tamVar = i > tam;
+    // A whole number, as terminal numbers are, needs no conversion of text to double.
+    if (tamVar && i - tam <= 15 &&
+        (i == s.size() || (s[i] != QLatin1Char('.') && s[i] != QLatin1Char('e') && s[i] != QLatin1Char('E'))))
+        return s[bas] == QLatin1Char('-') ? -double(deger) : double(deger);
     if (i < s.size() && s[i] == QLatin1Char('.')) {
         const qsizetype nokta = i++;
         const qsizetype kesir = i;

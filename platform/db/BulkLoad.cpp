@@ -85,17 +85,11 @@ BulkRows &BulkRows::plain(QByteArrayView value)
     return *this;
 }
 
-BulkRows &BulkRows::number(qint64 value)
-{
-    separator();
-    m_data += QByteArray::number(value);
-    return *this;
-}
-
 namespace {
-void appendDigits(QByteArray &out, int value, int width)
+// Decimal digits of a value that is not negative, at least `width` of them, without a temporary.
+void appendDigits(QByteArray &out, quint64 value, int width)
 {
-    char buf[12];
+    char buf[24];
     int i = int(sizeof buf);
     for (int w = 0; w < width || value; ++w) {
         buf[--i] = char('0' + value % 10);
@@ -104,6 +98,15 @@ void appendDigits(QByteArray &out, int value, int width)
     out.append(buf + i, qsizetype(sizeof buf) - i);
 }
 } // namespace
+
+BulkRows &BulkRows::number(qint64 value)
+{
+    separator();
+    if (value < 0)
+        m_data += '-';
+    appendDigits(m_data, value < 0 ? 0 - quint64(value) : quint64(value), 1);
+    return *this;
+}
 
 BulkRows &BulkRows::date(const QDate &value)
 {

@@ -141,12 +141,12 @@ private slots:
         Db::BulkRows rows({QStringLiteral("k"), QStringLiteral("v")});
         const QString uzun(60, QLatin1Char('x'));
         for (int i = 0; i < 40000; ++i)
-            rows.number(i).text(uzun).endRow();
+            rows.number(i - 20000).text(uzun).endRow();
         QVERIFY(rows.data().size() > 2 * (1 << 20));
         QString error;
         QVERIFY2(Db::insertRows(db(), QStringLiteral("t"), rows, QString(), &error), qPrintable(error));
         QCOMPARE(queryRows(db(), QStringLiteral("select count(*), count(distinct k), min(k), max(k) from t")),
-                 QStringList{"40000 40000 0 39999"});
+                 QStringList{"40000 40000 -20000 19999"});
     }
 
     // A server without local files: the rows go by INSERT, and the connection stops asking.

@@ -192,6 +192,9 @@ private slots:
         QTest::addColumn<QString>("metin");
         QTest::addColumn<double>("sayi");
         QTest::newRow("integer") << "12" << 12.0;
+        QTest::newRow("leading zeros, then text") << "0012 x" << 12.0;
+        QTest::newRow("negative integer") << "-7" << -7.0;
+        QTest::newRow("eighteen digits") << "123456789012345678" << 123456789012345678.0;
         QTest::newRow("prefix of a text") << " -3.5abc" << -3.5;
         QTest::newRow("point first") << ".5" << 0.5;
         QTest::newRow("exponent") << "1e3" << 1000.0;

@@ -173,7 +173,10 @@ SQLSonucu SQLDeposu::Calistir(const QString &metin)
         }
         m_onceki = std::exchange(m_sorgu, std::move(yeni));
         s.basarili = true;
-        s.sayi = m_sorgu->recordCount();
+        // The rows of the whole result; the grid reads them in chunks as it scrolls.
+        s.sayi = m_sorgu->resultSize();
+        if (s.sayi < 0 && m_sorgu->fetchAll())
+            s.sayi = m_sorgu->recordCount();
         s.mesaj = QStringLiteral("%1 adet kayıt listelendi").arg(s.sayi);
         return s;
     }

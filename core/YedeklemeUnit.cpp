@@ -7,11 +7,11 @@
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/BackgroundRunner.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -283,14 +283,14 @@ void TYedeklemeForm::YedekAlButonClick()
 {
     const QString veritabani = Db::connection(baglantiAdi).databaseName();
     const QString oneri = YedeklemeDeposu::ElleYedekDosyaAdi(yedekKlasoru(), veritabani, saat());
-    const QString dosya = QFileDialog::getSaveFileName(this, YedekAlButon->text(), oneri, kDosyaFiltresi);
+    const QString dosya = DosyaSecimi::kaydet(this, YedekAlButon->text(), oneri, kDosyaFiltresi);
     if (!dosya.isEmpty())
         YedekAl(dosya);
 }
 
 void TYedeklemeForm::GeriYukleButonClick()
 {
-    const QString dosya = QFileDialog::getOpenFileName(this, GeriYukleButon->text(), yedekKlasoru(), kDosyaFiltresi);
+    const QString dosya = DosyaSecimi::ac(this, GeriYukleButon->text(), yedekKlasoru(), kDosyaFiltresi);
     if (!dosya.isEmpty())
         GeriYukle(dosya);
 }
@@ -299,7 +299,7 @@ void TYedeklemeForm::DegistirButonClick()
 {
     const QString baslangic =
         QFileInfo(m_klasor).isDir() ? m_klasor : YedeklemeDeposu::VarsayilanYedekKlasoru(ProgramFolder::path());
-    const QString klasor = QFileDialog::getExistingDirectory(this, DegistirButon->text(), baslangic);
+    const QString klasor = DosyaSecimi::klasor(this, DegistirButon->text(), baslangic);
     if (klasor.isEmpty())
         return;
     m_klasor = klasor;

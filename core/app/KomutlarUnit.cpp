@@ -1,6 +1,7 @@
 #include "core/app/KomutlarUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/SQLUnit.h"
 #include "core/TanimUnit.h"
 #include "core/YedeklemeUnit.h"
 #include "core/YetkiKontrol.h"
@@ -140,6 +141,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     a.insert(QStringLiteral("ProgramAyarButon"), [] { BaslangicFormuAc(GenelAyarForm); });
     a.insert(QStringLiteral("YedeklemeItem"), [] { BaslangicFormuAc(YedeklemeForm); });
     TransferAcicilariEkle(anaForm, a);
+    a.insert(QStringLiteral("SQLButon"), [] { BaslangicFormuAc(SQLForm); });
     return a;
 }
 
@@ -189,5 +191,7 @@ void KomutlariBagla(TAnaForm &anaForm)
         YedeklemeForm = new TYedeklemeForm(&anaForm);
         YedeklemeForm->ZamanlayiciBagla(anaForm.yedeklemeTimer());
     }
+    if (!SQLForm)
+        SQLForm = new TSQLForm(&anaForm);
     KomutlariBagla(anaForm, VarsayilanKomutAcicilari(anaForm));
 }

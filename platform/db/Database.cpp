@@ -41,6 +41,17 @@ QSqlDatabase connection(const QString &connectionName)
     return QSqlDatabase::database(connectionName, false);
 }
 
+DbSettings settingsOf(const QSqlDatabase &db)
+{
+    DbSettings s;
+    s.host = db.hostName();
+    s.port = db.port();
+    s.database = db.databaseName();
+    s.user = db.userName();
+    s.password = db.password();
+    return s;
+}
+
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error, QSqlQuery *result)
 {
     QSqlQuery q;

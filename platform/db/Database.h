@@ -24,6 +24,8 @@ namespace Db {
 bool open(const QString &connectionName, const DbSettings &settings, QString *error = nullptr);
 void close(const QString &connectionName);
 QSqlDatabase connection(const QString &connectionName);
+// The settings a connection was opened with (for a worker or a tool that needs its own copy).
+DbSettings settingsOf(const QSqlDatabase &db);
 
 // Runs one statement with bound values (positional "?" placeholders). A connection found lost is
 // reopened and, outside a transaction, the statement is run once more (see run()). The error text

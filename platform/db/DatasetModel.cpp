@@ -271,6 +271,11 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+int DatasetModel::resultSize() const
+{
+    return m_query ? m_query->size() : recordCount();
+}
+
 bool DatasetModel::fetchAll()
 {
     while (m_query)

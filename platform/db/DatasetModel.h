@@ -117,6 +117,9 @@ public:
     // Every row of the result has been read.
     bool isComplete() const { return !m_query; }
     bool fetchAll();
+    // Rows of the result, read or not yet: the rows held once every row is read, before that the
+    // count the server gave with the result (-1 when the driver cannot tell).
+    int resultSize() const;
 
     // Filters pushed into the SQL: each ANDed to its WHERE, with bound values. Expressions and
     // conditions are built by the caller from safe identifiers (Db::quoteIdentifier), never from

@@ -100,12 +100,7 @@ bool BackgroundRunner::start(Work work)
     bool needsDb = false;
     DbSettings settings = m_settings;
     if (!m_sourceConnection.isEmpty()) {
-        const QSqlDatabase source = Db::connection(m_sourceConnection);
-        settings.host = source.hostName();
-        settings.port = source.port();
-        settings.database = source.databaseName();
-        settings.user = source.userName();
-        settings.password = source.password();
+        settings = Db::settingsOf(Db::connection(m_sourceConnection));
         needsDb = true;
     } else {
         needsDb = m_haveSettings;

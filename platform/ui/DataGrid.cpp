@@ -556,14 +556,31 @@ int DataGrid::sourceColumn(const QString &field) const
     return -1;
 }
 
+QList<int> DataGrid::describedColumns() const
+{
+    // A field named twice (the two IDs of a join) is described twice and takes its model
+    // columns in order.
+    QList<int> cols;
+    QList<bool> taken(m_fields.size(), false);
+    for (const GridColumn &c : std::as_const(m_columns)) {
+        int col = -1;
+        for (int i = 0; i < m_fields.size() && col < 0; ++i)
+            if (!taken[i] && m_fields.at(i).compare(c.field, Qt::CaseInsensitive) == 0)
+                col = i;
+        if (col >= 0)
+            taken[col] = true;
+        cols << col;
+    }
+    return cols;
+}
+
 void DataGrid::applyColumns()
 {
+    const QList<int> cols = describedColumns();
     QHash<int, GridColumn> specs;
-    for (const GridColumn &c : std::as_const(m_columns)) {
-        const int col = sourceColumn(c.field);
-        if (col >= 0)
-            specs.insert(col, c);
-    }
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (cols[i] >= 0)
+            specs.insert(cols[i], m_columns[i]);
     m_proxy->setColumnSpecs(specs);
     if (m_columns.isEmpty())
         return;
@@ -571,16 +588,16 @@ void DataGrid::applyColumns()
     for (int c = 0; c < m_fields.size(); ++c)
         m_view->setColumnHidden(c, !specs.contains(c) || !specs.value(c).visible);
     int visual = 0;
-    for (const GridColumn &c : std::as_const(m_columns)) {
-        const int col = sourceColumn(c.field);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const int col = cols[i];
         if (col < 0)
             continue;
         const int from = header->visualIndex(col);
         if (from != visual)
             header->moveSection(from, visual);
         ++visual;
-        if (c.initialWidth > 0)
-            header->resizeSection(col, c.initialWidth);
+        if (m_columns[i].initialWidth > 0)
+            header->resizeSection(col, m_columns[i].initialWidth);
     }
     placeFilterEdits();
 }

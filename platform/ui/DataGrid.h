@@ -212,6 +212,7 @@ private:
     void rebuildFilterRow();
     void fieldsMayHaveChanged();
     void applyColumns();
+    QList<int> describedColumns() const;
     void placeFilterEdits();
     void setShownToDataset(bool shown);
     QStringList currentFields() const;

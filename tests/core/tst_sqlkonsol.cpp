@@ -115,9 +115,20 @@ private slots:
         const QString beklenen = mesaj.contains(QLatin1String("%1")) ? mesaj.arg(m_db.name()) : mesaj;
         QVERIFY2(s.mesaj.startsWith(beklenen), qPrintable(s.mesaj));
         if (sorgu && basarili)
-            QCOMPARE(d.Sorgu().recordCount(), s.sayi);
+            QCOMPARE(d.Sorgu().resultSize(), s.sayi);
         else
             QCOMPARE(d.Sorgu().fieldNames(), QStringList{"ID"});
+    }
+
+    // A result larger than one read counts all its rows, though the grid holds only the first.
+    void countOfALargeResult()
+    {
+        SQLDeposu d(QStringLiteral("TabloData_test"));
+        QVERIFY(d.Baglan(m_db.settings()));
+        const SQLSonucu s = d.Calistir(QStringLiteral("select seq from seq_1_to_2500"));
+        QVERIFY(s.basarili);
+        QCOMPARE(s.mesaj, QStringLiteral("2500 adet kayıt listelendi"));
+        QVERIFY(d.Sorgu().recordCount() < 2500);
     }
 
     void blankTextDoesNothing()

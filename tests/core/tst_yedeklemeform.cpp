@@ -3,6 +3,7 @@
 #include "core/YedeklemeUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/BackgroundRunner.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/TestDatabase.h"
@@ -117,12 +118,24 @@ private slots:
         QVERIFY(dosyaYaz(ayarlar(), "[Ayarlar]\nYedekKlasor=" + klasor().toUtf8() + "\n"));
         auto f = yeniForm(QDateTime(QDate(2026, 11, 30), QTime(17, 45)));
         f->show();
-        const QString yedek = QDir(klasor()).filePath(QStringLiteral("elle.dat"));
-        QVERIFY(f->YedekAl(yedek));
+        const QString onerilen =
+            QDir(klasor()).filePath(QStringLiteral("%1_yedek_20261130_1745.dat").arg(m_db->name()));
+        QList<DosyaSecimi::Istek> istekler;
+        QString cevap = onerilen;
+        DosyaSecimi::setInterceptor([&](const DosyaSecimi::Istek &i) {
+            istekler << i;
+            return DosyaSecimi::Sonuc{{cevap}, {}};
+        });
+        QTest::mouseClick(f->YedekAlButon, Qt::LeftButton);
+        QCOMPARE(istekler.size(), 1);
+        QCOMPARE(istekler[0].tur, DosyaSecimi::Kaydet);
+        QCOMPARE(istekler[0].klasor, onerilen);
+        QVERIFY(istekler[0].filtre.startsWith(QStringLiteral("*.dat")));
+        QVERIFY(f->calisiyor());
         QVERIFY(!f->YedekAlButon->isEnabled());
         QVERIFY(f->IptalButon->isEnabled());
         QVERIFY(bekle(*f));
-        QVERIFY2(QFileInfo(yedek).size() > 1000, qPrintable(f->LogMemo->toPlainText()));
+        QVERIFY2(QFileInfo(onerilen).size() > 1000, qPrintable(f->LogMemo->toPlainText()));
         const QString log = f->LogMemo->toPlainText();
         QVERIFY(log.contains(QStringLiteral("mariadb-dump")));
         QVERIFY(!log.contains(m_db->settings().password));
@@ -133,14 +146,48 @@ private slots:
 
         const QStringList once = queryRows(m_db->db(), QStringLiteral("select count(*), sum(ID) from hareketler"));
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("delete from hareketler where ID % 3 = 0")));
-        QVERIFY(f->GeriYukle(yedek));
+        QTest::mouseClick(f->GeriYukleButon, Qt::LeftButton);
+        QCOMPARE(istekler.size(), 2);
+        QCOMPARE(istekler[1].tur, DosyaSecimi::Ac);
+        QCOMPARE(istekler[1].klasor, klasor());
         QVERIFY(bekle(*f));
-        QVERIFY2(f->LogMemo->toPlainText().contains(YedekMesaji::GeriYuklendi(yedek)),
+        QVERIFY2(f->LogMemo->toPlainText().contains(YedekMesaji::GeriYuklendi(onerilen)),
                  qPrintable(f->LogMemo->toPlainText()));
         QCOMPARE(queryRows(m_db->db(), QStringLiteral("select count(*), sum(ID) from hareketler")), once);
         QVERIFY(QFileInfo::exists(
             QDir(klasor()).filePath(QStringLiteral("%1_yedek_20261130_1745_gerial.dat").arg(m_db->name()))));
         QVERIFY(m_mesajlar.isEmpty());
+
+        // A cancelled dialog starts nothing.
+        cevap.clear();
+        QTest::mouseClick(f->YedekAlButon, Qt::LeftButton);
+        QTest::mouseClick(f->GeriYukleButon, Qt::LeftButton);
+        QCOMPARE(istekler.size(), 4);
+        QVERIFY(!f->calisiyor());
+        DosyaSecimi::setInterceptor({});
+    }
+
+    // "Değiştir" starts at the backup folder (the default folder while that does not exist) and
+    // writes the chosen one.
+    void changeFolder()
+    {
+        QVERIFY(dosyaYaz(ayarlar(), "[Ayarlar]\nYedekKlasor=/yok/artik\n"));
+        auto f = yeniForm();
+        f->show();
+        const QString yeni = m_dir->filePath(QStringLiteral("Baska"));
+        QList<DosyaSecimi::Istek> istekler;
+        DosyaSecimi::setInterceptor([&](const DosyaSecimi::Istek &i) {
+            istekler << i;
+            return DosyaSecimi::Sonuc{{yeni}, {}};
+        });
+        QTest::mouseClick(f->DegistirButon, Qt::LeftButton);
+        DosyaSecimi::setInterceptor({});
+        QCOMPARE(istekler.size(), 1);
+        QCOMPARE(istekler[0].tur, DosyaSecimi::Klasor);
+        QCOMPARE(istekler[0].klasor, m_dir->filePath(QStringLiteral("DataYedek")));
+        QCOMPARE(f->KlasorEdit->text(), yeni);
+        QCOMPARE(f->yedekKlasoru(), yeni);
+        QVERIFY(dosyaOku(ayarlar()).contains("YedekKlasor=" + yeni.toUtf8()));
     }
 
     // A failed manual backup is told in a box as well as in the log.

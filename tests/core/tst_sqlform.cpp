@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/Dosya.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -98,7 +99,6 @@ private slots:
         QVERIFY(Db::exec(m_diger->db(), QStringLiteral("create table baska (a int)")));
         ProgramFolder::setPath(m_dir.path());
         QDir().mkpath(m_dir.filePath(QStringLiteral("Dosyalar")));
-        QDir().mkpath(QStringLiteral(RV_BUILD_DIR "/screens"));
         Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
             m_mesajlar << i;
             return Mesaj::Tamam;
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(basliklar(f->SonucGrid), (QStringList{"Sıra", "Ad", "Yas"}));
         QCOMPARE(sutun(f->SonucGrid, 1), (QStringList{"Ayşe", "İsmail", "Ufuk"}));
         QCOMPARE(f->HataMemo->toPlainText(), QStringLiteral("3 adet kayıt listelendi"));
-        f->grab().save(QStringLiteral(RV_BUILD_DIR "/screens/SQLForm.png"));
+        saveScreenshot(f.get(), QStringLiteral("SQLForm"));
 
         calistir(*f, QStringLiteral("select * from yok"));
         QVERIFY(f->HataMemo->toPlainText().contains(QStringLiteral("yok")));
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(sutun(f->AlanGrid, 0), (QStringList{"ID", "Adi", "Yas"}));
         QCOMPARE(basliklar(f->VeriGrid), (QStringList{"ID", "Adi", "Yas"}));
         QVERIFY(!f->VeriGrid->isFilterRowVisible());
-        f->grab().save(QStringLiteral(RV_BUILD_DIR "/screens/SQLForm_tablo.png"));
+        saveScreenshot(f.get(), QStringLiteral("SQLForm_tablo"));
 
         QAbstractItemModel *m = f->VeriGrid->view()->model();
         const int yas = f->VeriGrid->shownColumns().at(2);
@@ -297,13 +297,13 @@ private slots:
         f.SQLMemo->setPlainText(
             QStringLiteral("select KartNo, Adi, Soyadi, GirisTarihi\nfrom personel\norder by KartNo"));
         f.AlanIsimleriEdit->setText(QStringLiteral("Kart No,Adı,Soyadı"));
-        f.grab().save(QStringLiteral(RV_BUILD_DIR "/screens/SQLForm_sorgu.png"));
+        saveScreenshot(&f, QStringLiteral("SQLForm_sorgu"));
         QTest::mouseClick(f.CalistirButon, Qt::LeftButton);
         QVERIFY2(f.HataMemo->toPlainText().endsWith(QStringLiteral("adet kayıt listelendi")),
                  qPrintable(f.HataMemo->toPlainText()));
-        f.grab().save(QStringLiteral(RV_BUILD_DIR "/screens/SQLForm_demo.png"));
+        saveScreenshot(&f, QStringLiteral("SQLForm_demo"));
         tabloAc(f, QStringLiteral("hareketler"));
-        f.grab().save(QStringLiteral(RV_BUILD_DIR "/screens/SQLForm_hareketler.png"));
+        saveScreenshot(&f, QStringLiteral("SQLForm_hareketler"));
     }
 
     // "Veritabanı" points the console at the chosen database.

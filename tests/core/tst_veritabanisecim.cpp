@@ -1,6 +1,7 @@
 #include "core/VeritabaniSecimUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "tests/support/Dosya.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QLabel>
@@ -52,8 +53,7 @@ private slots:
         QCOMPARE(f.PortEdit->text(), QStringLiteral("3306"));
         QVERIFY(f.AlanPanel->isVisible());
         QVERIFY(!f.ListePanel->isVisible());
-        QDir().mkpath(QStringLiteral(RV_BUILD_DIR "/screens"));
-        f.grab().save(QStringLiteral(RV_BUILD_DIR "/screens/VeritabaniSecimForm_alanlar.png"));
+        saveScreenshot(&f, QStringLiteral("VeritabaniSecimForm_alanlar"));
         f.PortEdit->setText(QStringLiteral("üç bin"));
         QCOMPARE(f.alanlar().port, 3306);
     }
@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(s.user, m_db.settings().user);
         QCOMPARE(s.password, m_db.settings().password);
         QCOMPARE(s.port, m_db.settings().port);
-        f.grab().save(QStringLiteral(RV_BUILD_DIR "/screens/VeritabaniSecimForm.png"));
+        saveScreenshot(&f, QStringLiteral("VeritabaniSecimForm"));
     }
 
     // A refused connect keeps the fields and says why; "İptal" answers no choice.

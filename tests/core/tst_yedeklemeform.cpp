@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/Dosya.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -142,7 +143,7 @@ private slots:
         QVERIFY(f->YedekAlButon->isEnabled());
         QVERIFY(!f->IptalButon->isEnabled());
         QVERIFY(m_mesajlar.isEmpty());
-        f->grab().save(QStringLiteral(RV_BUILD_DIR "/screens/YedeklemeForm.png"));
+        saveScreenshot(f.get(), QStringLiteral("YedeklemeForm"));
 
         const QStringList once = queryRows(m_db->db(), QStringLiteral("select count(*), sum(ID) from hareketler"));
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("delete from hareketler where ID % 3 = 0")));

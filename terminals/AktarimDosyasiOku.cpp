@@ -26,17 +26,6 @@ QString alan(const QString &satir, const AktarimFormati::Alan &a)
     return a.var ? satir.mid(a.bas - 1, a.genislik) : QString();
 }
 
-bool dosyaOku(const QString &yol, QByteArray *veri, QString *hata)
-{
-    QFile f(yol);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *hata = QStringLiteral("%1: %2").arg(yol, f.errorString());
-        return false;
-    }
-    *veri = f.readAll();
-    return true;
-}
-
 } // namespace
 
 AktarimFormati::Alan FormatAlanBul(const QString &format, QChar harf)
@@ -165,8 +154,9 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
         return basarisiz(DosyaAlmaDurumu::DosyaYok, QStringLiteral("Aktarım dosyası bulunamadı: %1").arg(a.dosya));
 
     // A missing backup folder would stop every run after the insert and before the emptying.
-    if (!QDir().mkpath(a.yedekKlasoru))
-        return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(a.yedekKlasoru));
+    QString klasorHatasi;
+    if (!makeFolder(a.yedekKlasoru, &klasorHatasi))
+        return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(klasorHatasi));
     const QString yedek = GunlukYedekDosyasi(a.yedekKlasoru, a.bugun.isValid() ? a.bugun : QDate::currentDate());
 
     // Held until the file has been emptied: the transfer program rewrites the file only under
@@ -191,11 +181,10 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
 
     QByteArray veri;
     QString hata;
-    if (!dosyaOku(a.dosya, &veri, &hata))
+    if (!readFile(a.dosya, &veri, &hata))
         return basarisiz(DosyaAlmaDurumu::Hata, hata);
-    static const QRegularExpression satirSonu(QStringLiteral("\r\n|\r|\n"));
     QStringList satirlar;
-    for (const QString &s : QString::fromUtf8(veri).split(satirSonu)) {
+    for (const QString &s : splitTextLines(QString::fromUtf8(veri))) {
         const QString t = s.trimmed();
         if (t.size() >= kEnKisaSatir)
             satirlar << t;
@@ -204,7 +193,7 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
     if (!satirlar.isEmpty()) {
         // The backup's new content is made once: a run repeated after a lock conflict writes the same file.
         QByteArray yedekVeri;
-        if (QFileInfo::exists(yedek) && !dosyaOku(yedek, &yedekVeri, &hata))
+        if (QFileInfo::exists(yedek) && !readFile(yedek, &yedekVeri, &hata))
             return basarisiz(DosyaAlmaDurumu::Hata, hata);
         if (!yedekVeri.isEmpty() && !yedekVeri.endsWith('\n') && !yedekVeri.endsWith('\r'))
             yedekVeri += "\r\n";

@@ -58,15 +58,9 @@ HareketKaydi hareketOku(const QSqlQuery &q)
     return h;
 }
 
-// Lines of a text file as the system writes them (CR LF or LF, no line after the last break).
 QStringList satirlar(const QByteArray &veri)
 {
-    QString metin = QString::fromUtf8(veri);
-    metin.remove(QLatin1Char('\r'));
-    QStringList s = metin.split(QLatin1Char('\n'));
-    if (!s.isEmpty() && s.last().isEmpty())
-        s.removeLast();
-    return s;
+    return splitTextLines(QString::fromUtf8(veri));
 }
 
 QByteArray dosyaMetni(const QStringList &satirlar)
@@ -75,17 +69,6 @@ QByteArray dosyaMetni(const QStringList &satirlar)
     for (const QString &s : satirlar)
         metin += s + kSatirSonu;
     return metin.toUtf8();
-}
-
-bool dosyaOku(const QString &yol, QByteArray *veri, QString *hata)
-{
-    QFile f(yol);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *hata = QStringLiteral("%1: %2").arg(yol, f.errorString());
-        return false;
-    }
-    *veri = f.readAll();
-    return true;
 }
 
 int maxSatir()
@@ -393,7 +376,7 @@ bool Tamamlama::dosyadanAl(const QString &dosya, const SatirFormati &format, boo
     if (!QFileInfo::exists(dosya))
         return true;
     QByteArray veri;
-    if (!dosyaOku(dosya, &veri, hata))
+    if (!readFile(dosya, &veri, hata))
         return false;
     *yuklendi = true;
     panel(QStringLiteral("Önceki kayıtlar yükleniyor..."));
@@ -445,9 +428,12 @@ bool Tamamlama::aktar(QStringList &hatalar)
     const QString yedek = YedekDosyasi(QDate::currentDate());
     const SatirFormati format = FormatCoz(ayar.Format);
 
-    if (!QDir().mkpath(QFileInfo(yedek).absolutePath()) || !QDir().mkpath(QFileInfo(dosya).absolutePath())) {
-        hatalar << QStringLiteral("Klasör oluşturulamadı: %1").arg(QFileInfo(yedek).absolutePath());
-        return false;
+    for (const QString &klasor : {QFileInfo(yedek).absolutePath(), QFileInfo(dosya).absolutePath()}) {
+        QString neden;
+        if (!makeFolder(klasor, &neden)) {
+            hatalar << QStringLiteral("Klasör oluşturulamadı: %1; hareketler sonraki aktarıma kaldı").arg(neden);
+            return false;
+        }
     }
     // Every file this run rewrites is held from before it is read until it is replaced.
     SharedFileLock kilit(dosya), kilitYedek(yedek);
@@ -490,7 +476,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
     QStringList yedekListesi;
     if (QFileInfo::exists(yedek)) {
         QByteArray veri;
-        if (!dosyaOku(yedek, &veri, &hata))
+        if (!readFile(yedek, &veri, &hata))
             return basarisiz(QStringLiteral("Yedek dosyası okunamadı"));
         yedekListesi = satirlar(veri);
     }

@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 
@@ -56,15 +55,4 @@ bool SharedFileLock::heldByOther() const
 QString SharedFileLock::lockPath(const QString &file)
 {
     return file + QStringLiteral(".lock");
-}
-
-bool saveFileAtomically(const QString &path, const QByteArray &content, QString *error)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
-        return false;
-    }
-    return true;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/files/TextFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -37,7 +39,3 @@ public:
 private:
     std::unique_ptr<QLockFile> m_lock;
 };
-
-// Replaces `path` with `content` atomically (temporary file, flush, rename). The folder must
-// exist. False with a reason when anything fails; the old file is then untouched.
-bool saveFileAtomically(const QString &path, const QByteArray &content, QString *error = nullptr);

@@ -161,6 +161,15 @@ private slots:
         QCOMPARE(satirlar(), QStringList{QStringLiteral("0');|table|trans|1|drop|0|0")});
     }
 
+    // The day's backup holds persons' punches: a new one is readable by its owner only.
+    void yedekYalnizSahibine()
+    {
+        yaz(dosya(), "1,00457,1,2024-03-05,08:30:15\r\n");
+        QCOMPARE(KayitlariDosyadanAl(m_db->db(), ayarlar()).alinan, 1);
+        QVERIFY(QFile::permissions(yedek()) & QFile::ReadOwner);
+        QVERIFY(!(QFile::permissions(yedek()) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther)));
+    }
+
     void basarisizlik_data()
     {
         QTest::addColumn<int>("format");

@@ -291,6 +291,49 @@ private slots:
         QCOMPARE(dosyaSatirlari(yedek()).size(), 3);
     }
 
+    // The previous file is read back whole whatever its line ends: each of its punches reaches
+    // the transfer table once.
+    void oncekiDosyaSatirSonlari_data()
+    {
+        QTest::addColumn<QString>("satirSonu");
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR only") << "\r";
+    }
+    void oncekiDosyaSatirSonlari()
+    {
+        QFETCH(QString, satirSonu);
+        QStringList eski;
+        for (int i = 0; i < 20; ++i)
+            eski << QStringLiteral("001,%1,1 2024/03/05 08:%2:000")
+                        .arg(200 + i, 5, 10, QChar('0'))
+                        .arg(i, 2, 10, QChar('0'));
+        QFile f(dosya());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(eski.join(satirSonu).toUtf8() + satirSonu.toUtf8());
+        f.close();
+        CihazIsListesi liste;
+        liste.push_back(slot(1, 1, {}));
+        const AktarimSonucu s = tamamla(liste, false);
+        QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(sayi("select count(distinct KartNo) from transfertable"), 20);
+        QCOMPARE(sayi("select count(*) from transfertable"), 20);
+        QCOMPARE(dosyaSatirlari(dosya()), QStringList{});
+    }
+
+    // Files holding persons' punches are made readable by their owner only.
+    void yeniDosyalarYalnizSahibine()
+    {
+        CihazIsListesi liste;
+        liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00300")})}));
+        QVERIFY(tamamla(liste, true).basarili());
+        const auto baskalari = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        for (const QString &yol : {dosya(), yedek()}) {
+            QVERIFY2(QFile::permissions(yol) & QFile::ReadOwner, qPrintable(yol));
+            QVERIFY2(!(QFile::permissions(yol) & baskalari), qPrintable(yol));
+        }
+    }
+
     void dosyaYuklemeYapmaOncekiMetniKorur()
     {
         ayar.DosyaYuklemeYapma = true;

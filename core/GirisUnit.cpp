@@ -108,6 +108,10 @@ DbSettings VeritabaniAyarlariOku(const QString &ayarlarDosyasi)
     s.user = ini.readString(Db_, QStringLiteral("UserName"), QStringLiteral("root"));
     s.password = ini.readString(Db_, QStringLiteral("PassWord"), QStringLiteral("846"));
     s.port = ini.readInteger(Db_, QStringLiteral("port"), 3306);
+    // Seconds a statement may wait for the server before it fails (0: for ever).
+    const int zamanAsimi = ini.readInteger(Db_, QStringLiteral("ZamanAsimi"), s.timeoutSeconds);
+    if (zamanAsimi >= 0)
+        s.timeoutSeconds = zamanAsimi;
     return s;
 }
 

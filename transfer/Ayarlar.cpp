@@ -75,6 +75,8 @@ bool VeritabaniAyarlariniOku(const QString &dosya, DbSettings *baglanti)
     baglanti->user = ini.readString(kDatabase, QStringLiteral("Username"), v.user);
     baglanti->password = ini.readString(kDatabase, QStringLiteral("Password"), v.password);
     baglanti->port = ini.readInteger(kDatabase, QStringLiteral("Port"), v.port);
+    const int zamanAsimi = ini.readInteger(kDatabase, QStringLiteral("ZamanAsimi"), v.timeoutSeconds);
+    baglanti->timeoutSeconds = zamanAsimi >= 0 ? zamanAsimi : v.timeoutSeconds;
     return true;
 }
 

@@ -5,6 +5,15 @@
 
 namespace Db {
 
+// The client library's time-outs: connecting, and every read and write of a statement.
+QString connectOptions(const DbSettings &s)
+{
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+    if (s.timeoutSeconds > 0)
+        options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(s.timeoutSeconds);
+    return options;
+}
+
 bool open(const QString &connectionName, const DbSettings &s, QString *error)
 {
     if (QSqlDatabase::contains(connectionName)) {
@@ -19,7 +28,7 @@ bool open(const QString &connectionName, const DbSettings &s, QString *error)
     db.setDatabaseName(s.database);
     db.setUserName(s.user);
     db.setPassword(s.password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10"));
+    db.setConnectOptions(connectOptions(s));
     if (!db.open()) {
         if (error)
             *error = errorText(db.lastError());

@@ -14,6 +14,9 @@ struct DbSettings {
     QString database;
     QString user;
     QString password;
+    // How long a statement may wait for the server's answer (and a send for the server) before
+    // it fails; 0 waits for ever. A frozen server then ends the work with an error.
+    int timeoutSeconds = 60;
 };
 
 namespace Db {
@@ -23,6 +26,8 @@ namespace Db {
 // never contain the password.
 bool open(const QString &connectionName, const DbSettings &settings, QString *error = nullptr);
 void close(const QString &connectionName);
+// The client options of a connection: the connect time-out and the statement time-outs.
+QString connectOptions(const DbSettings &settings);
 QSqlDatabase connection(const QString &connectionName);
 // The settings a connection was opened with (for a worker or a tool that needs its own copy).
 DbSettings settingsOf(const QSqlDatabase &db);

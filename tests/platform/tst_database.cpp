@@ -1,8 +1,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/db/SqlScript.h"
+#include "tests/support/TcpProxy.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QtTest>
@@ -100,6 +102,39 @@ private slots:
         QVERIFY(!Db::open(QStringLiteral("bad"), s, &error));
         QVERIFY(!error.contains(s.password));
         Db::close(QStringLiteral("bad"));
+    }
+
+    // A server that stops answering ends the statement with an error after the time-out; one
+    // that is down fails it at once. Neither hangs the program.
+    void donmusSunucu_data()
+    {
+        QTest::addColumn<int>("durum");
+        QTest::newRow("frozen") << int(TcpProxy::Mode::Freeze);
+        QTest::newRow("stopped") << int(TcpProxy::Mode::Stopped);
+    }
+    void donmusSunucu()
+    {
+        QFETCH(int, durum);
+        TcpProxy vekil;
+        DbSettings s = m_db->settings();
+        QVERIFY(vekil.start(s.host, s.port));
+        s.port = vekil.port();
+        s.timeoutSeconds = 1;
+        QString error;
+        QVERIFY2(Db::open(QStringLiteral("vekil"), s, &error), qPrintable(error));
+        qint64 sure = -1;
+        {
+            QSqlDatabase db = Db::connection(QStringLiteral("vekil"));
+            QCOMPARE(Db::scalar(db, QStringLiteral("select 1")).toInt(), 1);
+            vekil.setMode(TcpProxy::Mode(durum));
+            QElapsedTimer t;
+            t.start();
+            QVERIFY(!Db::exec(db, QStringLiteral("select 1"), {}, &error));
+            sure = t.elapsed();
+        }
+        Db::close(QStringLiteral("vekil"));
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(sure < 10000, qPrintable(QString::number(sure)));
     }
 
     void identifiers_data()

@@ -68,25 +68,32 @@ private slots:
 
     void baglantiAyarlari_data()
     {
-        QTest::addColumn<QString>("kendi");  // Rosterlink/Ayarlar.ini, null: none
-        QTest::addColumn<QString>("ust");    // the main program's Ayarlar.ini, null: none
-        QTest::addColumn<QStringList>("beklenen"); // host, database, user, password, port
+        QTest::addColumn<QString>("kendi");        // Rosterlink/Ayarlar.ini, null: none
+        QTest::addColumn<QString>("ust");          // the main program's Ayarlar.ini, null: none
+        QTest::addColumn<QStringList>("beklenen"); // host, database, user, password, port, time-out
 
-        const QStringList yerlesik{"localhost", "personel", "root", "846", "3306"};
-        const QString ustDolu = "[Database]\nHostName=db.firma\nDatabase=anaveri\nUserName=pdks\nPassWord=ana-sifre\nPort=3307\n";
+        const QStringList yerlesik{"localhost", "personel", "root", "846", "3306", "60"};
+        const QString ustDolu =
+            "[Database]\nHostName=db.firma\nDatabase=anaveri\nUserName=pdks\nPassWord=ana-sifre\nPort=3307\n";
         QTest::newRow("no files") << QString() << QString() << yerlesik;
         QTest::newRow("own unset, parent set")
-            << "[Database]\nHostname=kendi\nDatabase=****\nPort=1\n" << ustDolu
-            << QStringList{"db.firma", "anaveri", "pdks", "ana-sifre", "3307"};
+            << "[Database]\nHostname=kendi\nDatabase=****\nPort=1\n"
+            << ustDolu << QStringList{"db.firma", "anaveri", "pdks", "ana-sifre", "3307", "60"};
         QTest::newRow("own without section, parent set")
-            << "[Ayarlar]\notoaktar=5\n" << ustDolu << QStringList{"db.firma", "anaveri", "pdks", "ana-sifre", "3307"};
+            << "[Ayarlar]\notoaktar=5\n"
+            << ustDolu << QStringList{"db.firma", "anaveri", "pdks", "ana-sifre", "3307", "60"};
         QTest::newRow("own set wins, its missing keys built-in")
-            << "[database]\ndatabase=kendiveri\n" << ustDolu
-            << QStringList{"localhost", "kendiveri", "root", "846", "3306"};
-        QTest::newRow("database key missing in both")
-            << "[Database]\nHostname=a\n" << "[Database]\nHostname=b\n" << yerlesik;
-        QTest::newRow("bad port number")
-            << "[Database]\nDatabase=d\nPort=33o6\n" << QString() << QStringList{"localhost", "d", "root", "846", "3306"};
+            << "[database]\ndatabase=kendiveri\n"
+            << ustDolu << QStringList{"localhost", "kendiveri", "root", "846", "3306", "60"};
+        QTest::newRow("database key missing in both") << "[Database]\nHostname=a\n"
+                                                      << "[Database]\nHostname=b\n"
+                                                      << yerlesik;
+        QTest::newRow("bad port number") << "[Database]\nDatabase=d\nPort=33o6\n"
+                                         << QString() << QStringList{"localhost", "d", "root", "846", "3306", "60"};
+        QTest::newRow("statement time-out") << "[Database]\nDatabase=d\nZamanAsimi=5\n"
+                                            << QString() << QStringList{"localhost", "d", "root", "846", "3306", "5"};
+        QTest::newRow("negative time-out") << "[Database]\nDatabase=d\nZamanAsimi=-5\n"
+                                           << QString() << QStringList{"localhost", "d", "root", "846", "3306", "60"};
     }
     void baglantiAyarlari()
     {
@@ -101,7 +108,9 @@ private slots:
         if (!ust.isNull())
             yaz(dir.filePath("Ayarlar.ini"), ust);
         const DbSettings s = BaglantiAyarlari(program);
-        QCOMPARE((QStringList{s.host, s.database, s.user, s.password, QString::number(s.port)}), beklenen);
+        QCOMPARE((QStringList{s.host, s.database, s.user, s.password, QString::number(s.port),
+                              QString::number(s.timeoutSeconds)}),
+                 beklenen);
     }
 
     void personelVerisi_data()

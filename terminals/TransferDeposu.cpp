@@ -158,6 +158,15 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
                    {transferVeritabani()});
     ++m_komut;
     m_transferIslemsel = motor.toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
+    // The schema step adds OnayTipi to the program's own table only; one in the transfer
+    // program's database may lack it.
+    m_onayTipiVar = Db::scalar(m_db,
+                               QStringLiteral("select count(*) from information_schema.columns where "
+                                              "table_schema=coalesce(nullif(?, ''), database()) and "
+                                              "table_name='transfertable' and column_name='OnayTipi'"),
+                               {transferVeritabani()})
+                        .toInt() > 0;
+    ++m_komut;
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
     for (int i = 0; i < idler.size(); i += grup) {
         if (!grubuIsle(idler.mid(i, grup), sayaclar, hata))
@@ -233,9 +242,9 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
 
     // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
     QSqlQuery q(m_db);
-    if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, OnayTipi from %1 "
+    if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1 "
                             "where id in (%2) for update")
-                 .arg(t, Db::idList(idler)),
+                 .arg(t, Db::idList(idler), m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0")),
              {}, &q, hata))
         return geriAl();
     QHash<qint64, TransferSatiri> okunan;

@@ -58,5 +58,6 @@ private:
     QSet<QString> m_sorulan; // folded card texts already looked up in this run
     bool m_sabitYuklendi = false;
     bool m_transferIslemsel = true;
+    bool m_onayTipiVar = true; // the transfer table has the verification column
     qint64 m_komut = 0;
 };

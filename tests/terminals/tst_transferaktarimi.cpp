@@ -646,12 +646,21 @@ private slots:
         exec(QStringLiteral("alter table transfertable engine=InnoDB"));
     }
 
+    void baskaVeritabanindakiTablo_data()
+    {
+        QTest::addColumn<bool>("onayTipiVar");
+        QTest::newRow("with OnayTipi") << true;
+        QTest::newRow("as the transfer program makes it, without OnayTipi") << false;
+    }
     void baskaVeritabanindakiTablo()
     {
+        QFETCH(bool, onayTipiVar);
         // The transfer table of another database, named by the settings.
         const QString diger = m_db->name() + QStringLiteral("_t");
         QVERIFY(exec(QStringLiteral("create database `%1`").arg(diger)));
         QVERIFY(exec(QStringLiteral("create table `%1`.transfertable like transfertable").arg(diger)));
+        if (!onayTipiVar)
+            QVERIFY(exec(QStringLiteral("alter table `%1`.transfertable drop column OnayTipi").arg(diger)));
         QVERIFY(exec(
             QStringLiteral("insert into `%1`.transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
                            "values ('457', '2024/03/05', '08:00', '1', '1', '0', '0'), "

@@ -1,9 +1,14 @@
 #include "core/Parola.h"
 
-#include <QByteArray>
-#include <QMessageAuthenticationCode>
-#include <QStringList>
+#include "platform/files/TextFile.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QMutex>
+#include <QStandardPaths>
+#include <QStringList>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -55,9 +60,46 @@ bool coz(const QString &metin, Kayit *k)
     return ok && k->tekrar > 0 && !k->tuz.isEmpty() && k->ozet.size() == OzetBoyu;
 }
 
+constexpr int SirBoyu = 32;
+
+QMutex s_sirKilidi;
+QString s_sirDosyasi;
+
+// The machine's secret: read from its file, or made and saved there the first time.
+QByteArray makineSirri()
+{
+    const QString dosya = Parola::makineSirriDosyasi();
+    QByteArray sir;
+    if (QFileInfo::exists(dosya)) {
+        if (!readFile(dosya, &sir) || sir.size() != SirBoyu)
+            sil(sir);
+        return sir;
+    }
+    sir.resize(SirBoyu);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(sir.data()), SirBoyu) != 1 ||
+        !makeFolder(QFileInfo(dosya).absolutePath()) || !saveFileAtomically(dosya, sir))
+        sil(sir);
+    return sir;
+}
+
 } // namespace
 
 namespace Parola {
+
+QString makineSirriDosyasi()
+{
+    QMutexLocker k(&s_sirKilidi);
+    if (s_sirDosyasi.isEmpty())
+        s_sirDosyasi = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                           .filePath(QStringLiteral("Rostervale/hatirlama.anahtar"));
+    return s_sirDosyasi;
+}
+
+void setMakineSirriDosyasi(const QString &dosya)
+{
+    QMutexLocker k(&s_sirKilidi);
+    s_sirDosyasi = dosya;
+}
 
 QString ozetle(const QString &parola, int tekrar)
 {
@@ -103,8 +145,12 @@ QString hatirlamaAnahtari(const QString &kayit, const QString &kullanici)
 {
     if (!ozetMi(kayit))
         return {};
-    const QByteArray mac =
-        QMessageAuthenticationCode::hash(kullanici.toUtf8(), kayit.toUtf8(), QCryptographicHash::Sha256);
+    QByteArray anahtar = makineSirri();
+    if (anahtar.isEmpty())
+        return {};
+    anahtar += kayit.toUtf8();
+    const QByteArray mac = QMessageAuthenticationCode::hash(kullanici.toUtf8(), anahtar, QCryptographicHash::Sha256);
+    ::sil(anahtar);
     return AnahtarOnEki + QString::fromLatin1(mac.toBase64());
 }
 

@@ -16,12 +16,20 @@ bool ozetMi(const QString &kayit);
 // compared exactly (case-sensitive). An empty stored value matches nothing.
 bool dogrula(const QString &parola, const QString &kayit);
 
-// The remembered-login token kept in Ayarlar.ini instead of the password: derived from the
-// user's stored record, so it never reveals the password and stops working when the password
-// changes. Empty when the stored value is not a record.
+// The remembered-login token kept in Ayarlar.ini instead of the password: a MAC of the user keyed
+// by a random secret of this machine together with the user's stored record, so it never reveals
+// the password, stops working when the password changes, and cannot be made by whoever reads the
+// users table alone. Empty when the stored value is not a record or the machine's secret cannot be
+// read or made.
 QString hatirlamaAnahtari(const QString &kayit, const QString &kullanici);
 bool hatirlamaAnahtariMi(const QString &metin);
 bool hatirlamaAnahtariDogrula(const QString &anahtar, const QString &kayit, const QString &kullanici);
+
+// The file holding the machine's secret (made on first use, readable by its owner only); by
+// default "Rostervale/hatirlama.anahtar" in the user's configuration folder. Tests point it
+// elsewhere.
+QString makineSirriDosyasi();
+void setMakineSirriDosyasi(const QString &dosya);
 
 // Overwrites the text's characters before it is released.
 void sil(QString &metin);

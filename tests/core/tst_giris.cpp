@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageAuthenticationCode>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -122,6 +123,7 @@ private slots:
             m_mesajlar << i;
             return Mesaj::Tamam;
         });
+        Parola::setMakineSirriDosyasi(m_dir.filePath(QStringLiteral("sir/hatirlama.anahtar")));
         m_d = new TDatalar;
         // Fixture: two departments with rights, one without; persons in each.
         QVERIFY(m_db.runSql(QStringLiteral(
@@ -366,7 +368,29 @@ private slots:
         QVERIFY(!anahtar.contains(QStringLiteral("Gizli1")));
         QVERIFY(ini.readBool(QStringLiteral("Database"), QStringLiteral("ParolaHatırla"), false));
         QCOMPARE(ini.readString(QStringLiteral("Database"), QStringLiteral("Kullanıcı")), QStringLiteral("ali"));
-        QCOMPARE(QFile::permissions(ayarlar()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(ayarlar()) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        const QString sir = Parola::makineSirriDosyasi();
+        QVERIFY(QFile::exists(sir));
+        QCOMPARE(QFile::permissions(sir) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+
+        // Whoever reads the users table cannot make a token from the stored record alone.
+        const QString kayit = saklananParola(QStringLiteral("ali"));
+        const QString kimlik =
+            QString::number(Db::scalar(db(), QStringLiteral("select id from kullanicilar where Adi='ali'")).toInt()) +
+            QStringLiteral(":ali");
+        const QString sahte = QStringLiteral("$hatirla$") +
+                              QString::fromLatin1(QMessageAuthenticationCode::hash(kimlik.toUtf8(), kayit.toUtf8(),
+                                                                                   QCryptographicHash::Sha256)
+                                                      .toBase64());
+        QVERIFY(!Parola::hatirlamaAnahtariDogrula(sahte, kayit, kimlik));
+        QVERIFY(Parola::hatirlamaAnahtariDogrula(anahtar, kayit, kimlik));
+        // Nor does the token of this machine open the account on another one.
+        QFile::rename(sir, sir + QStringLiteral(".bu"));
+        QVERIFY(!Parola::hatirlamaAnahtariDogrula(anahtar, kayit, kimlik));
+        QFile::remove(sir);
+        QFile::rename(sir + QStringLiteral(".bu"), sir);
 
         // OtoLogin: no dialog.
         ini.writeBool(QStringLiteral("Database"), QStringLiteral("OtoLogin"), true);

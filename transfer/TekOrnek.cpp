@@ -1,9 +1,16 @@
 #include "transfer/TekOrnek.h"
 
+#include "platform/files/TextFile.h"
+
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace rl {
 
@@ -12,9 +19,35 @@ const QByteArray kOneGetir = QByteArrayLiteral("onegetir\n");
 constexpr int kBeklemeMs = 1000;
 } // namespace
 
-TekOrnek::TekOrnek(const QString &anahtar, QObject *parent) : QObject(parent), m_anahtar(anahtar) {}
+TekOrnek::TekOrnek(const QString &programKlasoru, QObject *parent)
+    : QObject(parent), m_kilitDosyasi(QDir(programKlasoru).filePath(QStringLiteral("Rosterlink.kilit"))),
+      m_anahtar(anahtarFor(programKlasoru))
+{}
 
-TekOrnek::~TekOrnek() = default;
+TekOrnek::~TekOrnek()
+{
+    if (m_kilit >= 0)
+        ::close(m_kilit); // drops the lock
+}
+
+bool TekOrnek::kilitle(bool otomatik)
+{
+    if (m_kilit < 0) {
+        // Readable by everyone: another user's instance must be able to open it to ask for the lock.
+        m_kilit = ::open(QFile::encodeName(m_kilitDosyasi).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (m_kilit < 0) {
+            m_hata = fileError(m_kilitDosyasi, errno);
+            return !otomatik;
+        }
+    }
+    if (::flock(m_kilit, (otomatik ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0)
+        return true;
+    m_hata = errno == EWOULDBLOCK ? QStringLiteral("bu program klasöründe başka bir Rosterlink çalışıyor")
+                                  : fileError(m_kilitDosyasi, errno);
+    ::close(m_kilit);
+    m_kilit = -1;
+    return !otomatik;
+}
 
 QString TekOrnek::anahtarFor(const QString &programKlasoru)
 {

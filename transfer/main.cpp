@@ -17,9 +17,13 @@ int main(int argc, char **argv)
     const QString klasor = ProgramFolder::path();
     const bool otomatik = rl::OtomatikModMu(rl::OtoParametreOku(klasor), app.arguments().mid(1));
 
-    rl::TekOrnek tekOrnek(rl::TekOrnek::anahtarFor(klasor));
-    if (otomatik && tekOrnek.calisaniOneGetir())
-        return 0;
+    rl::TekOrnek tekOrnek(klasor);
+    if (!tekOrnek.kilitle(otomatik)) {
+        // Another instance of this folder runs: it is the one that transfers.
+        tekOrnek.calisaniOneGetir();
+        qWarning().noquote() << "Rosterlink: otomatik aktarım yapılmadı:" << tekOrnek.hata();
+        return rl::BaskaOrnekCalisiyor;
+    }
     tekOrnek.dinle();
 
     if (otomatik) {

@@ -315,18 +315,46 @@ private slots:
         form.DurumGoster(77, 1, 1, 1); // no such row: nothing happens
     }
 
+    // The folder's lock decides: an automatic run only alone, manual windows side by side.
+    void tekOrnekKilidi_data()
+    {
+        QTest::addColumn<bool>("ilkOtomatik");
+        QTest::addColumn<bool>("ikinciOtomatik");
+        QTest::addColumn<bool>("ikinciCalisir");
+        QTest::newRow("automatic, then automatic") << true << true << false;
+        QTest::newRow("manual, then automatic") << false << true << false;
+        QTest::newRow("automatic, then manual") << true << false << true;
+        QTest::newRow("manual, then manual") << false << false << true;
+    }
+    void tekOrnekKilidi()
+    {
+        QFETCH(bool, ilkOtomatik);
+        QFETCH(bool, ikinciOtomatik);
+        QFETCH(bool, ikinciCalisir);
+        QTemporaryDir klasor;
+        {
+            TekOrnek ilk(klasor.path());
+            QVERIFY(ilk.kilitle(ilkOtomatik));
+            TekOrnek ikinci(klasor.path());
+            QCOMPARE(ikinci.kilitle(ikinciOtomatik), ikinciCalisir);
+        }
+        // An instance that ended leaves no lock behind.
+        TekOrnek sonra(klasor.path());
+        QVERIFY(sonra.kilitle(true));
+    }
+
     void ikinciOtomatikOrnekCalisaniOneGetirir()
     {
-        const QString anahtar = TekOrnek::anahtarFor(m_klasor.path() + QString::number(QCoreApplication::applicationPid()));
-        TekOrnek yeni(anahtar);
+        const QString klasor = m_klasor.path() + QString::number(QCoreApplication::applicationPid());
+        TekOrnek yeni(klasor);
         QVERIFY(!yeni.calisaniOneGetir()); // nobody runs yet
 
-        TekOrnek calisan(anahtar);
+        TekOrnek calisan(klasor);
         QVERIFY(calisan.dinle());
         QSignalSpy istek(&calisan, &TekOrnek::oneGetirIstendi);
         QVERIFY(yeni.calisaniOneGetir());
         QTRY_COMPARE(istek.count(), 1);
-        QVERIFY(!TekOrnek(anahtar).dinle()); // a live instance keeps its name
+        QVERIFY(!TekOrnek(klasor).dinle()); // a live instance keeps its name
     }
 };
 

@@ -1,11 +1,15 @@
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestDatabase.h"
 #include "transfer/DataUnit.h"
+#include "transfer/TekOrnek.h"
 
+#include <QLocalServer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rl;
 
@@ -70,6 +74,62 @@ private slots:
         QVERIFY2(calisma.exitCode == cikisKodu, hata.constData());
         QVERIFY(!s.password.isEmpty() && !hata.contains(s.password.toUtf8()));
         QCOMPARE(checksums(tdb.db()), once);
+    }
+
+    // The single instance is a lock in the program folder: a process listening on a socket name
+    // stops nothing, and while another run of the folder holds the lock, an automatic run of any
+    // user is refused with its own status.
+    void tekOrnekKlasorKilidi()
+    {
+        TestDatabase tdb(TestDatabase::Empty);
+        QVERIFY2(tdb.isValid(), qPrintable(tdb.error()));
+        {
+            Tdatalar datalar;
+            datalar.setBaglantiAyarlari(tdb.settings());
+            QVERIFY(datalar.Baglan());
+        }
+        QTemporaryDir kok;
+        const QString program = kok.filePath("Rosterlink");
+        QVERIFY(QDir().mkpath(program));
+        const QString exe = program + "/Rosterlink";
+        QVERIFY(QFile::copy(QStringLiteral(RV_BUILD_DIR) + "/transfer/Rosterlink", exe));
+        QVERIFY(::chmod(QFile::encodeName(exe).constData(), 0755) == 0);
+        QVERIFY(::chmod(QFile::encodeName(kok.path()).constData(), 0755) == 0);
+        QVERIFY(writeDatabaseIni(kok.filePath("Ayarlar.ini"), tdb.settings()));
+        QVERIFY(::chmod(QFile::encodeName(kok.filePath("Ayarlar.ini")).constData(), 0644) == 0);
+        const auto calistiMi = [&] {
+            return Db::scalar(tdb.db(), "select TransferDurum from cihaz_liste where cihazno=1").toInt() == 0;
+        };
+        QVERIFY(Db::exec(tdb.db(), "insert into cihaz_liste (cihazno, cihazadi, baglan, TransferDurum) values "
+                                   "(1, 'Kapı', 0, 5)"));
+
+        QLocalServer sahte;
+        QVERIFY(sahte.listen(TekOrnek::anahtarFor(program)));
+        const ProgramRun calisma = runOffscreen(exe, {"/oto"}, kok.path());
+        QVERIFY(calisma.finished);
+        QVERIFY2(calisma.exitCode == 0, calisma.stderrText.constData());
+        QVERIFY(calistiMi());
+        sahte.close();
+
+        QVERIFY(Db::exec(tdb.db(), "update cihaz_liste set TransferDurum=5"));
+        TekOrnek calisan(program);
+        QVERIFY(calisan.kilitle(true));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(kok.path());
+        if (::getuid() == 0) // as another user, when the test may choose one
+            p.setChildProcessModifier([] {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(99);
+            });
+        p.start(exe, {"/oto"});
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray hata = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == BaskaOrnekCalisiyor, hata.constData());
+        QVERIFY2(hata.contains("başka bir Rosterlink"), hata.constData());
+        QVERIFY(!calistiMi());
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "transfer/Fonksiyonlar.h"
 
+#include <QRegularExpression>
+
 namespace rl {
 
 namespace {
@@ -193,7 +195,9 @@ QString HareketSatiriOlustur(const SatirFormati &f, const HareketKaydi &h, const
             break;
         case PersonelAlani: {
             const int g = f.genislik[PersonelAlani];
-            if (kisaltildi && h.PersonelID.trimmed().size() > g)
+            // Leading zeros may go: "00123" fits a 3-digit field as 123.
+            const QString kesilen = h.PersonelID.trimmed().chopped(qMin<qsizetype>(g, h.PersonelID.trimmed().size()));
+            if (kisaltildi && kesilen.contains(QRegularExpression(QStringLiteral("[^0]"))))
                 *kisaltildi = true;
             satir += metinAlani(h.PersonelID, g);
             break;

@@ -98,6 +98,10 @@ private slots:
                                       << "001,00123,1 2024/03/05 08:07:001" << false;
         QTest::newRow("long number keeps its last digits") << "1234567"
                                                            << "001,34567,1 2024/03/05 08:07:001" << true;
+        QTest::newRow("only leading zeros cut") << "0000123"
+                                                << "001,00123,1 2024/03/05 08:07:001" << false;
+        QTest::newRow("a digit behind the zeros cut") << "1000123"
+                                                      << "001,00123,1 2024/03/05 08:07:001" << true;
     }
     void varsayilanSatir()
     {

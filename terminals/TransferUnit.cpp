@@ -15,10 +15,13 @@
 #include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/AktarimDosyasiOku.h"
+#include "terminals/AktarimProgrami.h"
 #include "terminals/NedenKodlari.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 std::function<bool(QSqlDatabase, AktarimSayaclari &, QString *)> TTransferForm::yemekhaneKaydiIsle;
 std::function<void(int, bool, const QString &, QWidget *)> TTransferForm::cihazAktarimi;
@@ -556,10 +560,19 @@ void TTransferForm::CihazdanAlButonClick()
     }
     case 2: {
         QString hata;
-        if (AktarimProgramiBaslat({}, &hata))
-            log(QStringLiteral("Aktarım programı başlatıldı: %1").arg(AktarimProgramiYolu()));
-        else
+        AktarimProgramiCalismasi *c = AktarimProgramiBaslat({}, &hata);
+        if (!c) {
             Mesaj::hata(hata, QString(), this);
+            break;
+        }
+        log(QStringLiteral("Aktarım programı başlatıldı: %1").arg(AktarimProgramiYolu()));
+        // How it ended goes to this log while the screen is open, and to the program's own log.
+        connect(c, &AktarimProgramiCalismasi::bitti, this,
+                [this](const QString &metin, bool basarili) { log(metin, !basarili); });
+        connect(c, &AktarimProgramiCalismasi::bitti, QCoreApplication::instance(), [](const QString &metin, bool basarili) {
+            if (!basarili)
+                qWarning().noquote() << metin;
+        });
         break;
     }
     default:
@@ -673,7 +686,9 @@ QString AktarimProgramiYolu()
     return {};
 }
 
-bool AktarimProgramiBaslat(const QStringList &argumanlar, QString *hata)
+int TTransferForm::programBeklemeSiniriMs = 60 * 60 * 1000;
+
+AktarimProgramiCalismasi *AktarimProgramiBaslat(const QStringList &argumanlar, QString *hata)
 {
     const QString yol = AktarimProgramiYolu();
     if (yol.isEmpty()) {
@@ -681,25 +696,23 @@ bool AktarimProgramiBaslat(const QStringList &argumanlar, QString *hata)
             *hata = QStringLiteral("Aktarım programı bulunamadı: %1")
                         .arg(ProgramAyarlari.AktarimProgrami.isEmpty() ? QStringLiteral("Rosterlink")
                                                                        : ProgramAyarlari.AktarimProgrami);
-        return false;
+        return nullptr;
     }
-    if (!QProcess::startDetached(yol, argumanlar, QFileInfo(yol).absolutePath())) {
-        if (hata)
-            *hata = QStringLiteral("Aktarım programı başlatılamadı: %1").arg(yol);
-        return false;
-    }
-    return true;
+    return AktarimProgramiCalismasi::baslat(yol, argumanlar, hata);
 }
 
 namespace {
 
 // The import of a scheduled transfer: a screen of its own, shown without waiting, that goes away
 // when its road ends.
-void zamanlanmisAktarim(QWidget *ebeveyn, const std::function<void(bool)> &bitti)
+void zamanlanmisAktarim(QWidget *ebeveyn, const std::function<void(bool)> &bitti, const QString &gunluk = {},
+                        bool gunlukHata = false)
 {
     auto *f = new TTransferForm(ebeveyn);
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->show();
+    if (!gunluk.isEmpty())
+        f->log(gunluk, gunlukHata);
     const auto son = [f, bitti](bool ok) {
         g_zamanlanmisSuruyor = false;
         f->close();
@@ -718,6 +731,7 @@ bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn, std::
     if (VeriTransferiSuruyor())
         return false;
     const int tip = ProgramAyarlari.TransferCihazTip;
+    QString sonuc; // how the outside program ended
     switch (tip) {
     case 0:
         g_zamanlanmisSuruyor = true;
@@ -737,21 +751,36 @@ bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn, std::
     }
     case 2: {
         const QString yol = AktarimProgramiYolu();
-        if (!AktarimProgramiBaslat(QProcess::splitCommand(parametre)))
+        QString hata;
+        AktarimProgramiCalismasi *c = AktarimProgramiBaslat(QProcess::splitCommand(parametre), &hata);
+        if (!c) {
+            qWarning().noquote() << hata;
             return false;
+        }
+        c->setKendiniSil(false); // kept until the import starts
         g_zamanlanmisSuruyor = true;
         // The program may hand its work to an instance already running and quit: every process
-        // of that name is waited for, not only ours, by a timer (the window stays alive).
+        // of that name is waited for, not only ours, by a timer (the window stays alive), but no
+        // longer than the bound; then the import runs and the log says how the program ended.
         const QString ad = QFileInfo(yol).fileName();
         QPointer<QWidget> sahip(ebeveyn);
         auto *izle = new QTimer;
         izle->setInterval(250);
-        QObject::connect(izle, &QTimer::timeout, izle, [izle, ad, sahip, bitti] {
-            if (ProgramCalisiyormu(ad))
+        const int sinirMs = TTransferForm::programBeklemeSiniriMs;
+        const QDeadlineTimer sinir(sinirMs);
+        QObject::connect(izle, &QTimer::timeout, izle, [izle, ad, sahip, bitti, c, sinir, sinirMs] {
+            if ((!c->bittiMi() || ProgramCalisiyormu(ad)) && !sinir.hasExpired())
                 return;
             izle->stop();
             izle->deleteLater();
-            zamanlanmisAktarim(sahip, bitti);
+            QString sonuc = c->sonucMetni(sinirMs);
+            if (c->bittiMi() && ProgramCalisiyormu(ad))
+                sonuc += QStringLiteral("; aynı adlı başka bir aktarım programı hâlâ çalışıyor, beklemeden aktarıma geçildi");
+            const bool basarili = c->basarili();
+            if (!basarili)
+                qWarning().noquote() << sonuc;
+            delete c;
+            zamanlanmisAktarim(sahip, bitti, sonuc, !basarili);
         });
         izle->start();
         return true;

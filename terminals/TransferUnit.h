@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <functional>
 
+class AktarimProgramiCalismasi;
 class DataGrid;
 class DatasetModel;
 class DatasetNavigator;
@@ -86,6 +87,8 @@ public:
     static std::function<void(QWidget *ebeveyn)> ayarFormu;
     // How long the transfer program's lock on the transfer file is waited for.
     static int kilitBeklemeMs;
+    // How long the scheduler waits for the outside transfer program before it imports anyway.
+    static int programBeklemeSiniriMs;
 
     // A pending edit of a rejected row is written before the screen closes.
     void done(int sonuc) override;
@@ -103,12 +106,15 @@ public slots:
     // Deletes the selected rejected rows after asking.
     void SeciliKayitlariSil();
 
+public:
+    // A line with the time in the screen's log (`hata`: a line that says what went wrong).
+    void log(const QString &metin, bool hata = false);
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *nesne, QEvent *olay) override;
 
 private:
-    void log(const QString &metin, bool hata = false);
     void sayaclariGoster();
     void bitti(const BackgroundRunner::Result &sonuc);
     QSqlDatabase db() const;
@@ -126,8 +132,9 @@ bool VeriTransferiSuruyor();
 
 // The scheduler's transfer: fetches by TransferCihazTip and imports. For the outside transfer
 // program (kind 2) the program is started with `parametre` split into an argument list, and
-// while a process of that program's name runs it is looked at again every quarter second; then
-// a transfer screen imports. Answers whether the transfer started (false for kinds 3 and 4, the
+// while a process of that program's name runs it is looked at again every quarter second, at
+// most TTransferForm::programBeklemeSiniriMs; then a transfer screen imports, its log saying how
+// the program ended. Answers whether the transfer started (false for kinds 3 and 4, the
 // program or the library not found, or a transfer already in progress); `bitti` is then called
 // once, with whether the import went through.
 bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn = nullptr,
@@ -136,5 +143,5 @@ bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn = null
 // The outside transfer program (AktarimProgrami; by default Rosterlink in the sub-folder
 // "Rosterlink" of the program folder): its executable, "" when none is found.
 QString AktarimProgramiYolu();
-// Starts it detached with this argument list (never through a shell); false with a reason.
-bool AktarimProgramiBaslat(const QStringList &argumanlar, QString *hata = nullptr);
+// Starts it with this argument list (never through a shell); null with a reason.
+AktarimProgramiCalismasi *AktarimProgramiBaslat(const QStringList &argumanlar, QString *hata = nullptr);

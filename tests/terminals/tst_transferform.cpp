@@ -16,6 +16,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -367,18 +368,62 @@ private slots:
         QVERIFY(exec("delete from yemekhane_transfer"));
     }
 
+    // A stand-in for the transfer program, named like it: a shell script, or (without one) a
+    // copy of the system shell that runs the script given as its first argument.
+    QString sahteProgram(const QByteArray &betik = {})
+    {
+        const QString klasor = m_dir.filePath(QStringLiteral("Rosterlink"));
+        if (!QDir().mkpath(klasor))
+            return {};
+        const QString program = klasor + QStringLiteral("/Rosterlink");
+        QFile::remove(program);
+        if (betik.isEmpty()) {
+            if (!QFile::copy(QStringLiteral("/bin/sh"), program))
+                return {};
+        } else {
+            yaz(program, "#!/bin/sh\n" + betik + "\n");
+        }
+        if (!QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            return {};
+        return program;
+    }
+
+    // The fetch button starts the outside program; how it ended reaches the screen's log.
+    void aktarimProgramininSonucu_data()
+    {
+        QTest::addColumn<QByteArray>("betik");
+        QTest::addColumn<QString>("beklenen");
+        QTest::newRow("ended") << QByteArray("exit 0") << "Aktarım programı bitti";
+        QTest::newRow("failed, with its last messages")
+            << QByteArray("echo 'Rosterlink: Cihaz 2: bağlantı kurulamadı' >&2\n"
+                          "echo 'Rosterlink: Cihaz 1: bağlantı kurulamadı' >&2\nexit 1")
+            << "Aktarım programı hata ile bitti (çıkış kodu 1): Rosterlink: Cihaz 2: bağlantı kurulamadı; "
+               "Rosterlink: Cihaz 1: bağlantı kurulamadı";
+        QTest::newRow("another instance runs")
+            << QByteArray("exit 3")
+            << "Aktarım programı aktarım yapmadı: klasöründe başka bir aktarım programı çalışıyor";
+        QTest::newRow("killed") << QByteArray("kill -9 $$") << "Aktarım programı beklenmedik biçimde sonlandı";
+    }
+    void aktarimProgramininSonucu()
+    {
+        QFETCH(QByteArray, betik);
+        QFETCH(QString, beklenen);
+        QVERIFY(!sahteProgram(betik).isEmpty());
+        TTransferForm f;
+        f.show();
+        f.CihazdanAlButonClick();
+        QVERIFY(logMetni(f).contains(QStringLiteral("Aktarım programı başlatıldı")));
+        QTRY_VERIFY2_WITH_TIMEOUT(logMetni(f).contains(beklenen), qPrintable(logMetni(f)), 20000);
+    }
+
     // The scheduler's transfer with the outside program: started with the argument list as
     // given (no shell between), waited for while it runs, then its lines are imported.
     void zamanlanmisTransfer()
     {
-        const QString klasor = m_dir.filePath(QStringLiteral("Rosterlink"));
-        QVERIFY(QDir().mkpath(klasor));
-        const QString program = klasor + QStringLiteral("/Rosterlink");
-        QFile::remove(program);
-        // A stand-in for the transfer program: a copy of the system shell named like it,
-        // running a script that writes its arguments and, after a while, one punch.
-        QVERIFY(QFile::copy(QStringLiteral("/bin/sh"), program));
-        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QString program = sahteProgram();
+        QVERIFY(!program.isEmpty());
+        const QString klasor = QFileInfo(program).absolutePath();
+        // The script writes its arguments and, after a while, one punch.
         const QString betik = m_dir.filePath(QStringLiteral("sahte.sh"));
         const QString argumanlar = m_dir.filePath(QStringLiteral("argumanlar.txt"));
         yaz(betik, QStringLiteral("printf '%s\\n' \"$@\" > '%1'\nsleep 0.5\n"
@@ -402,6 +447,18 @@ private slots:
         QVERIFY(!QFileInfo::exists(klasor + QStringLiteral("/x")));
         QCOMPARE(hareketler(), QStringList{"000458 2024-03-08 08:00--- 0"});
         QVERIFY(!VeriTransferiSuruyor());
+
+        // A program that does not end is waited for a bounded time; the import then runs anyway.
+        yaz(betik, QByteArrayLiteral("sleep 3\n"));
+        TTransferForm::programBeklemeSiniriMs = 300;
+        QTest::ignoreMessage(QtWarningMsg, "Aktarım programı 1 saniye içinde bitmedi; beklemeden aktarıma geçildi");
+        QElapsedTimer sure;
+        sure.start();
+        bitti = false;
+        QVERIFY(ZamanlanmisTransferBaslat(betik, nullptr, [&](bool) { bitti = true; }));
+        QTRY_VERIFY_WITH_TIMEOUT(bitti, 20000);
+        QVERIFY2(sure.elapsed() < 2500, qPrintable(QString::number(sure.elapsed())));
+        TTransferForm::programBeklemeSiniriMs = 60 * 60 * 1000;
 
         // Kinds 3 and 4 have no scheduled transfer.
         ProgramAyarlari.TransferCihazTip = 3;

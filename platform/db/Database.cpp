@@ -8,10 +8,13 @@ namespace Db {
 // The client library's time-outs: connecting, and every read and write of a statement.
 QString connectOptions(const DbSettings &s)
 {
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
-    if (s.timeoutSeconds > 0)
-        options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(s.timeoutSeconds);
-    return options;
+    constexpr int kConnectSeconds = 10;
+    if (s.timeoutSeconds <= 0)
+        return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(kConnectSeconds);
+    // A connection reopened after a time-out must not wait longer than the statement did.
+    return QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+        .arg(qMin(kConnectSeconds, s.timeoutSeconds))
+        .arg(s.timeoutSeconds);
 }
 
 bool open(const QString &connectionName, const DbSettings &s, QString *error)

@@ -270,7 +270,7 @@ bool YedeklemeMotoru::araciCalistir(const QString &program, const QStringList &a
             hataCiktisiniOku();
         }
         p.closeWriteChannel();
-        bildir(asama, girdiBoyu, girdiBoyu);
+        bildir(asama, yazilan - p.bytesToWrite(), girdiBoyu);
     }
     while (!p.waitForFinished(kBekleme)) {
         if (p.state() != QProcess::Running)

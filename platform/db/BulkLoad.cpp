@@ -332,7 +332,9 @@ bool bulkInsert(QSqlDatabase db, const QString &table, const BulkRows &rows, QSt
         QSqlQuery q;
         QString e;
         const bool ok = Db::run(db, &q, QString::fromUtf8(sql), {}, &e);
-        mysql_set_local_infile_default(m);
+        // A connection found lost was reopened under a new handle and the old one is gone.
+        if (mysqlHandle(db) == m)
+            mysql_set_local_infile_default(m);
         if (ok) {
             const qint64 affected = q.numRowsAffected();
             if (used)

@@ -1,6 +1,7 @@
 // Bulk writing: LOAD DATA LOCAL from memory and its INSERT fallback write every value as it was,
 // every row once, in the caller's transaction.
 #include "platform/db/BulkLoad.h"
+#include "platform/db/ConnectionCopy.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
@@ -147,6 +148,27 @@ private slots:
         QVERIFY2(Db::insertRows(db(), QStringLiteral("t"), rows, QString(), &error), qPrintable(error));
         QCOMPARE(queryRows(db(), QStringLiteral("select count(*), count(distinct k), min(k), max(k) from t")),
                  QStringList{"40000 40000 -20000 19999"});
+    }
+
+    // A connection lost under the load: the rows are written once or not at all (never twice),
+    // and the reopened connection loads the next rows.
+    void connectionLost()
+    {
+        const qint64 id = Db::scalar(db(), QStringLiteral("select connection_id()")).toLongLong();
+        QString error;
+        QVERIFY2(Db::openCopy(db(), QStringLiteral("killer"), &error), qPrintable(error));
+        QVERIFY(Db::exec(Db::connection(QStringLiteral("killer")), QStringLiteral("kill connection %1").arg(id)));
+        Db::close(QStringLiteral("killer"));
+        Db::BulkRows rows({QStringLiteral("k")});
+        rows.number(1).endRow();
+        const bool written = Db::bulkInsert(db(), QStringLiteral("t"), rows, &error);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from t where k=1")).toInt(), written ? 1 : 0);
+        Db::BulkRows next({QStringLiteral("k")});
+        next.number(2).endRow();
+        Db::BulkPath used{};
+        QVERIFY2(Db::bulkInsert(db(), QStringLiteral("t"), next, &error, &used), qPrintable(error));
+        QCOMPARE(used, Db::BulkPath::LoadData);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from t where k=2")).toInt(), 1);
     }
 
     // A server without local files: the rows go by INSERT, and the connection stops asking.

@@ -11,6 +11,7 @@
 #include "core/app/Baslangic.h"
 #include "core/app/KomutlarUnit.h"
 #include "core/app/MesajPlanBaglantisi.h"
+#include "core/app/RaporBaglantisi.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -113,6 +114,7 @@ int NormalModCalistir(QApplication &app)
     // other subsystems that enable their own commands.
     KomutlariBagla(*anaForm);
     MesajPlanlariniBagla(*anaForm, *datalar);
+    RaporEkraniniBagla(*anaForm, *datalar);
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())
         anaForm->setGeometry(ekran->availableGeometry());

@@ -242,7 +242,8 @@ QByteArray composeMail(const MailMessage &m, bool unsent)
 {
     QByteArray out;
     out += header("Date", mailDate(m.date));
-    out += header("From", m.from.trimmed().toUtf8());
+    if (!m.from.trimmed().isEmpty()) // a draft may leave the sender to the mail program
+        out += header("From", m.from.trimmed().toUtf8());
     if (!m.replyTo.trimmed().isEmpty())
         out += header("Reply-To", m.replyTo.trimmed().toUtf8());
     QStringList to;

@@ -1,0 +1,515 @@
+#include "attendance/RaporUnit.h"
+
+#include "attendance/MailAdresSecimUnit.h"
+#include "attendance/OnizlemeUnit.h"
+#include "attendance/PuantajHesapUnit.h"
+#include "attendance/RaporSecimUnit.h"
+#include "core/AktifKullanici.h"
+#include "core/IslemDurumUnit.h"
+#include "core/ProgramAyarlariUnit.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/BackgroundRunner.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Uyari = QStringLiteral("UYARI");
+const QString PersonelSecilmedi =
+    QStringLiteral("Personel seçimini yapmadınız. Lütfen rapor almak istediğiniz personelleri seçin.");
+
+// The small pictures of the items, in rotation.
+const QStyle::StandardPixmap Resimler[] = {QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView,
+                                           QStyle::SP_FileDialogInfoView, QStyle::SP_FileIcon};
+
+QToolButton *ogeDugmesi(const QString &metin, QWidget *parent)
+{
+    auto *b = new QToolButton(parent);
+    b->setText(metin);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+} // namespace
+
+std::function<bool(TRaporSecimForm &)> TRaporForm::parametreSecimi = [](TRaporSecimForm &f) {
+    return f.exec() == QDialog::Accepted;
+};
+std::function<bool(TMailAdresSecimForm &)> TRaporForm::adresSecimi = [](TMailAdresSecimForm &f) {
+    return f.exec() == QDialog::Accepted;
+};
+std::function<QRect()> TRaporForm::anaSayfaAlani;
+std::function<void(const QString &)> TRaporForm::anaSayfayaKopyala;
+
+TRaporForm::TRaporForm(QWidget *parent, const QString &baglanti)
+    : FormBase(parent), Motor(new RaporMotoru(this)), ProgramKlasoru(ProgramFolder::path()),
+      OtoMailIni(OtoMailIniYolu(ProgramFolder::path())), m_baglanti(baglanti)
+{
+    setObjectName(QStringLiteral("RaporForm"));
+    setWindowTitle(QStringLiteral("Raporlar"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    const auto adlandir = [](auto *w, const char *ad) {
+        w->setObjectName(QLatin1String(ad));
+        return w;
+    };
+    UstPanel = adlandir(new QWidget(this), "UstPanel");
+    PuantajButon = adlandir(new QPushButton(QStringLiteral("Puantaj Hesaplama"), UstPanel), "PuantajButon");
+    KaydetButon = adlandir(new QPushButton(QStringLiteral("Kaydet"), UstPanel), "KaydetButon");
+    OnIzlemeButon = adlandir(new QPushButton(QStringLiteral("Önizleme"), UstPanel), "OnIzlemeButon");
+    PuantajButon->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    KaydetButon->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    OnIzlemeButon->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    auto *ust = new QHBoxLayout(UstPanel);
+    ust->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {PuantajButon, KaydetButon, OnIzlemeButon}) {
+        b->setAutoDefault(false);
+        ust->addWidget(b);
+    }
+    ust->addStretch();
+
+    RaporBar = adlandir(new QScrollArea, "RaporBar");
+    RaporBar->setWidgetResizable(true);
+    RaporBar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    RaporBar->setMinimumWidth(240);
+    auto *barIcerik = new QWidget;
+    m_barDuzen = new QVBoxLayout(barIcerik);
+    m_barDuzen->setContentsMargins(2, 2, 2, 2);
+    m_barDuzen->setSpacing(2);
+    GenelRaporGrup = grupKur(RaporGrubu::Genel, m_barDuzen);
+    HesapRaporGrup = grupKur(RaporGrubu::Hesap, m_barDuzen);
+    OzelRaporGrup = grupKur(RaporGrubu::Ozel, m_barDuzen);
+    RaporTestGrup = grupKur(RaporGrubu::Test, m_barDuzen);
+    AccessRaporGrup = grupKur(RaporGrubu::Access, m_barDuzen);
+    YemekhaneRaporGrup = grupKur(RaporGrubu::Yemekhane, m_barDuzen);
+    m_barDuzen->addStretch();
+    RaporBar->setWidget(barIcerik);
+    const Grup &genel = m_gruplar[RaporGrubu::Genel];
+    OzlukRaporItem = adlandir(ogeDugmesi(QStringLiteral("Personel Özlük Raporu"), genel.govde), "OzlukRaporItem");
+    OzlukRaporItem->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    // The personnel-file report has no screen in this build.
+    OzlukRaporItem->setEnabled(false);
+    genel.duzen->addWidget(OzlukRaporItem);
+
+    html = adlandir(new QTextBrowser, "html");
+    html->setOpenLinks(false);
+    // One layout of a long report, not a second one when the bar appears.
+    html->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    html->setContextMenuPolicy(Qt::CustomContextMenu);
+    html->hide();
+    auto *gorunum = new QWidget;
+    auto *gorunumDuzen = new QVBoxLayout(gorunum);
+    gorunumDuzen->setContentsMargins(0, 0, 0, 0);
+    gorunumDuzen->addWidget(html);
+    HtmlMenu = adlandir(new QMenu(this), "HtmlMenu");
+    Kopyala1 = adlandir(HtmlMenu->addAction(QStringLiteral("Kopyala")), "Kopyala1");
+    EPostaGnder1 = adlandir(HtmlMenu->addAction(QStringLiteral("E-Posta Gönder")), "EPostaGnder1");
+    AnaSayfayaKopyala1 = adlandir(HtmlMenu->addAction(QStringLiteral("Ana Sayfaya Kopyala")), "AnaSayfayaKopyala1");
+
+    auto *bolucu = new QSplitter(Qt::Horizontal, this);
+    bolucu->addWidget(RaporBar);
+    bolucu->addWidget(gorunum);
+    bolucu->setStretchFactor(1, 1);
+    bolucu->setChildrenCollapsible(false);
+    auto *duzen = new QVBoxLayout(this);
+    duzen->addWidget(UstPanel);
+    duzen->addWidget(bolucu, 1);
+    resize(1000, 680);
+
+    m_mesgulZamanlayici = new QTimer(this);
+    m_mesgulZamanlayici->setSingleShot(true);
+    m_mesgulZamanlayici->setInterval(1000);
+    m_posta = new BackgroundRunner(this);
+    setRunner(m_posta, QStringLiteral("Rapor gönderiliyor. Durdurulsun mu?"));
+
+    connect(PuantajButon, &QPushButton::clicked, this, &TRaporForm::PuantajButonClick);
+    connect(KaydetButon, &QPushButton::clicked, this, &TRaporForm::KaydetButonClick);
+    connect(OnIzlemeButon, &QPushButton::clicked, this, &TRaporForm::OnIzlemeButonClick);
+    connect(Kopyala1, &QAction::triggered, this, &TRaporForm::Kopyala1Click);
+    connect(EPostaGnder1, &QAction::triggered, this, &TRaporForm::EPostaGnder1Click);
+    connect(AnaSayfayaKopyala1, &QAction::triggered, this, &TRaporForm::AnaSayfayaKopyala1Click);
+    connect(html, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        Kopyala1->setEnabled(html->textCursor().hasSelection());
+        HtmlMenu->popup(html->viewport()->mapToGlobal(p));
+    });
+    connect(Motor, &RaporMotoru::bitti, this, &TRaporForm::calismaBitti);
+    connect(Motor, &RaporMotoru::ilerleme, this, [](int konum) {
+        if (IslemDurumForm && IslemDurumForm->RaporModu == 1 && konum != IslemDurumForm->DurumBar->value()) {
+            IslemDurumForm->DurumBar->setRange(0, 100);
+            IslemDurumForm->DurumBar->setVisible(true);
+            IslemDurumForm->DurumBar->setValue(konum);
+        }
+    });
+    // A run without its own progress that lasts: the busy dialog all the same, so it can be stopped.
+    connect(m_mesgulZamanlayici, &QTimer::timeout, this, [this] {
+        if (Motor->calisiyor() && !IslemDurumForm)
+            mesgulDialogu(false);
+    });
+}
+
+TRaporForm::~TRaporForm() = default;
+
+QToolButton *TRaporForm::grupKur(RaporGrubu grup, QVBoxLayout *bar)
+{
+    Grup g;
+    g.panel = new QWidget;
+    g.panel->setObjectName(RaporDeposu::GrupAdi(grup) + QStringLiteral("Panel"));
+    auto *pd = new QVBoxLayout(g.panel);
+    pd->setContentsMargins(0, 0, 0, 0);
+    pd->setSpacing(0);
+    g.baslik = new QToolButton(g.panel);
+    g.baslik->setObjectName(RaporDeposu::GrupAdi(grup));
+    g.baslik->setText(RaporDeposu::GrupBasligi(grup));
+    g.baslik->setCheckable(true);
+    g.baslik->setChecked(true);
+    g.baslik->setArrowType(Qt::DownArrow);
+    g.baslik->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    g.baslik->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QFont kalin = g.baslik->font();
+    kalin.setBold(true);
+    g.baslik->setFont(kalin);
+    g.govde = new QWidget(g.panel);
+    g.duzen = new QVBoxLayout(g.govde);
+    g.duzen->setContentsMargins(12, 0, 0, 4);
+    g.duzen->setSpacing(0);
+    pd->addWidget(g.baslik);
+    pd->addWidget(g.govde);
+    QWidget *govde = g.govde;
+    QToolButton *baslik = g.baslik;
+    connect(g.baslik, &QToolButton::toggled, govde, [govde, baslik](bool acik) {
+        govde->setVisible(acik);
+        baslik->setArrowType(acik ? Qt::DownArrow : Qt::RightArrow);
+    });
+    bar->addWidget(g.panel);
+    m_gruplar.insert(grup, g);
+    return g.baslik;
+}
+
+void TRaporForm::showEvent(QShowEvent *event)
+{
+    if (IlkGosterim) {
+        IlkGosterim = false;
+        if (anaSayfaAlani) {
+            const QRect r = anaSayfaAlani();
+            if (r.isValid()) {
+                move(r.left(), r.top() + 30);
+                resize(std::max(400, r.width() - 10), std::max(300, r.height() - 10));
+            }
+        }
+    }
+    RaporlariListele();
+    FormBase::showEvent(event);
+}
+
+void TRaporForm::RaporlariListele()
+{
+    qDeleteAll(m_ogeler);
+    m_ogeler.clear();
+    m_liste = RaporDeposu::RaporlariListele(ProgramKlasoru, ProgramAyarlari.AccessKontrol, ProgramAyarlari.YemekHane);
+    int resim = 1; // the fixed first item has the first picture
+    for (const RaporOgesi &o : std::as_const(m_liste.ogeler)) {
+        if (o.grup == RaporGrubu::Yok)
+            continue;
+        const Grup &g = m_gruplar[o.grup];
+        QToolButton *b = ogeDugmesi(o.baslik, g.govde);
+        b->setToolTip(o.ipucu);
+        b->setIcon(style()->standardIcon(Resimler[resim++ % int(std::size(Resimler))]));
+        connect(b, &QToolButton::clicked, this, [this, o] { RaporaTikla(o); });
+        g.duzen->addWidget(b);
+        m_ogeler << b;
+    }
+    for (const Grup &g : std::as_const(m_gruplar)) {
+        m_barDuzen->removeWidget(g.panel);
+        g.panel->hide();
+    }
+    for (int i = 0; i < m_liste.gruplar.size(); ++i) {
+        const Grup &g = m_gruplar[m_liste.gruplar[i]];
+        m_barDuzen->insertWidget(i, g.panel);
+        g.panel->show();
+    }
+}
+
+QStringList TRaporForm::GrupOgeleri(RaporGrubu grup) const
+{
+    QStringList l;
+    const auto it = m_gruplar.constFind(grup);
+    if (it == m_gruplar.constEnd())
+        return l;
+    for (int i = 0; i < it->duzen->count(); ++i)
+        if (auto *b = qobject_cast<QToolButton *>(it->duzen->itemAt(i)->widget()))
+            l << b->text();
+    return l;
+}
+
+QList<RaporGrubu> TRaporForm::GorunenGruplar() const
+{
+    QList<RaporGrubu> l;
+    for (int i = 0; i < m_barDuzen->count(); ++i) {
+        QWidget *w = m_barDuzen->itemAt(i)->widget();
+        for (auto it = m_gruplar.cbegin(); it != m_gruplar.cend(); ++it)
+            if (w && w == it->panel && !w->isHidden())
+                l << it.key();
+    }
+    return l;
+}
+
+QToolButton *TRaporForm::RaporDugmesi(const QString &baslik) const
+{
+    for (QToolButton *b : m_ogeler)
+        if (b->text() == baslik)
+            return b;
+    return nullptr;
+}
+
+bool TRaporForm::calisiyor() const
+{
+    return Motor->calisiyor() || m_posta->isRunning();
+}
+
+void TRaporForm::RaporaTikla(const RaporOgesi &oge)
+{
+    if (calisiyor())
+        return;
+    Motor->Degiskenler.temizle();
+    const QString dosya = RaporDeposu::RaporDosyasi(ProgramKlasoru, oge.etiket, oge.ipucu);
+    const RaporBasligi baslik = RaporSecimDeposu::RaporBasligiOku(dosya);
+    Motor->DurumGoster = baslik.DurumGoster;
+    TRaporSecimForm secim(this, m_baglanti);
+    QString hata;
+    if (!secim.Hazirla(baslik, &hata)) {
+        Mesaj::hata(hata, windowTitle(), this);
+        return;
+    }
+    if (baslik.RaporTipi == 2)
+        AlanDosyasi = baslik.AlanDosya;
+    Motor->Degiskenler.temizle();
+    RaporBaslangicDegiskenleri(Motor->Degiskenler);
+    secim.KayitliSecimdenAl(KayitliSecim);
+    if (!AlanDosyasi.isEmpty())
+        secim.AlanDosyasi = AlanDosyasi;
+    if (!parametreSecimi(secim)) {
+        Motor->Degiskenler.temizle();
+        return;
+    }
+    secim.KayitliSecimeYaz(KayitliSecim);
+    if (!secim.PersonelSecildi()) {
+        Motor->Degiskenler.temizle();
+        Mesaj::uyari(PersonelSecilmedi, Uyari, this);
+        return;
+    }
+    html->setVisible(true);
+    RaporEkraniGirdisi g;
+    if (!secim.RaporGirdisi(g, &hata)) {
+        Motor->Degiskenler.temizle();
+        Mesaj::hata(hata, windowTitle(), this);
+        return;
+    }
+    g.kullanici = {AktifKullanici.AktifKullaniciID, AktifKullanici.AktifGruplaraTamYetkili,
+                   AktifKullanici.AktifYetkiGruplamaTipi};
+    g.renkler = ProgramAyarlari.FB == 1;
+    g.baglanti = RaporDeposu::BaglantiAyarlari(Db::connection(m_baglanti));
+    RaporEkraniDegiskenleri(Motor->Degiskenler, g);
+    if (!Motor->RunPHP(dosya, &hata)) {
+        Motor->Degiskenler.temizle();
+        Mesaj::hata(hata, windowTitle(), this);
+        return;
+    }
+    calismaBasladi(baslik.DurumGoster);
+}
+
+void TRaporForm::calismaBasladi(bool durumGoster)
+{
+    UstPanel->setEnabled(false);
+    RaporBar->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    if (durumGoster)
+        mesgulDialogu(true);
+    else
+        m_mesgulZamanlayici->start();
+}
+
+void TRaporForm::mesgulDialogu(bool ilerlemeli)
+{
+    auto *d = new TIslemDurumForm(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->RaporModu = 1;
+    if (!ilerlemeli)
+        d->DurumBar->setRange(0, 0); // the script tells nothing: a bar that only shows work
+    connect(d->KapatButon, &QPushButton::clicked, Motor, &RaporMotoru::iptalEt);
+    IslemDurumForm = d;
+    d->show();
+}
+
+void TRaporForm::mesgulDialoguKapat()
+{
+    m_mesgulZamanlayici->stop();
+    if (IslemDurumForm)
+        IslemDurumForm->close();
+}
+
+void TRaporForm::calismaBitti(const RaporSonucu &sonuc)
+{
+    mesgulDialoguKapat();
+    unsetCursor();
+    UstPanel->setEnabled(true);
+    RaporBar->setEnabled(true);
+    Motor->Degiskenler.temizle();
+    switch (sonuc.durum) {
+    case RaporSonucu::Tamam:
+        GorunenHtml = sonuc.metin;
+        html->setHtml(sonuc.metin);
+        RaporGosterildi = true;
+        break;
+    case RaporSonucu::Iptal:
+        break; // the viewer keeps what it showed
+    case RaporSonucu::Hata:
+        Mesaj::hata(sonuc.hata, windowTitle(), this);
+        break;
+    }
+    emit raporBitti();
+}
+
+void TRaporForm::PuantajFormunuHazirla(TPuantajHesapForm &form, const TKayitliSecim &k)
+{
+    form.Tag = 0;
+    form.SaklaBox->setChecked(k.sakla);
+    if (!k.sakla)
+        return;
+    form.PersonelListesi = k.personelListesi;
+    form.BaslangicEdit->setDate(k.baslangic);
+    form.BitisEdit->setDate(k.aylik ? k.baslangic.addMonths(1).addDays(-1) : k.bitis);
+    form.TumPersonelBox->setChecked(k.tumPersonel);
+}
+
+void TRaporForm::PuantajButonClick()
+{
+    TPuantajHesapForm form(this);
+    PuantajFormunuHazirla(form, KayitliSecim);
+    form.exec();
+}
+
+void TRaporForm::KaydetButonClick()
+{
+    QString filtre;
+    const QString yol =
+        DosyaSecimi::kaydet(this, QStringLiteral("Kaydet"), QString(), RaporDeposu::KayitFiltresi(), &filtre);
+    if (yol.isEmpty())
+        return;
+    QString hata;
+    if (!RaporDeposu::HtmlKaydet(RaporDeposu::KayitDosyaAdi(yol, filtre), GorunenHtml, &hata))
+        Mesaj::hata(hata, windowTitle(), this);
+}
+
+void TRaporForm::OnIzlemeButonClick()
+{
+    if (!RaporGosterildi)
+        return;
+    RaporOnizle(this, GorunenHtml);
+}
+
+void TRaporForm::Kopyala1Click()
+{
+    if (html->textCursor().hasSelection())
+        html->copy();
+}
+
+void TRaporForm::AnaSayfayaKopyala1Click()
+{
+    if (anaSayfayaKopyala)
+        anaSayfayaKopyala(Motor->SonRaporCiktisi);
+}
+
+void TRaporForm::EPostaGnder1Click()
+{
+    if (calisiyor())
+        return;
+    QSqlDatabase db = Db::connection(m_baglanti);
+    TMailAdresSecimForm secim(this);
+    QList<RaporDeposu::Kullanici> kullanicilar;
+    RaporDeposu::Kullanicilar(db, &kullanicilar, nullptr); // unreadable users: only the free address
+    secim.KullanicilariDoldur(kullanicilar);
+    if (!adresSecimi(secim))
+        return;
+    const QStringList adresler = RaporDeposu::MailAdresleri(db, secim.KullaniciListesi(), secim.AdresEdit->text());
+    if (adresler.isEmpty()) {
+        emit postaBitti(true);
+        return;
+    }
+    const RaporDeposu::RaporPostasi posta{RaporDeposu::PostaKonusu(ProgramAyarlari.ProgramAciklamasi), GorunenHtml};
+    const MailAyarlari ayarlar = OtoMailDeposu::Oku(OtoMailIni);
+    if (OtoMailDeposu::SunucuVar(ayarlar))
+        postaGonder(ayarlar, adresler, posta);
+    else
+        masaustuPostasi(ayarlar, adresler, posta);
+}
+
+void TRaporForm::postaGonder(const MailAyarlari &ayarlar, const QStringList &adresler,
+                             const RaporDeposu::RaporPostasi &posta)
+{
+    auto *d = new TIslemDurumForm(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->DurumLabel->setText(QStringLiteral("Rapor gönderiliyor..."));
+    IslemDurumForm = d;
+    m_posta->setProgressBar(d->DurumBar);
+    m_posta->setStopButton(d->KapatButon);
+    m_posta->setInputs({UstPanel, RaporBar, html});
+    disconnect(m_posta, &BackgroundRunner::finished, this, nullptr);
+    connect(m_posta, &BackgroundRunner::finished, this, [this](const BackgroundRunner::Result &r) {
+        if (IslemDurumForm)
+            IslemDurumForm->close();
+        if (!r.ok && !r.stopped && !kapanisBekliyor())
+            Mesaj::hata(r.error, QStringLiteral("E-Posta Gönder"), this);
+        emit postaBitti(r.ok && !r.stopped);
+    });
+    d->show();
+    m_posta->start([ayarlar, adresler, posta](RunContext &c) {
+        QString hata;
+        if (RaporDeposu::PostaGonder(
+                ayarlar, adresler, posta, c.stopFlag(),
+                [&c](int gonderilen, int toplam) { c.progress(gonderilen, toplam); }, &hata))
+            return true;
+        return c.stopRequested() || c.fail(hata);
+    });
+}
+
+void TRaporForm::masaustuPostasi(const MailAyarlari &ayarlar, const QStringList &adresler,
+                                 const RaporDeposu::RaporPostasi &posta)
+{
+    const QString klasor = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                               .filePath(QStringLiteral("Rostervale-posta"));
+    QStringList dosyalar;
+    QString hata;
+    bool tamam = RaporDeposu::HazirIletiYaz(klasor, ayarlar, adresler, posta, &dosyalar, &hata);
+    for (int i = 0; tamam && i < dosyalar.size(); ++i)
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dosyalar[i]))) {
+            tamam = false;
+            hata = QStringLiteral("E-posta programı açılamadı. Hazırlanan ileti: %1")
+                       .arg(QDir::toNativeSeparators(dosyalar[i]));
+        }
+    if (!tamam)
+        Mesaj::hata(hata, QStringLiteral("E-Posta Gönder"), this);
+    emit postaBitti(tamam);
+}

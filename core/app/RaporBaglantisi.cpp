@@ -1,0 +1,28 @@
+#include "core/app/RaporBaglantisi.h"
+
+#include "attendance/RaporUnit.h"
+#include "core/DatalarUnit.h"
+#include "core/app/AnaFormUnit.h"
+
+#include <QPointer>
+#include <QTextBrowser>
+
+void RaporEkraniniBagla(TAnaForm &anaForm, TDatalar &datalar)
+{
+    QPointer<TAnaForm> ana(&anaForm);
+    auto *form = new TRaporForm(&anaForm, datalar.Baglanti.ad);
+    TRaporForm::anaSayfaAlani = [ana]() -> QRect {
+        if (!ana)
+            return {};
+        QTextBrowser *h = ana->html();
+        return {h->mapToGlobal(QPoint(0, 0)), h->size()};
+    };
+    TRaporForm::anaSayfayaKopyala = [ana](const QString &metin) {
+        if (!ana)
+            return;
+        ana->html()->setHtml(metin);
+        ana->html()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        ana->html()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    };
+    anaForm.islemBagla(QStringLiteral("RaporAC"), [form] { form->exec(); });
+}

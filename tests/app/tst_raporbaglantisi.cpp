@@ -1,0 +1,70 @@
+// The reports screen bound to the main window: "Raporlar" opens the one screen kept for the
+// run, the first time over the home page; a report copied to the home page lands in its viewer.
+#include "attendance/RaporUnit.h"
+#include "core/DatalarUnit.h"
+#include "core/app/AnaFormUnit.h"
+#include "core/app/RaporBaglantisi.h"
+#include "platform/files/ProgramFolder.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+class tst_RaporBaglantisi : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    // Triggers "Raporlar" and answers the screen it showed (closed again), or null.
+    QPointer<TRaporForm> ac(TAnaForm &w, QRect *geometri)
+    {
+        QPointer<TRaporForm> form;
+        QTimer kapat;
+        kapat.setSingleShot(true);
+        connect(&kapat, &QTimer::timeout, this, [&] {
+            if (auto *f = qobject_cast<TRaporForm *>(QApplication::activeModalWidget())) {
+                form = f;
+                *geometri = f->geometry();
+                f->reject();
+            }
+        });
+        kapat.start(0);
+        w.islem(QStringLiteral("RaporAC"))->trigger();
+        return form;
+    }
+
+private slots:
+    void bagla()
+    {
+        ProgramFolder::setPath(m_dir.path());
+        TAnaForm w;
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TDatalar d;
+        QVERIFY(!w.islem(QStringLiteral("RaporAC"))->isEnabled());
+        RaporEkraniniBagla(w, d);
+        QVERIFY(w.islem(QStringLiteral("RaporAC"))->isEnabled());
+
+        QRect ilk, ikinci;
+        const QPointer<TRaporForm> f1 = ac(w, &ilk);
+        QVERIFY(f1);
+        // Over the home page: its left, 30 below its top, 10 narrower and lower.
+        const QPoint sayfa = w.html()->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(f1->frameGeometry().topLeft(), QPoint(sayfa.x(), sayfa.y() + 30));
+        QCOMPARE(ilk.size(), w.html()->size() - QSize(10, 10));
+        // The same screen the next time, where the user left it.
+        f1->move(f1->pos() + QPoint(15, 15));
+        const QPointer<TRaporForm> f2 = ac(w, &ikinci);
+        QCOMPARE(f2.data(), f1.data());
+        QCOMPARE(ikinci.topLeft(), ilk.topLeft() + QPoint(15, 15));
+
+        TRaporForm::anaSayfayaKopyala(QStringLiteral("<p>Aylık Puantaj Özeti</p>"));
+        QCOMPARE(w.html()->toPlainText(), QStringLiteral("Aylık Puantaj Özeti"));
+    }
+};
+
+QTEST_MAIN(tst_RaporBaglantisi)
+#include "tst_raporbaglantisi.moc"

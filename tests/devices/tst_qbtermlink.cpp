@@ -321,7 +321,8 @@ private slots:
         QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("recordsPerSecond"), 1000}}));
         const QStringList paced = listing();
         QCOMPARE(paced.size(), 25);
-        QCOMPARE(readMarks(), 25); // marked read once the whole paced listing went out
+        // Marked read once the whole paced listing went out: just after the client has its end.
+        QTRY_COMPARE(readMarks(), 25);
         QVERIFY(m_sim.control.clearFaults(port));
         QCOMPARE(listing(), paced);
     }

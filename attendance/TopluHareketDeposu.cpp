@@ -1,0 +1,99 @@
+#include "attendance/TopluHareketDeposu.h"
+
+#include "core/Fonksiyonlar.h"
+#include "platform/db/Database.h"
+
+#include <QSqlQuery>
+
+namespace TopluHareketDeposu {
+
+namespace {
+
+// The persons of the scope as a condition on `personel` (alias p).
+QString kisiKosulu(const Kapsam &k)
+{
+    QString kosul = QStringLiteral("(%1)").arg(k.yetkiKosulu.isEmpty() ? QStringLiteral("0 = 1") : k.yetkiKosulu);
+    if (k.secimVar)
+        kosul += QStringLiteral(" and (p.id in (%1))").arg(Db::idList(k.secim));
+    return kosul;
+}
+
+} // namespace
+
+bool BosHareketleriSil(QSqlDatabase db, QString *hata)
+{
+    // The times are TIME columns: an empty side is NULL. (Comparing them with '' would take an
+    // entry at 00:00:00 for an empty one.)
+    return Db::exec(db, QStringLiteral("delete from hareketler where GirisSaat is null and CikisSaat is null"), {},
+                    hata);
+}
+
+bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler, QString *hata)
+{
+    kisiler->clear();
+    if (!BosHareketleriSil(db, hata))
+        return false;
+    const QString t = TarihSQL(gun);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!Db::exec(db,
+                  QStringLiteral("SELECT p.id FROM personel as p where %1 and ((? <= p.CikisTarihi) or "
+                                 "isnull(p.CikisTarihi)) AND (p.GirisTarihi <= ?) order by p.KartNo, p.id")
+                      .arg(kisiKosulu(k)),
+                  {t, t}, hata, &q))
+        return false;
+    while (q.next())
+        kisiler->append(q.value(0).toLongLong());
+    if (kisiler->isEmpty())
+        return true;
+    const QString kullanici = QString::number(k.kullaniciId);
+    return Db::exec(db,
+                    QStringLiteral("INSERT INTO Hareketler (PersonelID, Tarih, GirisMudahale, CikisMudahale) select "
+                                   "p.id, ?, ?, ? from personel p where p.id in (%1) and not exists (select 1 from "
+                                   "hareketler h where h.tarih = ? and h.PersonelID = p.id) order by p.KartNo, p.id")
+                        .arg(Db::idList(*kisiler)),
+                    {t, kullanici, kullanici, t}, hata);
+}
+
+QString GunSorgusu(const QDate &gun, const QList<qint64> &kisiler, QVariantList *baglar)
+{
+    *baglar = {TarihSQL(gun)};
+    // Ordered by the person's card without a join, so that a posted row is read again by its id alone.
+    return QStringLiteral("select g.* from hareketler as g where (g.PersonelID in (%1)) and (g.tarih=?) order by "
+                          "(select p.KartNo from personel p where p.id = g.PersonelID), g.PersonelID, g.GirisSaat, "
+                          "g.id")
+        .arg(Db::idList(kisiler));
+}
+
+bool HareketleriSil(QSqlDatabase db, const SilIstegi &istek, const Kapsam &k, int *silinen, QString *hata)
+{
+    if (silinen)
+        *silinen = 0;
+    const QString kapsam =
+        QStringLiteral("(Tarih between ? AND ?) and PersonelID in (select p.id from personel p where %1)")
+            .arg(kisiKosulu(k));
+    const QVariantList aralik = {TarihSQL(istek.tarihBasla), TarihSQL(istek.tarihBitis)};
+    int adet = 0;
+    const bool ok = Db::transaction(
+        db,
+        [&](QString *e) {
+            if (istek.giris &&
+                !Db::exec(db, QStringLiteral("UPDATE hareketler SET GirisSaat=null WHERE ") + kapsam, aralik, e))
+                return false;
+            if (istek.cikis &&
+                !Db::exec(db, QStringLiteral("UPDATE hareketler SET CikisSaat=null WHERE ") + kapsam, aralik, e))
+                return false;
+            QSqlQuery q(db);
+            if (!Db::exec(db, QStringLiteral("DELETE FROM hareketler WHERE isnull(GirisSaat) AND isnull(CikisSaat)"),
+                          {}, e, &q))
+                return false;
+            adet = q.numRowsAffected();
+            return true;
+        },
+        hata);
+    if (ok && silinen)
+        *silinen = adet;
+    return ok;
+}
+
+} // namespace TopluHareketDeposu

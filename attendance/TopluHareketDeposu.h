@@ -1,0 +1,44 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// What the one-day movement editor ("Hareketleri Düzenle") and its delete dialog ("Hareketleri
+// Sil") read and write besides the grid's own posts.
+namespace TopluHareketDeposu {
+
+// The persons a day is prepared for.
+struct Kapsam {
+    bool secimVar = false; // a selection was made
+    QList<qint64> secim;
+    // A condition on `personel` (alias p) keeping the persons whose movements the user may edit
+    // ("1 = 1" with rights on every group, "0 = 1" with none).
+    QString yetkiKosulu = QStringLiteral("0 = 1");
+    int kullaniciId = 0; // the stamp of the rows prepared
+};
+
+// Deletes every movement that has neither an entry nor an exit (the rows prepared and left empty).
+bool BosHareketleriSil(QSqlDatabase db, QString *hata = nullptr);
+
+// Prepares day `gun`: removes the empty rows, then gives every person employed that day whom the
+// user may edit and who has no movement that day an empty row stamped with the user. `kisiler`
+// gets those persons' ids (whether or not a row was added), in card order.
+bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler,
+                             QString *hata = nullptr);
+
+// The grid's listing of the day for these persons (in card order), with its bound values.
+QString GunSorgusu(const QDate &gun, const QList<qint64> &kisiler, QVariantList *baglar);
+
+// "Hareketleri Sil": clears the entries and/or the exits of the range for the persons of `k`
+// (every person the user may edit without a selection), then deletes the movements left with
+// neither. `silinen` gets the number of movements deleted.
+struct SilIstegi {
+    QDate tarihBasla, tarihBitis;
+    bool giris = false, cikis = false;
+};
+bool HareketleriSil(QSqlDatabase db, const SilIstegi &istek, const Kapsam &k, int *silinen = nullptr,
+                    QString *hata = nullptr);
+
+} // namespace TopluHareketDeposu

@@ -33,7 +33,19 @@ QString minutesText(qint64 m)
     return sign + QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Editing a lookup column picks one of its texts.
+// A time of day typed as "HH:mm": the stored value "HH:mm:00", NULL for a blank box, and an
+// invalid QVariant for a half-typed or impossible time.
+QVariant typedTime(const QString &text)
+{
+    QString t = text;
+    t.remove(u':');
+    if (t.trimmed().isEmpty())
+        return QVariant(QMetaType::fromType<QString>());
+    const QTime time = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm"));
+    return time.isValid() ? QVariant(time.toString(QStringLiteral("HH:mm:00"))) : QVariant();
+}
+
+// Editing a lookup column picks one of its texts; a time column is typed as hours and minutes.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -42,6 +54,11 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const GridColumn *c = m_proxy->spec(m_proxy->mapToSource(index).column());
+        if (c && !c->hasLookup() && c->format == ColumnFormat::Time) {
+            auto *edit = new QLineEdit(parent);
+            edit->setInputMask(QStringLiteral("99:99"));
+            return edit;
+        }
         if (!c || !c->hasLookup())
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
@@ -51,6 +68,11 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        if (isTimeEditor(editor, index)) {
+            const QVariant v = index.data(Qt::EditRole);
+            static_cast<QLineEdit *>(editor)->setText(v.isNull() ? QString() : index.data(Qt::DisplayRole).toString());
+            return;
+        }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             const QVariant v = index.data(Qt::EditRole);
             for (int i = 0; i < combo->count(); ++i)
@@ -62,6 +84,13 @@ public:
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
+        if (isTimeEditor(editor, index)) {
+            // A half-typed time changes nothing.
+            const QVariant v = typedTime(static_cast<QLineEdit *>(editor)->text());
+            if (v.isValid())
+                model->setData(index, v, Qt::EditRole);
+            return;
+        }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             if (combo->currentIndex() >= 0)
                 model->setData(index, combo->currentData(), Qt::EditRole);
@@ -71,6 +100,11 @@ public:
     }
 
 private:
+    bool isTimeEditor(QWidget *editor, const QModelIndex &index) const
+    {
+        const GridColumn *c = m_proxy->spec(m_proxy->mapToSource(index).column());
+        return c && !c->hasLookup() && c->format == ColumnFormat::Time && qobject_cast<QLineEdit *>(editor);
+    }
     static QList<QPair<QVariant, QString>> items(const GridColumn &c)
     {
         if (!c.lookupDataset)
@@ -201,7 +235,10 @@ QString ColumnFilterProxy::shownText(int sourceRow, int sourceColumn) const
     const QVariant v = src.data(Qt::EditRole);
     if (c->lookupDataset && !v.isNull()) {
         DatasetModel *d = c->lookupDataset;
-        QHash<QString, QString> &texts = m_lookupCache[d];
+        // One table of texts per dataset, key field and text field: two columns may show two
+        // fields of one lookup dataset (a person's card number and name).
+        QHash<QString, QString> &texts =
+            m_lookupCache[QString::number(quintptr(d)) + u'\n' + c->lookupKey + u'\n' + c->lookupText];
         if (texts.isEmpty()) {
             d->fetchAll();
             for (int r = 0; r < d->recordCount(); ++r)

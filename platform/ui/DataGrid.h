@@ -154,7 +154,8 @@ private:
     QPointer<DatasetModel> m_dataset;
     // Folded shown texts per filtered column, so that a keystroke does not fold every cell.
     mutable QHash<int, QVector<QString>> m_foldedCache;
-    mutable QHash<const DatasetModel *, QHash<QString, QString>> m_lookupCache;
+    // Shown texts by key, per lookup dataset, key field and text field.
+    mutable QHash<QString, QHash<QString, QString>> m_lookupCache;
 };
 
 class DataGrid : public QWidget

@@ -332,6 +332,63 @@ private slots:
         QCOMPARE(resets.count(), 3);
         QCOMPARE(harGrid->filterEdit(0), edit);
     }
+
+    // Two fields may look up two different fields of one dataset (the person's name, the
+    // approver's card).
+    void twoLookupsIntoOneDataset()
+    {
+        QVERIFY(run("drop table if exists onay; create table onay (ID int primary key, PersonelID int, OnaylayanID "
+                    "int); insert into onay values (1, 1, 2), (2, 3, 1)"));
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        DatasetModel onay("OnayTable", conn(), "select * from onay order by ID");
+        QVERIFY(kisi.open());
+        QVERIFY(onay.open());
+        DataGrid g;
+        g.setColumns({GridColumn("PersonelID", "Adı").lookup(&kisi, "ID", "Adi"),
+                      GridColumn("OnaylayanID", "Onaylayan").lookup(&kisi, "ID", "KartNo")});
+        g.setModel(&onay);
+        QCOMPARE(shown(g), (QStringList{"Cem|002", "Ayşe|001"}));
+    }
+
+    // A time column is typed as hours and minutes: a blank box stores NULL, a half-typed or
+    // impossible time changes nothing.
+    void timeColumnTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("time") << "17:45"
+                              << "17:45:00";
+        QTest::newRow("blank") << ""
+                               << "NULL";
+        QTest::newRow("half typed") << "17:4"
+                                    << "08:30:00";
+        QTest::newRow("impossible") << "25:10"
+                                    << "08:30:00";
+    }
+    void timeColumnTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QVERIFY(run("drop table if exists zaman; create table zaman (ID int primary key, Saat time); insert into "
+                    "zaman values (1, '08:30')"));
+        DatasetModel zaman("ZamanTable", conn(), "select * from zaman");
+        QVERIFY(zaman.open());
+        DataGrid g;
+        g.setColumns({GridColumn("Saat", "Saat").formatted(ColumnFormat::Time)});
+        g.setModel(&zaman);
+        const QModelIndex i = g.proxy()->index(0, zaman.fieldIndex("Saat"));
+        QCOMPARE(i.data().toString(), QStringLiteral("08:30"));
+        QAbstractItemDelegate *d = g.view()->itemDelegateForIndex(i);
+        std::unique_ptr<QWidget> editor(d->createEditor(g.view()->viewport(), QStyleOptionViewItem(), i));
+        auto *edit = qobject_cast<QLineEdit *>(editor.get());
+        QVERIFY(edit);
+        d->setEditorData(edit, i);
+        QCOMPARE(edit->text(), QStringLiteral("08:30"));
+        edit->setText(typed);
+        d->setModelData(edit, g.proxy(), i);
+        QVERIFY(zaman.post(0));
+        QCOMPARE(Db::scalar(m_db->db(), "select ifnull(Saat, 'NULL') from zaman").toString(), stored);
+    }
 };
 
 QTEST_MAIN(TestDatasetGrid)

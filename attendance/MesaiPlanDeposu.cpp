@@ -90,10 +90,14 @@ bool Listele(QSqlDatabase db, const Istek &istek, Red *red, QString *hata)
 QString ListeSorgusu(const Istek &istek, QVariantList *baglar)
 {
     *baglar = {TarihSQL(istek.tarih)};
-    QString sql = QStringLiteral("Select * From Fazla_Mesai_Planlari Where (Tarih=?)");
+    QString kosul = QStringLiteral("(f.Tarih=?)");
     if (istek.secimVar)
-        sql += QStringLiteral(" and (PersonelId in (%1))").arg(Db::idList(istek.secim));
-    return sql + QStringLiteral(" order by PersonelID");
+        kosul += QStringLiteral(" and (f.PersonelId in (%1))").arg(Db::idList(istek.secim));
+    // The person's card and name beside each plan; the outer query is over one table, so that a
+    // posted row is read again by its id and the grid's filters reach the names.
+    return QStringLiteral("select * from (select f.*, p.KartNo, p.Adi, p.Soyadi from Fazla_Mesai_Planlari as f left "
+                          "join Personel as p on p.id = f.PersonelId where %1) as t order by PersonelID, id")
+        .arg(kosul);
 }
 
 } // namespace MesaiPlanDeposu

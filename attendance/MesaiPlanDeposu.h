@@ -36,7 +36,8 @@ QString RedMetni(Red red);
 // `hata` on a database error.
 bool Listele(QSqlDatabase db, const Istek &istek, Red *red, QString *hata = nullptr);
 
-// The listing of the day for the grid: the SQL text and its bound values.
+// The listing of the day for the grid (with the person's KartNo, Adi and Soyadi): the SQL text and
+// its bound values.
 QString ListeSorgusu(const Istek &istek, QVariantList *baglar);
 
 // Removes every placeholder (the screen's closing).

@@ -58,10 +58,11 @@ bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k,
 QString GunSorgusu(const QDate &gun, const QList<qint64> &kisiler, QVariantList *baglar)
 {
     *baglar = {TarihSQL(gun)};
-    // Ordered by the person's card without a join, so that a posted row is read again by its id alone.
-    return QStringLiteral("select g.* from hareketler as g where (g.PersonelID in (%1)) and (g.tarih=?) order by "
-                          "(select p.KartNo from personel p where p.id = g.PersonelID), g.PersonelID, g.GirisSaat, "
-                          "g.id")
+    // The person's card and name beside each movement; the outer query is over one table, so that
+    // a posted row is read again by its id and the grid's filters reach the names.
+    return QStringLiteral("select * from (select g.*, p.KartNo, p.Adi, p.Soyadi from hareketler as g left join "
+                          "personel as p on p.id = g.PersonelID where (g.PersonelID in (%1)) and (g.tarih=?)) as t "
+                          "order by KartNo, PersonelID, GirisSaat, id")
         .arg(Db::idList(kisiler));
 }
 

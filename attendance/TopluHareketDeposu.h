@@ -28,7 +28,8 @@ bool BosHareketleriSil(QSqlDatabase db, QString *hata = nullptr);
 bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler,
                              QString *hata = nullptr);
 
-// The grid's listing of the day for these persons (in card order), with its bound values.
+// The grid's listing of the day for these persons (in card order, with the person's KartNo, Adi
+// and Soyadi), with its bound values.
 QString GunSorgusu(const QDate &gun, const QList<qint64> &kisiler, QVariantList *baglar);
 
 // "Hareketleri Sil": clears the entries and/or the exits of the range for the persons of `k`

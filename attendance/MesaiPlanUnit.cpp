@@ -2,7 +2,6 @@
 
 #include "attendance/MesaiPlanDeposu.h"
 #include "core/FormParcalari.h"
-#include "core/PersonelSecimUnit.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/DataGrid.h"
@@ -130,13 +129,7 @@ TMesaiPlanForm::~TMesaiPlanForm() = default;
 
 void TMesaiPlanForm::PersonelSecimButonClick()
 {
-    QString liste;
-    QList<qint64> idler;
-    if (!PersonelSecimi::sec(this, 0, &liste, &idler))
-        return;
-    m_secimVar = true;
-    m_secim = idler;
-    SecimLabel->setText(QStringLiteral("%1 personel seçildi").arg(idler.size()));
+    m_secim.sec(this, SecimLabel);
 }
 
 void TMesaiPlanForm::IslemSecimBoxClick()
@@ -157,8 +150,8 @@ void TMesaiPlanForm::ListeleButonClick()
         return;
     MesaiPlanDeposu::Istek istek;
     istek.tarih = TarihEdit->date();
-    istek.secimVar = m_secimVar;
-    istek.secim = m_secim;
+    istek.secimVar = m_secim.var;
+    istek.secim = m_secim.idler;
     istek.islem = MesaiPlanDeposu::Islem(m_islemler->checkedId());
     istek.aciklama = AciklamaEdit->text();
     istek.basla = BaslaSaatEdit->time();

@@ -1,4 +1,5 @@
 #pragma once
+#include "attendance/KisiSecimi.h"
 #include "platform/ui/FormBase.h"
 
 #include <QList>
@@ -48,8 +49,8 @@ public:
     void ListeleButonClick();
 
     // The chosen persons (none chosen yet: every person is listed).
-    bool secimVar() const { return m_secimVar; }
-    QList<qint64> secim() const { return m_secim; }
+    bool secimVar() const { return m_secim.var; }
+    QList<qint64> secim() const { return m_secim.idler; }
 
     void done(int sonuc) override;
 
@@ -58,6 +59,5 @@ private:
 
     QString m_baglanti;
     QButtonGroup *m_islemler;
-    bool m_secimVar = false;
-    QList<qint64> m_secim;
+    KisiSecimi m_secim;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/GridText.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
@@ -46,17 +47,6 @@ private:
         return queryRows(m_db->db(),
                          "select PersonelID, Basla, Bitis, Aciklama from fazla_mesai_planlari order by PersonelID, id",
                          "|");
-    }
-    static QStringList gorunen(TMesaiPlanForm &f)
-    {
-        QStringList l;
-        for (int r = 0; r < f.MesaiGrid->shownRowCount(); ++r) {
-            QStringList h;
-            for (int c : f.MesaiGrid->shownColumns())
-                h << f.MesaiGrid->proxy()->index(r, c).data().toString();
-            l << h.join('|');
-        }
-        return l;
     }
     std::unique_ptr<TestDatabase> m_db;
     QList<Mesaj::Istek> m_mesajlar;
@@ -115,9 +105,9 @@ void tst_MesaiPlanForm::listeVeGriddenYazma()
     f.AciklamaEdit->setText(QStringLiteral("Ali'nin işi"));
     f.ListeleButonClick();
     QVERIFY(m_mesajlar.isEmpty());
-    QCOMPARE(gorunen(f), (QStringList{"0001|Ali|Yılmaz|05.03.2024|00:00|00:00|Ali'nin işi",
-                                      "0002|Ayşe|Kaya|05.03.2024|18:00|20:00|sayım",
-                                      "0003|Can|Demir|05.03.2024|00:00|00:00|Ali'nin işi"}));
+    QCOMPARE(gridRows(f.MesaiGrid), (QStringList{"0001|Ali|Yılmaz|05.03.2024|00:00|00:00|Ali'nin işi",
+                                                 "0002|Ayşe|Kaya|05.03.2024|18:00|20:00|sayım",
+                                                 "0003|Can|Demir|05.03.2024|00:00|00:00|Ali'nin işi"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY(!saveScreenshot(&f).isEmpty());
 
@@ -157,8 +147,8 @@ void tst_MesaiPlanForm::yeniKayitVeRedler()
     f.AciklamaEdit->setText(QStringLiteral("stok"));
     f.ListeleButonClick();
     QCOMPARE(m_mesajlar.size(), 2);
-    QCOMPARE(gorunen(f), (QStringList{"0001|Ali|Yılmaz|05.03.2024|18:00|20:00|stok",
-                                      "0003|Can|Demir|05.03.2024|18:00|20:00|stok"}));
+    QCOMPARE(gridRows(f.MesaiGrid), (QStringList{"0001|Ali|Yılmaz|05.03.2024|18:00|20:00|stok",
+                                                 "0003|Can|Demir|05.03.2024|18:00|20:00|stok"}));
     // Again with "Kayıt varsa sil": still one window each.
     f.KayitVarsaSilBox->setChecked(true);
     f.BitisSaatEdit->setTime(QTime(21, 0));

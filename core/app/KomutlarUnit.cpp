@@ -6,6 +6,7 @@
 #include "core/YedeklemeUnit.h"
 #include "core/YetkiKontrol.h"
 #include "core/app/AnaFormUnit.h"
+#include "core/app/PlanBaglantisi.h"
 #include "core/app/TransferBaglantisi.h"
 #include "platform/ui/MessageBox.h"
 
@@ -141,6 +142,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     a.insert(QStringLiteral("ProgramAyarButon"), [] { BaslangicFormuAc(GenelAyarForm); });
     a.insert(QStringLiteral("YedeklemeItem"), [] { BaslangicFormuAc(YedeklemeForm); });
     TransferAcicilariEkle(anaForm, a);
+    PlanAcicilariEkle(anaForm, a);
     a.insert(QStringLiteral("SQLButon"), [] { BaslangicFormuAc(SQLForm); });
     return a;
 }

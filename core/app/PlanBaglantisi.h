@@ -1,0 +1,8 @@
+#pragma once
+#include "core/app/KomutlarUnit.h"
+
+class TAnaForm;
+
+// The work parameters, overtime plans and movement editing in the command table, each opened on
+// demand, modally, and freed: the command table checks the screens' flags first.
+void PlanAcicilariEkle(TAnaForm &anaForm, KomutAcicilari &acicilar);

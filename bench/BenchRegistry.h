@@ -6,6 +6,8 @@
 #include <functional>
 
 class QTextStream;
+class TRaporDegiskenleri;
+struct DbSettings;
 
 // A benchmark sub-command: takes its arguments, prints its figures, answers the exit status.
 using BenchCommand = std::function<int(const QStringList &)>;
@@ -46,3 +48,8 @@ struct PerRow {
 };
 QString perRowLine(const PerRow &p);
 bool runPerRow(const QStringList &args, PerRow *p, QString *error);
+
+// The reports screen's variables of a run over all personnel by a user with rights on every
+// group (the variables are emptied first); `bordroAlanlari` only for payroll reports.
+void tumPersonelRaporu(TRaporDegiskenleri &d, const DbSettings &baglanti, QDate bas, QDate son,
+                       const QString &bordroAlanlari = QString());

@@ -1,3 +1,4 @@
+#include "attendance/RaporMotoru.h"
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 
@@ -153,4 +154,20 @@ bool runPerRow(const QStringList &args, PerRow *p, QString *error)
     p->us = m.captured(1).toDouble();
     p->bytes = m.captured(2).toDouble();
     return true;
+}
+
+void tumPersonelRaporu(TRaporDegiskenleri &d, const DbSettings &baglanti, QDate bas, QDate son,
+                       const QString &bordroAlanlari)
+{
+    d.temizle();
+    RaporBaslangicDegiskenleri(d);
+    RaporEkraniGirdisi g;
+    if (!bordroAlanlari.isEmpty())
+        g.bordroAlanlari = bordroAlanlari;
+    g.kullanici = {1, 1, 0};
+    g.baglanti = baglanti;
+    g.tumPersonel = true;
+    g.baslangic = bas;
+    g.bitis = son;
+    RaporEkraniDegiskenleri(d, g);
 }

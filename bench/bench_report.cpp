@@ -127,16 +127,7 @@ int report(const QStringList &args)
         dongu.quit();
     });
     const auto calistir = [&]() -> bool {
-        motor.Degiskenler.temizle();
-        RaporBaslangicDegiskenleri(motor.Degiskenler);
-        RaporEkraniGirdisi g;
-        g.bordroAlanlari = BordroAlanlari;
-        g.kullanici = {1, 1, 0};
-        g.baglanti = tohum.settings();
-        g.tumPersonel = true;
-        g.baslangic = bas;
-        g.bitis = son;
-        RaporEkraniDegiskenleri(motor.Degiskenler, g);
+        tumPersonelRaporu(motor.Degiskenler, tohum.settings(), bas, son, BordroAlanlari);
         if (!motor.RunPHP(betik, &hata)) {
             out << "error: " << hata << Qt::endl;
             return false;

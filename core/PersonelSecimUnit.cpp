@@ -3,8 +3,12 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/FormParcalari.h"
+#include "core/GrupYetkisi.h"
+#include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/db/SqlScript.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,35 +30,12 @@ namespace {
 
 const QString Tumu = QStringLiteral("Tümü");
 
-// Grid captions of the personnel columns.
-const QList<QPair<QString, QString>> &basliklar()
-{
-    static const QList<QPair<QString, QString>> b = {
-        {QStringLiteral("KartNo"), QStringLiteral("Kart No")},
-        {QStringLiteral("Adi"), QStringLiteral("Adı")},
-        {QStringLiteral("Soyadi"), QStringLiteral("Soyadı")},
-        {QStringLiteral("KartNo2"), QStringLiteral("Diğer Kart No")},
-        {QStringLiteral("SicilNo"), QStringLiteral("Sicil No")},
-    };
-    return b;
-}
-
 // A card number as the integer handed to callers; 0 when it is not a whole number.
 qint64 kartSayisi(const QString &kart)
 {
     bool ok = false;
     const qint64 n = kart.trimmed().toLongLong(&ok);
     return ok ? n : 0;
-}
-
-// Card numbers compare as numbers when both are numbers, else as texts without regard to case.
-int kartKarsilastir(const QString &a, const QString &b)
-{
-    bool okA = false, okB = false;
-    const qint64 na = a.trimmed().toLongLong(&okA), nb = b.trimmed().toLongLong(&okB);
-    if (okA && okB)
-        return na < nb ? -1 : (na > nb ? 1 : 0);
-    return ColumnFilterProxy::fold(a).compare(ColumnFilterProxy::fold(b));
 }
 
 } // namespace
@@ -140,55 +120,6 @@ void TKodSecimListesi::yaz()
 }
 
 // ---------------------------------------------------------------------------------------------
-void PersonelSecimFiltresi::setKosullar(const Kosullar &k)
-{
-    m_k = k;
-    invalidateFilter();
-}
-
-QString PersonelSecimFiltresi::alan(int sourceRow, const QString &ad) const
-{
-    auto *m = qobject_cast<DatasetModel *>(sourceModel());
-    return m ? m->value(sourceRow, ad).toString() : QString();
-}
-
-bool PersonelSecimFiltresi::filterAcceptsRow(int sourceRow, const QModelIndex &) const
-{
-    const QString kart = alan(sourceRow, QStringLiteral("KartNo"));
-    if (m_k.kartSecimi)
-        return m_k.kartlar.contains(kart);
-    if (!m_k.kartindan.isEmpty() && !m_k.kartina.isEmpty() &&
-        (kartKarsilastir(kart, m_k.kartindan) < 0 || kartKarsilastir(kart, m_k.kartina) > 0))
-        return false;
-    for (const auto &[sutun, idler] : m_k.kodlar) {
-        bool ok = false;
-        const qint64 deger = alan(sourceRow, sutun).trimmed().toLongLong(&ok);
-        if (!ok || !idler.contains(deger))
-            return false;
-    }
-    if (!m_k.arama.trimmed().isEmpty()) {
-        const QString aranan = ColumnFilterProxy::fold(m_k.arama);
-        bool bulundu = false;
-        for (const char *s : {"KartNo", "Adi", "Soyadi"})
-            bulundu = bulundu || ColumnFilterProxy::fold(alan(sourceRow, QString::fromLatin1(s))).contains(aranan);
-        if (!bulundu)
-            return false;
-    }
-    return true;
-}
-
-QVariant PersonelSecimFiltresi::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
-        const QString ad = QSortFilterProxyModel::headerData(section, orientation, role).toString();
-        for (const auto &[alanAdi, baslik] : basliklar())
-            if (ad.compare(alanAdi, Qt::CaseInsensitive) == 0)
-                return baslik;
-    }
-    return QSortFilterProxyModel::headerData(section, orientation, role);
-}
-
-// ---------------------------------------------------------------------------------------------
 TPersonelSecimForm::TPersonelSecimForm(QWidget *parent, TDatalar *datalar)
     : FormBase(parent), m_d(datalar ? datalar : Datalar)
 {
@@ -200,39 +131,53 @@ TPersonelSecimForm::TPersonelSecimForm(QWidget *parent, TDatalar *datalar)
 
     AraEdit = new QLineEdit(this);
     AraEdit->setObjectName(QStringLiteral("AraEdit"));
-    ust->addWidget(new QLabel(QStringLiteral("Personel Ara :"), this), 0, 0);
+    auto *araEtiket = new QLabel(QStringLiteral("Personel Ara :"), this);
+    araEtiket->setObjectName(QStringLiteral("AraEtiket"));
+    ust->addWidget(araEtiket, 0, 0);
     ust->addWidget(AraEdit, 0, 1, 1, 3);
 
-    m_personel = m_d ? &m_d->PersonelTable : nullptr;
-    if (m_personel)
-        m_personel->fetchAll();
-    // The card pickers list the persons with card number, name and surname; their text is the
-    // chosen person's card number.
-    auto *kartModeli = new QStandardItemModel(this);
-    if (m_personel)
-        for (int r = 0; r < m_personel->recordCount(); ++r)
-            kartModeli->appendRow({new QStandardItem(m_personel->value(r, QStringLiteral("KartNo")).toString()),
-                                   new QStandardItem(m_personel->value(r, QStringLiteral("Adi")).toString()),
-                                   new QStandardItem(m_personel->value(r, QStringLiteral("Soyadi")).toString())});
-    auto kartSecici = [this, kartModeli](QComboBox *&c, const char *ad) {
+    // The persons the logged-in user may see, with the columns the dialog uses. The card pickers
+    // list the same persons, unfiltered.
+    const QString sql = Db::addCondition(
+        QStringLiteral("select ID, KartNo, Adi, Soyadi, KartNo2, SicilNo, HesapGrupKodu, Kurum, Departman, Bolum, "
+                       "AltBolum1, AltBolum2, AltBolum3 from personel order by KartNo, ID"),
+        GrupYetkisi::sqlKosulu(GrupYetkisi::PersonelGor));
+    const QString baglanti = m_d ? m_d->Baglanti.ad : TBaglanti().ad;
+    m_personel = new DatasetModel(QStringLiteral("PerSec"), baglanti, sql, 0, this);
+    m_personel->setReadOnly(true);
+    m_kartlar = new DatasetModel(QStringLiteral("PerSecKart"), baglanti, sql, 0, this);
+    m_kartlar->setReadOnly(true);
+    if (m_d && m_d->Baglanti.bagliMi()) {
+        m_personel->open();
+        m_kartlar->open();
+    }
+    auto kartSecici = [this](QComboBox *&c, const char *ad) {
         c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(ad));
         c->setEditable(true);
-        c->setModel(kartModeli);
+        c->setModel(m_kartlar);
         auto *v = new QTableView(c);
         v->horizontalHeader()->hide();
         v->verticalHeader()->hide();
         v->setSelectionBehavior(QAbstractItemView::SelectRows);
         c->setView(v);
-        c->setModelColumn(0);
+        for (int k = 0; k < m_kartlar->columnCount(); ++k) {
+            const QString alan = m_kartlar->fieldNames().value(k);
+            v->setColumnHidden(k, !QStringList{"KartNo", "Adi", "Soyadi"}.contains(alan, Qt::CaseInsensitive));
+        }
+        c->setModelColumn(qMax(0, m_kartlar->fieldIndex(QStringLiteral("KartNo"))));
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     };
     kartSecici(KartindanEdit, "KartindanEdit");
     kartSecici(KartinaEdit, "KartinaEdit");
-    ust->addWidget(new QLabel(QStringLiteral("Kartından :"), this), 1, 0);
+    auto *kartindanEtiket = new QLabel(QStringLiteral("Kartından :"), this);
+    kartindanEtiket->setObjectName(QStringLiteral("KartindanEtiket"));
+    auto *kartinaEtiket = new QLabel(QStringLiteral("Kartına :"), this);
+    kartinaEtiket->setObjectName(QStringLiteral("KartinaEtiket"));
+    ust->addWidget(kartindanEtiket, 1, 0);
     ust->addWidget(KartindanEdit, 1, 1);
-    ust->addWidget(new QLabel(QStringLiteral("Kartına :"), this), 1, 2);
+    ust->addWidget(kartinaEtiket, 1, 2);
     ust->addWidget(KartinaEdit, 1, 3);
 
     struct Liste {
@@ -256,10 +201,12 @@ TPersonelSecimForm::TPersonelSecimForm(QWidget *parent, TDatalar *datalar)
         l.kutu = new TKodSecimListesi(this);
         l.kutu->setObjectName(QString::fromLatin1(l.ad));
         QList<QPair<qint64, QString>> kodlar;
-        if (l.tablo)
+        if (l.tablo) {
+            l.tablo->fetchAll();
             for (int r = 0; r < l.tablo->recordCount(); ++r)
                 kodlar.append({l.tablo->value(r, QStringLiteral("id")).toLongLong(),
                                l.tablo->value(r, QString::fromLatin1(l.adAlani)).toString()});
+        }
         l.kutu->doldur(kodlar);
         QString baslik = l.baslik;
         if (i >= 4 && m_d && !m_d->DigerKodBasliklari[i - 4].trimmed().isEmpty())
@@ -271,24 +218,21 @@ TPersonelSecimForm::TPersonelSecimForm(QWidget *parent, TDatalar *datalar)
         connect(l.kutu, &TKodSecimListesi::degisti, this, &TPersonelSecimForm::Filtrele);
     }
 
-    m_filtre = new PersonelSecimFiltresi(this);
-    m_filtre->setSourceModel(m_personel);
     tv_Personel = new DataGrid(this);
     tv_Personel->setObjectName(QStringLiteral("tv_Personel"));
-    tv_Personel->setModel(m_filtre);
+    tv_Personel->setColumns({GridColumn(QStringLiteral("ID")).hide(),
+                             GridColumn(QStringLiteral("KartNo"), QStringLiteral("Kart No")),
+                             GridColumn(QStringLiteral("Adi"), QStringLiteral("Adı")),
+                             GridColumn(QStringLiteral("Soyadi"), QStringLiteral("Soyadı")),
+                             GridColumn(QStringLiteral("KartNo2"), QStringLiteral("Diğer Kart No")).hide(),
+                             GridColumn(QStringLiteral("SicilNo"), QStringLiteral("Sicil No")).hide()});
+    tv_Personel->setModel(m_personel);
     tv_Personel->setFilterRowVisible(false);
     QTableView *v = tv_Personel->view();
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    if (m_personel)
-        for (int c = 0; c < m_personel->columnCount(); ++c) {
-            const QString ad = m_personel->fieldNames().value(c);
-            const bool gorunur = ad.compare(QLatin1String("KartNo"), Qt::CaseInsensitive) == 0 ||
-                                 ad.compare(QLatin1String("Adi"), Qt::CaseInsensitive) == 0 ||
-                                 ad.compare(QLatin1String("Soyadi"), Qt::CaseInsensitive) == 0;
-            v->setColumnHidden(c, !gorunur);
-        }
+    v->horizontalHeader()->setStretchLastSection(true);
     duzen->addWidget(tv_Personel, 1);
 
     duzen->addLayout(TamamIptalSatiri(this, TamamButon, IptalButon));
@@ -300,30 +244,78 @@ TPersonelSecimForm::TPersonelSecimForm(QWidget *parent, TDatalar *datalar)
     connect(TamamButon, &QPushButton::clicked, this, &TPersonelSecimForm::TamamButonClick);
     connect(IptalButon, &QPushButton::clicked, this, &QDialog::reject);
     resize(560, 520);
-    formHazirla();
 }
+
+namespace {
+
+const QString kSecimFiltresi = QStringLiteral("secim");
+
+// One bound of the card range: card numbers compare as numbers when both are numbers, else as
+// texts (without regard to case, as the column's collation does).
+DatasetModel::SqlFilter kartSiniri(const QString &sinir, const char *karsilastir)
+{
+    DatasetModel::SqlFilter f;
+    f.kind = DatasetModel::SqlFilter::Condition;
+    const QString op = QString::fromLatin1(karsilastir);
+    bool sayi = false;
+    const qint64 n = sinir.toLongLong(&sayi);
+    if (sayi) {
+        f.condition =
+            QStringLiteral("(CASE WHEN TRIM(`KartNo`) REGEXP '^[0-9]+$' THEN CAST(`KartNo` AS DECIMAL(30, 0)) "
+                           "%1 ? ELSE `KartNo` %1 ? END)")
+                .arg(op);
+        f.values = {n, sinir};
+    } else {
+        f.condition = QStringLiteral("`KartNo` %1 ?").arg(op);
+        f.values = {sinir};
+    }
+    return f;
+}
+
+} // namespace
 
 void TPersonelSecimForm::Filtrele()
 {
-    PersonelSecimFiltresi::Kosullar k;
-    k.kartindan = KartindanEdit->currentText().trimmed();
-    k.kartina = KartinaEdit->currentText().trimmed();
+    QList<DatasetModel::SqlFilter> filtreler;
+    const QString kartindan = KartindanEdit->currentText().trimmed();
+    const QString kartina = KartinaEdit->currentText().trimmed();
+    if (!kartindan.isEmpty() && !kartina.isEmpty())
+        filtreler << kartSiniri(kartindan, ">=") << kartSiniri(kartina, "<=");
     const QPair<TKodSecimListesi *, const char *> listeler[] = {
         {GrupBox, "HesapGrupKodu"},  {SirketBox, "Kurum"},        {DepartmanBox, "Departman"}, {BolumBox, "Bolum"},
         {DigerKod1Box, "AltBolum1"}, {DigerKod2Box, "AltBolum2"}, {DigerKod3Box, "AltBolum3"}};
-    for (const auto &[kutu, sutun] : listeler)
-        if (!kutu->isaretliler().isEmpty())
-            k.kodlar.append({QString::fromLatin1(sutun), kutu->isaretliler()});
-    k.arama = AraEdit->text();
-    m_filtre->setKosullar(k);
+    for (const auto &[kutu, sutun] : listeler) {
+        const QList<qint64> idler = kutu->isaretliler();
+        if (idler.isEmpty())
+            continue;
+        DatasetModel::SqlFilter f;
+        f.kind = DatasetModel::SqlFilter::OneOf;
+        f.expression = Db::quoteIdentifier(QString::fromLatin1(sutun));
+        for (qint64 id : idler)
+            f.values << id;
+        filtreler << f;
+    }
+    // The search text as typed, in the card number, the name or the surname.
+    const QString arama = AraEdit->text();
+    if (!arama.trimmed().isEmpty()) {
+        DatasetModel::SqlFilter f;
+        f.kind = DatasetModel::SqlFilter::Condition;
+        f.condition = QStringLiteral("(`KartNo` LIKE ? OR `Adi` LIKE ? OR `Soyadi` LIKE ?)");
+        const QString desen = QLatin1Char('%') + Db::likeLiteral(arama) + QLatin1Char('%');
+        f.values = {desen, desen, desen};
+        filtreler << f;
+    }
+    QString hata;
+    if (!m_personel->setSqlFilters(kSecimFiltresi, filtreler, &hata))
+        Mesaj::hata(hata, QString(), this);
 }
 
 void TPersonelSecimForm::SatirCiftTiklandi()
 {
     const QModelIndex odak = tv_Personel->view()->currentIndex();
-    if (!odak.isValid() || !m_personel)
+    if (!odak.isValid())
         return;
-    const int satir = m_filtre->mapToSource(m_filtre->index(tv_Personel->sourceRow(odak.row()), 0)).row();
+    const int satir = tv_Personel->sourceRow(odak.row());
     const QString kart = m_personel->value(satir, QStringLiteral("KartNo")).toString().left(20);
     const bool ayni = KartindanEdit->currentText() == kart && KartinaEdit->currentText() == kart;
     {
@@ -334,15 +326,12 @@ void TPersonelSecimForm::SatirCiftTiklandi()
     Filtrele();
 }
 
-QList<qint64> TPersonelSecimForm::gorunenIdler() const
+QList<qint64> TPersonelSecimForm::gorunenIdler()
 {
     QList<qint64> idler;
-    if (!m_personel)
-        return idler;
-    for (int r = 0; r < tv_Personel->shownRowCount(); ++r) {
-        const int satir = m_filtre->mapToSource(m_filtre->index(tv_Personel->sourceRow(r), 0)).row();
-        idler << m_personel->value(satir, QStringLiteral("ID")).toLongLong();
-    }
+    m_personel->fetchAll();
+    for (int r = 0; r < tv_Personel->shownRowCount(); ++r)
+        idler << m_personel->value(tv_Personel->sourceRow(r), QStringLiteral("ID")).toLongLong();
     return idler;
 }
 
@@ -350,23 +339,20 @@ void TPersonelSecimForm::ListeyiHazirla()
 {
     PersonelIdleri.clear();
     KartNolari.clear();
-    if (!m_personel) {
-        PersonelListesi = ListeTipi == 1 ? QString() : IdListesi({});
-        return;
-    }
     const QModelIndexList secili = tv_Personel->view()->selectionModel()->selectedRows();
     if (secili.size() > 1) {
-        // Several picked rows: exactly the persons holding one of the picked card numbers.
-        PersonelSecimFiltresi::Kosullar k;
-        k.kartSecimi = true;
-        for (const QModelIndex &i : secili) {
-            const int satir = m_filtre->mapToSource(m_filtre->index(tv_Personel->sourceRow(i.row()), 0)).row();
-            k.kartlar << m_personel->value(satir, QStringLiteral("KartNo")).toString();
-        }
-        m_filtre->setKosullar(k);
+        // Several picked rows: exactly the persons holding one of the picked card numbers (the
+        // other filters no longer apply).
+        DatasetModel::SqlFilter f;
+        f.kind = DatasetModel::SqlFilter::OneOf;
+        f.expression = QStringLiteral("`KartNo`");
+        for (const QModelIndex &i : secili)
+            f.values << m_personel->value(tv_Personel->sourceRow(i.row()), QStringLiteral("KartNo"));
+        m_personel->setSqlFilters(kSecimFiltresi, {f});
     }
+    m_personel->fetchAll();
     for (int r = 0; r < tv_Personel->shownRowCount(); ++r) {
-        const int satir = m_filtre->mapToSource(m_filtre->index(tv_Personel->sourceRow(r), 0)).row();
+        const int satir = tv_Personel->sourceRow(r);
         PersonelIdleri << m_personel->value(satir, QStringLiteral("ID")).toLongLong();
         KartNolari << kartSayisi(m_personel->value(satir, QStringLiteral("KartNo")).toString());
     }

@@ -2,7 +2,6 @@
 #include "platform/ui/FormBase.h"
 
 #include <QList>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <functional>
 
@@ -37,35 +36,11 @@ private:
     QMenu *m_menu = nullptr;
 };
 
-// The filter of the selection grid: card range, the code lists, the search text; or, once rows
-// were picked, only the rows holding one of the picked card numbers.
-class PersonelSecimFiltresi : public QSortFilterProxyModel
-{
-    Q_OBJECT
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-    struct Kosullar {
-        QString kartindan, kartina;                  // applied only when both are given
-        QList<QPair<QString, QList<qint64>>> kodlar; // column -> allowed ids (an OR group each)
-        QString arama;                               // taken as typed; ignored when blank
-        bool kartSecimi = false;                     // when set, only `kartlar` counts
-        QStringList kartlar;
-    };
-    void setKosullar(const Kosullar &k);
-    const Kosullar &kosullar() const { return m_k; }
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-protected:
-    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
-
-private:
-    QString alan(int sourceRow, const QString &ad) const;
-    Kosullar m_k;
-};
-
-// The one dialog with which screens pick the persons they work on. It shows the persons of the
-// shared personnel dataset, narrowed by its filters or by the picked rows, and hands back the
-// persons shown when "Tamam" is pressed.
+// The one dialog with which screens pick the persons they work on. It shows the persons the
+// logged-in user may see (the rows of the personnel dataset), narrowed by its filters or by the
+// picked rows, and hands back the persons shown when "Tamam" is pressed. The persons are read by
+// a dataset of the dialog's own: its filters go into that dataset's SQL, so a list of thousands
+// narrows at once, and the shared dataset is never touched.
 class TPersonelSecimForm : public FormBase
 {
     Q_OBJECT
@@ -91,7 +66,9 @@ public:
     QPushButton *IptalButon = nullptr;
 
     // Ids of the persons the grid shows, in its order.
-    QList<qint64> gorunenIdler() const;
+    QList<qint64> gorunenIdler();
+    // The persons of the dialog (what the grid shows).
+    DatasetModel *kisiler() const { return m_personel; }
 
     // The caller's whole use: open modally, copy the result on OK. False when cancelled.
     static bool sec(QWidget *parent, int listeTipi, QString *liste, QList<qint64> *idler = nullptr);
@@ -108,8 +85,8 @@ public slots:
 
 private:
     TDatalar *m_d;
-    DatasetModel *m_personel = nullptr;
-    PersonelSecimFiltresi *m_filtre = nullptr;
+    DatasetModel *m_personel = nullptr; // the persons, filtered
+    DatasetModel *m_kartlar = nullptr;  // the same persons for the card pickers, never filtered
 };
 
 // The instance while a caller has the dialog open.

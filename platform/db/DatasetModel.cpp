@@ -330,6 +330,11 @@ bool DatasetModel::refresh(QString *error)
         return true;
     if (!postAllPending(error))
         return false;
+    return rereadKeepingKey(error);
+}
+
+bool DatasetModel::rereadKeepingKey(QString *error)
+{
     const QVariant key = fieldValue(m_primaryKey);
     const int oldRow = m_current;
     // Details follow once, after the current row is settled.
@@ -351,7 +356,7 @@ bool DatasetModel::setSqlFilters(const QString &group, const QList<SqlFilter> &f
         m_filters.remove(group);
     else
         m_filters.insert(group, filters);
-    return !m_open || read(error);
+    return !m_open || rereadKeepingKey(error);
 }
 
 bool DatasetModel::setSqlOrder(const QString &orderBy, QString *error)
@@ -359,7 +364,7 @@ bool DatasetModel::setSqlOrder(const QString &orderBy, QString *error)
     if (m_open && !postAllPending(error))
         return false;
     m_order = orderBy;
-    return !m_open || read(error);
+    return !m_open || rereadKeepingKey(error);
 }
 
 int DatasetModel::fieldIndex(const QString &field) const

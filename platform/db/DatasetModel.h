@@ -215,6 +215,8 @@ private:
         bool touched = false; // a value was typed into a new row
     };
     bool read(QString *error, bool announce = true);
+    // Reads again and stays on the current key where it is still among the rows.
+    bool rereadKeepingKey(QString *error);
     int fetchRows(int count);
     void releaseQuery();
     bool rereadRow(int row);

@@ -557,6 +557,12 @@ QStringList DataGrid::currentFields() const
 // A re-read with the same fields keeps the filter editors (and what is typed in them).
 void DataGrid::fieldsMayHaveChanged()
 {
+    // After a re-read the grid stands on the dataset's current row again.
+    if (DatasetModel *d = dataset(); d && d->currentRow() >= 0 && !m_view->currentIndex().isValid()) {
+        const QModelIndex i = m_proxy->mapFromSource(d->index(d->currentRow(), qMax(0, shownColumns().value(0))));
+        if (i.isValid())
+            m_view->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    }
     const QStringList fields = currentFields();
     if (fields == m_fields)
         return;

@@ -1,7 +1,9 @@
+#include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/PersonelSecimUnit.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -51,12 +53,15 @@ private slots:
         m_d = new TDatalar;
         m_d->Baglanti.ayarlar = m_db.settings();
         QVERIFY(m_d->Baglan());
-        // Ties of the card order broken by id, so that the expected order is fixed.
-        m_d->PersonelTable.close();
-        m_d->PersonelTable.setSql(QStringLiteral("select * from personel order by kartno, id"));
-        QVERIFY(m_d->PersonelTable.open());
+        // A user with rights on every group sees every person.
+        AktifKullanici.sifirla();
+        AktifKullanici.AktifGruplaraTamYetkili = 1;
     }
-    void cleanupTestCase() { delete m_d; }
+    void cleanupTestCase()
+    {
+        AktifKullanici.sifirla();
+        delete m_d;
+    }
 
     void sonuc_data()
     {
@@ -73,10 +78,11 @@ private slots:
         QTest::newRow("cok satir, id") << "" << QList<qint64>{1, 4} << 0 << "('1','4')" << QList<qint64>{1, 4};
         QTest::newRow("cok satir, kart") << "" << QList<qint64>{1, 4} << 1 << "1001,1010" << QList<qint64>{1, 4};
         QTest::newRow("ortak kart, id") << "" << QList<qint64>{1, 2} << 0 << "('1','2','3')" << QList<qint64>{1, 2, 3};
-        QTest::newRow("ortak kart, kart") << "" << QList<qint64>{1, 2} << 1 << "1001,1002,1002" << QList<qint64>{1, 2, 3};
+        QTest::newRow("ortak kart, kart")
+            << "" << QList<qint64>{1, 2} << 1 << "1001,1002,1002" << QList<qint64>{1, 2, 3};
         // Picked rows replace the earlier filters.
-        QTest::newRow("cok satir arama yerine") << "a" << QList<qint64>{2, 4} << 0 << "('2','3','4')"
-                                                << QList<qint64>{2, 3, 4};
+        QTest::newRow("cok satir arama yerine")
+            << "a" << QList<qint64>{2, 4} << 0 << "('2','3','4')" << QList<qint64>{2, 3, 4};
         QTest::newRow("tek satir aramayla") << "veli" << QList<qint64>{4} << 0 << "('4')" << QList<qint64>{4};
         QTest::newRow("hic satir, id") << "xyz" << QList<qint64>{} << 0 << "('')" << QList<qint64>{};
         QTest::newRow("hic satir, kart") << "xyz" << QList<qint64>{} << 1 << "" << QList<qint64>{};
@@ -109,17 +115,42 @@ private slots:
         QTest::addColumn<QList<qint64>>("departmanlar");
         QTest::addColumn<QList<qint64>>("idler");
         const QList<qint64> yok;
-        QTest::newRow("filtresiz") << "" << "" << "" << yok << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("ad, harf farksiz") << "AYŞE" << "" << "" << yok << QList<qint64>{2};
-        QTest::newRow("soyadi turkce") << "ışık" << "" << "" << yok << QList<qint64>{5};
-        QTest::newRow("kart parcasi") << "100" << "" << "" << yok << QList<qint64>{1, 2, 3};
-        QTest::newRow("yalniz bosluk") << "  " << "" << "" << yok << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("kart araligi") << "" << "1002" << "1010" << yok << QList<qint64>{2, 3, 4};
-        QTest::newRow("tek kart kutusu") << "" << "1002" << "" << yok << QList<qint64>{1, 2, 3, 4, 5};
-        QTest::newRow("departman") << "" << "" << "" << QList<qint64>{1} << QList<qint64>{1, 3};
-        QTest::newRow("iki departman") << "" << "" << "" << QList<qint64>{1, 3} << QList<qint64>{1, 3, 5};
-        QTest::newRow("departman ve arama") << "ali" << "" << "" << QList<qint64>{1, 2} << QList<qint64>{1};
-        QTest::newRow("hepsi") << "e" << "1001" << "1010" << QList<qint64>{1} << QList<qint64>{3};
+        QTest::newRow("filtresiz") << ""
+                                   << ""
+                                   << "" << yok << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("ad, harf farksiz") << "AYŞE"
+                                          << ""
+                                          << "" << yok << QList<qint64>{2};
+        QTest::newRow("soyadi turkce") << "ışık"
+                                       << ""
+                                       << "" << yok << QList<qint64>{5};
+        QTest::newRow("kart parcasi") << "100"
+                                      << ""
+                                      << "" << yok << QList<qint64>{1, 2, 3};
+        QTest::newRow("yalniz bosluk") << "  "
+                                       << ""
+                                       << "" << yok << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("kart araligi") << ""
+                                      << "1002"
+                                      << "1010" << yok << QList<qint64>{2, 3, 4};
+        QTest::newRow("kart araligi, sayi sirasi") << ""
+                                                   << "999"
+                                                   << "1002" << yok << QList<qint64>{1, 2, 3};
+        QTest::newRow("tek kart kutusu") << ""
+                                         << "1002"
+                                         << "" << yok << QList<qint64>{1, 2, 3, 4, 5};
+        QTest::newRow("departman") << ""
+                                   << ""
+                                   << "" << QList<qint64>{1} << QList<qint64>{1, 3};
+        QTest::newRow("iki departman") << ""
+                                       << ""
+                                       << "" << QList<qint64>{1, 3} << QList<qint64>{1, 3, 5};
+        QTest::newRow("departman ve arama") << "ali"
+                                            << ""
+                                            << "" << QList<qint64>{1, 2} << QList<qint64>{1};
+        QTest::newRow("hepsi") << "e"
+                               << "1001"
+                               << "1010" << QList<qint64>{1} << QList<qint64>{3};
     }
     void filtre()
     {
@@ -133,13 +164,13 @@ private slots:
         f.KartindanEdit->setEditText(kartindan);
         f.KartinaEdit->setEditText(kartina);
         f.DepartmanBox->setIsaretli(departmanlar);
-        QCOMPARE(f.DepartmanBox->metin(),
-                 departmanlar.isEmpty() ? QStringLiteral("Tümü") : [&] {
-                     QStringList l;
-                     for (qint64 d : departmanlar)
-                         l << QString::number(d);
-                     return l.join(QLatin1Char(','));
-                 }());
+        QCOMPARE(
+            f.DepartmanBox->metin(), departmanlar.isEmpty() ? QStringLiteral("Tümü") : [&] {
+                QStringList l;
+                for (qint64 d : departmanlar)
+                    l << QString::number(d);
+                return l.join(QLatin1Char(','));
+            }());
         QCOMPARE(f.gorunenIdler(), idler);
     }
 
@@ -156,6 +187,29 @@ private slots:
         QCOMPARE(f.gorunenIdler(), (QList<qint64>{1, 2, 3, 4, 5}));
     }
 
+    // A user limited to department 1 sees and picks only its persons; nobody before a login.
+    void yalnizYetkiliKisiler()
+    {
+        AktifKullanici.sifirla();
+        {
+            TPersonelSecimForm f(nullptr, m_d);
+            QCOMPARE(f.gorunenIdler(), QList<qint64>{});
+        }
+        AktifKullanici.AktifYetkiGruplamaTipi = 2; // Departman
+        IslemYetkiSatiri uretim;
+        uretim.id = 1;
+        uretim.PersonelGor = 1;
+        m_d->IslemYetkiTablo.temizle();
+        m_d->IslemYetkiTablo.ekle(uretim);
+        TPersonelSecimForm f(nullptr, m_d);
+        QCOMPARE(f.gorunenIdler(), (QList<qint64>{1, 3}));
+        f.TamamButon->click();
+        QCOMPARE(f.PersonelListesi, QStringLiteral("('1','3')"));
+        m_d->IslemYetkiTablo.temizle();
+        AktifKullanici.sifirla();
+        AktifKullanici.AktifGruplaraTamYetkili = 1;
+    }
+
     void kodListeleri()
     {
         TPersonelSecimForm f(nullptr, m_d);
@@ -164,6 +218,7 @@ private slots:
         QVERIFY(etiket2);
         QCOMPARE(etiket2->text(), QStringLiteral("Proje"));
         QCOMPARE(f.findChild<QLabel *>(QStringLiteral("DigerKod1Etiket"))->text(), QStringLiteral("Diğer Kod-1"));
+        QVERIFY(!saveScreenshot(&f).isEmpty());
     }
 
     // The callers' way: cleared list, modal dialog, the list only on "Tamam".

@@ -4,6 +4,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QHeaderView>
@@ -93,6 +94,8 @@ private slots:
         for (auto d : {DatasetNavigator::Ekle, DatasetNavigator::Sil, DatasetNavigator::Duzenle,
                        DatasetNavigator::Kaydet, DatasetNavigator::Vazgec, DatasetNavigator::Yenile})
             QVERIFY(!f.Navigator->dugme(d)->isHidden());
+        f.setWindowTitle(QStringLiteral("Şirket Tanımları"));
+        QVERIFY(!saveScreenshot(&f).isEmpty());
     }
 
     // A name typed into a new row: Kaydet writes it and the server's number comes back; Vazgeç

@@ -523,6 +523,15 @@ bool DatasetModel::isModified(int row) const
 {
     return row >= 0 && row < m_rows.size() && m_rows.at(row).modified;
 }
+QVariant DatasetModel::originalValue(int row, const QString &field) const
+{
+    const int c = fieldIndex(field);
+    if (row < 0 || row >= m_rows.size() || c < 0 || m_rows.at(row).inserted)
+        return {};
+    const Row &r = m_rows.at(row);
+    return r.modified ? r.original.value(c) : r.values.at(c);
+}
+
 bool DatasetModel::isInserted(int row) const
 {
     return row >= 0 && row < m_rows.size() && m_rows.at(row).inserted;

@@ -173,6 +173,8 @@ public:
     void cancel(int row);
     bool deleteRow(int row, QString *error = nullptr);
     bool isModified(int row) const;
+    // A field as the server has it, before the row's unsaved edits (invalid for a new row).
+    QVariant originalValue(int row, const QString &field) const;
     bool isInserted(int row) const;
     bool isPending(int row) const { return isModified(row) || isInserted(row); }
     bool hasPending() const;

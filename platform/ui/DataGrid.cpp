@@ -132,13 +132,19 @@ QString GridColumn::displayText(const QVariant &v) const
     switch (format) {
     case ColumnFormat::Plain:
         return v.toString();
-    case ColumnFormat::Date: {
+    case ColumnFormat::Date:
+    case ColumnFormat::DateDay: {
         QDate d = v.toDate();
         if (!d.isValid())
             for (const char *f : {"yyyy-MM-dd", "yyyy/MM/dd", "dd.MM.yyyy"})
                 if ((d = QDate::fromString(v.toString().left(10), QLatin1String(f))).isValid())
                     break;
-        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : v.toString();
+        if (!d.isValid())
+            return v.toString();
+        static const char *const gunler[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
+        return format == ColumnFormat::Date ? d.toString(QStringLiteral("dd.MM.yyyy"))
+                                            : d.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ") +
+                                                  QString::fromUtf8(gunler[d.dayOfWeek() - 1]);
     }
     case ColumnFormat::Time: {
         const QTime t = v.toTime();
@@ -167,6 +173,7 @@ QString GridColumn::sqlExpression() const
         return q;
     switch (format) {
     case ColumnFormat::Date:
+    case ColumnFormat::DateDay:
         return QStringLiteral("DATE_FORMAT(%1, '%d.%m.%Y')").arg(q);
     case ColumnFormat::Time:
         return QStringLiteral("TIME_FORMAT(%1, '%H:%i')").arg(q);
@@ -266,6 +273,11 @@ QVariant ColumnFilterProxy::data(const QModelIndex &index, int role) const
             return QVariant::fromValue(Qt::AlignCenter);
         if (role == Qt::TextAlignmentRole && c->hasLookup())
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter); // a text, whatever its key
+        if (role == Qt::ForegroundRole && c->colorRule) {
+            const QColor color = c->colorRule(*sourceModel(), src.row());
+            if (color.isValid())
+                return color;
+        }
     }
     return QSortFilterProxyModel::data(index, role);
 }

@@ -24,11 +24,13 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/GridExport.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QTableView;
@@ -36,6 +38,7 @@ class QTableView;
 enum class ColumnFormat {
     Plain,
     Date,    // dd.MM.yyyy
+    DateDay, // dd.MM.yyyy, and the Turkish weekday ("01.12.2026, Salı")
     Time,    // HH:mm
     Minutes, // a number of minutes as HH:MM
     Tick,    // 0/1 as a check box
@@ -75,6 +78,13 @@ struct GridColumn {
         lookupText = textField;
         return *this;
     }
+    // The text colour of a cell, by its row of the model (an invalid colour: the usual one).
+    using ColorRule = std::function<QColor(const QAbstractItemModel &model, int sourceRow)>;
+    GridColumn &colored(ColorRule rule)
+    {
+        colorRule = std::move(rule);
+        return *this;
+    }
     GridColumn &width(int pixels)
     {
         initialWidth = pixels;
@@ -102,6 +112,7 @@ struct GridColumn {
     QList<QPair<QVariant, QString>> lookupValues;
     QPointer<DatasetModel> lookupDataset;
     QString lookupKey, lookupText;
+    ColorRule colorRule;
     int initialWidth = 0;
     QString name; // translation key; empty: the grid's objectName + field
 };

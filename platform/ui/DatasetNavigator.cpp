@@ -49,16 +49,8 @@ DatasetNavigator::DatasetNavigator(QWidget *parent) : QWidget(parent)
         m_dugmeler.insert(t.dugme, b);
     }
     duzen->addStretch(1);
-    connect(dugme(Ilk), &QToolButton::clicked, this, &DatasetNavigator::ilk);
-    connect(dugme(Onceki), &QToolButton::clicked, this, &DatasetNavigator::onceki);
-    connect(dugme(Sonraki), &QToolButton::clicked, this, &DatasetNavigator::sonraki);
-    connect(dugme(Son), &QToolButton::clicked, this, &DatasetNavigator::son);
-    connect(dugme(Ekle), &QToolButton::clicked, this, &DatasetNavigator::ekle);
-    connect(dugme(Sil), &QToolButton::clicked, this, [this] { sil(); });
-    connect(dugme(Duzenle), &QToolButton::clicked, this, &DatasetNavigator::duzenle);
-    connect(dugme(Kaydet), &QToolButton::clicked, this, [this] { kaydet(); });
-    connect(dugme(Vazgec), &QToolButton::clicked, this, &DatasetNavigator::vazgec);
-    connect(dugme(Yenile), &QToolButton::clicked, this, [this] { yenile(); });
+    for (const DugmeTanimi &t : DugmeTanimlari)
+        connect(dugme(t.dugme), &QToolButton::clicked, this, [this, d = t.dugme] { tiklandi(d); });
     durumlariGuncelle();
 }
 
@@ -107,9 +99,60 @@ void DatasetNavigator::setGrid(DataGrid *grid, int duzenlenenSutun)
                                 &DatasetNavigator::datasetiGrideGetir);
     m_silKisayol = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid->view());
     m_silKisayol->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_silKisayol, &QShortcut::activated, this, [this] { sil(); });
+    connect(m_silKisayol, &QShortcut::activated, this, [this] {
+        // A screen's own delete runs only while its button could be pressed.
+        if (!m_islemler.value(Sil) || dugme(Sil)->isEnabled())
+            tiklandi(Sil);
+    });
     if (m_dataset)
         gridiDatasetaGetir(m_dataset->currentRow());
+}
+
+void DatasetNavigator::setIslem(Dugme d, std::function<void()> islem)
+{
+    m_islemler.insert(d, std::move(islem));
+}
+
+void DatasetNavigator::tiklandi(Dugme d)
+{
+    if (const std::function<void()> islem = m_islemler.value(d)) {
+        islem();
+        return;
+    }
+    switch (d) {
+    case Ilk:
+        ilk();
+        break;
+    case Onceki:
+        onceki();
+        break;
+    case Sonraki:
+        sonraki();
+        break;
+    case Son:
+        son();
+        break;
+    case Ekle:
+        ekle();
+        break;
+    case Sil:
+        sil();
+        break;
+    case Duzenle:
+        duzenle();
+        break;
+    case Kaydet:
+        kaydet();
+        break;
+    case Vazgec:
+        vazgec();
+        break;
+    case Yenile:
+        yenile();
+        break;
+    default:
+        break;
+    }
 }
 
 void DatasetNavigator::setIzinler(bool ekle, bool sil, bool duzenle)

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class DataGrid;
 class DatasetModel;
@@ -54,8 +55,12 @@ public:
     // the screen sets them from the rights helper).
     void setIzinler(bool ekle, bool sil, bool duzenle);
     QToolButton *dugme(Dugme d) const { return m_dugmeler.value(d); }
+    // A screen that does a button's work its own way (the personnel card adds and archives
+    // persons): a click (and Ctrl+Delete for Sil) runs `islem` instead of the work below, while
+    // the button's enabled state still follows the dataset and the rights. Empty: the default.
+    void setIslem(Dugme d, std::function<void()> islem);
 
-    // The buttons' work, also for code that drives the form.
+    // The buttons' default work, also for code that drives the form.
     void ilk();
     void onceki();
     void sonraki();
@@ -76,6 +81,7 @@ private:
     void datasetiGrideGetir();
     void durumlariGuncelle();
     void hataGoster(const QString &hata);
+    void tiklandi(Dugme d);
 
     QPointer<DatasetModel> m_dataset;
     QPointer<DatasetModel> m_master;
@@ -85,6 +91,7 @@ private:
     bool m_izinEkle = true, m_izinSil = true, m_izinDuzenle = true;
     int m_duzenlenenSutun = 0;
     QHash<int, QToolButton *> m_dugmeler;
+    QHash<int, std::function<void()>> m_islemler;
     bool m_esitleniyor = false;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(DatasetNavigator::Dugmeler)

@@ -238,6 +238,62 @@ private slots:
         QCOMPARE(count("ID=2"), 0);
     }
 
+    // A date with its weekday, and a cell coloured by a rule over its row.
+    void weekdayAndColour()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(kisi.open());
+        DataGrid g;
+        g.setColumns({GridColumn("Giris", "Giriş").formatted(ColumnFormat::DateDay),
+                      GridColumn("Adi", "Adı").colored([](const QAbstractItemModel &m, int r) {
+                          const auto *d = qobject_cast<const DatasetModel *>(&m);
+                          return d->value(r, "Sure").toInt() > 60 ? QColor(Qt::blue) : QColor();
+                      })});
+        g.setModel(&kisi);
+        QCOMPARE(shown(g),
+                 (QStringList{"05.03.2024, Salı|Cem", "20.11.2023, Pazartesi|Çağla", "17.03.2024, Pazar|Ayşe"}));
+        const int adi = kisi.fieldIndex("Adi");
+        QCOMPARE(g.proxy()->index(0, adi).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QVERIFY(!g.proxy()->index(2, adi).data(Qt::ForegroundRole).isValid());
+        // The filter matches the date part.
+        g.setFilterText(kisi.fieldIndex("Giris"), "17.03");
+        QCOMPARE(shown(g), QStringList{"17.03.2024, Pazar|Ayşe"});
+    }
+
+    // A screen's own work for a button: the click and Ctrl+Delete run it, and only while the
+    // button could be pressed.
+    void navigatorButtonsOwnWork()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(kisi.open());
+        QWidget w;
+        auto *g = new DataGrid(&w);
+        g->setModel(&kisi);
+        DatasetNavigator nav(&w);
+        nav.setDataset(&kisi);
+        nav.setGrid(g);
+        int eklenen = 0, silinen = 0;
+        nav.setIslem(DatasetNavigator::Ekle, [&] { ++eklenen; });
+        nav.setIslem(DatasetNavigator::Sil, [&] { ++silinen; });
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        nav.dugme(DatasetNavigator::Ekle)->click();
+        QCOMPARE(eklenen, 1);
+        QCOMPARE(kisi.recordCount(), 3);
+        g->view()->setFocus();
+        g->view()->setCurrentIndex(g->proxy()->index(1, 1));
+        QTest::keyClick(g->view(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(silinen, 1);
+        QCOMPARE(count("1"), 3);
+        nav.setIzinler(true, false, true);
+        QTest::keyClick(g->view(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(silinen, 1);
+        // Given back, the buttons do their own work again.
+        nav.setIslem(DatasetNavigator::Ekle, {});
+        nav.dugme(DatasetNavigator::Ekle)->click();
+        QCOMPARE(kisi.recordCount(), 4);
+    }
+
     // Leaving a row the server refuses: one box with the server's text, and the grid stays on
     // the row as typed, for correction.
     void refusedPostIsShownAndTheRowKept()

@@ -146,6 +146,23 @@ private slots:
         QCOMPARE(count(QStringLiteral("Adi='Ayşe'")), 1);
     }
 
+    // What a check before a write compares: the server's value under the row's edits.
+    void originalValueUnderEdits()
+    {
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        QVERIFY(k.open());
+        QCOMPARE(k.originalValue(1, QStringLiteral("Adi")).toString(), QStringLiteral("Ayşe"));
+        k.setValue(1, QStringLiteral("Adi"), QStringLiteral("Başka"));
+        k.setValue(1, QStringLiteral("Adi"), QStringLiteral("Üçüncü"));
+        QCOMPARE(k.originalValue(1, QStringLiteral("Adi")).toString(), QStringLiteral("Ayşe"));
+        QVERIFY(k.originalValue(2, QStringLiteral("Adi")).isNull());
+        QVERIFY(k.post(1));
+        QCOMPARE(k.originalValue(1, QStringLiteral("Adi")).toString(), QStringLiteral("Üçüncü"));
+        const int r = k.appendRow();
+        k.setValue(r, QStringLiteral("Adi"), QStringLiteral("Yeni"));
+        QVERIFY(!k.originalValue(r, QStringLiteral("Adi")).isValid());
+    }
+
     // A write the server refuses keeps the row as typed and current, says why, and goes through
     // once corrected.
     void refusedPostKeepsTheRow()

@@ -1,0 +1,280 @@
+#include "platform/ui/FieldBinder.h"
+
+#include "platform/db/DatasetModel.h"
+#include "platform/ui/DateEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTime>
+
+namespace {
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+
+QVariant nullValue()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// A combo's item of a value: compared as text, so that 3 and "3" are one code.
+int itemOf(const QComboBox *box, const QVariant &value)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        const QVariant d = box->itemData(i);
+        if (value.isNull() ? !d.isValid() || d.isNull() : d.isValid() && d.toString() == value.toString())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(QObject *parent) : QObject(parent) {}
+
+void FieldBinder::setDataset(DatasetModel *dataset)
+{
+    for (const QMetaObject::Connection &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_dataset = dataset;
+    if (dataset) {
+        m_connections << connect(dataset, &DatasetModel::currentChanged, this, &FieldBinder::refresh);
+        m_connections << connect(dataset, &QAbstractItemModel::modelReset, this, &FieldBinder::refresh);
+        m_connections << connect(dataset, &DatasetModel::stateChanged, this, &FieldBinder::applyEnabled);
+        m_connections << connect(dataset, &QAbstractItemModel::dataChanged, this,
+                                 [this](const QModelIndex &from, const QModelIndex &to) {
+                                     const int row = currentRow();
+                                     if (row >= from.row() && row <= to.row())
+                                         refresh();
+                                 });
+    }
+    refresh();
+}
+
+int FieldBinder::currentRow() const
+{
+    return m_dataset && m_dataset->isOpen() ? m_dataset->currentRow() : -1;
+}
+
+void FieldBinder::add(QWidget *editor, const QString &field, std::function<void(const QVariant &)> show)
+{
+    m_bindings.append({editor, field, std::move(show), true});
+    Binding &b = m_bindings.last();
+    b.show(currentRow() >= 0 ? m_dataset->value(currentRow(), field) : QVariant());
+    applyEnabled();
+}
+
+void FieldBinder::store(const QString &field, const QVariant &value)
+{
+    const int row = currentRow();
+    if (m_showing || row < 0 || m_dataset->isReadOnly())
+        return;
+    const QVariant old = m_dataset->value(row, field);
+    if (sameValue(old, value) || (old.isNull() && value.toString().isEmpty()))
+        return;
+    m_storing = true;
+    m_dataset->setValue(row, field, value);
+    m_storing = false;
+    emit edited(field, value);
+}
+
+void FieldBinder::bind(QLineEdit *edit, const QString &field)
+{
+    add(edit, field, [edit](const QVariant &v) {
+        if (edit->text() != v.toString())
+            edit->setText(v.toString());
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { store(field, text); });
+}
+
+QString FieldBinder::timeText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    const QTime t = value.toTime();
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : value.toString().left(5);
+}
+
+QVariant FieldBinder::timeValue(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    if (t.isEmpty() || t == QLatin1String(":"))
+        return nullValue();
+    const QStringList parts = t.split(QLatin1Char(':'));
+    if (parts.size() != 2 || parts[0].isEmpty() || parts[1].size() != 2)
+        return {};
+    bool okH = false, okM = false;
+    const int h = parts[0].toInt(&okH), m = parts[1].toInt(&okM);
+    if (!okH || !okM || !QTime::isValid(h, m, 0))
+        return {};
+    return QTime(h, m).toString(QStringLiteral("HH:mm:00"));
+}
+
+void FieldBinder::bindTime(QLineEdit *edit, const QString &field)
+{
+    edit->setInputMask(QStringLiteral("99:99;_"));
+    add(edit, field, [edit](const QVariant &v) {
+        const QVariant shown = timeValue(edit->text());
+        if (!shown.isValid() || !sameValue(shown, v.isNull() ? nullValue() : timeValue(timeText(v))))
+            edit->setText(timeText(v));
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+        const QVariant v = timeValue(text);
+        if (v.isValid())
+            store(field, v);
+    });
+    // A time left half-typed shows the stored one again (the mask keeps editingFinished from
+    // coming for it).
+    edit->installEventFilter(this);
+}
+
+bool FieldBinder::eventFilter(QObject *object, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && currentRow() >= 0)
+        for (const Binding &b : std::as_const(m_bindings))
+            if (b.editor == object)
+                if (auto *edit = qobject_cast<QLineEdit *>(object); edit && !timeValue(edit->text()).isValid())
+                    edit->setText(timeText(m_dataset->value(currentRow(), b.field)));
+    return QObject::eventFilter(object, event);
+}
+
+void FieldBinder::bindNumber(QLineEdit *edit, const QString &field, int decimals)
+{
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto shown = [decimals](const QVariant &v) {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return v.isNull() || !ok ? v.toString() : QString::number(d, 'f', decimals);
+    };
+    add(edit, field, [edit, shown](const QVariant &v) {
+        if (edit->text() != shown(v))
+            edit->setText(shown(v));
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
+        QString t = text.trimmed();
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (t.isEmpty()) {
+            store(field, nullValue());
+            return;
+        }
+        bool ok = false;
+        t.toDouble(&ok);
+        if (ok)
+            store(field, t);
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, field, shown] {
+        if (currentRow() >= 0)
+            edit->setText(shown(m_dataset->value(currentRow(), field)));
+    });
+}
+
+void FieldBinder::bind(QPlainTextEdit *edit, const QString &field)
+{
+    add(edit, field, [edit](const QVariant &v) {
+        if (edit->toPlainText() != v.toString())
+            edit->setPlainText(v.toString());
+    });
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
+        if (!m_showing)
+            store(field, edit->toPlainText());
+    });
+}
+
+void FieldBinder::bind(QComboBox *box, const QString &field)
+{
+    add(box, field, [box](const QVariant &v) { box->setCurrentIndex(v.isValid() ? itemOf(box, v) : -1); });
+    connect(box, &QComboBox::activated, this, [this, box, field](int index) {
+        const QVariant d = box->itemData(index);
+        store(field, d.isValid() && !d.isNull() ? d : nullValue());
+    });
+}
+
+void FieldBinder::bind(QCheckBox *box, const QString &field)
+{
+    add(box, field, [box](const QVariant &v) { box->setChecked(v.toInt() != 0); });
+    connect(box, &QCheckBox::clicked, this, [this, field](bool on) { store(field, on ? 1 : 0); });
+}
+
+void FieldBinder::bind(DateEdit *edit, const QString &field)
+{
+    add(edit, field, [edit](const QVariant &v) {
+        QDate d = v.toDate();
+        if (!d.isValid())
+            d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (edit->value() != d)
+            edit->setValue(d);
+    });
+    connect(edit, &DateEdit::valueChanged, this, [this, field](const QDate &d) {
+        if (!m_showing)
+            store(field, d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : nullValue());
+    });
+}
+
+void FieldBinder::setEditable(bool editable)
+{
+    for (Binding &b : m_bindings)
+        b.editable = editable;
+    applyEnabled();
+}
+
+void FieldBinder::setEditable(QWidget *editor, bool editable)
+{
+    for (Binding &b : m_bindings)
+        if (b.editor == editor)
+            b.editable = editable;
+    applyEnabled();
+}
+
+bool FieldBinder::isEditable(QWidget *editor) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.editor == editor)
+            return b.editable;
+    return false;
+}
+
+QWidget *FieldBinder::editor(const QString &field) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.field.compare(field, Qt::CaseInsensitive) == 0)
+            return b.editor;
+    return nullptr;
+}
+
+QStringList FieldBinder::fields() const
+{
+    QStringList l;
+    for (const Binding &b : m_bindings)
+        l << b.field;
+    return l;
+}
+
+void FieldBinder::applyEnabled()
+{
+    const bool writable = currentRow() >= 0 && !m_dataset->isReadOnly();
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.editor)
+            b.editor->setEnabled(writable && b.editable);
+}
+
+void FieldBinder::refresh()
+{
+    if (m_storing)
+        return;
+    const int row = currentRow();
+    m_showing = true;
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.editor)
+            b.show(row >= 0 ? m_dataset->value(row, b.field) : QVariant());
+    m_showing = false;
+    applyEnabled();
+}

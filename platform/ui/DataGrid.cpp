@@ -215,9 +215,9 @@ void ColumnFilterProxy::setColumnSpecs(const QHash<int, GridColumn> &specs)
     forgetFolded();
     for (const GridColumn &c : specs)
         if (c.lookupDataset)
-            connect(
-                c.lookupDataset, &QAbstractItemModel::modelReset, this, [this] { m_lookupCache.clear(); },
-                Qt::UniqueConnection);
+            // Texts of a code list read again are looked up again (a lambda cannot be unique).
+            connect(c.lookupDataset, &QAbstractItemModel::modelReset, this, &ColumnFilterProxy::forgetLookups,
+                    Qt::UniqueConnection);
     if (sourceModel() && sourceModel()->columnCount() > 0)
         emit headerDataChanged(Qt::Horizontal, 0, sourceModel()->columnCount() - 1);
 }

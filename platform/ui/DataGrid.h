@@ -157,6 +157,7 @@ private:
     QString shownText(int sourceRow, int sourceColumn) const;
     const QString &foldedCell(int sourceRow, int sourceColumn) const;
     void forgetFolded() { m_foldedCache.clear(); }
+    void forgetLookups() { m_lookupCache.clear(); }
     void pushFiltersToSql();
 
     QHash<int, QString> m_folded;

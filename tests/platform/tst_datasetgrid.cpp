@@ -260,6 +260,24 @@ private slots:
         QCOMPARE(shown(g), QStringList{"17.03.2024, Pazar|Ayşe"});
     }
 
+    // A code list read again is shown with its new names, left-aligned like text.
+    void lookupFollowsItsCodeList()
+    {
+        DatasetModel gruplar("GrupTable", conn(), "select * from grup order by ID");
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(gruplar.open());
+        QVERIFY(kisi.open());
+        DataGrid g;
+        g.setColumns({GridColumn("Grup", "Grubu").lookup(&gruplar, "ID", "Adi")});
+        g.setModel(&kisi);
+        QCOMPARE(shown(g).value(0), QStringLiteral("Merkez"));
+        QVERIFY(run("update grup set Adi = 'Genel Müdürlük' where ID = 1"));
+        QVERIFY(gruplar.refresh());
+        QCOMPARE(shown(g).value(0), QStringLiteral("Genel Müdürlük"));
+        QCOMPARE(g.proxy()->index(0, kisi.fieldIndex("Grup")).data(Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+
     // A screen's own work for a button: the click and Ctrl+Delete run it, and only while the
     // button could be pressed.
     void navigatorButtonsOwnWork()

@@ -396,11 +396,19 @@ void TDatalar::HareketIslemYaz(int kullaniciId, bool cihazAlanlari)
             "hareketler.GirisSaat = :GirisSaat, hareketler.CikisSaat = :CikisSaat where hareketler.id = :OLD_id; ");
     DatasetModel::UpdateSql u;
     u.modifySql = modify;
-    u.insertSql = QStringLiteral("insert into hareketler   (hareketler.PersonelId, hareketler.tarih,    "
-                                 "hareketler.GirisSaat,    hareketler.CikisSaat,    hareketler.GirisMudahale,    "
-                                 "hareketler.CikisMudahale) values   ( :PersonelId, :Tarih,  :GirisSaat, :CikisSaat, "
-                                 "'%1', '%1') ")
-                      .arg(id);
+    // A terminal picked for a new movement is written with it, as a change of one is.
+    u.insertSql = cihazAlanlari
+                      ? QStringLiteral("insert into hareketler   (hareketler.PersonelId, hareketler.tarih,    "
+                                       "hareketler.GirisSaat,    hareketler.CikisSaat,    hareketler.GirisCihazId, "
+                                       "hareketler.CikisCihazID,    hareketler.GirisMudahale,    "
+                                       "hareketler.CikisMudahale) values   ( :PersonelId, :Tarih,  :GirisSaat, "
+                                       ":CikisSaat, :GirisCihazId, :CikisCihazID, '%1', '%1') ")
+                            .arg(id)
+                      : QStringLiteral("insert into hareketler   (hareketler.PersonelId, hareketler.tarih,    "
+                                       "hareketler.GirisSaat,    hareketler.CikisSaat,    hareketler.GirisMudahale,    "
+                                       "hareketler.CikisMudahale) values   ( :PersonelId, :Tarih,  :GirisSaat, "
+                                       ":CikisSaat, '%1', '%1') ")
+                            .arg(id);
     u.deleteSql = QStringLiteral("delete from hareketler\r\nwhere\r\n  hareketler.id = :OLD_id");
     HareketTable.setUpdateSql(u);
 }

@@ -408,11 +408,13 @@ private slots:
         const int r = d->HareketTable.appendRow();
         d->HareketTable.setValue(r, QStringLiteral("Tarih"), QDate(2024, 3, 5));
         d->HareketTable.setValue(r, QStringLiteral("GirisSaat"), QTime(8, 0));
+        d->HareketTable.setValue(r, QStringLiteral("GirisCihazID"), 3);
         QVERIFY2(d->HareketTable.post(r), qPrintable(d->HareketTable.lastError()));
-        QCOMPARE(deger(QStringLiteral("SELECT concat(PersonelID, '/', GirisMudahale, '/', CikisMudahale) FROM "
-                                      "Hareketler"))
+        // The terminal picked for the new movement is kept.
+        QCOMPARE(deger(QStringLiteral("SELECT concat(PersonelID, '/', GirisMudahale, '/', CikisMudahale, '/', "
+                                      "GirisCihazID, '/', ifnull(CikisCihazID, '-')) FROM Hareketler"))
                      .toString(),
-                 QStringLiteral("5/9/9"));
+                 QStringLiteral("5/9/9/3/-"));
         QCOMPARE(d->HareketTable.recordCount(), 1);
         QVERIFY(d->HareketTable.deleteRow(0));
         QCOMPARE(deger(QStringLiteral("SELECT count(*) FROM Hareketler")).toInt(), 0);

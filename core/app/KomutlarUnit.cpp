@@ -1,6 +1,7 @@
 #include "core/app/KomutlarUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/PersonelUnit.h"
 #include "core/SQLUnit.h"
 #include "core/TanimUnit.h"
 #include "core/YedeklemeUnit.h"
@@ -144,6 +145,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     TransferAcicilariEkle(anaForm, a);
     PlanAcicilariEkle(anaForm, a);
     a.insert(QStringLiteral("SQLButon"), [] { BaslangicFormuAc(SQLForm); });
+    a.insert(QStringLiteral("PersonelAC"), [] { BaslangicFormuAc(PersonelForm); });
     return a;
 }
 
@@ -195,5 +197,13 @@ void KomutlariBagla(TAnaForm &anaForm)
     }
     if (!SQLForm)
         SQLForm = new TSQLForm(&anaForm);
+    if (!PersonelForm) {
+        PersonelForm = new TPersonelForm(&anaForm);
+        // The card's two code-list buttons run the main window's commands, with their rights.
+        PersonelForm->KomutCalistir = [&anaForm](const QString &komut) {
+            if (QAction *a = anaForm.islem(komut); a && a->isEnabled())
+                a->trigger();
+        };
+    }
     KomutlariBagla(anaForm, VarsayilanKomutAcicilari(anaForm));
 }

@@ -1,6 +1,7 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/GenelAyarUnit.h"
+#include "core/PersonelUnit.h"
 #include "core/SQLUnit.h"
 #include "core/TanimUnit.h"
 #include "core/YedeklemeUnit.h"
@@ -391,18 +392,19 @@ private slots:
     void defaultBindingOfThisBuild()
     {
         KomutlariBagla(*m_form);
-        // Screens of this build are enabled; the personnel cards and the access-control
-        // personnel are not built yet, so the personnel command stays off.
-        for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem", "SQLButon"})
+        // Screens of this build are enabled, the others stay off.
+        for (const char *k :
+             {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem", "SQLButon", "PersonelAC"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
-        for (const char *k : {"PersonelAC", "TopluAvansAC", "RaporAC"})
+        for (const char *k : {"TopluAvansAC", "RaporAC"})
             QVERIFY2(!m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         // The start-up instances, shown and kept: the program settings without a check, the
-        // backup screen with flag 26, the SQL console with flag 30.
+        // backup screen with flag 26, the SQL console with flag 30, the personnel cards with flag 1.
         const QList<std::tuple<QString, Yetkiler, QWidget *>> baslangicFormlari = {
             {QStringLiteral("ProgramAyarButon"), {}, GenelAyarForm.data()},
             {QStringLiteral("YedeklemeItem"), {{26, 1}}, YedeklemeForm.data()},
             {QStringLiteral("SQLButon"), {{30, 1}}, SQLForm.data()},
+            {QStringLiteral("PersonelAC"), {{1, 1}}, PersonelForm.data()},
         };
         for (const auto &[komut, yetkiler, form] : baslangicFormlari) {
             yetkileriAyarla(yetkiler);

@@ -468,8 +468,10 @@ QList<Tablo> semaTablolari()
 {
     const auto S = Kaynak::Sema;
     QList<Tablo> l;
-    l << tablo(QStringLiteral("personelekgelirler"), S, paraSutunlari(true));
-    l << tablo(QStringLiteral("personelkesintiler"), S, paraSutunlari(false));
+    // A person's rows are read by the person (the personnel card, the calculation).
+    const Anahtar kisiTarih = anahtar(QStringLiteral("PersonelTarih"), {QStringLiteral("PersonelId"), QStringLiteral("Tarih")});
+    l << tablo(QStringLiteral("personelekgelirler"), S, paraSutunlari(true), {birincil(), kisiTarih});
+    l << tablo(QStringLiteral("personelkesintiler"), S, paraSutunlari(false), {birincil(), kisiTarih});
 
     const Anahtar cihazno = anahtar(QStringLiteral("cihazno"), {QStringLiteral("CihazNo")});
     l << tablo(QStringLiteral("cihazlar"), S,
@@ -540,7 +542,7 @@ QList<Tablo> semaTablolari()
     l << tablo(QStringLiteral("silinen_personelekgelirler"), S, paraSutunlari(true));
     l << tablo(QStringLiteral("silinen_personelkesintiler"), S, paraSutunlari(false));
     l << tablo(QStringLiteral("grupekhesaplari"), S, ekHesapSutunlari(false));
-    l << tablo(QStringLiteral("personel_izin_haklari"), S, izinHakkiSutunlari());
+    l << tablo(QStringLiteral("personel_izin_haklari"), S, izinHakkiSutunlari(), {birincil(), kisiTarih});
     l << tablo(QStringLiteral("silinen_personel_izin_haklari"), S, izinHakkiSutunlari());
     l << tablo(QStringLiteral("yillik_izin_ayarlari"), S,
                {oto(), bos(QStringLiteral("Adi"), QStringLiteral("varchar(30)")), var(QStringLiteral("Tipi"), TINY, QStringLiteral("0")),
@@ -570,7 +572,8 @@ QList<Tablo> semaTablolari()
     l << tablo(QStringLiteral("personel_malzemeler"), S,
                {oto(), dolu(QStringLiteral("PersonelID"), UINT, QStringLiteral("0")), bos(QStringLiteral("BolumID"), INT), bos(QStringLiteral("MalzemeID"), INT),
                 bos(QStringLiteral("Aciklama"), QStringLiteral("char(100)")), var(QStringLiteral("VerilisTarihi"), DATE, QStringLiteral("2000-01-01")),
-                bos(QStringLiteral("iadeTarihi"), DATE)});
+                bos(QStringLiteral("iadeTarihi"), DATE)},
+               {birincil(), anahtar(QStringLiteral("PersonelID"), {QStringLiteral("PersonelID")})});
     l << tablo(QStringLiteral("ogrenim_durumlari"), S,
                {oto(), bos(QStringLiteral("SiraNo"), QStringLiteral("int(6)")), dolu(QStringLiteral("Adi"), QStringLiteral("char(30)"), QString())});
     l << tablo(QStringLiteral("transfer_cihaz_filtre"), S,

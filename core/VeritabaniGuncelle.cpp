@@ -391,6 +391,9 @@ void SemaGuncelleyici::genisletmeler()
     indeksEkle(QStringLiteral("hareketler"), QStringLiteral("PersonelTarih"), {QStringLiteral("PersonelID"), QStringLiteral("Tarih")});
     indeksEkle(QStringLiteral("hesap_sonuclari"), QStringLiteral("personel_tarih"), {QStringLiteral("personel_id"), QStringLiteral("tarih")});
     indeksEkle(QStringLiteral("transfertable"), QStringLiteral("TarihSaat"), {QStringLiteral("Tarih"), QStringLiteral("Saat")});
+    for (const char *t : {"personelekgelirler", "personelkesintiler", "personel_izin_haklari"})
+        indeksEkle(QString::fromLatin1(t), QStringLiteral("PersonelTarih"), {QStringLiteral("PersonelId"), QStringLiteral("Tarih")});
+    indeksEkle(QStringLiteral("personel_malzemeler"), QStringLiteral("PersonelID"), {QStringLiteral("PersonelID")});
 }
 
 bool SemaGuncelleyici::versiyonYaz(const QString &v, bool hepsiniSil)

@@ -425,7 +425,8 @@ private slots:
         QCOMPARE(Db::scalar(db, QStringLiteral("SELECT Tarihinden FROM access_ozel_izinler WHERE PersonelID = 7")).toDate(), QDate(2026, 11, 3));
         QVERIFY(sutunlar(db, QStringLiteral("access_ozel_izinler")).contains(QStringLiteral("Tarihine")));
         // The searched columns got their indexes.
-        for (const auto &[tablo, sutun] : {std::pair{"hareketler", "PersonelID"}, {"personel", "KartNo"}, {"personel", "KartNo2"}, {"transfertable", "Tarih"}})
+        for (const auto &[tablo, sutun] : {std::pair{"hareketler", "PersonelID"}, {"personel", "KartNo"}, {"personel", "KartNo2"}, {"transfertable", "Tarih"},
+                                           {"personel_izin_haklari", "PersonelID"}, {"personelekgelirler", "PersonelId"}})
             QVERIFY2(Db::scalar(db,
                                 QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
                                                "AND TABLE_NAME = ? AND COLUMN_NAME = ? AND SEQ_IN_INDEX = 1"),

@@ -89,8 +89,12 @@ void FieldBinder::store(const QString &field, const QVariant &value)
 void FieldBinder::bind(QLineEdit *edit, const QString &field)
 {
     add(edit, field, [edit](const QVariant &v) {
-        if (edit->text() != v.toString())
-            edit->setText(v.toString());
+        if (edit->text() == v.toString())
+            return;
+        edit->setText(v.toString());
+        // A long value shows its beginning.
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
     });
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { store(field, text); });
 }

@@ -86,9 +86,15 @@ void cift(QGridLayout *g, int &sira, int &sutun, const QString &etiket, QWidget 
     l->setBuddy(editor);
     if (etiketi)
         *etiketi = l;
+    // A long field takes a row of its own.
+    const bool genis = qobject_cast<QLineEdit *>(editor) && static_cast<QLineEdit *>(editor)->maxLength() > 40;
+    if (genis && sutun == 1) {
+        sutun = 0;
+        ++sira;
+    }
     g->addWidget(l, sira, sutun * 2);
-    g->addWidget(editor, sira, sutun * 2 + 1);
-    if (++sutun == 2) {
+    g->addWidget(editor, sira, sutun * 2 + 1, 1, genis ? 3 : 1);
+    if (genis || ++sutun == 2) {
         sutun = 0;
         ++sira;
     }
@@ -926,10 +932,11 @@ void TPersonelForm::gridleriBagla()
     IzinGrid->setColumns(
         {GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).formatted(ColumnFormat::DateDay).width(150),
          GridColumn(QStringLiteral("TatilID"), QStringLiteral("İzin Tipi"))
-             .lookup(&m_d->TatilTable, QStringLiteral("id"), QStringLiteral("TatilAdi")),
-         GridColumn(QStringLiteral("GunIciIzin"), QStringLiteral("Saatlik")).formatted(ColumnFormat::Tick),
-         GridColumn(QStringLiteral("Basla"), QStringLiteral("Başla")).formatted(ColumnFormat::Time),
-         GridColumn(QStringLiteral("Bitis"), QStringLiteral("Bitiş")).formatted(ColumnFormat::Time),
+             .lookup(&m_d->TatilTable, QStringLiteral("id"), QStringLiteral("TatilAdi"))
+             .width(120),
+         GridColumn(QStringLiteral("GunIciIzin"), QStringLiteral("Saatlik")).formatted(ColumnFormat::Tick).width(60),
+         GridColumn(QStringLiteral("Basla"), QStringLiteral("Başla")).formatted(ColumnFormat::Time).width(60),
+         GridColumn(QStringLiteral("Bitis"), QStringLiteral("Bitiş")).formatted(ColumnFormat::Time).width(60),
          GridColumn(QStringLiteral("Aciklama"), QStringLiteral("Açıklama"))});
     IzinGrid->view()->horizontalHeader()->setStretchLastSection(true);
     ZimmetGrid->setColumns(

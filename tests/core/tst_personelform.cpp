@@ -622,6 +622,38 @@ private slots:
         QCOMPARE(satirlar("select count(*) from personel"), QStringList{"5"});
     }
 
+    // With the cafeteria and door-access modules on, the person's passes are shown, read-only,
+    // by the movement view right.
+    void gecisler()
+    {
+        QVERIFY(
+            sql("insert into yemekhareket (PersonelId, Tarih, Saat, CihazNo) values (1, '2026-01-05', '12:01', 7)"));
+        QVERIFY(sql("insert into access_hareketler (PersonelID, Tarih, Saat, KapiID) values (1, '2026-01-05', "
+                    "'08:00', 3), (2, '2026-01-05', '08:01', 3)"));
+        m_d->Ayarlar.YemekHane = m_d->Ayarlar.AccessKontrol = true;
+        auto f = kart();
+        QVERIFY(f);
+        QVERIFY(f->AnaSayfalar->isTabVisible(f->AnaSayfalar->indexOf(f->YemekTab)));
+        QVERIFY(kisiSec(1));
+        f->AnaSayfalar->setCurrentWidget(f->YemekTab);
+        QCOMPARE(f->YemekGrid->shownRowCount(), 1);
+        QCOMPARE(f->YemekGrid->view()->editTriggers(), QAbstractItemView::NoEditTriggers);
+        f->AnaSayfalar->setCurrentWidget(f->AccessTab);
+        QCOMPARE(f->AccessGrid->shownRowCount(), 1);
+        // A user without the movement view right sees no passes.
+        f->close();
+        sinirli({"PersonelGor"});
+        f = kart();
+        QVERIFY(kisiSec(1));
+        QCOMPARE(satirSayisi(m_d->YemekHareketTable), 0);
+        QCOMPARE(satirSayisi(m_d->AccessHareketTable), 0);
+        f->close();
+        m_d->Ayarlar.YemekHane = m_d->Ayarlar.AccessKontrol = false;
+        f = kart();
+        QVERIFY(!f->AnaSayfalar->isTabVisible(f->AnaSayfalar->indexOf(f->YemekTab)));
+        f->close();
+    }
+
     void ekran()
     {
         auto f = kart();

@@ -3,11 +3,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/SqlScript.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -16,6 +20,25 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
+}
+
+// Whether no key stands twice (integer keys are compared as numbers, quickly).
+bool unique(const QVector<QVariant> &keys)
+{
+    std::vector<qint64> numbers;
+    numbers.reserve(size_t(keys.size()));
+    for (const QVariant &k : keys) {
+        bool ok = false;
+        numbers.push_back(k.toLongLong(&ok));
+        if (!ok) {
+            QSet<QString> seen;
+            for (const QVariant &t : keys)
+                seen.insert(t.toString().toLower());
+            return seen.size() == keys.size();
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
 }
 
 bool isNumber(const QVariant &v)
@@ -174,10 +197,88 @@ void DatasetModel::fail(const QString &error, QString *out)
 void DatasetModel::releaseQuery()
 {
     m_query.reset();
+    m_keys.clear();
+    m_nextKey = 0;
+}
+
+QString DatasetModel::keyedSql(const QString &sql, QString *table) const
+{
+    // A plain "select * from table ..." without a LIMIT of its own: its keys can be read first,
+    // in its order, and the rows a chunk at a time by key.
+    static const QRegularExpression plain(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+`?([A-Za-z0-9_]+)`?(?=\\s|$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression complex(QStringLiteral("\\b(join|union|group\\s+by|having|distinct)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = plain.match(sql);
+    if (!m.hasMatch() || complex.match(sql).hasMatch() || Db::selectClauses(sql).limit >= 0 ||
+        !Db::isSafeIdentifier(m_primaryKey))
+        return {};
+    *table = m.captured(1);
+    return QStringLiteral("SELECT %1 FROM %2 ").arg(Db::quoteIdentifier(m_primaryKey), Db::quoteIdentifier(*table)) +
+           sql.mid(m.capturedEnd(0));
+}
+
+bool DatasetModel::rowsByKey(int from, int count, QVector<Row> *rows, QStringList *fields, QString *error)
+{
+    const QVector<QVariant> keys = m_keys.mid(from, count);
+    if (keys.isEmpty())
+        return true;
+    // Integer keys go into the text; others are bound.
+    QStringList marks;
+    QVariantList binds;
+    for (const QVariant &k : keys) {
+        bool number = false;
+        const qint64 n = k.toLongLong(&number);
+        if (number && k.toString() == QString::number(n)) {
+            marks << QString::number(n);
+        } else {
+            marks << QStringLiteral("?");
+            binds << k;
+        }
+    }
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                            .arg(Db::quoteIdentifier(m_keyTable), Db::quoteIdentifier(m_primaryKey), marks.join(u','));
+    QSqlQuery q;
+    if (!Db::run(database(), &q, sql, binds, error))
+        return false;
+    const QSqlRecord rec = q.record();
+    if (fields) {
+        fields->clear();
+        for (int i = 0; i < rec.count(); ++i)
+            *fields << rec.fieldName(i);
+    }
+    int keyColumn = -1;
+    for (int i = 0; i < rec.count(); ++i)
+        if (rec.fieldName(i).compare(m_primaryKey, Qt::CaseInsensitive) == 0)
+            keyColumn = i;
+    QHash<QString, Row> byKey;
+    while (q.next()) {
+        Row r;
+        r.values.resize(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            r.values[i] = q.value(i);
+        byKey.insert(r.values.value(keyColumn).toString(), std::move(r));
+    }
+    // In the order of the keys; a row deleted meanwhile is simply missing.
+    for (const QVariant &k : keys) {
+        auto it = byKey.find(k.toString());
+        if (it != byKey.end())
+            rows->append(std::move(it.value()));
+    }
+    return true;
 }
 
 int DatasetModel::fetchRows(int count)
 {
+    if (!m_keys.isEmpty()) {
+        const int before = int(m_rows.size());
+        QString e;
+        rowsByKey(m_nextKey, count, &m_rows, nullptr, &e);
+        m_nextKey += count;
+        if (m_nextKey >= m_keys.size())
+            releaseQuery();
+        return int(m_rows.size()) - before;
+    }
     if (!m_query)
         return 0;
     const int n = int(m_fields.size());
@@ -212,8 +313,30 @@ bool DatasetModel::read(QString *error, bool announce)
     const QString sql = selectSql(&binds);
     auto q = std::make_unique<QSqlQuery>();
     QString e;
+    // A long list of a plain table: its keys first (the server orders only them), the rows a
+    // chunk at a time; a short one in one read.
+    QVector<QVariant> keys;
+    QString keySql, keyTable;
+    if (m_fetchSize > 0 && !(keySql = keyedSql(sql, &keyTable)).isEmpty()) {
+        QSqlQuery kq;
+        if (Db::run(database(), &kq, keySql, binds, nullptr))
+            while (kq.next())
+                keys << kq.value(0);
+        // Short, or a "key" that is not unique: one read of the whole result.
+        if (keys.size() <= m_fetchSize || !unique(keys))
+            keys.clear();
+    }
+    QStringList keyedFields;
+    QVector<Row> keyedRows;
+    if (!keys.isEmpty()) {
+        m_keys = keys;
+        m_keyTable = keyTable;
+        if (!rowsByKey(0, m_fetchSize, &keyedRows, &keyedFields, &e))
+            m_keys.clear();
+        m_nextKey = m_fetchSize;
+    }
     // The database layer's runner: a lost connection is reopened, a lock conflict retried.
-    const bool ok = Db::run(database(), q.get(), sql, binds, &e);
+    const bool ok = !m_keys.isEmpty() || Db::run(database(), q.get(), sql, binds, &e);
     if (!ok) {
         fail(e, error);
         beginResetModel();
@@ -225,16 +348,22 @@ bool DatasetModel::read(QString *error, bool announce)
         emit currentChanged(m_current);
         return false;
     }
-    QStringList fields;
-    const QSqlRecord rec = q->record();
-    for (int i = 0; i < rec.count(); ++i)
-        fields << rec.fieldName(i);
+    QStringList fields = keyedFields;
+    if (m_keys.isEmpty()) {
+        const QSqlRecord rec = q->record();
+        for (int i = 0; i < rec.count(); ++i)
+            fields << rec.fieldName(i);
+    }
     const bool newFields = fields != m_fields;
     beginResetModel();
     m_fields = fields;
     m_rows.clear();
-    m_query = std::move(q);
-    fetchRows(m_fetchSize > 0 ? m_fetchSize : std::numeric_limits<int>::max());
+    if (m_keys.isEmpty()) {
+        m_query = std::move(q);
+        fetchRows(m_fetchSize > 0 ? m_fetchSize : std::numeric_limits<int>::max());
+    } else {
+        m_rows = std::move(keyedRows);
+    }
     m_open = true;
     m_lastError.clear();
     m_current = m_rows.isEmpty() ? -1 : 0;
@@ -249,12 +378,12 @@ bool DatasetModel::read(QString *error, bool announce)
 
 bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_query != nullptr;
+    return !parent.isValid() && (m_query != nullptr || m_nextKey < m_keys.size());
 }
 
 void DatasetModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !m_query)
+    if (parent.isValid() || !canFetchMore())
         return;
     // Rows are read first, then announced: the count is known only once they are in.
     const int first = int(m_rows.size());
@@ -273,12 +402,14 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
 
 int DatasetModel::resultSize() const
 {
+    if (!m_keys.isEmpty())
+        return int(m_keys.size());
     return m_query ? m_query->size() : recordCount();
 }
 
 bool DatasetModel::fetchAll()
 {
-    while (m_query)
+    while (canFetchMore())
         fetchMore();
     return true;
 }
@@ -405,7 +536,7 @@ int DatasetModel::locate(const QString &field, const QVariant &v)
             if (x.isNull() == v.isNull() && x.toString().compare(text, Qt::CaseInsensitive) == 0)
                 return r;
         }
-        if (!m_query)
+        if (!canFetchMore())
             return -1;
         from = int(m_rows.size());
         fetchMore();

@@ -115,7 +115,7 @@ public:
     void setFetchSize(int rows) { m_fetchSize = rows; }
     int fetchSize() const { return m_fetchSize; }
     // Every row of the result has been read.
-    bool isComplete() const { return !m_query; }
+    bool isComplete() const { return !canFetchMore(); }
     bool fetchAll();
     // Rows of the result, read or not yet: the rows held once every row is read, before that the
     // count the server gave with the result (-1 when the driver cannot tell).
@@ -220,6 +220,8 @@ private:
     // Reads again and stays on the current key where it is still among the rows.
     bool rereadKeepingKey(QString *error);
     int fetchRows(int count);
+    QString keyedSql(const QString &sql, QString *table) const;
+    bool rowsByKey(int from, int count, QVector<Row> *rows, QStringList *fields, QString *error);
     void releaseQuery();
     bool rereadRow(int row);
     bool runUpdateStatements(const QString &sqlText, const Row &row, QString *error);
@@ -259,6 +261,10 @@ private:
     bool m_changingRows = false; // rows going or coming: a view's moves are not the user's
     int m_fetchSize = 1000;
     std::unique_ptr<QSqlQuery> m_query;
+    // Keyed reading of a long plain list: the keys in order, the next one to read, the table.
+    QVector<QVariant> m_keys;
+    int m_nextKey = 0;
+    QString m_keyTable;
     QMap<QString, QList<SqlFilter>> m_filters;
     QString m_order;
 };

@@ -71,12 +71,13 @@ double topluYuklemeSaniye(QSqlDatabase db, QTextStream &out)
 }
 
 // The calculation screen over the same choice, twice in one window: what the screen costs on top
-// of the engine alone. `motor` runs the engine alone once more and answers its seconds: the
-// screen's runs are compared with the mean of the engine's runs before and after them, as the
-// machine's load moves.
+// of the engine alone. `motor` runs the engine alone once more and answers its seconds. Every run
+// here replaces the results of the run before it, so the screen's runs are compared with engine
+// runs that do the same, just before and just after them, as the machine's load moves.
 bool ekranda(const DbSettings &ayarlar, const QList<qint64> &kisiler, QDate bas, QDate son, bool ilkGirisSonCikis,
-             double motorSaniye, const std::function<double()> &motor, QTextStream &out)
+             const std::function<double()> &motor, QTextStream &out)
 {
+    const double motorSaniye = motor();
     TDatalar datalar;
     datalar.Baglanti.ayarlar = ayarlar;
     if (!datalar.Baglan()) {
@@ -257,7 +258,7 @@ int calc(const QStringList &args)
         calistirMotor(k, &s, &hata);
         return s;
     };
-    if (ekran && !ekranda(ayarlar, kisiler, bas, son, ilkGirisSonCikis, saniye, motorTekrar, out))
+    if (ekran && !ekranda(ayarlar, kisiler, bas, son, ilkGirisSonCikis, motorTekrar, out))
         return 1;
 
     const double yukleme = topluYuklemeSaniye(db, out);

@@ -6,9 +6,10 @@
 #include "platform/ini/IniFile.h"
 
 #include <QDateTime>
-#include <QMap>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QSqlQuery>
+#include <array>
 #include <memory>
 
 namespace HareketDuzenle {
@@ -87,44 +88,65 @@ QString aralikKosulu(const QString &sutun, const QTime &basla, const QTime &biti
     return QStringLiteral(" and ((%1 >= ?) or (%1 <= ?))").arg(sutun);
 }
 
-struct Kisi {
-    qint64 id = 0;
-    QDate girisTarihi, cikisTarihi;
-};
-
-// One UPDATE for many rows: each column set per row by id.
+// One UPDATE for many movements, joined by id with the rows of new values (a value left NULL
+// keeps the column), so that the server does the work of a part in one pass.
 class TopluGuncelleme
 {
 public:
     void ekle(qint64 id, const QString &sutun, const QVariant &deger)
     {
-        m_sutunlar[sutun].append({id, deger});
-        if (!m_idler.contains(id))
-            m_idler << id;
-    }
-    bool bosMu() const { return m_idler.isEmpty(); }
-    bool calistir(QSqlDatabase db, QString *hata)
-    {
-        QStringList atamalar;
-        QVariantList baglar;
-        for (auto it = m_sutunlar.cbegin(); it != m_sutunlar.cend(); ++it) {
-            QString durum = QStringLiteral("%1 = CASE id").arg(it.key());
-            for (const auto &[id, deger] : it.value()) {
-                durum += QStringLiteral(" WHEN ? THEN ?");
-                baglar << id << deger;
-            }
-            atamalar << durum + QStringLiteral(" ELSE %1 END").arg(it.key());
+        auto it = m_sira.constFind(id);
+        if (it == m_sira.cend()) {
+            it = m_sira.insert(id, int(m_satirlar.size()));
+            m_satirlar.append(Satir{id, {}});
         }
-        const QString sql = QStringLiteral("Update Hareketler set %1 where id in (%2)")
-                                .arg(atamalar.join(QStringLiteral(", ")), Db::idList(m_idler));
-        m_sutunlar.clear();
-        m_idler.clear();
-        return Db::exec(db, sql, baglar, hata);
+        const int s = int(Sutunlar().indexOf(sutun));
+        Q_ASSERT(s >= 0);
+        m_satirlar[it.value()].degerler[size_t(s)] = deger;
+    }
+    bool calistir(QSqlDatabase db, QString *hata) const
+    {
+        if (m_satirlar.isEmpty())
+            return true;
+        // The values are written into the text rather than bound: they are ids, our own date and
+        // time texts (quoted all the same) and the user's id, and thousands of bound values cost
+        // the driver far more than the server's parsing of the text.
+        const QStringList &sutunlar = Sutunlar();
+        QString sql = QStringLiteral("update Hareketler h inner join (");
+        sql.reserve(int(m_satirlar.size()) * 64 + 256);
+        for (int i = 0; i < m_satirlar.size(); ++i) {
+            const Satir &r = m_satirlar.at(i);
+            sql += i ? QStringLiteral(" union all select ") : QStringLiteral("select ");
+            sql += QString::number(r.id);
+            if (!i)
+                sql += QStringLiteral(" as id");
+            for (size_t c = 0; c < r.degerler.size(); ++c) {
+                sql += QLatin1Char(',');
+                sql += r.degerler[c].isNull() ? QStringLiteral("NULL") : Db::quote(r.degerler[c].toString());
+                if (!i)
+                    sql += QStringLiteral(" as ") + sutunlar.at(int(c));
+            }
+        }
+        sql += QStringLiteral(") v on h.id = v.id set ");
+        for (int c = 0; c < sutunlar.size(); ++c)
+            sql += (c ? QStringLiteral(", ") : QString()) +
+                   QStringLiteral("h.%1 = coalesce(v.%1, h.%1)").arg(sutunlar.at(c));
+        return Db::exec(db, sql, {}, hata);
     }
 
 private:
-    QMap<QString, QList<QPair<qint64, QVariant>>> m_sutunlar;
-    QList<qint64> m_idler;
+    static const QStringList &Sutunlar()
+    {
+        static const QStringList s = {QStringLiteral("Tarih"), QStringLiteral("GirisSaat"), QStringLiteral("CikisSaat"),
+                                      QStringLiteral("GirisMudahale"), QStringLiteral("CikisMudahale")};
+        return s;
+    }
+    struct Satir {
+        qint64 id;
+        std::array<QVariant, 5> degerler;
+    };
+    QVector<Satir> m_satirlar;
+    QHash<qint64, int> m_sira;
 };
 
 } // namespace
@@ -246,98 +268,92 @@ bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const Rastgel
             *hata = RedMetni(Denetle(s, k));
         return false;
     }
-    QString sql = QStringLiteral("Select p.id, p.GirisTarihi, p.CikisTarihi from Personel p where (%1)")
-                      .arg(k.yetkiKosulu.isEmpty() ? QStringLiteral("0 = 1") : k.yetkiKosulu);
+    // Every movement of the range of the persons in scope, person by person in card order; each
+    // person's own hire and leaving dates narrow the range below.
+    QVariantList baglar = {TarihSQL(s.tarihBasla), TarihSQL(s.tarihBitis)};
+    QString sql =
+        QStringLiteral("Select h.id, h.PersonelID, h.Tarih, p.GirisTarihi, p.CikisTarihi from Hareketler h "
+                       "inner join Personel p on p.id = h.PersonelID where (%1) and (h.Tarih between ? and ?)")
+            .arg(k.yetkiKosulu.isEmpty() ? QStringLiteral("0 = 1") : k.yetkiKosulu);
     if (!k.tumPersonel)
         sql += QStringLiteral(" and p.id in (%1)").arg(Db::idList(k.secim));
-    sql += QStringLiteral(" order by p.KartNo, p.id");
-    QList<Kisi> kisiler;
+    if (s.girisAralik)
+        sql += aralikKosulu(QStringLiteral("h.GirisSaat"), s.girisAralikBasla, s.girisAralikBitis, baglar);
+    if (s.cikisAralik)
+        sql += aralikKosulu(QStringLiteral("h.CikisSaat"), s.cikisAralikBasla, s.cikisAralikBitis, baglar);
+    sql += QStringLiteral(" order by p.KartNo, p.id, h.Tarih, h.id");
+    struct Satir {
+        qint64 id, kisi;
+        QDate tarih;
+    };
+    QVector<Satir> satirlar;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (!Db::exec(db, sql, {}, hata, &q))
+        if (!Db::exec(db, sql, baglar, hata, &q))
             return false;
-        while (q.next())
-            kisiler.append({q.value(0).toLongLong(), Puantaj::detail::TarihDegeri(q.value(1)),
-                            Puantaj::detail::TarihDegeri(q.value(2))});
+        while (q.next()) {
+            const QDate tarih = Puantaj::detail::TarihDegeri(q.value(2));
+            if (!k.tarihleriDikkateAlma) {
+                const QDate giris = Puantaj::detail::TarihDegeri(q.value(3));
+                const QDate cikis = Puantaj::detail::TarihDegeri(q.value(4));
+                if ((giris.isValid() && tarih < giris) || (cikis.isValid() && tarih > cikis))
+                    continue;
+            }
+            satirlar.append({q.value(0).toLongLong(), q.value(1).toLongLong(), tarih});
+        }
     }
 
-    QVariantList aralikBaglari;
-    QString araliklar;
-    if (s.girisAralik)
-        araliklar += aralikKosulu(QStringLiteral("GirisSaat"), s.girisAralikBasla, s.girisAralikBitis, aralikBaglari);
-    if (s.cikisAralik)
-        araliklar += aralikKosulu(QStringLiteral("CikisSaat"), s.cikisAralikBasla, s.cikisAralikBitis, aralikBaglari);
-    const QString satirSorgusu =
-        QStringLiteral("Select id, Tarih from Hareketler where (PersonelID=?) and (Tarih between ? and ?)") +
-        araliklar + QStringLiteral(" order by Tarih, id");
     const QString kullanici = QString::number(k.kullaniciId);
-
-    const int n = int(kisiler.size());
+    const int n = int(satirlar.size());
     int sonYuzde = -1;
-    auto bildir = [&](double ilerlenen) {
-        const int yuzde = n > 0 ? int(ilerlenen * 100 / n) : 100;
+    auto bildir = [&](int yapilan) {
+        const int yuzde = n > 0 ? int(qint64(yapilan) * 100 / n) : 100;
         if (yuzde != sonYuzde && ilerleme)
             ilerleme(yuzde);
         sonYuzde = yuzde;
     };
     bildir(0);
-    for (int i = 0; i < n; ++i) {
+    // Written in parts of whole persons, each part in a transaction of its own: a stop comes
+    // between persons. The draws are made before a part's transaction, so that a retried
+    // transaction writes the same times; a statement sets at most 500 movements.
+    constexpr int parti = 500;
+    int i = 0;
+    while (i < n) {
         if (durdur && durdur->load())
             break;
-        const Kisi &kisi = kisiler.at(i);
-        QDate bas = s.tarihBasla, son = s.tarihBitis;
-        if (!k.tarihleriDikkateAlma) {
-            if (kisi.girisTarihi.isValid() && kisi.girisTarihi > bas)
-                bas = kisi.girisTarihi;
-            if (kisi.cikisTarihi.isValid() && kisi.cikisTarihi < son)
-                son = kisi.cikisTarihi;
-        }
-        QList<QPair<qint64, QDate>> satirlar;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!Db::exec(db, satirSorgusu, QVariantList{kisi.id, TarihSQL(bas), TarihSQL(son)} + aralikBaglari, hata, &q))
-            return false;
-        while (q.next())
-            satirlar.append({q.value(0).toLongLong(), Puantaj::detail::TarihDegeri(q.value(1))});
-        ++toplam.kisi;
-        if (satirlar.isEmpty()) {
-            bildir(i + 1);
-            continue;
-        }
-        // The draws are made before the person's transaction, so that a retried transaction
-        // writes the same times.
-        // At most 500 movements a statement, so that a range of years stays within the server's
-        // limit of bound values.
         QList<TopluGuncelleme> parcalar;
-        for (int r = 0; r < satirlar.size(); ++r) {
-            if (r % 500 == 0)
+        int kisiler = 0;
+        const int bas = i;
+        for (; i < n && (i - bas < parti || satirlar.at(i).kisi == satirlar.at(i - 1).kisi); ++i) {
+            const Satir &h = satirlar.at(i);
+            if (i == bas || h.kisi != satirlar.at(i - 1).kisi)
+                ++kisiler;
+            if ((i - bas) % parti == 0)
                 parcalar.append(TopluGuncelleme());
             TopluGuncelleme &guncelleme = parcalar.last();
-            const auto &[id, tarih] = satirlar.at(r);
-            const Duzeltme d = HareketiDuzelt(s, tarih, rastgele);
+            const Duzeltme d = HareketiDuzelt(s, h.tarih, rastgele);
             if (d.girisDakika >= 0) {
-                guncelleme.ekle(id, QStringLiteral("GirisSaat"), SaniyeSaatSTR(d.girisDakika * 60));
-                guncelleme.ekle(id, QStringLiteral("GirisMudahale"), kullanici);
+                guncelleme.ekle(h.id, QStringLiteral("GirisSaat"), SaniyeSaatSTR(d.girisDakika * 60));
+                guncelleme.ekle(h.id, QStringLiteral("GirisMudahale"), kullanici);
             }
             if (d.cikisDakika >= 0) {
-                guncelleme.ekle(id, QStringLiteral("CikisSaat"), SaniyeSaatSTR(d.cikisDakika * 60));
-                guncelleme.ekle(id, QStringLiteral("CikisMudahale"), kullanici);
+                guncelleme.ekle(h.id, QStringLiteral("CikisSaat"), SaniyeSaatSTR(d.cikisDakika * 60));
+                guncelleme.ekle(h.id, QStringLiteral("CikisMudahale"), kullanici);
             }
             // A movement moved to another day is a hand edit of both sides, as in the one-day editor.
-            if (d.tarih != tarih) {
-                guncelleme.ekle(id, QStringLiteral("Tarih"), TarihSQL(d.tarih));
+            if (d.tarih != h.tarih) {
+                guncelleme.ekle(h.id, QStringLiteral("Tarih"), TarihSQL(d.tarih));
                 if (d.cikisDakika < 0)
-                    guncelleme.ekle(id, QStringLiteral("CikisMudahale"), kullanici);
+                    guncelleme.ekle(h.id, QStringLiteral("CikisMudahale"), kullanici);
                 if (d.girisDakika < 0)
-                    guncelleme.ekle(id, QStringLiteral("GirisMudahale"), kullanici);
+                    guncelleme.ekle(h.id, QStringLiteral("GirisMudahale"), kullanici);
             }
-            bildir(i + double(r + 1) / satirlar.size() * 0.99);
         }
         const bool yazildi = Db::transaction(
             db,
             [&](QString *e) {
-                for (TopluGuncelleme parca : std::as_const(parcalar))
+                for (const TopluGuncelleme &parca : std::as_const(parcalar))
                     if (!parca.calistir(db, e))
                         return false;
                 return true;
@@ -345,10 +361,11 @@ bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const Rastgel
             hata);
         if (!yazildi)
             return false;
-        toplam.satir += int(satirlar.size());
+        toplam.kisi += kisiler;
+        toplam.satir += i - bas;
         if (sonuc)
             *sonuc = toplam;
-        bildir(i + 1);
+        bildir(i);
     }
     if (sonuc)
         *sonuc = toplam;

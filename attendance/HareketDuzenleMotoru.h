@@ -64,12 +64,13 @@ struct Duzeltme {
 Duzeltme HareketiDuzelt(const Secimler &s, const QDate &tarih, const RastgeleKaynak &rastgele);
 
 struct Sonuc {
-    int kisi = 0;  // persons whose movements were looked at
+    int kisi = 0;  // persons whose movements were corrected
     int satir = 0; // movements corrected
 };
 
-// "İşlemi Başlat": corrects the movements person by person, each person's rows in one
-// transaction. `ilerleme` gets (done, total) in hundredths; a set `durdur` stops between persons.
+// "İşlemi Başlat": corrects the movements in card order of the persons, in transactions of whole
+// persons. `ilerleme` gets the percentage done; a set `durdur` stops between persons (the
+// persons written by then stay corrected).
 bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const RastgeleKaynak &rastgele, Sonuc *sonuc,
               QString *hata = nullptr, const std::function<void(int yuzde)> &ilerleme = {},
               const std::atomic<bool> *durdur = nullptr);

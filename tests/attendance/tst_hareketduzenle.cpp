@@ -213,7 +213,7 @@ void tst_HareketDuzenle::geceYarisinaYakinDuzeltme()
     calistir(girisDuzelt(QTime(0, 5), true, "10"), herkes(), kaynak, &sonuc);
     QCOMPARE(kaynak.adetler, (QList<int>{11, 11, 11}));
     QCOMPARE(sonuc.satir, 3);
-    QCOMPARE(sonuc.kisi, 3);
+    QCOMPARE(sonuc.kisi, 1);
     // Corrected entries carry the user's stamp; a movement moved to another day carries it on
     // both sides. An empty entry gets the time too; a movement outside the range is untouched.
     QCOMPARE(hareketler(),
@@ -314,7 +314,7 @@ void tst_HareketDuzenle::yetkisizKisiAtlanir()
     calistir(girisDuzelt(QTime(8, 0), false, ""), k, kaynak, &sonuc);
     QCOMPARE(queryRows(m_db->db(), "select PersonelID, GirisSaat from hareketler order by PersonelID", "|"),
              (QStringList{"1|08:00:00", "3|08:30:00"}));
-    QCOMPARE(sonuc.kisi, 2); // persons 1 and 2 (who has nothing in range)
+    QCOMPARE(sonuc.kisi, 1);
     k.yetkiKosulu = QStringLiteral("0 = 1");
     calistir(girisDuzelt(QTime(7, 0), false, ""), k, kaynak, &sonuc);
     QCOMPARE(sonuc.kisi, 0);
@@ -322,28 +322,41 @@ void tst_HareketDuzenle::yetkisizKisiAtlanir()
 
 void tst_HareketDuzenle::durdurmaKisilerArasinda()
 {
-    sql("insert into hareketler (PersonelID, Tarih, GirisSaat) values (1, '2024-03-05', '08:30'), "
-        "(3, '2024-03-05', '08:30')");
+    // Person 1 has 600 days of movements, person 3 one: the first part is person 1 whole.
+    QStringList degerler;
+    for (int i = 0; i < 600; ++i)
+        degerler << QStringLiteral("(1, '%1', '08:30')").arg(QDate(2022, 1, 1).addDays(i).toString(Qt::ISODate));
+    sql("insert into hareketler (PersonelID, Tarih, GirisSaat) values " + degerler.join(','));
+    sql("insert into hareketler (PersonelID, Tarih, GirisSaat) values (3, '2023-06-01', '08:30')");
+    Secimler s = girisDuzelt(QTime(8, 0), false, "");
+    s.tarihBasla = QDate(2022, 1, 1);
+    s.tarihBitis = QDate(2023, 12, 31);
     std::atomic<bool> durdur{false};
     QList<int> yuzdeler;
     SiraliKaynak kaynak;
     Sonuc sonuc;
     QString hata;
-    // Stopped once the first person is done.
+    // Stopped once the first part is written.
     QVERIFY2(Calistir(
-                 m_db->db(), girisDuzelt(QTime(8, 0), false, ""), herkes(), kaynak.kaynak(), &sonuc, &hata,
+                 m_db->db(), s, herkes(), kaynak.kaynak(), &sonuc, &hata,
                  [&](int y) {
                      yuzdeler << y;
-                     if (y >= 33)
+                     if (y > 0)
                          durdur = true;
                  },
                  &durdur),
              qPrintable(hata));
     QCOMPARE(sonuc.kisi, 1);
-    QCOMPARE(queryRows(m_db->db(), "select PersonelID, GirisSaat from hareketler order by PersonelID", "|"),
-             (QStringList{"1|08:00:00", "3|08:30:00"}));
-    QCOMPARE(yuzdeler.first(), 0);
-    QVERIFY(std::is_sorted(yuzdeler.cbegin(), yuzdeler.cend()));
+    QCOMPARE(sonuc.satir, 600);
+    QCOMPARE(queryRows(m_db->db(),
+                       "select PersonelID, GirisSaat, count(*) from hareketler group by PersonelID, "
+                       "GirisSaat order by PersonelID",
+                       "|"),
+             (QStringList{"1|08:00:00|600", "3|08:30:00|1"}));
+    QCOMPARE(yuzdeler, (QList<int>{0, 99}));
+    // Run to its end, it corrects everybody.
+    QVERIFY2(Calistir(m_db->db(), s, herkes(), kaynak.kaynak(), &sonuc, &hata), qPrintable(hata));
+    QCOMPARE(sonuc.satir, 601);
 }
 
 void tst_HareketDuzenle::secimlerProgramIni()

@@ -8,6 +8,15 @@
 
 namespace PlanDeposu {
 
+const QList<QPair<QVariant, QString>> &UcretKodlari()
+{
+    static const QList<QPair<QVariant, QString>> l = {
+        {1, QStringLiteral("Saatlik Ücret")}, {2, QStringLiteral("Diğer Ücret-1")},
+        {3, QStringLiteral("Diğer Ücret-2")}, {4, QStringLiteral("Diğer Ücret-3")},
+        {5, QStringLiteral("Diğer Ücret-4")}, {6, QStringLiteral("Diğer Ücret-5")}};
+    return l;
+}
+
 double DonemlikSaatCoz(const QString &metin)
 {
     return DonemlikDakikaCoz(metin) / 60.0;

@@ -1,13 +1,19 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // What the work parameters screen does beside plain editing of its rule tables: copying a daily
 // shift with its rows, recomputing the stored daily and hourly wages, and copying the extra
 // calculations of one work group into another. The rounding-set actions are in
 // PuantajYuvarlamaKayit.h.
 namespace PlanDeposu {
+
+// The wage codes wherever a wage is chosen: 1 "Saatlik Ücret", 2-6 "Diğer Ücret-1" to "-5".
+const QList<QPair<QVariant, QString>> &UcretKodlari();
 
 // The period work time "hhh:mm" (three hour digits, a colon, two minute digits) in hours: each
 // part 0 when it is not a number.

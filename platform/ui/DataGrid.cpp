@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldBinder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -33,18 +34,6 @@ QString minutesText(qint64 m)
     return sign + QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
-// A time of day typed as "HH:mm": the stored value "HH:mm:00", NULL for a blank box, and an
-// invalid QVariant for a half-typed or impossible time.
-QVariant typedTime(const QString &text)
-{
-    QString t = text;
-    t.remove(u':');
-    if (t.trimmed().isEmpty())
-        return QVariant(QMetaType::fromType<QString>());
-    const QTime time = QTime::fromString(text.trimmed(), QStringLiteral("HH:mm"));
-    return time.isValid() ? QVariant(time.toString(QStringLiteral("HH:mm:00"))) : QVariant();
-}
-
 // Editing a lookup column picks one of its texts; a time column is typed as hours and minutes.
 class GridDelegate : public QStyledItemDelegate
 {
@@ -56,7 +45,7 @@ public:
         const GridColumn *c = m_proxy->spec(m_proxy->mapToSource(index).column());
         if (c && !c->hasLookup() && c->format == ColumnFormat::Time) {
             auto *edit = new QLineEdit(parent);
-            edit->setInputMask(QStringLiteral("99:99"));
+            edit->setInputMask(QStringLiteral("99:99;_"));
             return edit;
         }
         if (!c || !c->hasLookup())
@@ -69,8 +58,7 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         if (isTimeEditor(editor, index)) {
-            const QVariant v = index.data(Qt::EditRole);
-            static_cast<QLineEdit *>(editor)->setText(v.isNull() ? QString() : index.data(Qt::DisplayRole).toString());
+            static_cast<QLineEdit *>(editor)->setText(FieldBinder::timeText(index.data(Qt::EditRole)));
             return;
         }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -86,7 +74,7 @@ public:
     {
         if (isTimeEditor(editor, index)) {
             // A half-typed time changes nothing.
-            const QVariant v = typedTime(static_cast<QLineEdit *>(editor)->text());
+            const QVariant v = FieldBinder::timeValue(static_cast<QLineEdit *>(editor)->text());
             if (v.isValid())
                 model->setData(index, v, Qt::EditRole);
             return;

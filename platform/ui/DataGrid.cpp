@@ -10,6 +10,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QDate>
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
@@ -34,7 +35,8 @@ QString minutesText(qint64 m)
     return sign + QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Editing a lookup column picks one of its texts; a time column is typed as hours and minutes.
+// Editing a lookup column picks one of its texts; a time column is typed as hours and minutes; a
+// number column with digits of its own for typing gets them.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -48,8 +50,12 @@ public:
             edit->setInputMask(QStringLiteral("99:99;_"));
             return edit;
         }
-        if (!c || !c->hasLookup())
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!c || !c->hasLookup()) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor); spin && c && c->editDecimals >= 0)
+                spin->setDecimals(c->editDecimals);
+            return editor;
+        }
         auto *combo = new QComboBox(parent);
         for (const auto &[value, text] : items(*c))
             combo->addItem(text, value);

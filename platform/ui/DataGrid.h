@@ -66,6 +66,12 @@ struct GridColumn {
         decimals = digits;
         return *this;
     }
+    // A number column typed with more digits than it shows (its editor otherwise keeps two).
+    GridColumn &typedWith(int digits)
+    {
+        editDecimals = digits;
+        return *this;
+    }
     GridColumn &lookup(const QList<QPair<QVariant, QString>> &values)
     {
         lookupValues = values;
@@ -109,6 +115,7 @@ struct GridColumn {
     bool isReadOnly = false;
     ColumnFormat format = ColumnFormat::Plain;
     int decimals = 2;
+    int editDecimals = -1; // -1: the editor's own
     QList<QPair<QVariant, QString>> lookupValues;
     QPointer<DatasetModel> lookupDataset;
     QString lookupKey, lookupText;

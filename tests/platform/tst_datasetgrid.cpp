@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -462,6 +463,44 @@ private slots:
         d->setModelData(edit, g.proxy(), i);
         QVERIFY(zaman.post(0));
         QCOMPARE(Db::scalar(m_db->db(), "select ifnull(Saat, 'NULL') from zaman").toString(), stored);
+    }
+
+    // A number column shows its own digits but is typed with as many as it asks for: a
+    // multiplier shown as 1.33 keeps the 1.33333 typed into it.
+    void numberColumnTypedWithItsDigits_data()
+    {
+        QTest::addColumn<int>("shownDigits");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("two shown") << 2 << "1.50" << 1.33333 << "1.33333";
+        QTest::newRow("none shown") << 0 << "2" << 150.125 << "150.125";
+    }
+    void numberColumnTypedWithItsDigits()
+    {
+        QFETCH(int, shownDigits);
+        QFETCH(QString, shown);
+        QFETCH(double, typed);
+        QFETCH(QString, stored);
+        QVERIFY(run("drop table if exists carpan; create table carpan (ID int primary key, Carpan float(12,5)); "
+                    "insert into carpan values (1, 1.5)"));
+        DatasetModel carpan("CarpanTable", conn(), "select * from carpan");
+        QVERIFY(carpan.open());
+        DataGrid g;
+        g.setColumns({GridColumn("Carpan", "Çarpan").formatted(ColumnFormat::Number, shownDigits).typedWith(5)});
+        g.setModel(&carpan);
+        const QModelIndex i = g.proxy()->index(0, carpan.fieldIndex("Carpan"));
+        QCOMPARE(i.data().toString(), shown);
+        QAbstractItemDelegate *d = g.view()->itemDelegateForIndex(i);
+        std::unique_ptr<QWidget> editor(d->createEditor(g.view()->viewport(), QStyleOptionViewItem(), i));
+        auto *spin = qobject_cast<QDoubleSpinBox *>(editor.get());
+        QVERIFY(spin);
+        d->setEditorData(spin, i);
+        QCOMPARE(spin->value(), 1.5);
+        spin->setValue(typed);
+        d->setModelData(spin, g.proxy(), i);
+        QVERIFY(carpan.post(0));
+        QCOMPARE(Db::scalar(m_db->db(), "select cast(Carpan as decimal(12,5)) from carpan").toString(), stored);
     }
 };
 

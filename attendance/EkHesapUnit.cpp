@@ -29,7 +29,10 @@ TEkHesapForm::TEkHesapForm(QWidget *parent, TDatalar *datalar) : FormBase(parent
     };
     // Multipliers are shown with two decimals; a typed one keeps up to five.
     auto carpan = [](const char *alan) {
-        return GridColumn(QLatin1String(alan), QStringLiteral("Çarpan")).formatted(ColumnFormat::Number, 2).width(70);
+        return GridColumn(QLatin1String(alan), QStringLiteral("Çarpan"))
+            .formatted(ColumnFormat::Number, 2)
+            .typedWith(5)
+            .width(70);
     };
     auto ucret = [](const char *alan) {
         return GridColumn(QLatin1String(alan), QStringLiteral("Ücret")).lookup(PlanDeposu::UcretKodlari()).width(110);

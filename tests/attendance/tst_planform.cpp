@@ -111,7 +111,8 @@ void tst_PlanForm::initTestCase()
     sql("insert into personel (ID, KartNo, HesapGrupKodu) values (1, '0001', 1), (2, '0002', 2)");
     sql("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti) values (1, '2024-01-01', 42100), "
         "(2, '2024-01-01', 30000)");
-    sql("insert into grupekhesaplari (GrupID, SiraNo, BordroID, NeredenID, NereyeID) values (1, 1, 1, 5, 1)");
+    sql("insert into grupekhesaplari (GrupID, SiraNo, BordroID, BordroCarpan, BordroUcret, NeredenID, NeredenCarpan, "
+        "NeredenUcret, NereyeID, NereyeCarpan, NereyeUcret) values (1, 1, 1, 100, 1, 5, 150, 2, 1, 1.33333, 1)");
     m_d = std::make_unique<TDatalar>();
     m_d->Baglanti.ayarlar = m_db->settings();
     QVERIFY(m_d->Baglan());
@@ -329,14 +330,19 @@ void tst_PlanForm::ekHesaplar()
     TEkHesapForm f(nullptr, m_d.get());
     QCOMPARE(f.windowTitle(), QStringLiteral("Ek Hesaplar"));
     f.show();
-    QCOMPARE(gridRows(f.EkHesapGrid).size(), 1);
-    // Copying the group into itself doubles its rows.
+    // Multipliers show two decimals.
+    const QString satir = QStringLiteral(
+        "1|Normal Çalışma|100.00|Saatlik Ücret|Fazla Mesai|150.00|Diğer Ücret-1|Normal Çalışma|1.33|Saatlik Ücret");
+    QCOMPARE(gridRows(f.EkHesapGrid), QStringList{satir});
+    // Copying the group into itself doubles its rows, multipliers whole.
     f.kopyalaDialogunuAc = [](TEkHesapKopyalaForm &d) {
         d.GrupTable->setCurrentRow(d.GrupTable->locate("id", 1));
         return int(QDialog::Accepted);
     };
     f.KopyalaButonClick();
-    QCOMPARE(gridRows(f.EkHesapGrid).size(), 2);
+    QCOMPARE(gridRows(f.EkHesapGrid), (QStringList{satir, satir}));
+    QCOMPARE(satirlar("select distinct cast(NereyeCarpan as decimal(12,5)) from grupekhesaplari where GrupID = 1"),
+             QStringList{"1.33333"});
     // Cancelled: nothing.
     f.kopyalaDialogunuAc = [](TEkHesapKopyalaForm &) { return int(QDialog::Rejected); };
     f.KopyalaButonClick();

@@ -49,6 +49,7 @@ void ADeviceClient::TumHareketleriOku(const QString &ip, int port, int machine, 
         item.kind = l.event;
         item.personNo = l.person.toLongLong();
         item.altNo = l.card;
+        item.fields = s.lastRecord();
         read.append(item);
     }
     // A listing cut short leaves the connection closed: the read failed and the caller keeps nothing.

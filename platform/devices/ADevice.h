@@ -12,6 +12,7 @@ struct ADeviceLog {
     int kind = 0;   // 3 and above: not an attendance record
     qint64 personNo = 0;
     qint64 altNo = 0; // the card, for records without a person number
+    QByteArrayList fields; // the record as the terminal sent it
 };
 
 struct ADeviceUser {

@@ -9,6 +9,19 @@ static int intAt(const QByteArrayList &f, int i)
     return i < f.size() ? int(toInt(f.at(i))) : 0;
 }
 
+bool isWellFormedLog(const QByteArrayList &f)
+{
+    if (f.size() < 11 || f.at(0).trimmed().isEmpty())
+        return false;
+    for (int i = 1; i <= 10; ++i) {
+        bool ok = false;
+        toInt(f.at(i), &ok);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 Log parseLog(const QByteArrayList &f)
 {
     Log l;

@@ -17,6 +17,9 @@ struct Log {
     qint64 card = 0;
 };
 Log parseLog(const QByteArrayList &fields);
+// A log whose fields all arrived readable: the person and the ten numbers (a line garbled on
+// its way is not).
+bool isWellFormedLog(const QByteArrayList &fields);
 QByteArrayList logFields(const Log &log);
 // Next log of a listing begun on the session; false after the last one or on a broken line.
 bool nextLog(TerminalSession &session, Log *log);

@@ -64,6 +64,8 @@ public:
     void setTimeouts(const DeviceTimeouts &timeouts) { m_session.setTimeouts(timeouts); }
     QString lastError() const { return m_session.lastError(); }
     bool isConnected() const { return m_session.isConnected(); }
+    // The fields of the log record the last next-record call read, as the terminal sent them.
+    QByteArrayList lastRecord() const { return m_session.lastRecord(); }
     static constexpr int FingerSize = 354;
     static constexpr int FaceSize = 6917;
 

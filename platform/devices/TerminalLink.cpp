@@ -590,7 +590,14 @@ bool TerminalSession::nextRecord(QByteArrayList *record)
     if (!fields.isEmpty() && fields.first() == "R")
         fields.removeFirst();
     *record = fields;
+    m_lastRecord = fields;
     return true;
+}
+
+QByteArrayList TerminalSession::lastRecord() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_lastRecord;
 }
 
 bool TerminalSession::listOpen() const

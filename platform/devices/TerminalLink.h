@@ -107,6 +107,9 @@ public:
     // Next record of the listing begun last; false after the last one or when the connection
     // broke (then lastError() tells, and the connection is closed).
     bool nextRecord(QByteArrayList *record);
+    // The fields of the record nextRecord() gave last, as they came (for a caller that keeps a
+    // record whole, also when it could not be read).
+    QByteArrayList lastRecord() const;
     bool listOpen() const;
     // True when the listing's next record can be read without waiting past waitMs.
     bool recordReady(int waitMs);
@@ -120,5 +123,6 @@ private:
     mutable std::mutex m_mutex;
     TerminalLink m_link;
     bool m_inList = false;
+    QByteArrayList m_lastRecord;
     QString m_error;
 };

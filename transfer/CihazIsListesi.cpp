@@ -20,6 +20,18 @@ QStringList CihazIsKaydi::Komutlar() const
     return m_komutlar;
 }
 
+void CihazIsKaydi::HataliEkle(const HataliKayit &kayit)
+{
+    QMutexLocker k(&m_kilit);
+    m_hatalilar << kayit;
+}
+
+QList<HataliKayit> CihazIsKaydi::Hatalilar() const
+{
+    QMutexLocker k(&m_kilit);
+    return m_hatalilar;
+}
+
 bool KayitlarCihazdaKalir(int cihazTipi)
 {
     return cihazTipi == 1 || cihazTipi == 3;

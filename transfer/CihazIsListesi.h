@@ -1,4 +1,6 @@
 #pragma once
+#include "transfer/HareketGuncesi.h"
+
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -11,6 +13,24 @@
 // starts; the worker writes the progress fields and the statements; the UI thread reads
 // them on its timer and, once `Bitti` is set, runs the completion over the whole list.
 namespace rl {
+
+// A record that is no punch the system can take: kept whole, as a transfer row with an error
+// number that the user sees (and can correct) in the main program, and counted and reported.
+struct HataliKayit {
+    enum Tur {
+        Bozuk = 1,       // garbled on its way: its fields do not read (read again later)
+        TarihGecersiz,   // an impossible date or time, as the terminal stored it
+        KisiNoSayiDegil, // the person number is no number (or too long for one)
+    };
+    Tur tur = Bozuk;
+    QString PersonelMetni;
+    QString Tarih; // "yyyy/mm/dd", or as the terminal sent it
+    QString Saat;  // "hh:mm:ss", or as sent
+    int GirisCikis = 0;
+    QString Ham; // the record's fields as sent, joined by blanks
+    // The transfer table's error: 1 date or time, 2 card not found.
+    int HataNo() const { return tur == KisiNoSayiDegil ? 2 : 1; }
+};
 
 struct CihazIsKaydi {
     // Identity, set by the job before the worker starts and not changed afterwards.
@@ -34,8 +54,14 @@ struct CihazIsKaydi {
     std::atomic<int> Ilerleme{-1};         // records handled so far
     std::atomic<int> Okunan{0};            // records read from the terminal
     std::atomic<int> BildirilenYuzde{-1};  // last percent shown by a personnel job
+    std::atomic<bool> BozukVar{false};     // a record came garbled: the terminal is not cleared
     // Set as the worker's very last write: the statements are complete.
     std::atomic<bool> Bitti{false};
+    // Kinds 4 and 6: the journal holding this download's records until they are stored (the
+    // completion deletes it then); set before the worker starts reading.
+    std::shared_ptr<HareketGuncesi> Gunce;
+    // The slot replays the journal of an earlier run (no terminal is read for it).
+    bool Tekrar = false;
 
     // UI thread only: the percent last written to cihaz_liste.TransferDurum.
     int YazilanYuzde = -1;
@@ -53,10 +79,13 @@ struct CihazIsKaydi {
     void KomutEkle(const QString &komut);
     void KomutlariAyarla(const QStringList &komutlar);
     QStringList Komutlar() const;
+    void HataliEkle(const HataliKayit &kayit);
+    QList<HataliKayit> Hatalilar() const;
 
 private:
     mutable QMutex m_kilit;
     QStringList m_komutlar;
+    QList<HataliKayit> m_hatalilar;
 };
 
 // The slots of one transfer in the order the job created them; a slot's index is stored in

@@ -23,6 +23,31 @@ bool siraliTip(int tip)
     return tip == 4 || tip == 6;
 }
 
+// The slot of a journal a previous run left: its records are stored by this run's completion
+// like a download's, before anything new (no terminal is read for it).
+std::unique_ptr<CihazIsKaydi> gunceSlotu(const OkunanGunce &g, const KanalAyarlari &sablon)
+{
+    auto slot = std::make_unique<CihazIsKaydi>();
+    slot->CihazID = int(g.Baslik.CihazID);
+    slot->Ad = QStringLiteral("Cihaz%1").arg(g.Baslik.CihazID);
+    slot->CihazTipi = g.Baslik.CihazTipi;
+    slot->CihazNo = g.Baslik.CihazNo;
+    slot->CihazHarf = g.Baslik.CihazHarf;
+    slot->GirisCikis = g.Baslik.GirisCikisModu;
+    slot->Tekrar = true;
+    slot->Gunce = g.Sahip;
+    HareketKomutlari komutlar(KomutSabitleri(*slot, sablon));
+    for (const CihazHareketi &h : g.Kayitlar)
+        komutlar.KayitAl(h, *slot);
+    for (const QString &k : komutlar.HepsiniAl())
+        slot->KomutEkle(k);
+    slot->BeklenenToplam = int(g.Kayitlar.size());
+    slot->Okunan = int(g.Kayitlar.size());
+    slot->IndirmeTamam = true;
+    slot->Bitti = true;
+    return slot;
+}
+
 } // namespace
 
 HareketIndirmeIsi::HareketIndirmeIsi() = default;
@@ -85,7 +110,7 @@ bool HareketIndirmeIsi::HepsiBitti() const
 
 QStringList HareketIndirmeIsi::Hatalar() const
 {
-    QStringList h;
+    QStringList h = m_gunceHatalari;
     for (const auto &k : m_kanallar) {
         const QString metin = k->HataMetni();
         if (!metin.isEmpty())
@@ -116,6 +141,20 @@ void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
     const QList<CihazKaydi> cihazlar = datalar.CihazListesi(&hata);
     if (!hata.isEmpty())
         throw std::runtime_error(hata.toStdString());
+
+    // What an earlier run received but did not store comes first; a journal cut short leaves
+    // its terminal a window to read again.
+    m_gunceHatalari.clear();
+    for (const OkunanGunce &g : BekleyenGunceler(&m_gunceHatalari)) {
+        if (!g.Tamam) {
+            EksikPencere p = KesikGuncePenceresi(g);
+            p.Birlestir(EksikPencereOku(g.Baslik.CihazID));
+            QString yazilamadi;
+            if (p.Var && !EksikPencereYaz(g.Baslik.CihazID, p, &yazilamadi))
+                m_gunceHatalari << yazilamadi;
+        }
+        m_liste.push_back(gunceSlotu(g, sablon));
+    }
     // Terminals outside the run are told apart by SiraNo -1.
     datalar.Komut(QStringLiteral("update cihaz_liste set SiraNo=-1"));
 
@@ -154,6 +193,11 @@ void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
         datalar.Komut(QStringLiteral("update cihaz_liste set TransferDurum=0, SiraNo=? where id=?"), {sira, c.id});
         KanalAyarlari a = sablon;
         a.Sifre = c.parola.trimmed().toInt();
+        if (siraliTip(c.CihazTipi)) {
+            a.Gunce = true;
+            a.Eksik = EksikPencereOku(c.id);
+            a.OncekiListeleme = SonListeleme(c.id);
+        }
         m_kanallar.push_back(std::make_unique<THareketKanal>(*slot, sira, a, &m_iptal));
         m_liste.push_back(std::move(slot));
         m_gosterilen.push_back({});

@@ -81,6 +81,7 @@ private:
     Izleyici m_izleyici;
     int m_kisiGenisligi = 5;
     int m_cihazNoGenisligi = 3;
+    QStringList m_gunceHatalari; // journals left behind that could not be read
     bool m_dosyaModu = false;
     bool m_hafizaBosalt = true;
 };

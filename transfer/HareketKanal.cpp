@@ -2,12 +2,15 @@
 
 #include "platform/db/Database.h"
 #include "platform/devices/ADevice.h"
+#include "platform/devices/DeviceRecords.h"
 #include "platform/devices/FpClock.h"
 #include "platform/devices/QbTermLink.h"
 #include "platform/devices/Sbxpc.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/Fonksiyonlar.h"
+#include "transfer/KesmeNoktasi.h"
 
+#include <QRegularExpression>
 #include <chrono>
 
 namespace rl {
@@ -104,6 +107,66 @@ bool HareketKomutlari::Ekle(const CihazHareketi &h)
     return true;
 }
 
+namespace {
+
+// A person number as the system keeps one: digits only, few enough for a 64-bit number.
+bool sayiMi(const QString &metin)
+{
+    static const QRegularExpression rakamlar(QStringLiteral("^[0-9]{1,18}$"));
+    return rakamlar.match(metin).hasMatch();
+}
+
+// The field of a raw record, or the number read from it when there is no raw record.
+QString hamAlan(const CihazHareketi &h, int sira, int deger)
+{
+    return h.Ham.size() > sira ? QString::fromUtf8(h.Ham.at(sira)) : QString::number(deger);
+}
+
+} // namespace
+
+std::optional<HataliKayit> HareketKomutlari::Hata(const CihazHareketi &h)
+{
+    HataliKayit k;
+    if (h.Bozuk)
+        k.tur = HataliKayit::Bozuk;
+    else if (!sayiMi(h.PersonelMetni.trimmed()))
+        k.tur = HataliKayit::KisiNoSayiDegil;
+    else if (!Gecerli(h))
+        k.tur = HataliKayit::TarihGecersiz;
+    else
+        return std::nullopt;
+    k.PersonelMetni = h.PersonelMetni.trimmed();
+    const QDate gun = h.Tarih();
+    k.Tarih = gun.isValid() && h.yil >= 1951 && h.yil <= 2099
+                  ? gun.toString(QStringLiteral("yyyy/MM/dd"))
+                  : QStringList{hamAlan(h, 1, h.yil), hamAlan(h, 2, h.ay), hamAlan(h, 3, h.gun)}.join(QLatin1Char('/'));
+    k.Saat = QTime::isValid(h.saat, h.dakika, h.saniye)
+                 ? QTime(h.saat, h.dakika, h.saniye).toString(QStringLiteral("HH:mm:ss"))
+                 : QStringList{hamAlan(h, 4, h.saat), hamAlan(h, 5, h.dakika), hamAlan(h, 6, h.saniye)}.join(
+                       QLatin1Char(':'));
+    k.GirisCikis = h.GirisCikis;
+    QStringList ham;
+    for (const QByteArray &a : h.Ham)
+        ham << QString::fromUtf8(a);
+    k.Ham = ham.join(QLatin1Char(' '));
+    return k;
+}
+
+void HareketKomutlari::KayitAl(CihazHareketi h, CihazIsKaydi &slot)
+{
+    if (const std::optional<HataliKayit> hata = Hata(h)) {
+        if (hata->tur == HataliKayit::Bozuk)
+            slot.BozukVar = true;
+        slot.HataliEkle(*hata);
+        return;
+    }
+    // The number as the terminal wrote it: the control's own integer may have overflowed.
+    h.PersonelNo = h.PersonelMetni.trimmed().toLongLong();
+    if (Ekle(h) && TamamlananVar())
+        for (const QString &k : TamamlananlariAl())
+            slot.KomutEkle(k);
+}
+
 QStringList HareketKomutlari::TamamlananlariAl()
 {
     QStringList t;
@@ -126,19 +189,6 @@ QStringList HareketKomutlari::HepsiniAl()
 
 namespace {
 
-HareketKomutlari::Sabitler sabitler(const CihazIsKaydi &slot, const KanalAyarlari &a)
-{
-    HareketKomutlari::Sabitler s;
-    s.maxSatir = a.maxSatir;
-    s.kisiGenisligi = a.kisiGenisligi;
-    s.cihazNoGenisligi = a.cihazNoGenisligi;
-    s.CihazNo = slot.CihazNo;
-    s.CihazHarf = slot.CihazHarf;
-    s.GirisCikisModu = slot.GirisCikis;
-    s.CihazID = slot.CihazID;
-    return s;
-}
-
 bool kontrolVar(int tip)
 {
     return tip >= 1 && tip <= 6;
@@ -152,9 +202,23 @@ bool baglantiTipiUygun(int tip, int baglantiTipi)
 
 } // namespace
 
+HareketKomutlari::Sabitler KomutSabitleri(const CihazIsKaydi &slot, const KanalAyarlari &a)
+{
+    HareketKomutlari::Sabitler s;
+    s.maxSatir = a.maxSatir;
+    s.kisiGenisligi = a.kisiGenisligi;
+    s.cihazNoGenisligi = a.cihazNoGenisligi;
+    s.CihazNo = slot.CihazNo;
+    s.CihazHarf = slot.CihazHarf;
+    s.GirisCikisModu = slot.GirisCikis;
+    s.CihazID = slot.CihazID;
+    return s;
+}
+
 THareketKanal::THareketKanal(CihazIsKaydi &slot, int slotIndex, const KanalAyarlari &ayarlar,
                              const std::atomic<bool> *iptal)
-    : m_slot(slot), m_slotIndex(slotIndex), m_ayarlar(ayarlar), m_iptal(iptal), m_komutlar(sabitler(slot, ayarlar))
+    : m_slot(slot), m_slotIndex(slotIndex), m_ayarlar(ayarlar), m_iptal(iptal),
+      m_komutlar(KomutSabitleri(slot, ayarlar))
 {
     switch (slot.CihazTipi) {
     case 1: {
@@ -249,7 +313,15 @@ QString THareketKanal::HataMetni() const
     case KanalSonucu::Baglanamadi:
         return QStringLiteral("Cihaz %1: bağlantı kurulamadı").arg(no);
     case KanalSonucu::Koptu:
+        if (m_ayarlar.Gunce)
+            return QStringLiteral("Cihaz %1: kayıtlar okunurken bağlantı koptu; okunan kayıtlar saklandı, kaçanlar "
+                                  "sonraki aktarımda cihazın hareket yedeklerinden okunacak")
+                .arg(no);
         return QStringLiteral("Cihaz %1: kayıtlar okunurken bağlantı koptu; okunamayan kayıtlar cihazda kaldı").arg(no);
+    case KanalSonucu::GunceYok:
+        return QStringLiteral("Cihaz %1: günce dosyası açılamadı (%2); cihazdan kayıt alınmadı")
+            .arg(no)
+            .arg(m_gunceHatasi);
     case KanalSonucu::Desteklenmiyor:
         return QStringLiteral("Cihaz %1: bu cihaz tipinden (%2) ya da bağlantı tipinden (%3) kayıt alınamıyor")
             .arg(no)
@@ -261,6 +333,10 @@ QString THareketKanal::HataMetni() const
     case KanalSonucu::Tamam:
         break;
     }
+    if (!m_gunceHatasi.isEmpty())
+        return QStringLiteral("Cihaz %1: günce yazılamadı (%2); kayıtlar yalnızca bu aktarımda saklanabilir")
+            .arg(no)
+            .arg(m_gunceHatasi);
     return QString();
 }
 
@@ -386,6 +462,9 @@ void THareketKanal::QbIndir()
             h.PersonelNo = kisi.trimmed().toLongLong(&sayi);
             if (!sayi)
                 h.PersonelNo = 0;
+            HamAlanlar(h, m_qb->lastRecord());
+            if (h.Ham.isEmpty())
+                h.PersonelMetni = kisi.trimmed();
         } else {
             int cihaz = 0, kisi = 0, kaydeden = 0;
             if (!m_qb->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.OnayTipi, h.GirisCikis, h.yil, h.ay, h.gun,
@@ -393,6 +472,7 @@ void THareketKanal::QbIndir()
                 break;
             h.PersonelNo = kisi;
             h.saniye = 0;
+            HamAlanlar(h, m_qb->lastRecord());
         }
         m_slot.Okunan = ++okunan;
         HareketSQLEkle(h);
@@ -435,42 +515,87 @@ void THareketKanal::ADeviceIndir()
         h.OnayTipi = 1;
         h.GirisCikis = 0;
         h.PersonelNo = k.personNo > 0 ? k.personNo : k.altNo;
+        HamAlanlar(h, k.fields);
+        // A record without a person number is the card's.
+        if (!h.Bozuk && k.personNo <= 0 && k.altNo > 0)
+            h.PersonelMetni = QString::number(k.altNo);
         HareketSQLEkle(h);
     }
     Bitir(KanalSonucu::Tamam, true);
+}
+
+bool THareketKanal::GunceAc()
+{
+    if (!m_ayarlar.Gunce)
+        return true;
+    GunceBasligi b;
+    b.CihazID = m_slot.CihazID;
+    b.CihazNo = m_slot.CihazNo;
+    b.CihazTipi = m_slot.CihazTipi;
+    b.CihazHarf = m_slot.CihazHarf;
+    b.GirisCikisModu = m_slot.GirisCikis;
+    b.Baslangic = QDateTime::currentDateTime();
+    b.OncekiListeleme = m_ayarlar.OncekiListeleme;
+    auto gunce = std::make_shared<HareketGuncesi>();
+    if (!gunce->Ac(b, &m_gunceHatasi))
+        return false;
+    m_gunce = gunce;
+    m_slot.Gunce = gunce;
+    // The keys of the normal listing tell the backup read what it need not keep again.
+    m_anahtarTopla = m_ayarlar.Eksik.Var;
+    return true;
 }
 
 void THareketKanal::SbxpcIndir()
 {
     const int makine = m_slot.MakineNo;
     const bool yedek = m_ayarlar.HareketYedekleriniAl;
+    if (!GunceAc()) {
+        m_sbxpc->BaglantiyiKes();
+        Bitir(KanalSonucu::GunceYok, false);
+        return;
+    }
     m_sbxpc->setReadMark(!yedek);
     int beklenen = 0;
     m_sbxpc->DurumBilgisiAl(makine, 11, beklenen);
     const bool listelendi = m_sbxpc->TumHareketleriOku(makine);
     BeklenenAyarla(beklenen == 0 ? 1 : beklenen);
 
-    if (listelendi)
-        KartHareketleriniOku([this, makine](CihazHareketi &h) {
-            int cihaz = 0, kisi = 0, kaydeden = 0, dogrulama = 0;
-            if (!m_sbxpc->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, dogrulama, h.yil, h.ay, h.gun, h.saat,
-                                             h.dakika, h.saniye))
-                return false;
-            h.PersonelNo = kisi;
-            // Low byte: how the person was verified; second byte: the key pressed (entry, exit, ...).
-            h.OnayTipi = dogrulama & 0xFF;
-            h.GirisCikis = (dogrulama >> 8) & 0xFF;
-            return true;
-        });
+    const auto sonraki = [this, makine](CihazHareketi &h) {
+        int cihaz = 0, kisi = 0, kaydeden = 0, dogrulama = 0;
+        if (!m_sbxpc->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, dogrulama, h.yil, h.ay, h.gun, h.saat, h.dakika,
+                                         h.saniye))
+            return false;
+        h.PersonelNo = kisi;
+        // Low byte: how the person was verified; second byte: the key pressed (entry, exit, ...).
+        h.OnayTipi = dogrulama & 0xFF;
+        h.GirisCikis = (dogrulama >> 8) & 0xFF;
+        HamAlanlar(h, m_sbxpc->lastRecord());
+        return true;
+    };
+    const int okunan = listelendi ? KartHareketleriniOku(sonraki) : 0;
     const bool tamam = listelendi && m_sbxpc->isConnected();
+    // The missed window is listed whole, without read marks.
+    const bool eksikler = !tamam || EksikleriOku(
+                                        [this, makine] {
+                                            m_sbxpc->setReadMark(false);
+                                            return m_sbxpc->TumHareketleriOku(makine);
+                                        },
+                                        sonraki);
+    GunceyiKapat(tamam, !tamam || !eksikler, okunan);
     m_sbxpc->BaglantiyiKes();
-    Bitir(tamam ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
+    Bitir(tamam && eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
 }
 
 void THareketKanal::SaatIndir()
 {
     const int makine = m_slot.MakineNo;
     const bool yedek = m_ayarlar.HareketYedekleriniAl;
+    if (!GunceAc()) {
+        m_saat->BaglantiyiKes();
+        Bitir(KanalSonucu::GunceYok, false);
+        return;
+    }
     m_saat->CihaziEtkinlestir(makine, 0);
     m_saat->setReadMark(true);
     int beklenen = 0;
@@ -478,22 +603,25 @@ void THareketKanal::SaatIndir()
     BeklenenAyarla(yedek && beklenen == 0 ? 100 : beklenen);
 
     const bool listelendi = yedek ? m_saat->TumHareketleriOku(makine) : m_saat->YeniHareketleriOku(makine);
-    if (listelendi)
-        KartHareketleriniOku([this, makine](CihazHareketi &h) {
-            int cihaz = 0, kisi = 0, kaydeden = 0;
-            if (!m_saat->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.GirisCikis, h.yil, h.ay, h.gun, h.saat,
-                                            h.dakika))
-                return false;
-            h.PersonelNo = kisi;
-            return true;
-        });
+    const auto sonraki = [this, makine](CihazHareketi &h) {
+        int cihaz = 0, kisi = 0, kaydeden = 0;
+        if (!m_saat->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.GirisCikis, h.yil, h.ay, h.gun, h.saat,
+                                        h.dakika))
+            return false;
+        h.PersonelNo = kisi;
+        HamAlanlar(h, m_saat->lastRecord());
+        return true;
+    };
+    const int okunan = listelendi ? KartHareketleriniOku(sonraki) : 0;
     const bool tamam = listelendi && m_saat->isConnected();
+    const bool eksikler = !tamam || EksikleriOku([this, makine] { return m_saat->TumHareketleriOku(makine); }, sonraki);
+    GunceyiKapat(tamam, !tamam || !eksikler, okunan);
     m_saat->CihaziEtkinlestir(makine, 1);
     m_saat->BaglantiyiKes();
-    Bitir(tamam ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
+    Bitir(tamam && eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
 }
 
-void THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki)
+int THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki)
 {
     // The terminal marks what it handed over as read: the listing is always read to its end.
     int okunan = 0;
@@ -510,6 +638,60 @@ void THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi 
         m_ilerlemeSayaci = m_beklenen;
         IlerlemeYaz();
     }
+    return okunan;
+}
+
+bool THareketKanal::EksikleriOku(const std::function<bool()> &listele,
+                                 const std::function<bool(CihazHareketi &)> &sonraki)
+{
+    if (!m_ayarlar.Eksik.Var)
+        return true;
+    m_anahtarTopla = false;
+    // Known: what earlier runs kept of the window and what the normal listing just brought.
+    EksikPencere bilinen = m_ayarlar.Eksik;
+    for (auto it = m_anahtarlar.cbegin(); it != m_anahtarlar.cend(); ++it)
+        bilinen.Bilinen[it.key()] += it.value();
+    if (!listele())
+        return false;
+    for (;;) {
+        CihazHareketi h;
+        if (!sonraki(h))
+            break;
+        h.saniye = 0;
+        if (!h.Bozuk && (!bilinen.Icinde(h.Tarih()) || bilinen.BiliniyorMu(KayitAnahtari(h))))
+            continue;
+        HareketSQLEkle(h);
+    }
+    m_eksikOkundu = true;
+    return m_sbxpc ? m_sbxpc->isConnected() : m_saat->isConnected();
+}
+
+void THareketKanal::GunceyiKapat(bool normalTamam, bool kesildi, int okunan)
+{
+    if (!m_gunce)
+        return;
+    const qint64 id = m_slot.CihazID;
+    QString hata;
+    if (kesildi || m_slot.BozukVar.load()) {
+        // What went missing is read again by the next run; written before the journal says
+        // that its listing ended, so that a crash in between leaves the journal to tell it.
+        OkunanGunce g;
+        if (GunceOku(m_gunce->Dosya(), &g, &hata)) {
+            g.Tamam = !kesildi;
+            EksikPencere p = KesikGuncePenceresi(g);
+            p.Birlestir(m_ayarlar.Eksik);
+            if (p.Var && !EksikPencereYaz(id, p, &hata))
+                m_gunceHatasi = hata;
+        } else {
+            m_gunceHatasi = hata;
+        }
+    } else if (m_eksikOkundu && !EksikPencereSil(id, &hata)) {
+        m_gunceHatasi = hata;
+    }
+    if (normalTamam && !SonListelemeYaz(id, QDate::currentDate(), &hata))
+        m_gunceHatasi = hata;
+    if (!m_gunce->ListelemeBitti(okunan) && m_gunceHatasi.isEmpty())
+        m_gunceHatasi = m_gunce->Hata();
 }
 
 void THareketKanal::BeklenenAyarla(int beklenen)
@@ -534,13 +716,24 @@ bool THareketKanal::PencereIcinde(const CihazHareketi &h) const
     return !(bas.isValid() && gun < bas) && !(son.isValid() && gun > son);
 }
 
-void THareketKanal::HareketSQLEkle(const CihazHareketi &h)
+void THareketKanal::HamAlanlar(CihazHareketi &h, const QByteArrayList &ham)
 {
-    if (m_komutlar.Ekle(h) && m_komutlar.TamamlananVar()) {
-        const QStringList tamam = m_komutlar.TamamlananlariAl();
-        for (const QString &k : tamam)
-            m_slot.KomutEkle(k);
-    }
+    h.Ham = ham;
+    h.Bozuk = !ham.isEmpty() && !DeviceRecords::isWellFormedLog(ham);
+    h.PersonelMetni = ham.isEmpty() ? QString::number(h.PersonelNo) : QString::fromUtf8(ham.first()).trimmed();
+}
+
+void THareketKanal::HareketSQLEkle(CihazHareketi h)
+{
+    if (h.PersonelMetni.isEmpty() && h.Ham.isEmpty())
+        h.PersonelMetni = QString::number(h.PersonelNo);
+    // On disk before anything else is done with it.
+    if (m_gunce && !m_gunce->Yaz(h) && m_gunceHatasi.isEmpty())
+        m_gunceHatasi = m_gunce->Hata();
+    KesmeNoktasi("kayit");
+    if (m_anahtarTopla && !h.Bozuk)
+        ++m_anahtarlar[KayitAnahtari(h)];
+    m_komutlar.KayitAl(h, m_slot);
     IlerlemeBildir();
 }
 
@@ -558,6 +751,7 @@ void THareketKanal::IlerlemeYaz()
 
 void THareketKanal::Bitir(KanalSonucu sonuc, bool baglandi)
 {
+    KesmeNoktasi("listelemeSonu");
     for (const QString &k : m_komutlar.HepsiniAl())
         m_slot.KomutEkle(k);
     if (sonuc != KanalSonucu::Tamam)

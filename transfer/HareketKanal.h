@@ -1,5 +1,6 @@
 #pragma once
 #include "transfer/CihazIsListesi.h"
+#include "transfer/HareketGuncesi.h"
 
 #include <QDate>
 #include <QString>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 class ADeviceClient;
@@ -28,14 +30,6 @@ extern QDate YedekBitisTarihi;
 // `SifirDoldur`: the number as text, left-padded with "0" to the width; a longer one stays whole.
 QString SifirDoldur(qint64 sayi, int genislik);
 
-// One record as a control hands it out.
-struct CihazHareketi {
-    qint64 PersonelNo = 0;
-    int yil = 0, ay = 0, gun = 0, saat = 0, dakika = 0, saniye = 0;
-    int GirisCikis = 0;
-    int OnayTipi = 0;
-};
-
 // Builds the multi-row INSERT statements of one terminal: the first statement holds `maxSatir`
 // rows and each later one `maxSatir` + 1. Every text value is quoted by the database layer.
 class HareketKomutlari
@@ -56,6 +50,11 @@ public:
     static bool Gecerli(const CihazHareketi &h);
     // Appends a valid record; false (nothing added) for an invalid one.
     bool Ekle(const CihazHareketi &h);
+    // What the record is, as the completion takes it: a punch (nullopt), or an error record.
+    static std::optional<HataliKayit> Hata(const CihazHareketi &h);
+    // Takes one record: a punch into the statements (completed ones are handed to the slot),
+    // anything else into the slot's error records.
+    void KayitAl(CihazHareketi h, CihazIsKaydi &slot);
     // The statements completed since the last call (the one being filled stays).
     QStringList TamamlananlariAl();
     bool TamamlananVar() const { return !m_tamamlanan.isEmpty(); }
@@ -85,7 +84,15 @@ struct KanalAyarlari {
     QDate YedekBaslangic;
     QDate YedekBitis;
     int Sifre = 0; // communication password
+    // Kinds 4 and 6: the records go to a journal as they arrive; the missed window of the
+    // terminal is read again from its log backups; the day of its previous complete listing.
+    bool Gunce = false;
+    EksikPencere Eksik;
+    QDate OncekiListeleme;
 };
+
+// The statement constants of a terminal's slot.
+HareketKomutlari::Sabitler KomutSabitleri(const CihazIsKaydi &slot, const KanalAyarlari &ayarlar);
 
 // Display state of a worker for the main window's row (DurumGoster).
 enum KanalDurumu { DurumDegismedi = -1, Baglanamadi = 0, Baglandi = 1 };
@@ -98,6 +105,7 @@ enum class KanalSonucu {
     Koptu,          // the line broke during the download: what was read is kept, the rest stays
     Desteklenmiyor, // no control for this terminal or connection kind
     Iptal,          // cancelled before the download
+    GunceYok,       // kinds 4 and 6: no journal could be made, so nothing was read
 };
 
 // `THareketKanal`: the worker of one terminal. The job creates it on the UI thread, fills its
@@ -141,12 +149,23 @@ private:
     void SbxpcIndir();
     void SaatIndir();
     // Read loop of kinds 4 and 6 over their next-record call.
-    void KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki);
+    int KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki);
+    // Kinds 4 and 6: the journal of this download; false (with the reason kept) when none
+    // could be made, and then nothing may be read.
+    bool GunceAc();
     // The terminal's count for the bar; progress and read count start again at 0.
     void BeklenenAyarla(int beklenen);
     // Date window of kinds 4 and 6: false when the record lies outside it.
     bool PencereIcinde(const CihazHareketi &h) const;
-    void HareketSQLEkle(const CihazHareketi &h);
+    void HareketSQLEkle(CihazHareketi h);
+    // The record's fields as the terminal sent them, and what they tell.
+    static void HamAlanlar(CihazHareketi &h, const QByteArrayList &ham);
+    // Kinds 4 and 6: the missed window read again from the log backups (after the normal
+    // listing); false when that listing broke.
+    bool EksikleriOku(const std::function<bool()> &listele, const std::function<bool(CihazHareketi &)> &sonraki);
+    // Kinds 4 and 6 at the end of their listings: the missed window left for the next run, the
+    // day of this listing, the journal closed.
+    void GunceyiKapat(bool normalTamam, bool kesildi, int okunan);
     void IlerlemeBildir();
     void IlerlemeYaz();
     void KomutlariTeslimEt(bool hepsi);
@@ -164,6 +183,11 @@ private:
     std::unique_ptr<FpClockClient> m_saat;
     std::unique_ptr<ADeviceClient> m_adevice;
     int m_kimlikBicimi = 0; // kind 1: 0 numeric ids, 1 text ids, 2 text ids and algorithm 10
+    std::shared_ptr<HareketGuncesi> m_gunce; // kinds 4 and 6
+    bool m_anahtarTopla = false;             // the keys of the normal listing are kept for the backup read
+    QHash<QString, int> m_anahtarlar;        // keys of the records of the normal listing
+    bool m_eksikOkundu = false;
+    QString m_gunceHatasi;
 
     std::thread m_thread;
     int m_beklenen = 100;

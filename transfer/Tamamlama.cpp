@@ -8,6 +8,7 @@
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
 #include "transfer/Fonksiyonlar.h"
+#include "transfer/KesmeNoktasi.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,9 +143,11 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
     AktarimSonucu sonuc;
     m_db = m_datalar.Baglanti();
 
+    m_hataliYedek.clear();
     std::vector<bool> kaydedildi(liste.size(), false);
     for (size_t i = 0; i < liste.size(); ++i)
         kaydedildi[i] = komutlariCalistir(*liste[i], sonuc.hatalar);
+    KesmeNoktasi("saklandi");
 
     QString hata;
     bool aktarildi = false;
@@ -154,6 +157,7 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
         aktarildi = aktar(sonuc.hatalar);
 
     // Only now is every punch of a stored terminal somewhere else than on the terminal.
+    KesmeNoktasi("temizleme");
     if (ayarlar.HafizaBosalt && aktarildi) {
         for (size_t i = 0; i < liste.size(); ++i) {
             CihazIsKaydi &slot = *liste[i];
@@ -184,7 +188,8 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
 
 bool Tamamlama::temizlenebilir(const CihazIsKaydi &slot) const
 {
-    if (!slot.HafizaTemizle || !slot.Baglandi.load() || !slot.IndirmeTamam.load())
+    // A record that came garbled is read again before the terminal forgets it.
+    if (!slot.HafizaTemizle || !slot.Baglandi.load() || !slot.IndirmeTamam.load() || slot.BozukVar.load())
         return false;
     // Records the terminal reported but that were never read would go with the memory.
     const int toplam = slot.BeklenenToplam.load();
@@ -197,76 +202,177 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
     for (const QString &k : slot.Komutlar())
         if (k.trimmed().size() > kKisaKomut)
             komutlar << k;
+    const QList<HataliKayit> hatalilar = slot.Hatalilar();
+    // Kinds that keep every record until cleared: a new download replaces what waits.
+    const bool cihazdaKalir = KayitlarCihazdaKalir(slot.CihazTipi) && !slot.Tekrar;
 
-    if (!KayitlarCihazdaKalir(slot.CihazTipi)) {
-        // The terminal marks what it handed over: each batch is stored on its own, and a
-        // failed one is listed whole so that its punches can be recovered by hand.
+    if (!cihazdaKalir && !slot.Gunce) {
+        // Records marked as read with no journal (it could not be made): each batch is stored
+        // on its own, and a failed one is listed whole so that its punches can be recovered.
         bool hepsi = true;
         for (const QString &k : std::as_const(komutlar)) {
             QString hata;
-            if (!Db::exec(m_db, k, {}, &hata)) {
+            if (!Db::transaction(
+                    m_db, [&](QString *e) { return Db::exec(m_db, k, {}, e); }, &hata)) {
                 hatalar << komutHatasi(k, hata);
                 hepsi = false;
             }
         }
+        QString hata;
+        if (!hatalilar.isEmpty() &&
+            !Db::transaction(
+                m_db, [&](QString *e) { return hataliKayitlariYaz(slot, hatalilar, e); }, &hata)) {
+            hatalar << QStringLiteral("Cihaz %1: hatalı kayıtlar yazılamadı: %2").arg(slot.CihazNo).arg(hata);
+            hepsi = false;
+        }
+        if (hepsi)
+            hatalilariBildir(slot, hatalilar, hatalar);
         return hepsi;
     }
 
-    // The terminal keeps every record until it is cleared: store all of its batches or none.
-    if (!slot.IndirmeTamam.load()) {
-        if (!komutlar.isEmpty())
+    if (cihazdaKalir && !slot.IndirmeTamam.load()) {
+        if (!komutlar.isEmpty() || !hatalilar.isEmpty())
             hatalar << QStringLiteral(
                            "Cihaz %1: kayıtların tamamı okunamadı; kayıtlar cihazda kaldı, sonraki aktarımda "
                            "alınacak")
                            .arg(slot.CihazNo);
         return false;
     }
-    if (!m_db.transaction()) {
-        hatalar << QStringLiteral("Cihaz %1: işlem başlatılamadı").arg(slot.CihazNo);
+    // All of the terminal's records or none, in one transaction (run again when another
+    // program's transaction met it).
+    QString hata;
+    const bool ok = Db::transaction(
+        m_db,
+        [&](QString *e) {
+            const qint64 oncekiSon =
+                Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, e).toLongLong();
+            if (!e->isEmpty())
+                return false;
+            for (const QString &k : std::as_const(komutlar))
+                if (!Db::exec(m_db, k, {}, e)) {
+                    *e = komutHatasi(k, *e);
+                    return false;
+                }
+            // Punches of an earlier run that were stored but never handed over came again in
+            // this download: keep only the new copy.
+            if (cihazdaKalir &&
+                !Db::exec(m_db,
+                          QStringLiteral("delete o from cihaz_hareket o join cihaz_hareket n on n.CihazID=o.CihazID "
+                                         "and n.Tarih=o.Tarih and n.Saat=o.Saat and n.PersonelID=o.PersonelID "
+                                         "and n.GirisCikis<=>o.GirisCikis and n.id>? "
+                                         "where o.CihazID=? and o.id<=? and o.Yeni=1"),
+                          {oncekiSon, slot.CihazID, oncekiSon}, e))
+                return false;
+            return hataliKayitlariYaz(slot, hatalilar, e);
+        },
+        &hata);
+    if (!ok) {
+        if (slot.Gunce)
+            hatalar << QStringLiteral("Cihaz %1: kayıtlar veritabanına yazılamadı; kayıtlar %2 dosyasında saklı, "
+                                      "sonraki aktarımda yazılacak. Neden: %3")
+                           .arg(slot.CihazNo)
+                           .arg(QDir::toNativeSeparators(slot.Gunce->Dosya()), hata);
+        else
+            hatalar << QStringLiteral("Cihaz %1: hiçbir kaydı saklanmadı; kayıtlar cihazda kaldı. Neden: %2")
+                           .arg(slot.CihazNo)
+                           .arg(hata);
         return false;
     }
-    const qint64 oncekiSon =
-        Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket")).toLongLong();
-    for (const QString &k : std::as_const(komutlar)) {
-        QString hata;
-        if (!Db::exec(m_db, k, {}, &hata)) {
-            m_db.rollback();
-            hatalar << komutHatasi(k, hata)
-                    << QStringLiteral("Cihaz %1: hiçbir kaydı saklanmadı; kayıtlar cihazda kaldı").arg(slot.CihazNo);
+    if (slot.Gunce) {
+        // Stored: the journal has done its work.
+        QString silinemedi;
+        if (!slot.Gunce->Sil(&silinemedi))
+            hatalar << QStringLiteral("Cihaz %1: %2; kayıtları sonraki aktarımda yeniden yazılabilir")
+                           .arg(slot.CihazNo)
+                           .arg(silinemedi);
+        slot.Gunce.reset();
+    }
+    hatalilariBildir(slot, hatalilar, hatalar);
+    return true;
+}
+
+bool Tamamlama::hataliKayitlariYaz(const CihazIsKaydi &slot, const QList<HataliKayit> &kayitlar, QString *hata)
+{
+    for (const HataliKayit &k : kayitlar) {
+        HareketKaydi h;
+        h.Yeni = 1;
+        h.CihazGCDurum = slot.GirisCikis;
+        h.GirisCikis = k.GirisCikis;
+        const QVariantList satir{k.PersonelMetni.isEmpty() ? QStringLiteral("?") : k.PersonelMetni.left(20),
+                                 k.Tarih.left(10), k.Saat.left(10), QString::number(slot.CihazNo)};
+        // A record the terminal hands again (it was not cleared) while its first row still waits is
+        // not written twice; garbled ones are all kept, each stands for a punch read again later.
+        if (k.tur != HataliKayit::Bozuk) {
+            const QVariant var = Db::scalar(
+                m_db,
+                QStringLiteral(
+                    "select count(*) from TransferTable where KartNo=? and Tarih=? and Saat=? and CihazNo=?"),
+                satir, hata);
+            if (!var.isValid())
+                return false;
+            if (var.toInt() > 0)
+                continue;
+        }
+        if (!Db::exec(m_db,
+                      QStringLiteral("insert into TransferTable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                     "HataNo) values (?, ?, ?, ?, ?, '0', ?)"),
+                      satir + QVariantList{YonMetni(h, ayar.GirisSTR, ayar.CikisSTR).left(5), k.HataNo()}, hata))
             return false;
+    }
+    return true;
+}
+
+void Tamamlama::hatalilariBildir(const CihazIsKaydi &slot, const QList<HataliKayit> &kayitlar, QStringList &hatalar)
+{
+    int bozuk = 0, tarih = 0;
+    QStringList kisiler;
+    int sayiDegil = 0;
+    for (const HataliKayit &k : kayitlar) {
+        m_hataliYedek << QStringLiteral("HATALI KAYIT: cihaz %1, %2").arg(slot.CihazNo).arg(k.Ham);
+        switch (k.tur) {
+        case HataliKayit::Bozuk:
+            ++bozuk;
+            break;
+        case HataliKayit::TarihGecersiz:
+            ++tarih;
+            break;
+        case HataliKayit::KisiNoSayiDegil:
+            ++sayiDegil;
+            if (!kisiler.contains(k.PersonelMetni) && kisiler.size() < 5)
+                kisiler << k.PersonelMetni;
+            break;
         }
     }
-    // Punches of an earlier run that were stored but never handed over came again in this
-    // download: keep only the new copy.
-    QString hata;
-    const bool ok = Db::exec(m_db,
-                             QStringLiteral("delete o from cihaz_hareket o join cihaz_hareket n on n.CihazID=o.CihazID "
-                                            "and n.Tarih=o.Tarih and n.Saat=o.Saat and n.PersonelID=o.PersonelID "
-                                            "and n.GirisCikis<=>o.GirisCikis and n.id>? "
-                                            "where o.CihazID=? and o.id<=? and o.Yeni=1"),
-                             {oncekiSon, slot.CihazID, oncekiSon}, &hata) &&
-                    m_db.commit();
-    if (!ok) {
-        m_db.rollback();
-        hatalar << QStringLiteral("Cihaz %1: kayıtlar saklanamadı: %2").arg(slot.CihazNo).arg(hata);
-    }
-    return ok;
+    const int no = slot.CihazNo;
+    if (bozuk > 0)
+        hatalar << QStringLiteral(
+                       "Cihaz %1: %2 kayıt bozuk geldi ve hatalı kayıt olarak transfer tablosuna yazıldı; %3")
+                       .arg(no)
+                       .arg(bozuk)
+                       .arg(KayitlarCihazdaKalir(slot.CihazTipi)
+                                ? QStringLiteral("cihaz bu aktarımda boşaltılmadı, kayıtlar sonraki aktarımda yeniden "
+                                                 "okunacak")
+                                : QStringLiteral("bozuk gelen kayıtlar sonraki aktarımda cihazın hareket "
+                                                 "yedeklerinden yeniden okunacak"));
+    if (sayiDegil > 0)
+        hatalar << QStringLiteral("Cihaz %1: personel numarası sayı olmayan %2 kayıt hatalı kayıt olarak transfer "
+                                  "tablosuna yazıldı: %3")
+                       .arg(no)
+                       .arg(sayiDegil)
+                       .arg(kisiler.join(QStringLiteral(", ")));
+    if (tarih > 0)
+        hatalar << QStringLiteral("Cihaz %1: tarihi ya da saati geçersiz %2 kayıt hatalı kayıt olarak transfer "
+                                  "tablosuna yazıldı")
+                       .arg(no)
+                       .arg(tarih);
 }
 
 bool Tamamlama::NedenKodlariniUygula(QString *hata)
 {
-    if (!m_db.transaction()) {
-        if (hata)
-            *hata = m_db.lastError().text();
-        return false;
-    }
-    if (!nedenKodlari(QStringLiteral("CihazID in (select ID from cihaz_liste)"), {}, hata) || !m_db.commit()) {
-        if (hata && hata->isEmpty())
-            *hata = m_db.lastError().text();
-        m_db.rollback();
-        return false;
-    }
-    return true;
+    return Db::transaction(
+        m_db,
+        [&](QString *e) { return nedenKodlari(QStringLiteral("CihazID in (select ID from cihaz_liste)"), {}, e); },
+        hata);
 }
 
 bool Tamamlama::NedenKodlariniUygula(qint64 cihazId, QString *hata)
@@ -331,19 +437,9 @@ bool Tamamlama::nedenKodlari(const QString &kosul, const QVariantList &degerler,
             bekleyen = 0;
         }
     }
-    if (!alanlar.isEmpty()) {
-        QSqlQuery u(m_db);
-        u.prepare(QStringLiteral("Update Cihaz_Hareket set NedenKodu=? where id=?"));
-        for (const auto &[id, deger] : std::as_const(alanlar)) {
-            u.addBindValue(deger);
-            u.addBindValue(id);
-            if (!u.exec()) {
-                if (hata)
-                    *hata = u.lastError().text();
-                return false;
-            }
-        }
-    }
+    for (const auto &[id, deger] : std::as_const(alanlar))
+        if (!Db::exec(m_db, QStringLiteral("Update Cihaz_Hareket set NedenKodu=? where id=?"), {deger, id}, hata))
+            return false;
     if (!nedenSatirlari.isEmpty() &&
         !Db::exec(m_db, QStringLiteral("Delete from Cihaz_Hareket where id in (%1)").arg(Db::idList(nedenSatirlari)),
                   {}, hata))
@@ -455,124 +551,137 @@ bool Tamamlama::aktar(QStringList &hatalar)
     if (!kilitle(kilit, dosya) || (kilit2 && !kilitle(*kilit2, dosya2)) || !kilitle(kilitYedek, yedek))
         return false;
 
-    if (!m_db.transaction()) {
-        hatalar << QStringLiteral("İşlem başlatılamadı: ") + m_db.lastError().text();
-        return false;
-    }
-    QString hata;
-    const auto basarisiz = [&](const QString &neden) {
-        m_db.rollback();
-        hatalar << neden + (hata.isEmpty() ? QString() : QStringLiteral(": ") + hata) +
-                       QStringLiteral("; hareketler sonraki aktarıma kaldı");
+    // The hand-over is one transaction, run again when another program's transaction met it
+    // (nothing is written to a file before its last statement).
+    QString neden, ayrinti;
+    QSet<QString> uzunlar;
+    const auto basarisiz = [&](const QString &n) {
+        neden = n;
         return false;
     };
+    const bool aktarildi = Db::transaction(
+        m_db,
+        [&](QString *e) {
+            QString &hata = *e;
 
-    bool yuklendi = false;
-    QStringList artan;
-    if (!dosyadanAl(dosya, format, &yuklendi, &artan, &hata))
-        return basarisiz(QStringLiteral("Önceki aktarım dosyası yüklenemedi"));
-    QStringList dosyaListesi = artan;
+            bool yuklendi = false;
+            QStringList artan;
+            if (!dosyadanAl(dosya, format, &yuklendi, &artan, &hata))
+                return basarisiz(QStringLiteral("Önceki aktarım dosyası yüklenemedi"));
+            QStringList dosyaListesi = artan;
 
-    QStringList yedekListesi;
-    if (QFileInfo::exists(yedek)) {
-        QByteArray veri;
-        if (!readFile(yedek, &veri, &hata))
-            return basarisiz(QStringLiteral("Yedek dosyası okunamadı"));
-        yedekListesi = satirlar(veri);
-    }
-    const qsizetype eskiYedek = yedekListesi.size();
+            QStringList yedekListesi;
+            if (QFileInfo::exists(yedek)) {
+                QByteArray veri;
+                if (!readFile(yedek, &veri, &hata))
+                    return basarisiz(QStringLiteral("Yedek dosyası okunamadı"));
+                yedekListesi = satirlar(veri);
+            }
+            const qsizetype eskiYedek = yedekListesi.size();
 
-    panel(QStringLiteral("Hareketler Kaydediliyor..."));
-    if (ayarlar.DosyaModu &&
-        (!tabloKopyala(QStringLiteral("cihaz_hareket"), QStringLiteral("cihaz_hareket_yedek"), &hata) ||
-         !Db::exec(m_db, QStringLiteral("delete from cihaz_hareket_yedek"), {}, &hata)))
-        return basarisiz(QStringLiteral("Güvenlik kopyası geri alınamadı"));
+            panel(QStringLiteral("Hareketler Kaydediliyor..."));
+            if (ayarlar.DosyaModu &&
+                (!tabloKopyala(QStringLiteral("cihaz_hareket"), QStringLiteral("cihaz_hareket_yedek"), &hata) ||
+                 !Db::exec(m_db, QStringLiteral("delete from cihaz_hareket_yedek"), {}, &hata)))
+                return basarisiz(QStringLiteral("Güvenlik kopyası geri alınamadı"));
 
-    // Rows that arrive after this point (another instance) wait for the next run.
-    const qint64 sonId =
-        Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, &hata).toLongLong();
-    const qint64 satirSayisi =
-        Db::scalar(m_db, QStringLiteral("select count(*) from cihaz_hareket where id<=?"), {sonId}, &hata).toLongLong();
+            // Rows that arrive after this point (another instance) wait for the next run.
+            const qint64 sonId =
+                Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, &hata).toLongLong();
+            const qint64 satirSayisi =
+                Db::scalar(m_db, QStringLiteral("select count(*) from cihaz_hareket where id<=?"), {sonId}, &hata)
+                    .toLongLong();
 
-    QSet<QString> uzunlar;
-    {
-        QSqlQuery q(m_db);
-        const QString secim =
-            kHareketSecimi +
-            (ayarlar.DosyaModu ? QStringLiteral("where id<=? ") : QStringLiteral("where id<=? and yeni=1 ")) +
-            QStringLiteral("order by Tarih, Saat, ID, PersonelID");
-        if (!Db::exec(m_db, secim, {sonId}, &hata, &q))
-            return basarisiz(QStringLiteral("Hareketler okunamadı"));
-        qint64 sira = 0;
-        while (q.next()) {
-            const HareketKaydi h = hareketOku(q);
-            bool kisa = false;
-            const QString satir = HareketSatiriOlustur(format, h, YonMetni(h, ayar.GirisSTR, ayar.CikisSTR), &kisa);
-            if (kisa)
-                uzunlar.insert(h.PersonelID.trimmed());
-            if (ayarlar.DosyaModu)
-                dosyaListesi << satir;
-            if (h.Yeni == 1)
-                yedekListesi << satir;
-            ilerleme(int(++sira * 100 / qMax<qint64>(satirSayisi, 1)));
-        }
+            uzunlar.clear();
+            {
+                QSqlQuery q(m_db);
+                const QString secim =
+                    kHareketSecimi +
+                    (ayarlar.DosyaModu ? QStringLiteral("where id<=? ") : QStringLiteral("where id<=? and yeni=1 ")) +
+                    QStringLiteral("order by Tarih, Saat, ID, PersonelID");
+                if (!Db::exec(m_db, secim, {sonId}, &hata, &q))
+                    return basarisiz(QStringLiteral("Hareketler okunamadı"));
+                qint64 sira = 0;
+                while (q.next()) {
+                    const HareketKaydi h = hareketOku(q);
+                    bool kisa = false;
+                    const QString satir =
+                        HareketSatiriOlustur(format, h, YonMetni(h, ayar.GirisSTR, ayar.CikisSTR), &kisa);
+                    if (kisa)
+                        uzunlar.insert(h.PersonelID.trimmed());
+                    if (ayarlar.DosyaModu)
+                        dosyaListesi << satir;
+                    if (h.Yeni == 1)
+                        yedekListesi << satir;
+                    ilerleme(int(++sira * 100 / qMax<qint64>(satirSayisi, 1)));
+                }
+            }
+            yedekListesi << m_hataliYedek;
+            if (!ayarlar.DosyaModu) {
+                // Every row goes to exactly one statement: downloaded entries, downloaded exits, and
+                // reloaded rows with the code they had in the file.
+                const QString bas =
+                    QStringLiteral("insert into TransferTable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                   "HataNo) select PersonelID, "
+                                   "DATE_FORMAT(Tarih,'%Y/%m/%d'), TIME_FORMAT(Saat,'%H:%i:%s'), CihazNo, ");
+                const QString cikis = QStringLiteral(
+                    "(ifnull(CihazGCDurum,0)=2 or (ifnull(CihazGCDurum,0)=0 and ifnull(GirisCikis,0) in (1,3,5)))");
+                const QString son = QStringLiteral(", NedenKodu, '0' from cihaz_hareket where id<=? and ");
+                // In time order, so that the main program's pass over the next row by id sees it so.
+                const QString sira = QStringLiteral(" order by Tarih, Saat, id");
+                const struct {
+                    QString sql;
+                    QVariantList degerler;
+                } komutlar[] = {
+                    {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and not ") + cikis + sira,
+                     {ayar.GirisSTR, sonId}},
+                    {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and ") + cikis + sira,
+                     {ayar.CikisSTR, sonId}},
+                    {bas +
+                         QStringLiteral(
+                             "case GirisCikis when ? then ? when ? then ? else cast(GirisCikis as char) end") +
+                         son + QStringLiteral("ifnull(Yeni,0)=0") + sira,
+                     {int(GirisKoduIsareti), ayar.GirisSTR, int(CikisKoduIsareti), ayar.CikisSTR, sonId}},
+                };
+                qint64 eklenen = 0;
+                for (const auto &k : komutlar) {
+                    QSqlQuery q(m_db);
+                    if (!Db::exec(m_db, k.sql, k.degerler, &hata, &q))
+                        return basarisiz(QStringLiteral("Hareketler transfer tablosuna yazılamadı"));
+                    eklenen += q.numRowsAffected();
+                }
+                if (eklenen != satirSayisi)
+                    return basarisiz(QStringLiteral("Transfer tablosuna %1 hareketten %2 tanesi yazıldı")
+                                         .arg(satirSayisi)
+                                         .arg(eklenen));
+            }
+            if (!Db::exec(m_db, QStringLiteral("delete from cihaz_hareket where id<=?"), {sonId}, &hata))
+                return basarisiz(QStringLiteral("Aktarılan hareketler silinemedi"));
+
+            // The backup first: a punch must be in the day's backup before it leaves cihaz_hareket.
+            if (yedekListesi.size() > eskiYedek && !saveFileAtomically(yedek, dosyaMetni(yedekListesi), &hata))
+                return basarisiz(QStringLiteral("Günlük yedek dosyası kaydedilemedi"));
+            if (yuklendi || !dosyaListesi.isEmpty()) {
+                const QByteArray metin = dosyaMetni(dosyaListesi);
+                if (!saveFileAtomically(dosya, metin, &hata))
+                    return basarisiz(QStringLiteral("Aktarım dosyası kaydedilemedi"));
+                if (!dosyaListesi.isEmpty() && !dosya2.isEmpty() && !saveFileAtomically(dosya2, metin, &hata))
+                    return basarisiz(QStringLiteral("İkinci aktarım dosyası kaydedilemedi"));
+            }
+            KesmeNoktasi("aktarim");
+            return true;
+        },
+        &ayrinti);
+    if (!aktarildi) {
+        hatalar << (neden.isEmpty() ? QStringLiteral("Hareketler kaydedilemedi") : neden) +
+                       (ayrinti.isEmpty() ? QString() : QStringLiteral(": ") + ayrinti) +
+                       QStringLiteral("; hareketler sonraki aktarıma kaldı");
+        return false;
     }
     for (const QString &no : std::as_const(uzunlar))
         uyar(QStringLiteral("Personel numarası %1 dosyadaki %2 haneli alana sığmıyor; son %2 hanesi yazıldı")
                  .arg(no)
                  .arg(format.genislik[PersonelAlani]));
-
-    if (!ayarlar.DosyaModu) {
-        // Every row goes to exactly one statement: downloaded entries, downloaded exits, and
-        // reloaded rows with the code they had in the file.
-        const QString bas = QStringLiteral(
-            "insert into TransferTable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) select PersonelID, "
-            "DATE_FORMAT(Tarih,'%Y/%m/%d'), TIME_FORMAT(Saat,'%H:%i:%s'), CihazNo, ");
-        const QString cikis = QStringLiteral(
-            "(ifnull(CihazGCDurum,0)=2 or (ifnull(CihazGCDurum,0)=0 and ifnull(GirisCikis,0) in (1,3,5)))");
-        const QString son = QStringLiteral(", NedenKodu, '0' from cihaz_hareket where id<=? and ");
-        // In time order, so that the main program's pass over the next row by id sees it so.
-        const QString sira = QStringLiteral(" order by Tarih, Saat, id");
-        const struct {
-            QString sql;
-            QVariantList degerler;
-        } komutlar[] = {
-            {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and not ") + cikis + sira,
-             {ayar.GirisSTR, sonId}},
-            {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and ") + cikis + sira,
-             {ayar.CikisSTR, sonId}},
-            {bas + QStringLiteral("case GirisCikis when ? then ? when ? then ? else cast(GirisCikis as char) end") +
-                 son + QStringLiteral("ifnull(Yeni,0)=0") + sira,
-             {int(GirisKoduIsareti), ayar.GirisSTR, int(CikisKoduIsareti), ayar.CikisSTR, sonId}},
-        };
-        qint64 eklenen = 0;
-        for (const auto &k : komutlar) {
-            QSqlQuery q(m_db);
-            if (!Db::exec(m_db, k.sql, k.degerler, &hata, &q))
-                return basarisiz(QStringLiteral("Hareketler transfer tablosuna yazılamadı"));
-            eklenen += q.numRowsAffected();
-        }
-        if (eklenen != satirSayisi)
-            return basarisiz(
-                QStringLiteral("Transfer tablosuna %1 hareketten %2 tanesi yazıldı").arg(satirSayisi).arg(eklenen));
-    }
-    if (!Db::exec(m_db, QStringLiteral("delete from cihaz_hareket where id<=?"), {sonId}, &hata))
-        return basarisiz(QStringLiteral("Aktarılan hareketler silinemedi"));
-
-    // The backup first: a punch must be in the day's backup before it leaves cihaz_hareket.
-    if (yedekListesi.size() > eskiYedek && !saveFileAtomically(yedek, dosyaMetni(yedekListesi), &hata))
-        return basarisiz(QStringLiteral("Günlük yedek dosyası kaydedilemedi"));
-    if (yuklendi || !dosyaListesi.isEmpty()) {
-        const QByteArray metin = dosyaMetni(dosyaListesi);
-        if (!saveFileAtomically(dosya, metin, &hata))
-            return basarisiz(QStringLiteral("Aktarım dosyası kaydedilemedi"));
-        if (!dosyaListesi.isEmpty() && !dosya2.isEmpty() && !saveFileAtomically(dosya2, metin, &hata))
-            return basarisiz(QStringLiteral("İkinci aktarım dosyası kaydedilemedi"));
-    }
-    if (!m_db.commit()) {
-        hata = m_db.lastError().text();
-        return basarisiz(QStringLiteral("Hareketler kaydedilemedi"));
-    }
     return true;
 }
 

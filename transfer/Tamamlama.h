@@ -58,6 +58,10 @@ public:
 private:
     bool nedenKodlari(const QString &kosul, const QVariantList &degerler, QString *hata);
     bool komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar);
+    // The error records of a slot as transfer rows that the user sees (each once).
+    bool hataliKayitlariYaz(const CihazIsKaydi &slot, const QList<HataliKayit> &kayitlar, QString *hata);
+    // Counted and reported; their raw fields go to the day's backup too.
+    void hatalilariBildir(const CihazIsKaydi &slot, const QList<HataliKayit> &kayitlar, QStringList &hatalar);
     bool aktar(QStringList &hatalar);
     bool dosyadanAl(const QString &dosya, const SatirFormati &format, bool *yuklendi, QStringList *artan,
                     QString *hata);
@@ -71,6 +75,7 @@ private:
     Tmainform *m_form;
     QSqlDatabase m_db;
     QStringList m_uyarilar;
+    QStringList m_hataliYedek; // lines of the day's backup for the error records stored
     int m_sonYuzde = -1;
 };
 

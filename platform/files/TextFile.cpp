@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +236,15 @@ bool AppendFile::sync()
     if (::fdatasync(m_fd) != 0)
         return fail(errno);
     return true;
+}
+
+bool AppendFile::tryLock()
+{
+    if (m_fd < 0)
+        return fail(EBADF);
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    return fail(errno);
 }
 
 void AppendFile::close()

@@ -47,6 +47,9 @@ public:
     // `line` without its line feed.
     bool append(const QByteArray &line);
     bool sync();
+    // An exclusive lock on the file, held until close() (or the program's end): false when
+    // another open file holds it.
+    bool tryLock();
     void close();
     QString path() const { return m_path; }
     // The last failure as "<path>: <reason>".

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "terminals/AktarimDosyasiOku.h"
 #include "terminals/TransferUnit.h"
+#include "tests/support/Kurulum.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/termsim/TermSim.h"
@@ -31,7 +32,7 @@ class PunchRoadTest : public QObject
     std::unique_ptr<TermSim> m_sim;
     std::unique_ptr<TermSimControl> m_ctl;
     std::unique_ptr<TDatalar> m_datalar;
-    std::unique_ptr<QTemporaryDir> m_kok;
+    std::unique_ptr<Kurulum> m_kurulum;
     int m_girisPortu = -1, m_cikisPortu = -1;
     QString m_exe;
     QStringList m_mesajlar;
@@ -42,7 +43,7 @@ class PunchRoadTest : public QObject
         return k;
     }
 
-    QString dosya() const { return m_kok->filePath("Hareketler.txt"); }
+    QString dosya() const { return m_kurulum->kok.filePath("Hareketler.txt"); }
     QSqlDatabase db() const { return m_tdb->db(); }
 
     bool exec(const QString &sql)
@@ -121,7 +122,7 @@ class PunchRoadTest : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_kok->path());
+        p.setWorkingDirectory(m_kurulum->kok.path());
         p.start(m_exe, {"/oto"});
         QVERIFY(p.waitForStarted());
     }
@@ -134,14 +135,8 @@ private slots:
         QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
 
         // Three persons of one work group whose weekly plan gives every day 08:00-17:00.
-        QVERIFY(exec("insert into puantajgruplari (ID, GrupAdi) values (1, 'Merkez')"));
-        QVERIFY(exec("insert into gunluk_hesap (ID, VardiyaAdi, GirisSaati, CikisSaati, EnErkenGiris, EnGecCikis, "
-                     "VardiyaGun) values (1, 'Gündüz', '08:00', '17:00', '06:00', '23:00', 0)"));
-        QVERIFY(exec("insert into vardiyagruplari (ID, Aciklama, TusKontrol) values (1, 'Normal', 0)"));
-        QVERIFY(
-            exec("insert into vardiyalar (VardiyaID, GunlukHesapID, Basla, Bitis) values (1, 1, '07:00', '10:00')"));
-        QVERIFY(exec("insert into planlar (GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, "
-                     "Pazar) values (1, '2024-01-01', 1, 1, 1, 1, 1, 1, 1)"));
+        const QString isyeri = gunduzIsyeri(db());
+        QVERIFY2(isyeri.isEmpty(), qPrintable(isyeri));
         QVERIFY(exec("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, Kurum, GirisTarihi) values "
                      "(1, '000101', 'Ayşe', 'Yılmaz', 1, 3, '2024-01-01'), "
                      "(2, '000102', 'Mehmet', 'Kaya', 1, 3, '2024-01-01'), "
@@ -165,25 +160,14 @@ private slots:
                                       {no, port, no}));
         }
 
-        m_kok = std::make_unique<QTemporaryDir>();
-        const QString program = m_kok->filePath("Rosterlink");
-        QVERIFY(QDir().mkpath(program));
-        m_exe = program + "/Rosterlink";
-        QVERIFY(QFile::copy(QStringLiteral(RV_BUILD_DIR) + "/transfer/Rosterlink", m_exe));
-        QVERIFY(QFile::setPermissions(m_exe, QFile::permissions(m_exe) | QFile::ExeOwner));
         // The transfer file exists from the installation on, so an import before the first
-        // fetch finds it empty.
-        QVERIFY(yaz(dosya(), QString()));
-
-        // The main program: the database, and the transfer file in the standard format.
-        QVERIFY(writeDatabaseIni(m_kok->filePath("Ayarlar.ini"), m_tdb->settings()));
-        QFile ini(m_kok->filePath("Ayarlar.ini"));
-        QVERIFY(ini.open(QIODevice::Append));
-        ini.write("[Ayarlar]\r\nTransferCihazTip=2\r\nAktarimDosyasi=Hareketler.txt\r\nAktarimFormat=1\r\n"
-                  "GirisSTR=1\r\nCikisSTR=0\r\n");
-        ini.close();
-        ProgramFolder::setPath(m_kok->path());
-        ProgramAyarlari = ProgramAyarlariOku(m_kok->path());
+        // fetch finds it empty; the main program reads it in the standard format.
+        m_kurulum = std::make_unique<Kurulum>();
+        const QString kuruldu = m_kurulum->kur(m_tdb->settings());
+        QVERIFY2(kuruldu.isEmpty(), qPrintable(kuruldu));
+        m_exe = m_kurulum->exe;
+        ProgramFolder::setPath(m_kurulum->kok.path());
+        ProgramAyarlari = ProgramAyarlariOku(m_kurulum->kok.path());
         m_datalar = std::make_unique<TDatalar>();
         m_datalar->Baglanti.ayarlar = m_tdb->settings();
         QVERIFY(m_datalar->Baglan());
@@ -201,7 +185,7 @@ private slots:
             m_sim->stop();
         m_ctl.reset();
         m_sim.reset();
-        m_kok.reset();
+        m_kurulum.reset();
         m_tdb.reset();
     }
 
@@ -216,7 +200,7 @@ private slots:
     void gunlukHareketler()
     {
         QFETCH(bool, tablo);
-        QVERIFY(yaz(m_kok->filePath("Rosterlink/Ayarlar.ini"),
+        QVERIFY(yaz(m_kurulum->kok.filePath("Rosterlink/Ayarlar.ini"),
                     QStringLiteral("[Ayarlar]\r\nTabloKayit=%1\r\nDosya=%2\r\n").arg(tablo ? 1 : 0).arg(dosya())));
         QStringList gun;
         gunuTohumla(QDate(2026, 12, 10), "900", gun);
@@ -224,7 +208,7 @@ private slots:
             return;
         std::sort(gun.begin(), gun.end());
 
-        const ProgramRun calisma = runOffscreen(m_exe, {"/oto"}, m_kok->path());
+        const ProgramRun calisma = runOffscreen(m_exe, {"/oto"}, m_kurulum->kok.path());
         QVERIFY2(calisma.finished, "Rosterlink /oto did not end by itself");
         QVERIFY2(calisma.normalExit && calisma.exitCode == 0, calisma.stderrText.constData());
         QCOMPARE(Db::scalar(db(), "select count(*) from transfertable").toInt(), tablo ? 7 : 0);
@@ -250,7 +234,7 @@ private slots:
     // while the transfer screen imports over and over: every punch comes through once.
     void aktarimSurerkenIcerAlma()
     {
-        QVERIFY(yaz(m_kok->filePath("Rosterlink/Ayarlar.ini"),
+        QVERIFY(yaz(m_kurulum->kok.filePath("Rosterlink/Ayarlar.ini"),
                     QStringLiteral("[Ayarlar]\r\nTabloKayit=0\r\nDosya=%1\r\n").arg(dosya())));
         TTransferForm f;
         f.show();

@@ -9,6 +9,7 @@
 #include "transfer/HareketIndirmeIsi.h"
 #include "transfer/MultiUnit.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSqlQuery>
@@ -73,12 +74,15 @@ class TestHareketIndirme : public QObject, RosterlinkSimTest
         Calisma c;
         is.setTamamlayici([&](Tmainform &, CihazIsListesi &liste) {
             AktarimSonucu s;
-            for (const auto &slot : liste)
+            for (const auto &slot : liste) {
                 for (const QString &k : slot->Komutlar()) {
                     QString hata;
                     if (!Db::exec(db(), k, {}, &hata))
                         s.hatalar << hata;
                 }
+                if (slot->Gunce) // stored: the journal goes, as the completion does it
+                    slot->Gunce->Sil();
+            }
             return s;
         });
         is.start(form);
@@ -115,6 +119,8 @@ private slots:
     {
         QVERIFY(m_datalar->Komut("delete from cihaz_liste"));
         QVERIFY(m_datalar->Komut("delete from cihaz_hareket"));
+        // These tests stop before the completion: the journals of kinds 4 and 6 stay behind.
+        QDir(HareketGuncesi::Klasor()).removeRecursively();
         QVERIFY(m_sim.control.reset());
         m_mesajlar.clear();
         ayar = Ayarlar();
@@ -278,7 +284,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(is.poll(form), 10000);
         const QStringList hatalar = is.finish(form).hatalar;
         QCOMPARE(hatalar,
-                 (QStringList{"Cihaz 2: kayıtlar okunurken bağlantı koptu; okunamayan kayıtlar cihazda kaldı",
+                 (QStringList{"Cihaz 2: kayıtlar okunurken bağlantı koptu; okunan kayıtlar saklandı, kaçanlar sonraki "
+                              "aktarımda cihazın hareket yedeklerinden okunacak",
                               "Cihaz 1: kayıtlar okunurken bağlantı koptu; okunamayan kayıtlar cihazda kaldı"}));
         QCOMPARE(tamam, (QList<bool>{false, false, true}));
         QCOMPARE(okunan, (QList<int>{5, 12, 1}));

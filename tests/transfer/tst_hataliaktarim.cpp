@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Kurulum.h"
 #include "tests/transfer/RosterlinkSimTest.h"
 #include "transfer/AktarimKurulumu.h"
 #include "transfer/AnaSayfa.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,13 +49,33 @@ class TestHataliAktarim : public QObject, RosterlinkSimTest
 {
     Q_OBJECT
 
-    void cihazEkle(int no, int port, const QString &harf)
+    void cihazEkle(int no, int port, const QString &harf, int tip = 1)
     {
         QVERIFY(Db::exec(db(),
                          "insert into cihaz_liste (cihazno, CihazHarf, cihazadi, baglantitipi, makineno, portno, "
                          "baudrate, ipadres, ipport, parola, giris_cikis, baglan, AktarimdaGoster, CihazTipi) "
-                         "values (?, ?, ?, 1, 1, 1, 115200, '127.0.0.1', ?, '', 0, 1, 1, 1)",
-                         {no, harf, QStringLiteral("Cihaz%1").arg(no), port}));
+                         "values (?, ?, ?, 1, 1, 1, 115200, '127.0.0.1', ?, '', 0, 1, 1, ?)",
+                         {no, harf, QStringLiteral("Cihaz%1").arg(no), port, tip}));
+    }
+
+    // A clean start: no terminal, no punch, no file, nothing on the simulator.
+    void temizle(bool tablo)
+    {
+        for (const QString &t : Tdatalar::TerminalTablolari)
+            QVERIFY(Db::exec(db(), "delete from " + t));
+        QDir(m_klasor.path()).removeRecursively();
+        QDir().mkpath(m_klasor.path());
+        QVERIFY(m_sim.control.reset());
+        m_mesajlar.clear();
+        ayar = Ayarlar();
+        ayar.TabloKayit = tablo;
+        SilKontrol = true;
+        HareketIndirmeIsi::SdkSurumTestiniSifirla();
+    }
+
+    QStringList hataliSatirlar()
+    {
+        return queryRows(db(), "select KartNo, HataNo from transfertable where HataNo<>0 order by id");
     }
 
     // One run as the main window's transfer button starts it; the errors it reports.
@@ -73,7 +95,7 @@ class TestHataliAktarim : public QObject, RosterlinkSimTest
     QStringList tabloKisileri()
     {
         QSqlQuery q(db());
-        Db::exec(db(), "select KartNo from transfertable", {}, nullptr, &q);
+        Db::exec(db(), "select KartNo from transfertable where HataNo=0", {}, nullptr, &q);
         QStringList s;
         while (q.next())
             s << q.value(0).toString();
@@ -99,16 +121,7 @@ private slots:
     void kopanCihaz()
     {
         QFETCH(bool, tablo);
-        for (const QString &t : Tdatalar::TerminalTablolari)
-            QVERIFY(Db::exec(db(), "delete from " + t));
-        QDir(m_klasor.path()).removeRecursively();
-        QDir().mkpath(m_klasor.path());
-        QVERIFY(m_sim.control.reset());
-        m_mesajlar.clear();
-        ayar = Ayarlar();
-        ayar.TabloKayit = tablo;
-        SilKontrol = true;
-        HareketIndirmeIsi::SdkSurumTestiniSifirla();
+        temizle(tablo);
 
         QStringList hepsi; // person numbers of every punch seeded, one per punch
         const auto kayitlar = [&](int ilk, int adet) {
@@ -154,6 +167,65 @@ private slots:
         const QStringList yedeklenen = kisiler(dosyaSatirlari(Tamamlama::YedekDosyasi(QDate::currentDate())));
         for (const QString &no : std::as_const(hepsi))
             QVERIFY2(yedeklenen.contains(no), qPrintable(no));
+    }
+
+    // A garbled record and a person number that is no number are never dropped without a word:
+    // each becomes a transfer row with an error the user sees, the run reports them (an automatic
+    // run then ends with status 1), and once the line is clean the garbled punches arrive whole.
+    void bozukVeSayiOlmayanKayitlar_data() { simTurleriVeKipler(); }
+    void bozukVeSayiOlmayanKayitlar()
+    {
+        QFETCH(QString, tur);
+        QFETCH(int, tip);
+        QFETCH(bool, tablo);
+        temizle(tablo);
+        const int port = m_sim.add(tur, {{QStringLiteral("textIds"), true}});
+        QStringList hepsi;
+        QJsonArray kayitlar;
+        for (int i = 0; i < 12; ++i) {
+            const QString no = QStringLiteral("%1").arg(101 + i, 5, 10, QLatin1Char('0'));
+            kayitlar << SimFixture::log(no, QStringLiteral("2024-03-05 08:%1:00").arg(i, 2, 10, QLatin1Char('0')));
+            hepsi << no;
+        }
+        const QStringList sayiDegil{"A123", "12'3", "Ş101", "123456789012345678901234"};
+        for (const QString &no : sayiDegil)
+            kayitlar << SimFixture::log(no, "2024-03-05 09:00:00");
+        QVERIFY(m_sim.control.seedLogs(port, kayitlar));
+        QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("malformedEvery"), 5}}));
+        cihazEkle(1, port, "A", tip);
+
+        const QStringList ilk = aktar();
+        const QString ilkMetin = ilk.join('\n');
+        QVERIFY2(ilkMetin.contains("3 kayıt bozuk geldi"), qPrintable(ilkMetin));
+        QVERIFY2(ilkMetin.contains("personel numarası sayı olmayan"), qPrintable(ilkMetin));
+        // Visible rows: each garbled record as one, the others with their own number.
+        QStringList hatali = hataliSatirlar();
+        QCOMPARE(hatali.filter(QRegularExpression(" 1$")).size(), 3);
+        QCOMPARE(hatali.size(), 3 + sayiDegil.size() - 1); // the 15th record (a text one) came garbled
+
+        QVERIFY(m_sim.control.clearFaults(port));
+        const QStringList ikinci = aktar();
+        QVERIFY2(!ikinci.join('\n').contains("bozuk"), qPrintable(ikinci.join('\n')));
+        QStringList beklenenHatali;
+        for (const QString &no : sayiDegil)
+            beklenenHatali << no.left(20) + " 2";
+        hatali = hataliSatirlar().filter(QRegularExpression(" 2$"));
+        hatali.sort();
+        beklenenHatali.sort();
+        QCOMPARE(hatali, beklenenHatali);
+
+        // Every punch is there, the garbled ones too (a terminal that keeps its records hands
+        // the others twice: the import enters a punch once).
+        QStringList gelen = tablo ? tabloKisileri() : kisiler(dosyaSatirlari(Tamamlama::AktarimDosyasiYolu()));
+        gelen.removeDuplicates();
+        gelen.sort();
+        hepsi.sort();
+        QCOMPARE(gelen, hepsi);
+        if (KayitlarCihazdaKalir(tip))
+            QCOMPARE(m_sim.terminal(port).value("logs").toArray().size(), 0);
+        // Their raw fields are in the day's backup.
+        const QStringList yedek = dosyaSatirlari(Tamamlama::YedekDosyasi(QDate::currentDate()));
+        QVERIFY(!yedek.filter("HATALI KAYIT: cihaz 1, A123 ").isEmpty());
     }
 };
 

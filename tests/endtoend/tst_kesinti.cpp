@@ -1,0 +1,265 @@
+// No punch lost, whatever fails: the built transfer program runs unattended against a simulated
+// terminal of every kind, in table and in text mode, and is killed at several points of its run
+// (during the listing, right after it, between storing and the hand-over, during the hand-over)
+// or sees its database stop right after a listing; after the next run and the main program's
+// import every punch the terminal held is in the movements exactly once.
+#include "core/DatalarUnit.h"
+#include "core/ProgramAyarlariUnit.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "terminals/TransferUnit.h"
+#include "tests/support/Kurulum.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/TcpProxy.h"
+#include "tests/support/TestDatabase.h"
+#include "tools/termsim/TermSim.h"
+#include "tools/termsim/TermSimControl.h"
+#include "transfer/DataUnit.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class KesintiTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_tdb;
+    std::unique_ptr<TcpProxy> m_vekil; // Rosterlink reaches the database through it
+    std::unique_ptr<TermSim> m_sim;
+    std::unique_ptr<TermSimControl> m_ctl;
+    std::unique_ptr<TDatalar> m_datalar;
+    std::unique_ptr<Kurulum> m_kurulum;
+    int m_port = -1;
+    int m_sira = 0; // punches seeded so far: punch i is person i's entry on its own day
+
+    static constexpr int kKisi = 48;
+    static constexpr int kParti = 8; // punches seeded before each run
+
+    QSqlDatabase db() const { return m_tdb->db(); }
+    QString dosya() const { return m_kurulum->dosya(); }
+    QString klasor(const QString &yol = {}) const { return m_kurulum->kok.filePath(yol); }
+    bool exec(const QString &sql)
+    {
+        QString e;
+        if (!Db::exec(db(), sql, {}, &e))
+            qWarning() << sql << e;
+        return e.isEmpty();
+    }
+
+    // The movement punch i becomes: "person date entry".
+    static QString beklenen(int i)
+    {
+        return QStringLiteral("%1 %2 07:%3")
+            .arg(i + 1)
+            .arg(gunu(i).toString(Qt::ISODate))
+            .arg(i % 60, 2, 10, QChar('0'));
+    }
+    static QDate gunu(int i) { return QDate(2026, 12, 1).addDays(i / 16); }
+
+    // The next batch of punches onto the terminal.
+    void tohumla()
+    {
+        QJsonArray a;
+        for (int n = 0; n < kParti; ++n, ++m_sira)
+            a << QJsonObject{{"user", QString::number(1001 + m_sira)},
+                             {"time", gunu(m_sira).toString(Qt::ISODate) +
+                                          QStringLiteral(" 07:%1:00").arg(m_sira % 60, 2, 10, QChar('0'))},
+                             {"inout", 0},
+                             {"verify", 1}};
+        QVERIFY2(m_ctl->seedLogs(m_port, a), qPrintable(m_ctl->lastError()));
+    }
+
+    QProcessEnvironment ortam(const QString &kesme) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("RV_DEVICE_READ_TIMEOUT_MS", "2000");
+        if (!kesme.isEmpty())
+            env.insert("RV_KESME_NOKTASI", kesme);
+        return env;
+    }
+
+    // One unattended run killed at the point.
+    void oldurulen(const QString &nokta)
+    {
+        QProcess p;
+        p.setProcessEnvironment(ortam(nokta));
+        p.setWorkingDirectory(klasor());
+        p.start(m_kurulum->exe, {"/oto"});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitStatus() == QProcess::CrashExit,
+                 qPrintable(nokta + ": not killed; " + QString::fromUtf8(p.readAllStandardError())));
+    }
+
+    // One unattended run whose database stops (or hangs) right after the terminal's listing.
+    void veritabaniDurur(TcpProxy::Mode durum)
+    {
+        QProcess p;
+        p.setProcessEnvironment(ortam("listelemeSonu:1:bekle"));
+        p.setWorkingDirectory(klasor());
+        p.start(m_kurulum->exe, {"/oto"});
+        const QString isaret = klasor("Rosterlink/kesme-listelemeSonu");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(isaret), 30000);
+        m_vekil->setMode(durum);
+        QVERIFY(QFile::remove(isaret));
+        QVERIFY(p.waitForFinished(60000));
+        m_vekil->setMode(TcpProxy::Mode::Forward);
+        const QByteArray hata = p.readAllStandardError();
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 1, hata.constData());
+    }
+
+    void tam()
+    {
+        const ProgramRun r = runOffscreen(m_kurulum->exe, {"/oto"}, klasor());
+        QVERIFY2(r.finished && r.normalExit && r.exitCode == 0, r.stderrText.constData());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_tdb = std::make_unique<TestDatabase>(TestDatabase::Initial);
+        QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
+        const QString isyeri = gunduzIsyeri(db());
+        QVERIFY2(isyeri.isEmpty(), qPrintable(isyeri));
+        for (int i = 0; i < kKisi; ++i)
+            QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, Kurum, "
+                                        "GirisTarihi) values (%1, '%2', 'Ad', 'Soyad', 1, 3, '2024-01-01')")
+                             .arg(i + 1)
+                             .arg(1001 + i)));
+        {
+            rl::Tdatalar datalar; // the transfer program's tables
+            datalar.setBaglantiAyarlari(m_tdb->settings());
+            QVERIFY(datalar.Baglan());
+        }
+        m_vekil = std::make_unique<TcpProxy>();
+        QVERIFY(m_vekil->start(m_tdb->settings().host, m_tdb->settings().port));
+        m_sim = std::make_unique<TermSim>();
+        QVERIFY(m_sim->start(QString(), -1));
+        m_ctl = std::make_unique<TermSimControl>(m_sim.get());
+        Mesaj::setInterceptor([](const Mesaj::Istek &i) { return i.varsayilan; });
+    }
+    void cleanupTestCase()
+    {
+        Mesaj::setInterceptor({});
+        m_datalar.reset();
+        m_sim->stop();
+        m_vekil->stop();
+    }
+
+    void init()
+    {
+        for (const char *t :
+             {"hareketler", "personelizin", "transfertable", "cihaz_liste", "cihaz_hareket", "cihaz_hareket_yedek"})
+            QVERIFY(exec(QStringLiteral("delete from %1").arg(QLatin1String(t))));
+        QVERIFY(m_ctl->reset());
+        m_sira = 0;
+        m_kurulum = std::make_unique<Kurulum>();
+        const QString kuruldu = m_kurulum->kur(m_tdb->settings());
+        QVERIFY2(kuruldu.isEmpty(), qPrintable(kuruldu));
+        ProgramFolder::setPath(klasor());
+        ProgramAyarlari = ProgramAyarlariOku(klasor());
+        m_datalar = std::make_unique<TDatalar>();
+        m_datalar->Baglanti.ayarlar = m_tdb->settings();
+        QVERIFY(m_datalar->Baglan());
+    }
+    void cleanup()
+    {
+        m_datalar.reset();
+        m_kurulum.reset();
+    }
+
+    void hicbirHareketKaybolmaz_data() { simTurleriVeKipler(); }
+    void hicbirHareketKaybolmaz()
+    {
+        QFETCH(QString, tur);
+        QFETCH(int, tip);
+        QFETCH(bool, tablo);
+        kur(tur, tip, tablo);
+        if (QTest::currentTestFailed())
+            return;
+
+        for (const char *nokta : {"kayit:3", "listelemeSonu:1", "saklandi:1", "aktarim:1"}) {
+            tohumla();
+            oldurulen(QString::fromLatin1(nokta));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        tohumla();
+        veritabaniDurur(TcpProxy::Mode::Stopped);
+        if (QTest::currentTestFailed())
+            return;
+        tohumla();
+        tam();
+        if (QTest::currentTestFailed())
+            return;
+        hepsiHareketlerde();
+    }
+
+    // A server that stops answering (the proxy stops passing bytes) ends the run with an error
+    // within the statement time-out; the punches wait in the journal.
+    void donmusVeritabani()
+    {
+        kur(QStringLiteral("smack"), 4, true, 2);
+        tohumla();
+        QElapsedTimer sure;
+        sure.start();
+        veritabaniDurur(TcpProxy::Mode::Freeze);
+        QVERIFY2(sure.elapsed() < 40000, qPrintable(QString::number(sure.elapsed())));
+        tohumla();
+        tam();
+        hepsiHareketlerde();
+    }
+
+private:
+    // One terminal of the kind, "Ana Kapı Giriş", entries only; Rosterlink reaches the database
+    // through the proxy and hands punches over as rows or file lines.
+    void kur(const QString &tur, int tip, bool tablo, int zamanAsimi = 60)
+    {
+        m_port = m_ctl->addTerminal(tur);
+        QVERIFY2(m_port > 0, qPrintable(m_ctl->lastError()));
+        {
+            rl::Tdatalar datalar;
+            datalar.setBaglantiAyarlari(m_tdb->settings());
+            QVERIFY(datalar.Baglan());
+            QVERIFY(datalar.Komut("insert into cihaz_liste (cihazno, cihazadi, baglantitipi, ipadres, ipport, baglan, "
+                                  "AktarimdaGoster, CihazTipi, giris_cikis) values (1, 'Ana Kapı Giriş', 1, "
+                                  "'127.0.0.1', ?, 1, 1, ?, 1)",
+                                  {m_port, tip}));
+        }
+        DbSettings vekil = m_tdb->settings();
+        vekil.port = m_vekil->port();
+        QVERIFY(writeDatabaseIni(klasor("Rosterlink/Ayarlar.ini"), vekil));
+        QFile ini(klasor("Rosterlink/Ayarlar.ini"));
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write(QStringLiteral("ZamanAsimi=%1\r\n[Ayarlar]\r\nTabloKayit=%2\r\nDosya=%3\r\n")
+                      .arg(zamanAsimi)
+                      .arg(tablo ? 1 : 0)
+                      .arg(dosya())
+                      .toUtf8());
+        ini.close();
+    }
+
+    // The main program imports; every punch seeded is one movement, and nothing waits.
+    void hepsiHareketlerde()
+    {
+        TTransferForm f;
+        f.show();
+        QVERIFY(f.VeritabaninaIsle() && f.bekle(60000));
+        QStringList hepsi;
+        for (int i = 0; i < m_sira; ++i)
+            hepsi << beklenen(i);
+        hepsi.sort();
+        QStringList gelen =
+            queryRows(db(), "select PersonelID, Tarih, TIME_FORMAT(GirisSaat, '%H:%i') from hareketler");
+        gelen.sort();
+        QCOMPARE(gelen, hepsi);
+        QCOMPARE(queryRows(db(), "select KartNo, Tarih, Saat, HataNo from transfertable"), QStringList());
+    }
+};
+
+QTEST_MAIN(KesintiTest)
+#include "tst_kesinti.moc"

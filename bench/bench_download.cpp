@@ -12,6 +12,7 @@
 #include "tools/termsim/TermSim.h"
 #include "tools/termsim/TermSimControl.h"
 #include "transfer/DataUnit.h"
+#include "transfer/HareketGuncesi.h"
 #include "transfer/HareketIndirmeIsi.h"
 
 #include <QCoreApplication>
@@ -208,6 +209,86 @@ int download(const QStringList &args)
     return ok ? 0 : 1;
 }
 
+// rvbench journal [--logs M]: what the journal of a terminal that marks its records as read
+// (kind 4) costs: its download of M logs sent as fast as the simulator can, against writing the
+// same records to a journal alone.
+int journal(const QStringList &args)
+{
+    QTextStream out(stdout);
+    int logs = 20000;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--logs") && i + 1 < args.size()) {
+            logs = std::max(1, args.at(++i).toInt());
+        } else {
+            out << "usage: rvbench journal [--logs M]" << Qt::endl;
+            return 2;
+        }
+    }
+    QTemporaryDir folder;
+    ProgramFolder::setPath(folder.path());
+    TermSim sim;
+    if (!sim.start(QString(), -1)) {
+        out << "journal: cannot start the simulator: " << sim.lastError() << Qt::endl;
+        return 1;
+    }
+    TermSimControl control(&sim);
+    QStringList cards;
+    for (int c = 1; c <= 500; ++c)
+        cards << QString::number(10000 + c);
+    TestDatabase tdb(TestDatabase::Empty, QStringLiteral("benchjournal"));
+    Tdatalar datalar;
+    datalar.setBaglantiAyarlari(tdb.settings());
+    QString hata;
+    if (!tdb.isValid() || !datalar.Baglan(&hata)) {
+        out << "journal: no database: " << tdb.error() << hata << Qt::endl;
+        return 1;
+    }
+    const int port = control.addTerminal(QStringLiteral("smack"));
+    if (port < 0 || !control.seedPunches(port, cards, QDate(2024, 1, 1), QDate(2024, 1, 31), logs, 1) ||
+        !Db::exec(datalar.Baglanti(),
+                  QStringLiteral("insert into cihaz_liste (cihazno, CihazHarf, baglantitipi, ipadres, ipport, "
+                                 "giris_cikis, baglan, AktarimdaGoster, CihazTipi) "
+                                 "values (1, 'A', 1, '127.0.0.1', ?, 0, 1, 1, 4)"),
+                  {port}, &hata)) {
+        out << "journal: cannot seed: " << control.lastError() << hata << Qt::endl;
+        return 1;
+    }
+    const Olcum o = indir(datalar);
+
+    // The same number of records written to a journal of their own.
+    HareketGuncesi g;
+    GunceBasligi b;
+    b.Baslangic = QDateTime::currentDateTime();
+    QElapsedTimer clock;
+    clock.start();
+    if (!g.Ac(b, &hata)) {
+        out << "journal: " << hata << Qt::endl;
+        return 1;
+    }
+    CihazHareketi h;
+    h.yil = 2024;
+    h.ay = 1;
+    h.gun = 5;
+    h.saat = 8;
+    h.PersonelMetni = QStringLiteral("10001");
+    h.Ham = {"10001", "2024", "1", "5", "8", "0", "0", "1", "0", "0", "0", "0"};
+    for (int i = 0; i < logs; ++i) {
+        h.dakika = i % 60;
+        g.Yaz(h);
+    }
+    g.ListelemeBitti(logs);
+    const qint64 yazma = std::max<qint64>(1, clock.elapsed());
+    out << "journal: " << QThread::idealThreadCount() << " cores; a kind-4 terminal of " << logs << " logs sent as fast "
+        << "as the simulator can: " << o.punches << " punches in " << o.ms << " ms ("
+        << qRound64(o.punches * 1000.0 / o.ms) << " punches/s)" << (o.errors.isEmpty() ? "" : " WITH FAILURES")
+        << Qt::endl;
+    out << "journal: the same number of records written to a journal alone: " << yazma << " ms ("
+        << QString::number(yazma * 1000.0 / logs, 'f', 2) << " us a record, "
+        << QString::number(100.0 * yazma / o.ms, 'f', 1) << "% of the download)" << Qt::endl;
+    return o.errors.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 static BenchRegistry::Add s_download(QStringLiteral("download"), download);
+static BenchRegistry::Add s_journal(QStringLiteral("journal"), journal);

@@ -4,6 +4,7 @@
 #include "attendance/PuantajYardimci.h"
 #include "platform/db/Database.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace PlanDeposu {
@@ -77,14 +78,17 @@ bool GunlukVardiyaKopyala(QSqlDatabase db, int kaynakId, int *yeniId, QString *h
     return ok;
 }
 
-bool UcretleriGuncelle(QSqlDatabase db, UcretGuncellemeSonucu *sonuc, QString *hata)
+bool UcretleriGuncelle(QSqlDatabase db, UcretGuncellemeSonucu *sonuc, QString *hata,
+                       const std::function<void(int bitti, int toplam)> &ilerleme, const std::atomic<bool> *dur)
 {
     struct Grup {
         int id;
         QString adi;
         int donemDakika;
+        QList<int> kisiler; // ids in order
     };
     QList<Grup> gruplar;
+    QHash<int, int> grupSirasi;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!Db::exec(db,
@@ -99,36 +103,66 @@ bool UcretleriGuncelle(QSqlDatabase db, UcretGuncellemeSonucu *sonuc, QString *h
             donem = DonemlikDakikaCoz(q.value(5).toString());
         if (donem == 0)
             donem = gunluk * 30;
-        gruplar.append({q.value(0).toInt(), q.value(1).toString(), donem});
+        grupSirasi.insert(q.value(0).toInt(), int(gruplar.size()));
+        gruplar.append({q.value(0).toInt(), q.value(1).toString(), donem, {}});
     }
+    if (!Db::exec(db, QStringLiteral("select id, HesapGrupKodu from personel order by id"), {}, hata, &q))
+        return false;
+    int toplam = 0;
+    while (q.next()) {
+        const auto g = grupSirasi.constFind(q.value(1).toInt());
+        if (g != grupSirasi.cend() && gruplar[*g].donemDakika > 0) {
+            gruplar[*g].kisiler << q.value(0).toInt();
+            ++toplam;
+        }
+    }
+    // Persons a statement: a range of consecutive ids of one group.
+    constexpr int Aralik = 1000;
     UcretGuncellemeSonucu s;
     const bool ok = Db::transaction(
         db,
         [&](QString *e) {
             s = UcretGuncellemeSonucu();
+            int bitti = 0;
             for (const Grup &g : std::as_const(gruplar)) {
                 // No period time: no hourly wage can be had, and the group's wages are left alone.
                 if (g.donemDakika <= 0) {
                     s.atlananGruplar << g.adi;
                     continue;
                 }
-                // In DECIMAL arithmetic, per period minute: the hourly wage of 210:30 is exactly
-                // AylikUcreti * 60 / 12630.
-                QSqlQuery u(db);
-                if (!Db::exec(db,
-                              QStringLiteral("update personel_ucretleri u inner join personel p on u.PersonelID = p.id "
-                                             "set u.GunlukUcreti = u.AylikUcreti / 30, u.SaatlikUcreti = u.AylikUcreti "
-                                             "* 60 / ? where p.HesapGrupKodu = ?"),
-                              {g.donemDakika, g.id}, e, &u))
-                    return false;
-                s.guncellenenSatir += std::max(0, u.numRowsAffected());
+                for (qsizetype i = 0; i < g.kisiler.size(); i += Aralik) {
+                    if (dur && dur->load()) {
+                        s.durduruldu = true;
+                        return false;
+                    }
+                    const qsizetype son = std::min(g.kisiler.size(), i + Aralik) - 1;
+                    // In DECIMAL arithmetic, per period minute: the hourly wage of 210:30 is
+                    // exactly AylikUcreti * 60 / 12630.
+                    QSqlQuery u(db);
+                    if (!Db::exec(db,
+                                  QStringLiteral("update personel_ucretleri u inner join personel p on u.PersonelID = "
+                                                 "p.id set u.GunlukUcreti = u.AylikUcreti / 30, u.SaatlikUcreti = "
+                                                 "u.AylikUcreti * 60 / ? where p.HesapGrupKodu = ? and p.id between ? "
+                                                 "and ?"),
+                                  {g.donemDakika, g.id, g.kisiler.at(i), g.kisiler.at(son)}, e, &u))
+                        return false;
+                    s.guncellenenSatir += std::max(0, u.numRowsAffected());
+                    bitti += int(son - i + 1);
+                    if (ilerleme)
+                        ilerleme(bitti, toplam);
+                }
             }
             return true;
         },
         hata);
-    if (ok && sonuc)
+    if (s.durduruldu) {
+        if (hata)
+            hata->clear();
+        s.guncellenenSatir = 0;
+    }
+    if ((ok || s.durduruldu) && sonuc)
         *sonuc = s;
-    return ok;
+    return ok || s.durduruldu;
 }
 
 bool EkHesapKopyala(QSqlDatabase db, int hedefGrup, int kaynakGrup, QString *hata)

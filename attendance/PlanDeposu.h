@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 
 // What the work parameters screen does beside plain editing of its rule tables: copying a daily
 // shift with its rows, recomputing the stored daily and hourly wages, and copying the extra
@@ -30,12 +32,17 @@ bool GunlukVardiyaKopyala(QSqlDatabase db, int kaynakId, int *yeniId, QString *h
 // when the advanced settings and the hand setting are on and it is not 0, else the group's daily
 // work time × 30), and for every wage row of every person of the group GunlukUcreti =
 // AylikUcreti / 30 and SaatlikUcreti = AylikUcreti / H. A group whose H is 0 is left as it is:
-// its names go into `atlananGruplar`.
+// its names go into `atlananGruplar`. All or nothing: the persons are taken a range at a time,
+// `ilerleme` told the persons done of all, and a `dur` seen between ranges rolls every change
+// back (`durduruldu`, and true is answered).
 struct UcretGuncellemeSonucu {
     int guncellenenSatir = 0;
     QStringList atlananGruplar;
+    bool durduruldu = false;
 };
-bool UcretleriGuncelle(QSqlDatabase db, UcretGuncellemeSonucu *sonuc, QString *hata = nullptr);
+bool UcretleriGuncelle(QSqlDatabase db, UcretGuncellemeSonucu *sonuc, QString *hata = nullptr,
+                       const std::function<void(int bitti, int toplam)> &ilerleme = {},
+                       const std::atomic<bool> *dur = nullptr);
 
 // "Kopyala" of the extra calculations: the rows of group `kaynakGrup` added to group `hedefGrup`
 // (nothing is deleted; a group copied into itself doubles its rows).

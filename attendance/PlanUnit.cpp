@@ -8,6 +8,7 @@
 #include "core/Fonksiyonlar.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FieldBinder.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -112,6 +114,13 @@ TPlanForm::TPlanForm(QWidget *parent, TDatalar *datalar) : FormBase(parent), m_d
     });
     for (DatasetNavigator *n : std::as_const(m_navigatorler))
         connect(n->dataset(), &DatasetModel::postFailed, this, [this](int, const QString &e) { hata(e); });
+    // The wages of a large workforce take a while: on a worker, the pages closed meanwhile.
+    UcretRunner = new BackgroundRunner(this);
+    UcretRunner->setObjectName(QStringLiteral("UcretRunner"));
+    UcretRunner->setConnection(m_d->Baglanti.ad);
+    UcretRunner->setProgressBar(UcretBar);
+    UcretRunner->setInputs({SayfaKontrol, KapatButon});
+    setRunner(UcretRunner);
     yetkileriUygula();
     secenekleriDoldur();
     BagimliAlanlar();
@@ -263,6 +272,8 @@ QWidget *TPlanForm::grupAyarSayfasi()
     SecenekleriKoy(CezaUcretiEdit, PlanDeposu::UcretKodlari());
     UcretGuncelleButon = adli(new QPushButton(QStringLiteral("Ücretleri Güncelle"), sayfa), "UcretGuncelleButon");
     EkHesapButon = adli(new QPushButton(QStringLiteral("Ek Hesaplar"), sayfa), "EkHesapButon");
+    UcretBar = adli(new QProgressBar(sayfa), "UcretBar");
+    UcretBar->setVisible(false);
 
     auto *g = new QGridLayout(GelismisGrup);
     g->addWidget(ElleDonemlikSaatiAyarlaBox, 0, 0);
@@ -289,6 +300,7 @@ QWidget *TPlanForm::grupAyarSayfasi()
     auto *dugmeler = new QHBoxLayout;
     dugmeler->addWidget(UcretGuncelleButon);
     dugmeler->addWidget(EkHesapButon);
+    dugmeler->addWidget(UcretBar, 1);
     dugmeler->addStretch(1);
     f->addLayout(dugmeler, 8, 0, 1, 2);
     f->setRowStretch(9, 1);
@@ -779,21 +791,36 @@ void TPlanForm::KopyaButonClick()
 
 void TPlanForm::UcretGuncelleButonClick()
 {
-    if (!GrupNavigator->bekleyeniKaydet())
+    if (UcretRunner->isRunning() || !GrupNavigator->bekleyeniKaydet())
         return;
-    PlanDeposu::UcretGuncellemeSonucu sonuc;
-    QString e;
-    if (!PlanDeposu::UcretleriGuncelle(m_d->Baglanti.db(), &sonuc, &e)) {
-        hata(e);
-        return;
-    }
-    if (m_d->UcretTable.isOpen())
-        m_d->UcretTable.refresh();
-    // A group without a daily or period work time has no hourly wage: its persons are left alone.
-    if (!sonuc.atlananGruplar.isEmpty())
-        Mesaj::uyari(QStringLiteral("Günlük ya da dönemlik çalışma saati olmayan grupların ücretleri güncellenmedi: ") +
-                         sonuc.atlananGruplar.join(QStringLiteral(", ")),
-                     QString(), this);
+    UcretBar->setValue(0);
+    UcretBar->setVisible(true);
+    auto sonuc = std::make_shared<PlanDeposu::UcretGuncellemeSonucu>();
+    connect(
+        UcretRunner, &BackgroundRunner::finished, this,
+        [this, sonuc](const BackgroundRunner::Result &r) {
+            UcretBar->setVisible(false);
+            if (m_d->UcretTable.isOpen())
+                m_d->UcretTable.refresh();
+            if (!r.ok) {
+                if (!kapanisBekliyor())
+                    hata(r.error);
+                return;
+            }
+            // A group without a daily or period work time has no hourly wage: its persons are left alone.
+            if (!sonuc->durduruldu && !sonuc->atlananGruplar.isEmpty())
+                Mesaj::uyari(
+                    QStringLiteral("Günlük ya da dönemlik çalışma saati olmayan grupların ücretleri güncellenmedi: ") +
+                        sonuc->atlananGruplar.join(QStringLiteral(", ")),
+                    QString(), this);
+        },
+        Qt::SingleShotConnection);
+    UcretRunner->start([sonuc](RunContext &c) {
+        QString e;
+        return PlanDeposu::UcretleriGuncelle(
+                   c.db(), sonuc.get(), &e, [&c](int bitti, int toplam) { c.progress(bitti, toplam); }, c.stopFlag()) ||
+               c.fail(e);
+    });
 }
 
 void TPlanForm::EkHesapButonClick()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 
+class BackgroundRunner;
 class DatasetModel;
 class DateEdit;
 class DatasetNavigator;
@@ -14,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -56,6 +58,8 @@ public:
         *DevamsizlikCarpaniEdit, *CezaCarpaniEdit;
     QComboBox *DevamsizlikUcretiEdit, *CezaUcretiEdit;
     QPushButton *UcretGuncelleButon, *EkHesapButon;
+    QProgressBar *UcretBar; // shown while the wages are being updated
+    BackgroundRunner *UcretRunner;
     DataGrid *PlanGrid;
     DatasetNavigator *PlanNavigator;
     DateEdit *PlanTarihEdit;

@@ -18,6 +18,8 @@ private slots:
     void donemlikSaat();
     void ucretleriGuncelle_data();
     void ucretleriGuncelle();
+    void ucretlerAralikAralik_data();
+    void ucretlerAralikAralik();
     void ekHesapKopyasi();
 
 private:
@@ -169,6 +171,66 @@ void tst_PlanDeposu::ucretleriGuncelle()
                  "where PersonelID > 1 "
                  "order by PersonelID"),
         (QStringList{"2|800.00000|100.00000", "3|1.00000|1.00000"}));
+}
+
+void tst_PlanDeposu::ucretlerAralikAralik_data()
+{
+    QTest::addColumn<int>("durAdim"); // stop after this many progress calls; 0: never
+    QTest::addColumn<QList<int>>("ilerleme");
+    QTest::newRow("sonuna kadar") << 0 << QList<int>{100, 1100, 2100, 2101};
+    QTest::newRow("ilk araliktan sonra dur") << 1 << QList<int>{100};
+    QTest::newRow("son araliktan once dur") << 3 << QList<int>{100, 1100, 2100};
+}
+
+// A large workforce is updated a range of persons at a time; the ranges of one group pass over
+// the ids of the other's persons without touching them, and a stop leaves every wage as it was.
+void tst_PlanDeposu::ucretlerAralikAralik()
+{
+    QFETCH(int, durAdim);
+    QFETCH(QList<int>, ilerleme);
+    sql("delete from puantajgruplari");
+    sql("delete from personel");
+    sql("delete from personel_ucretleri");
+    sql("insert into puantajgruplari (id, GrupAdi, GunlukSaat) values (1, 'Şube', '08:00'), (2, 'Merkez', '07:30')");
+    // Group 1, updated first: the even ids 2..200; group 2: the odd ids 1..4001 around them.
+    QStringList kisi, ucret;
+    for (int id = 1; id <= 4001; ++id) {
+        if (id % 2 == 0 && id > 200)
+            continue;
+        kisi << QStringLiteral("(%1, '%1', %2)").arg(id).arg(id % 2 ? 2 : 1);
+        ucret << QStringLiteral("(%1, '2024-01-01', 45000, 1, 1)").arg(id);
+    }
+    sql("insert into personel (ID, KartNo, HesapGrupKodu) values " + kisi.join(','));
+    sql("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti, GunlukUcreti, SaatlikUcreti) values " +
+        ucret.join(','));
+
+    std::atomic<bool> dur{false};
+    QList<int> gorulen;
+    PlanDeposu::UcretGuncellemeSonucu sonuc;
+    QString hata;
+    QVERIFY2(PlanDeposu::UcretleriGuncelle(
+                 m_db->db(), &sonuc, &hata,
+                 [&](int bitti, int toplam) {
+                     QCOMPARE(toplam, 2101);
+                     gorulen << bitti;
+                     if (gorulen.size() == durAdim)
+                         dur = true;
+                 },
+                 &dur),
+             qPrintable(hata));
+    QCOMPARE(gorulen, ilerleme);
+    QCOMPARE(sonuc.durduruldu, durAdim > 0);
+    const QString wages = QStringLiteral("select HesapGrupKodu, cast(SaatlikUcreti as char), count(*) from "
+                                         "personel_ucretleri u join personel p on p.id = u.PersonelID group by 1, 2 "
+                                         "order by 1, 2");
+    if (durAdim > 0) {
+        QCOMPARE(sonuc.guncellenenSatir, 0);
+        QCOMPARE(satirlar(wages), (QStringList{"1|1.00000|100", "2|1.00000|2001"}));
+    } else {
+        QCOMPARE(sonuc.guncellenenSatir, 2101);
+        // 45000 / 240 hours and 45000 / 225 hours.
+        QCOMPARE(satirlar(wages), (QStringList{"1|187.50000|100", "2|200.00000|2001"}));
+    }
 }
 
 void tst_PlanDeposu::ekHesapKopyasi()

@@ -9,6 +9,7 @@
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/MessageBox.h"
@@ -21,7 +22,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -277,9 +280,13 @@ void tst_PlanForm::ucretleriGuncelle()
     tikla(f.GelismisAyarlarBox);
     tikla(f.ElleDonemlikSaatiAyarlaBox);
     yaz(f.DonemlikCalismaSaatiEdit, "21030");
-    // The typed row is written first; group 2 has no work time: its persons are left alone and
-    // the user is told.
+    // The typed row is written first; the wages are updated on a worker with the pages closed
+    // meanwhile; group 2 has no work time: its persons are left alone and the user is told.
+    QSignalSpy bitti(f.UcretRunner, &BackgroundRunner::finished);
     f.UcretGuncelleButonClick();
+    QVERIFY(!f.SayfaKontrol->isEnabled() && !f.KapatButon->isEnabled());
+    QVERIFY(bitti.wait(20000) || !bitti.isEmpty());
+    QVERIFY(f.SayfaKontrol->isEnabled() && !f.UcretBar->isVisible());
     QCOMPARE(satirlar("select DonemlikCalismaSaati, GelismisAyarlar, ElleDonemlikSaatiAyarla from puantajgruplari "
                       "where id = 1"),
              QStringList{"210:30|1|1"});

@@ -34,6 +34,15 @@ qint64 sessionQuestions(QSqlDatabase db);
 // Microseconds of one prepared "SELECT 1" round trip, averaged: the baseline of a figure.
 double selectOneMicros(QSqlDatabase db);
 
+// Runs the multi-row INSERT `head` followed by `values` joined by commas, 2,000 rows a statement.
+// Errors go to `out`.
+bool insertRows(QSqlDatabase db, const QString &head, const QStringList &values, QTextStream &out);
+// The persons of a benchmark taking only `--persons-count N` (default 2,000): false, with the
+// usage of `command` printed, for any other arguments or a count that is not above 0.
+bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out);
+// Milliseconds as the benchmarks print them: two decimals below 10, one above.
+QString msText(double ms);
+
 // The workplace that `rvbench calc` calculates, in an empty database: `persons` persons in one
 // work group with a weekly plan (weekday day shift, Saturday a night shift from Friday evening),
 // two payroll windows, a break, a late rule, a wage each and one movement pair per working day

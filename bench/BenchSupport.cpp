@@ -79,6 +79,32 @@ bool calistir(QSqlDatabase db, const QString &sql, QTextStream &out)
 
 } // namespace
 
+bool insertRows(QSqlDatabase db, const QString &head, const QStringList &values, QTextStream &out)
+{
+    for (qsizetype i = 0; i < values.size(); i += 2000)
+        if (!calistir(db, head + values.mid(i, 2000).join(u','), out))
+            return false;
+    return true;
+}
+
+bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out)
+{
+    *persons = 2000;
+    if (args.size() == 2 && args[0] == QLatin1String("--persons-count"))
+        *persons = args[1].toInt();
+    if ((!args.isEmpty() && args.size() != 2) || (args.size() == 2 && args[0] != QLatin1String("--persons-count")) ||
+        *persons <= 0) {
+        out << "usage: rvbench " << command << " [--persons-count N]" << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
+QString msText(double ms)
+{
+    return QString::number(ms, 'f', ms < 10 ? 2 : 1);
+}
+
 bool seedCalcWorkplace(QSqlDatabase db, int kisi, QDate bas, QDate son, QTextStream &out)
 {
     const QStringList sabit = {

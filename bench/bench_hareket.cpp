@@ -29,7 +29,6 @@ const QString Baglanti = QStringLiteral("benchhareket");
 bool tohumla(QSqlDatabase db, int kisi, QTextStream &out)
 {
     QStringList personel, hareket;
-    QStringList sql;
     for (int i = 1; i <= kisi; ++i) {
         personel
             << QStringLiteral("(%1, '%2', 'Ad%1', 'Soyad', 1, '2020-01-01')").arg(i).arg(i, 6, 10, QLatin1Char('0'));
@@ -40,26 +39,12 @@ bool tohumla(QSqlDatabase db, int kisi, QTextStream &out)
                            .arg(i % 50, 2, 10, QLatin1Char('0'))
                            .arg(d.day() % 50, 2, 10, QLatin1Char('0'));
     }
-    auto toplu = [&](const QString &bas, const QStringList &degerler) {
-        for (int i = 0; i < degerler.size(); i += 2000)
-            sql << bas + degerler.mid(i, 2000).join(',');
-    };
-    toplu("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values ", personel);
-    toplu("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat, GirisCihazID, CikisCihazID) values ",
-          hareket);
-    for (const QString &s : std::as_const(sql)) {
-        QString hata;
-        if (!Db::exec(db, s, {}, &hata)) {
-            out << "error: " << hata << Qt::endl;
-            return false;
-        }
-    }
-    return true;
-}
-
-QString ms(double v)
-{
-    return QString::number(v, 'f', v < 10 ? 2 : 1);
+    return insertRows(db, "insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values ",
+                      personel, out) &&
+           insertRows(db,
+                      "insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat, GirisCihazID, CikisCihazID) "
+                      "values ",
+                      hareket, out);
 }
 
 // Moves the current row of a grid through `adim` rows spread over the list; answers ms per move.
@@ -79,13 +64,9 @@ double gezin(DataGrid *grid, int adim)
 int hareket(const QStringList &args)
 {
     QTextStream out(stdout);
-    int kisi = 2000;
-    if (args.size() == 2 && args[0] == "--persons-count") {
-        kisi = args[1].toInt();
-    } else if (!args.isEmpty() || kisi <= 0) {
-        out << "usage: rvbench hareket [--persons-count N]" << Qt::endl;
+    int kisi = 0;
+    if (!personsCountArg(args, QStringLiteral("hareket"), &kisi, out))
         return 2;
-    }
     TestDatabase tohum(TestDatabase::Initial, Baglanti);
     if (!tohum.isValid()) {
         out << "error: " << tohum.error() << Qt::endl;
@@ -133,9 +114,9 @@ int hareket(const QStringList &args)
         return 1;
     }
     const double tekUpdate = double(t.nsecsElapsed()) / 1e6;
-    out << "bulk correction: " << sonuc.satir << " movements of " << sonuc.kisi << " persons in " << ms(duzeltme)
+    out << "bulk correction: " << sonuc.satir << " movements of " << sonuc.kisi << " persons in " << msText(duzeltme)
         << " ms (" << QString::number(duzeltme * 1000 / qMax(1, sonuc.satir), 'f', 1) << " us per movement), "
-        << duzeltmeSorgu << " statements; one UPDATE of the same entries: " << ms(tekUpdate) << " ms (x"
+        << duzeltmeSorgu << " statements; one UPDATE of the same entries: " << msText(tekUpdate) << " ms (x"
         << QString::number(duzeltme / qMax(0.001, tekUpdate), 'f', 1) << ")" << Qt::endl;
     if (sonuc.satir != satir)
         out << "warning: " << satir << " movements were seeded" << Qt::endl;
@@ -153,8 +134,8 @@ int hareket(const QStringList &args)
         const int gorunen = f.HareketGrid->shownRowCount();
         const double hareketMs = gezin(f.HareketGrid, 200);
         out << "one-day editor: " << gorunen << " rows of " << f.kisiler().size() << " persons prepared and shown in "
-            << ms(ac) << " ms, " << acSorgu << " statements; a move of the current person: " << ms(hareketMs) << " ms"
-            << Qt::endl;
+            << msText(ac) << " ms, " << acSorgu << " statements; a move of the current person: " << msText(hareketMs)
+            << " ms" << Qt::endl;
         f.reject();
     }
     // The overtime plans of one day for every person (placeholders), and a move of the current row.
@@ -175,9 +156,9 @@ int hareket(const QStringList &args)
         f.MesaiGrid->view()->scrollToBottom();
         QCoreApplication::processEvents();
         const double sona = double(t.nsecsElapsed()) / 1e6;
-        out << "overtime plans: " << gorunen << " rows listed with their placeholders and shown in " << ms(ac)
-            << " ms, " << acSorgu << " statements; a move of the current row: " << ms(hareketMs)
-            << " ms; scrolled to the end (" << f.MesaiTable->recordCount() << " rows read): " << ms(sona) << " ms"
+        out << "overtime plans: " << gorunen << " rows listed with their placeholders and shown in " << msText(ac)
+            << " ms, " << acSorgu << " statements; a move of the current row: " << msText(hareketMs)
+            << " ms; scrolled to the end (" << f.MesaiTable->recordCount() << " rows read): " << msText(sona) << " ms"
             << Qt::endl;
         f.reject();
     }

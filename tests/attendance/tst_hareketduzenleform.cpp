@@ -139,7 +139,7 @@ void tst_HareketDuzenleForm::topluDuzeltmeSecimleriVeCalisma()
     QSignalSpy bitti(&f, &THareketDuzenleForm::bitti);
     QVERIFY(f.BaslatButonClick());
     QVERIFY(!f.KapatButon->isEnabled() || !bitti.isEmpty());
-    QVERIFY(bitti.wait(10000) || !bitti.isEmpty());
+    QVERIFY(!bitti.isEmpty() || bitti.wait(10000));
     QCOMPARE(bitti.first().at(0).toBool(), true);
     QCOMPARE(bitti.first().at(1).toInt(), 2);
     QVERIFY(!f.IslemBar->isVisible());

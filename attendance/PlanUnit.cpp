@@ -98,7 +98,11 @@ TPlanForm::TPlanForm(QWidget *parent, TDatalar *datalar) : FormBase(parent), m_d
 
     KapatButon = adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
     KapatButon->setAutoDefault(false);
+    // Beside the pages, which are closed while the wages are being updated.
+    UcretBar = adli(new QProgressBar(this), "UcretBar");
+    UcretBar->setVisible(false);
     auto *alt = new QHBoxLayout;
+    alt->addWidget(UcretBar, 1);
     alt->addStretch(1);
     alt->addWidget(KapatButon);
     auto *duzen = new QVBoxLayout(this);
@@ -272,8 +276,6 @@ QWidget *TPlanForm::grupAyarSayfasi()
     SecenekleriKoy(CezaUcretiEdit, PlanDeposu::UcretKodlari());
     UcretGuncelleButon = adli(new QPushButton(QStringLiteral("Ücretleri Güncelle"), sayfa), "UcretGuncelleButon");
     EkHesapButon = adli(new QPushButton(QStringLiteral("Ek Hesaplar"), sayfa), "EkHesapButon");
-    UcretBar = adli(new QProgressBar(sayfa), "UcretBar");
-    UcretBar->setVisible(false);
 
     auto *g = new QGridLayout(GelismisGrup);
     g->addWidget(ElleDonemlikSaatiAyarlaBox, 0, 0);
@@ -300,7 +302,6 @@ QWidget *TPlanForm::grupAyarSayfasi()
     auto *dugmeler = new QHBoxLayout;
     dugmeler->addWidget(UcretGuncelleButon);
     dugmeler->addWidget(EkHesapButon);
-    dugmeler->addWidget(UcretBar, 1);
     dugmeler->addStretch(1);
     f->addLayout(dugmeler, 8, 0, 1, 2);
     f->setRowStretch(9, 1);

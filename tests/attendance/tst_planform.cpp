@@ -281,11 +281,17 @@ void tst_PlanForm::ucretleriGuncelle()
     tikla(f.ElleDonemlikSaatiAyarlaBox);
     yaz(f.DonemlikCalismaSaatiEdit, "21030");
     // The typed row is written first; the wages are updated on a worker with the pages closed
-    // meanwhile; group 2 has no work time: its persons are left alone and the user is told.
+    // meanwhile (held here by another session's lock on the wage rows, the window still drawn);
+    // group 2 has no work time: its persons are left alone and the user is told.
+    sql("start transaction");
+    sql("select id from personel_ucretleri for update");
     QSignalSpy bitti(f.UcretRunner, &BackgroundRunner::finished);
     f.UcretGuncelleButonClick();
-    QVERIFY(!f.SayfaKontrol->isEnabled() && !f.KapatButon->isEnabled());
-    QVERIFY(bitti.wait(20000) || !bitti.isEmpty());
+    QVERIFY(!saveScreenshot(&f, QStringLiteral("PlanForm_UcretGuncelleme")).isEmpty());
+    QVERIFY(!f.SayfaKontrol->isEnabled() && !f.KapatButon->isEnabled() && f.UcretBar->isVisible());
+    QVERIFY(bitti.isEmpty());
+    sql("commit");
+    QVERIFY(!bitti.isEmpty() || bitti.wait(20000));
     QVERIFY(f.SayfaKontrol->isEnabled() && !f.UcretBar->isVisible());
     QCOMPARE(satirlar("select DonemlikCalismaSaati, GelismisAyarlar, ElleDonemlikSaatiAyarla from puantajgruplari "
                       "where id = 1"),

@@ -261,12 +261,16 @@ void tst_PlanForm::gunlukVardiyaKopyasi()
     QCOMPARE(gridRows(f.GunBordroGrid).size(), 2);
     f.GunSayfalari->setCurrentWidget(f.MolaTab);
     QCOMPARE(gridRows(f.MolaGrid).size(), 2);
+    f.GunSayfalari->setCurrentWidget(f.CezaTab);
+    QCOMPARE(gridRows(f.CezaGrid), QStringList{"Geç Gelme Süresi|00:10|01:00|00:00|100|Normal Çalışma|Saatlik Ücret"});
     // Deleting the copy deletes its rows too.
     const int id = gun.fieldValue("ID").toInt();
     QVERIFY(f.GunNavigator->sil());
     QCOMPARE(satirlar(QStringLiteral("select count(*) from gunluk_hesap_bordrolar where GunlukHesapID = %1").arg(id)),
              QStringList{"0"});
     QCOMPARE(satirlar(QStringLiteral("select count(*) from gunluk_mola where GunlukHesapID = %1").arg(id)),
+             QStringList{"0"});
+    QCOMPARE(satirlar(QStringLiteral("select count(*) from gunluk_ceza where GunlukHesapID = %1").arg(id)),
              QStringList{"0"});
 }
 

@@ -3,6 +3,7 @@
 #include "transfer/AktarimDosyasi.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
+#include "transfer/DataUnit.h"
 #include "transfer/HareketIndirmeIsi.h"
 #include "transfer/Tamamlama.h"
 
@@ -15,12 +16,10 @@ std::unique_ptr<AktarimIsi> HareketAktarimiOlustur()
     const SatirFormati format = FormatCoz(ayar.Format);
     ham->setAlanGenislikleri(format.var(PersonelAlani) ? format.genislik[PersonelAlani] : 5,
                              format.var(CihazNoAlani) ? format.genislik[CihazNoAlani] : 3);
-    ham->setIzleyici([](Tmainform &form, CihazIsListesi &liste) {
-        Tamamlama tamamlama(form.datalar(), &form);
-        tamamlama.Izle(liste);
-    });
+    ham->setIzleyici([](Tmainform &form, CihazIsListesi &liste) { Tamamlama(form.datalar().Baglanti()).Izle(liste); });
     ham->setTamamlayici([ham](Tmainform &form, CihazIsListesi &liste) {
-        Tamamlama tamamlama(form.datalar(), &form);
+        Tamamlama tamamlama(form.datalar().Baglanti());
+        tamamlama.FormaBagla(form);
         tamamlama.ayarlar.DosyaModu = ham->DosyaModu();
         tamamlama.ayarlar.HafizaBosalt = ham->HafizaBosalt();
         return tamamlama.Tamamla(liste);

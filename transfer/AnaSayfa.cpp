@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -28,10 +29,11 @@
 namespace rl {
 
 namespace {
-constexpr int kGenislik = 698;
+constexpr int kGenislik = 880;
 constexpr int kYukseklik = 495;
 constexpr int kSeritYuksekligi = 56;
-constexpr int kGridGenisligi = 537;
+constexpr int kButonGenisligi = 137;
+constexpr int kHataMemoYuksekligi = 250;
 constexpr int kAktarimAraligi = 100;     // automatic start
 constexpr int kBeklemeAraligi = 1500;    // automatic run waits for its completion
 constexpr int kPeriyotAraligi = 1000;    // periodic mode counts seconds
@@ -82,27 +84,25 @@ Tmainform::Tmainform(Tdatalar &datalar, bool otomatikMod, std::unique_ptr<Aktari
 {
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(ProgramBasligi());
-    setFixedSize(kGenislik, kYukseklik);
+    resize(kGenislik, kYukseklik);
 
     m_resimList = {durumResmi(QColor(0xC0, 0x30, 0x30)), durumResmi(QColor(0x30, 0xA0, 0x40))};
 
-    auto serit = [this](const QString &ad, int y) {
+    auto serit = [this](const QString &ad) {
         auto *l = new QLabel(ProgramBasligi(), this);
         l->setObjectName(ad);
-        l->setGeometry(0, y, kGenislik, kSeritYuksekligi);
+        l->setFixedHeight(kSeritYuksekligi);
         l->setAlignment(Qt::AlignCenter);
         l->setStyleSheet(QStringLiteral("background:#1f4e79; color:white; font-weight:bold;"));
         l->installEventFilter(this);
         return l;
     };
-    m_ustResim = serit(QStringLiteral("UstResim"), 0);
-    m_altResim = serit(QStringLiteral("AltResim"), kYukseklik - kSeritYuksekligi);
+    m_ustResim = serit(QStringLiteral("UstResim"));
+    m_altResim = serit(QStringLiteral("AltResim"));
     m_altResim->setText(QString());
 
-    const int gridYuksekligi = kYukseklik - 2 * kSeritYuksekligi;
     m_kayitGrid = new QScrollArea(this);
     m_kayitGrid->setObjectName(QStringLiteral("KayitGrid"));
-    m_kayitGrid->setGeometry(kGenislik - kGridGenisligi, kSeritYuksekligi, kGridGenisligi, gridYuksekligi);
     m_kayitGrid->setWidgetResizable(true);
     m_satirKutusu = new QWidget;
     m_satirDuzeni = new QVBoxLayout(m_satirKutusu);
@@ -111,39 +111,68 @@ Tmainform::Tmainform(Tdatalar &datalar, bool otomatikMod, std::unique_ptr<Aktari
     m_satirDuzeni->addStretch(1);
     m_kayitGrid->setWidget(m_satirKutusu);
 
-    m_kayitPanel = new QFrame(m_kayitGrid);
+    // The completion's stage and percent, under the rows while it runs.
+    auto *panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Panel);
+    m_kayitPanel = panel;
     m_kayitPanel->setObjectName(QStringLiteral("KayitPanel"));
-    static_cast<QFrame *>(m_kayitPanel)->setFrameShape(QFrame::Panel);
-    m_kayitPanel->setAutoFillBackground(true);
-    m_kayitPanel->setGeometry(60, gridYuksekligi / 2 - 35, kGridGenisligi - 120, 70);
     m_yukleLabel = new QLabel(m_kayitPanel);
     m_yukleLabel->setObjectName(QStringLiteral("YukleLabel"));
-    m_yukleLabel->setGeometry(10, 8, kGridGenisligi - 140, 20);
     m_kayitBar = new QProgressBar(m_kayitPanel);
     m_kayitBar->setObjectName(QStringLiteral("KayitBAR"));
-    m_kayitBar->setGeometry(10, 36, kGridGenisligi - 140, 20);
     m_kayitBar->setRange(0, 100);
+    auto *panelDuzeni = new QVBoxLayout(m_kayitPanel);
+    panelDuzeni->addWidget(m_yukleLabel);
+    panelDuzeni->addWidget(m_kayitBar);
     m_kayitPanel->hide();
-
-    auto buton = [this](const QString &ad, const QString &yazi, int y) {
-        auto *b = new QPushButton(yazi, this);
-        b->setObjectName(ad);
-        b->setGeometry(12, y, kGenislik - kGridGenisligi - 24, 32);
-        return b;
-    };
-    m_baglanButon = buton(QStringLiteral("BaglanButon"), QStringLiteral("Bilgileri Aktar"), kSeritYuksekligi + 24);
-    m_ayarlarButon = buton(QStringLiteral("AyarlarButon"), QStringLiteral("Ayarlar"), kSeritYuksekligi + 64);
-    m_cikisButon = buton(QStringLiteral("CikisButon"), QStringLiteral("Kapat"), kSeritYuksekligi + 104);
-    m_hataButon = new QPushButton(QStringLiteral("!"), this);
-    m_hataButon->setObjectName(QStringLiteral("HataButon"));
-    m_hataButon->setGeometry(12, kYukseklik - kSeritYuksekligi - 28, 20, 20);
-    m_hataButon->hide();
 
     m_hataMemo = new QPlainTextEdit(this);
     m_hataMemo->setObjectName(QStringLiteral("HataMemo"));
     m_hataMemo->setReadOnly(true);
-    m_hataMemo->setGeometry(kGenislik - kGridGenisligi, kYukseklik - kSeritYuksekligi - 250, kGridGenisligi, 250);
+    m_hataMemo->setFixedHeight(kHataMemoYuksekligi);
     m_hataMemo->hide();
+
+    auto buton = [this](const QString &ad, const QString &yazi) {
+        auto *b = new QPushButton(yazi, this);
+        b->setObjectName(ad);
+        b->setMinimumSize(kButonGenisligi, 32);
+        return b;
+    };
+    m_baglanButon = buton(QStringLiteral("BaglanButon"), QStringLiteral("Bilgileri Aktar"));
+    m_ayarlarButon = buton(QStringLiteral("AyarlarButon"), QStringLiteral("Ayarlar"));
+    m_cikisButon = buton(QStringLiteral("CikisButon"), QStringLiteral("Kapat"));
+    m_hataButon = new QPushButton(QStringLiteral("!"), this);
+    m_hataButon->setObjectName(QStringLiteral("HataButon"));
+    m_hataButon->setFixedSize(20, 20);
+    m_hataButon->hide();
+
+    // The buttons on the left, the rows with the panel and the error list on the right, between
+    // the two banners.
+    auto *solDuzen = new QVBoxLayout;
+    solDuzen->setContentsMargins(12, 24, 12, 8);
+    solDuzen->setSpacing(8);
+    solDuzen->addWidget(m_baglanButon);
+    solDuzen->addWidget(m_ayarlarButon);
+    solDuzen->addWidget(m_cikisButon);
+    solDuzen->addStretch(1);
+    solDuzen->addWidget(m_hataButon, 0, Qt::AlignLeft);
+    auto *sagDuzen = new QVBoxLayout;
+    sagDuzen->setContentsMargins(0, 0, 0, 0);
+    sagDuzen->setSpacing(0);
+    sagDuzen->addWidget(m_kayitGrid, 1);
+    sagDuzen->addWidget(m_kayitPanel);
+    sagDuzen->addWidget(m_hataMemo);
+    auto *orta = new QHBoxLayout;
+    orta->setContentsMargins(0, 0, 0, 0);
+    orta->setSpacing(0);
+    orta->addLayout(solDuzen);
+    orta->addLayout(sagDuzen, 1);
+    auto *duzen = new QVBoxLayout(this);
+    duzen->setContentsMargins(0, 0, 0, 0);
+    duzen->setSpacing(0);
+    duzen->addWidget(m_ustResim);
+    duzen->addLayout(orta, 1);
+    duzen->addWidget(m_altResim);
 
     m_aktarimTimer = new QTimer(this);
     m_aktarimTimer->setObjectName(QStringLiteral("AktarimTimer"));
@@ -170,11 +199,7 @@ Tmainform::Tmainform(Tdatalar &datalar, bool otomatikMod, std::unique_ptr<Aktari
         GridListele();
     });
     connect(m_cikisButon, &QPushButton::clicked, this, [this] { bitir(0); });
-    connect(m_hataButon, &QPushButton::clicked, this, [this] {
-        m_hataMemo->resize(m_hataMemo->width(), 250);
-        m_hataMemo->setVisible(!m_hataMemo->isVisible());
-        m_hataMemo->raise();
-    });
+    connect(m_hataButon, &QPushButton::clicked, this, [this] { m_hataMemo->setVisible(!m_hataMemo->isVisible()); });
 
     if (const QScreen *ekran = QGuiApplication::primaryScreen())
         move(ekran->availableGeometry().center() - rect().center());
@@ -222,7 +247,6 @@ bool Tmainform::FormShow()
 
     if (m_otomatikMod) {
         m_aktarimBitti = false;
-        m_kayitGrid->setGeometry(1, m_kayitGrid->y(), kGenislik - 2, m_kayitGrid->height());
         m_baglanButon->hide();
         m_ayarlarButon->hide();
         m_cikisButon->hide();
@@ -273,6 +297,8 @@ void Tmainform::Rosterlink()
 {
     // No second start while this one runs; the completion enables the buttons again.
     ButonlariEtkinlestir(false);
+    for (TKayitSatir *s : Satirlar())
+        s->SayiGoster(-1, true);
     try {
         m_is->start(*this);
     } catch (...) {
@@ -322,13 +348,23 @@ void Tmainform::GridListele()
         const CihazKaydi &c = cihazlar.at(i);
         if (c.AktarimdaGoster != 1)
             continue;
-        auto *s = c.baglantitipi == 1
-                      ? new TKayitSatir(c.CihazNo, c.CihazAdi, c.ipadres, c.ipport, c.baglan == 1, m_popupMenu)
-                      : new TKayitSatir(c.CihazNo, c.CihazAdi, c.makineno, c.portno, c.baudrate, c.baglan == 1,
-                                        m_popupMenu);
+        auto *s =
+            c.baglantitipi == 1
+                ? new TKayitSatir(c.CihazNo, c.CihazAdi, c.ipadres, c.ipport, c.baglan == 1, m_popupMenu)
+                : new TKayitSatir(c.CihazNo, c.CihazAdi, c.makineno, c.portno, c.baudrate, c.baglan == 1, m_popupMenu);
         s->setTag(i);
         connect(s, &TKayitSatir::secimDegisti, this, &Tmainform::secimDegisti);
         m_satirDuzeni->insertWidget(yer++, s);
+    }
+    // The names and the connection texts of all rows stand in two columns of one width.
+    int ad = 0, baglanti = 0;
+    for (TKayitSatir *s : Satirlar()) {
+        ad = qMax(ad, s->SecimBox()->sizeHint().width());
+        baglanti = qMax(baglanti, s->BagYazi()->sizeHint().width());
+    }
+    for (TKayitSatir *s : Satirlar()) {
+        s->SecimBox()->setMinimumWidth(ad);
+        s->BagYazi()->setMinimumWidth(baglanti);
     }
     m_kayitGrid->verticalScrollBar()->setValue(0);
     m_kayitGrid->horizontalScrollBar()->setValue(0);
@@ -344,7 +380,7 @@ QList<TKayitSatir *> Tmainform::Satirlar() const
 TKayitSatir *Tmainform::Satir(int cihazNo) const
 {
     return m_satirKutusu->findChild<TKayitSatir *>(QStringLiteral("KayitSatir") + QString::number(cihazNo),
-                                                    Qt::FindDirectChildrenOnly);
+                                                   Qt::FindDirectChildrenOnly);
 }
 
 void Tmainform::DurumGoster(int cihazNo, int ilerleme, int durum, int toplam)
@@ -384,8 +420,8 @@ void Tmainform::DigerleriniSec()
 {
     // One statement: an interrupted inversion must not leave terminals half-swapped.
     // Values other than 0 and 1 stay as they are.
-    m_datalar.Komut(QStringLiteral(
-        "Update Cihaz_Liste set Baglan = case Baglan when 1 then 0 when 0 then 1 else Baglan end"));
+    m_datalar.Komut(
+        QStringLiteral("Update Cihaz_Liste set Baglan = case Baglan when 1 then 0 when 0 then 1 else Baglan end"));
     secimleriYenile();
 }
 
@@ -406,12 +442,29 @@ void Tmainform::HataBildir(const QString &metin)
     qWarning().noquote() << "Rosterlink:" << metin;
 }
 
+void Tmainform::UyariGoster(const QString &metin)
+{
+    m_hataMemo->appendPlainText(metin);
+    m_hataButon->show();
+    qWarning().noquote() << "Rosterlink:" << metin;
+}
+
 void Tmainform::KayitPaneliGoster(const QString &yazi)
 {
     m_yukleLabel->setText(yazi);
     m_kayitBar->setValue(0);
     m_kayitPanel->show();
-    m_kayitPanel->raise();
+}
+
+void Tmainform::KayitIlerleme(int yuzde)
+{
+    m_kayitBar->setValue(yuzde);
+}
+
+void Tmainform::CihazSonucuGoster(int cihazNo, int adet, bool saklandi)
+{
+    if (TKayitSatir *s = Satir(cihazNo))
+        s->SayiGoster(adet, saklandi);
 }
 
 void Tmainform::KayitPaneliGizle()

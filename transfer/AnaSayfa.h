@@ -57,7 +57,12 @@ public:
     void HataBildir(const QString &metin);
     // The progress panel of the completion.
     void KayitPaneliGoster(const QString &yazi);
+    void KayitIlerleme(int yuzde);
     void KayitPaneliGizle();
+    // A warning of the completion: listed in the memo, not a failure.
+    void UyariGoster(const QString &metin);
+    // What the last download brought from the terminal of the row.
+    void CihazSonucuGoster(int cihazNo, int adet, bool saklandi);
     void ButonlariEtkinlestir(bool etkin);
 
     // Opens the settings window (installed by the settings issue); rows are rebuilt after it.

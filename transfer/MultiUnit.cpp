@@ -1,6 +1,7 @@
 #include "transfer/MultiUnit.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -9,14 +10,14 @@ namespace rl {
 
 TKayitSatir::TKayitSatir(int cihazNo, const QString &cihazAdi, const QString &ipAdres, int ipPort, bool secili,
                          QMenu *menu, QWidget *parent)
-    : QFrame(parent), m_cihazNo(cihazNo), m_cihazAdi(cihazAdi.left(20)), m_ipAdres(ipAdres.left(20)), m_ipPort(ipPort)
+    : QFrame(parent), m_cihazNo(cihazNo), m_cihazAdi(cihazAdi.trimmed()), m_ipAdres(ipAdres.left(20)), m_ipPort(ipPort)
 {
     kur(QStringLiteral("[%1 : %2]").arg(m_ipAdres).arg(m_ipPort), secili, menu);
 }
 
 TKayitSatir::TKayitSatir(int cihazNo, const QString &cihazAdi, int makineNo, int portNo, int baudRate, bool secili,
                          QMenu *menu, QWidget *parent)
-    : QFrame(parent), m_cihazNo(cihazNo), m_cihazAdi(cihazAdi.left(20)), m_makineNo(makineNo), m_portNo(portNo),
+    : QFrame(parent), m_cihazNo(cihazNo), m_cihazAdi(cihazAdi.trimmed()), m_makineNo(makineNo), m_portNo(portNo),
       m_baudRate(baudRate)
 {
     kur(QStringLiteral("[M.No=%1 - Port:%2 - B.Rate:%3]").arg(m_makineNo).arg(m_portNo).arg(m_baudRate), secili, menu);
@@ -34,7 +35,6 @@ void TKayitSatir::kur(const QString &baglantiYazisi, bool secili, QMenu *menu)
 
     m_secim = new QCheckBox(QLatin1Char(' ') + m_cihazAdi, this);
     m_secim->setObjectName(QStringLiteral("SecimBox") + no);
-    m_secim->setGeometry(8, 3, 100, 20);
     m_secim->setChecked(secili); // the initial tick runs no statement: only clicks are reported
     if (menu) {
         m_secim->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -45,18 +45,41 @@ void TKayitSatir::kur(const QString &baglantiYazisi, bool secili, QMenu *menu)
 
     m_bagYazi = new QLabel(baglantiYazisi, this);
     m_bagYazi->setObjectName(QStringLiteral("BagYazi") + no);
-    m_bagYazi->setGeometry(110, 5, 130, 18);
 
     m_durumBar = new QProgressBar(this);
     m_durumBar->setObjectName(QStringLiteral("DurumBar") + no);
-    m_durumBar->setGeometry(282, 5, 217, 14);
     m_durumBar->setRange(0, 100);
     m_durumBar->setValue(0);
     m_durumBar->setTextVisible(false);
+    m_durumBar->setFixedHeight(14);
+    m_durumBar->setMinimumWidth(80);
+
+    m_sayiYazi = new QLabel(this);
+    m_sayiYazi->setObjectName(QStringLiteral("SayiYazi") + no);
+    m_sayiYazi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sayiYazi->setMinimumWidth(
+        m_sayiYazi->fontMetrics().horizontalAdvance(QStringLiteral("00000 hareket, kaydedilemedi")));
 
     m_resim = new QLabel(this);
     m_resim->setObjectName(QStringLiteral("Resim") + no);
-    m_resim->setGeometry(506, 4, 16, 16);
+    m_resim->setFixedSize(16, 16);
+
+    // The name and the connection keep their whole text; the bar takes what is left.
+    auto *duzen = new QHBoxLayout(this);
+    duzen->setContentsMargins(8, 2, 8, 2);
+    duzen->setSpacing(10);
+    duzen->addWidget(m_secim);
+    duzen->addWidget(m_bagYazi);
+    duzen->addWidget(m_durumBar, 1);
+    duzen->addWidget(m_sayiYazi);
+    duzen->addWidget(m_resim);
+}
+
+void TKayitSatir::SayiGoster(int adet, bool saklandi)
+{
+    m_sayiYazi->setText(adet < 0   ? QString()
+                        : saklandi ? QStringLiteral("%1 hareket").arg(adet)
+                                   : QStringLiteral("%1 hareket, kaydedilemedi").arg(adet));
 }
 
 } // namespace rl

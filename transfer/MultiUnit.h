@@ -6,8 +6,9 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 
-// One terminal row of the main window: tick box with the name, connection text, download
-// progress and connection picture. Children are named with the terminal number appended.
+// One terminal row of the main window: tick box with the whole name, connection text, download
+// progress, the punches of the last download and connection picture. Children are named with the terminal number
+// appended.
 namespace rl {
 
 class TKayitSatir : public QFrame
@@ -34,6 +35,10 @@ public:
     QLabel *BagYazi() const { return m_bagYazi; }
     QProgressBar *DurumBar() const { return m_durumBar; }
     QLabel *Resim() const { return m_resim; }
+    // How many punches the last download brought from the terminal ("12 hareket"), and whether
+    // they were stored; a negative count clears the text.
+    QLabel *SayiYazi() const { return m_sayiYazi; }
+    void SayiGoster(int adet, bool saklandi);
 
 signals:
     // The user ticked or cleared the box (not emitted when the program sets it).
@@ -55,6 +60,7 @@ private:
     QCheckBox *m_secim = nullptr;
     QLabel *m_bagYazi = nullptr;
     QProgressBar *m_durumBar = nullptr;
+    QLabel *m_sayiYazi = nullptr;
     QLabel *m_resim = nullptr;
 };
 

@@ -15,9 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -79,7 +76,15 @@ int maxSatir()
 
 } // namespace
 
-Tamamlama::Tamamlama(Tdatalar &datalar, Tmainform *form) : m_datalar(datalar), m_form(form), m_db(datalar.Baglanti()) {}
+Tamamlama::Tamamlama(QSqlDatabase db, QObject *parent) : QObject(parent), m_db(std::move(db)) {}
+
+void Tamamlama::FormaBagla(Tmainform &form)
+{
+    connect(this, &Tamamlama::uyari, &form, &Tmainform::UyariGoster);
+    connect(this, &Tamamlama::asama, &form, &Tmainform::KayitPaneliGoster);
+    connect(this, &Tamamlama::ilerleme, &form, &Tmainform::KayitIlerleme);
+    connect(this, &Tamamlama::cihazSonucu, &form, &Tmainform::CihazSonucuGoster);
+}
 
 QString Tamamlama::YedekDosyasi(const QDate &gun)
 {
@@ -94,29 +99,21 @@ QString Tamamlama::AktarimDosyasiYolu()
 void Tamamlama::uyar(const QString &metin)
 {
     m_uyarilar << metin;
-    if (m_form) {
-        m_form->HataMemo()->appendPlainText(metin);
-        m_form->HataButon()->show();
-    }
-    qWarning().noquote() << "Rosterlink:" << metin;
+    emit uyari(metin);
 }
 
 void Tamamlama::panel(const QString &yazi)
 {
     m_sonYuzde = -1;
-    if (m_form) {
-        m_form->KayitPaneliGoster(yazi);
-        QCoreApplication::processEvents();
-    }
+    emit asama(yazi);
 }
 
-void Tamamlama::ilerleme(int yuzde)
+void Tamamlama::yuzdeBildir(int yuzde)
 {
-    if (!m_form || yuzde == m_sonYuzde)
+    if (yuzde == m_sonYuzde)
         return;
     m_sonYuzde = yuzde;
-    m_form->KayitBAR()->setValue(yuzde);
-    QCoreApplication::processEvents();
+    emit ilerleme(yuzde);
 }
 
 bool Tamamlama::Izle(CihazIsListesi &liste)
@@ -141,12 +138,14 @@ bool Tamamlama::Izle(CihazIsListesi &liste)
 AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
 {
     AktarimSonucu sonuc;
-    m_db = m_datalar.Baglanti();
 
     m_hataliYedek.clear();
     std::vector<bool> kaydedildi(liste.size(), false);
     for (size_t i = 0; i < liste.size(); ++i)
         kaydedildi[i] = komutlariCalistir(*liste[i], sonuc.hatalar);
+    for (size_t i = 0; i < liste.size(); ++i)
+        if (!liste[i]->Tekrar) // a journal of an earlier run brought nothing new
+            emit cihazSonucu(liste[i]->CihazNo, liste[i]->Okunan.load(), kaydedildi[i]);
     KesmeNoktasi("saklandi");
 
     QString hata;
@@ -499,7 +498,7 @@ bool Tamamlama::dosyadanAl(const QString &dosya, const SatirFormati &format, boo
         return ok;
     };
     for (int i = 0; i < eski.size(); ++i) {
-        ilerleme(int(qint64(i) * 100 / eski.size()));
+        yuzdeBildir(int(qint64(i) * 100 / eski.size()));
         const QString &satir = eski.at(i);
         const OkunanSatir o = SatirOku(format, satir);
         if (!o.HareketMi()) {
@@ -538,11 +537,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
     if (!dosya2.isEmpty() && QFileInfo(dosya2).absoluteFilePath() != QFileInfo(dosya).absoluteFilePath())
         kilit2 = std::make_unique<SharedFileLock>(dosya2);
     const auto kilitle = [&](SharedFileLock &k, const QString &yol) {
-        // The window stays painted while the main program finishes with the file.
-        if (k.lock(ayarlar.KilitBeklemeMs, [&] {
-                if (m_form)
-                    QCoreApplication::processEvents();
-            }))
+        if (k.lock(ayarlar.KilitBeklemeMs))
             return true;
         hatalar << QStringLiteral("%1 başka bir program tarafından kullanılıyor; hareketler sonraki aktarıma kaldı")
                        .arg(yol);
@@ -613,7 +608,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
                         dosyaListesi << satir;
                     if (h.Yeni == 1)
                         yedekListesi << satir;
-                    ilerleme(int(++sira * 100 / qMax<qint64>(satirSayisi, 1)));
+                    yuzdeBildir(int(++sira * 100 / qMax<qint64>(satirSayisi, 1)));
                 }
             }
             yedekListesi << m_hataliYedek;
@@ -687,12 +682,13 @@ bool Tamamlama::aktar(QStringList &hatalar)
 
 bool HareketAktarimIsi::poll(Tmainform &form)
 {
-    return Tamamlama(form.datalar(), &form).Izle(m_liste);
+    return Tamamlama(form.datalar().Baglanti()).Izle(m_liste);
 }
 
 AktarimSonucu HareketAktarimIsi::finish(Tmainform &form)
 {
-    Tamamlama t(form.datalar(), &form);
+    Tamamlama t(form.datalar().Baglanti());
+    t.FormaBagla(form);
     t.ayarlar = m_ayarlar;
     return t.Tamamla(m_liste);
 }

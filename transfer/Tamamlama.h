@@ -3,6 +3,7 @@
 #include "transfer/CihazIsListesi.h"
 
 #include <QDate>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -16,9 +17,11 @@
 // were stored and the hand-over and the backup were saved; the hand-over runs in one
 // transaction under the transfer file's lock, so a failure leaves every punch in
 // cihaz_hareket (and on the terminal) for the next run.
+//
+// It touches no widget: it reports through its signals, and runs on any thread that owns its
+// connection.
 namespace rl {
 
-class Tdatalar;
 class Tmainform;
 struct SatirFormati;
 
@@ -28,11 +31,15 @@ struct TamamlamaAyarlari {
     int KilitBeklemeMs = 60000; // how long to wait for a file that the main program holds
 };
 
-class Tamamlama
+class Tamamlama : public QObject
 {
+    Q_OBJECT
 public:
-    // `form` (optional) shows the progress panel and takes the warnings.
-    explicit Tamamlama(Tdatalar &datalar, Tmainform *form = nullptr);
+    // Works on `db`, a connection of the thread it runs on.
+    explicit Tamamlama(QSqlDatabase db, QObject *parent = nullptr);
+
+    // The window's progress panel, rows and error list follow the signals.
+    void FormaBagla(Tmainform &form);
 
     TamamlamaAyarlari ayarlar;
 
@@ -55,6 +62,15 @@ public:
     // The transfer file of the settings, below the program folder unless rooted.
     static QString AktarimDosyasiYolu();
 
+signals:
+    // A warning, not a failure (a person number cut to its field).
+    void uyari(const QString &metin);
+    // The stage now running ("Hareketler Kaydediliyor...") and its percent.
+    void asama(const QString &yazi);
+    void ilerleme(int yuzde);
+    // What a terminal's download brought, once its records were stored (or could not be).
+    void cihazSonucu(int cihazNo, int adet, bool saklandi);
+
 private:
     bool nedenKodlari(const QString &kosul, const QVariantList &degerler, QString *hata);
     bool komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar);
@@ -69,10 +85,8 @@ private:
     bool temizlenebilir(const CihazIsKaydi &slot) const;
     void uyar(const QString &metin);
     void panel(const QString &yazi);
-    void ilerleme(int yuzde);
+    void yuzdeBildir(int yuzde);
 
-    Tdatalar &m_datalar;
-    Tmainform *m_form;
     QSqlDatabase m_db;
     QStringList m_uyarilar;
     QStringList m_hataliYedek; // lines of the day's backup for the error records stored

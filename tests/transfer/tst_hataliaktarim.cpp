@@ -2,17 +2,24 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/Kurulum.h"
+#include "tests/support/ProgramRun.h"
+#include "tests/support/Screens.h"
 #include "tests/transfer/RosterlinkSimTest.h"
 #include "transfer/AktarimKurulumu.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
 #include "transfer/HareketIndirmeIsi.h"
+#include "transfer/MultiUnit.h"
 #include "transfer/Tamamlama.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -49,13 +56,13 @@ class TestHataliAktarim : public QObject, RosterlinkSimTest
 {
     Q_OBJECT
 
-    void cihazEkle(int no, int port, const QString &harf, int tip = 1)
+    void cihazEkle(int no, int port, const QString &harf, int tip = 1, const QString &ad = {})
     {
         QVERIFY(Db::exec(db(),
                          "insert into cihaz_liste (cihazno, CihazHarf, cihazadi, baglantitipi, makineno, portno, "
                          "baudrate, ipadres, ipport, parola, giris_cikis, baglan, AktarimdaGoster, CihazTipi) "
                          "values (?, ?, ?, 1, 1, 1, 115200, '127.0.0.1', ?, '', 0, 1, 1, ?)",
-                         {no, harf, QStringLiteral("Cihaz%1").arg(no), port, tip}));
+                         {no, harf, ad.isEmpty() ? QStringLiteral("Cihaz%1").arg(no) : ad, port, tip}));
     }
 
     // A clean start: no terminal, no punch, no file, nothing on the simulator.
@@ -226,6 +233,43 @@ private slots:
         // Their raw fields are in the day's backup.
         const QStringList yedek = dosyaSatirlari(Tamamlama::YedekDosyasi(QDate::currentDate()));
         QVERIFY(!yedek.filter("HATALI KAYIT: cihaz 1, A123 ").isEmpty());
+    }
+
+    // The window after a run its button started: each row shows its terminal's whole name and
+    // how many punches its download brought, or that they could not be stored.
+    void satirlardaAdVeSayilar()
+    {
+        temizle(true);
+        const int giris = m_sim.add("qbt");
+        const int cikis = m_sim.add("qbt");
+        QJsonArray a, b;
+        for (int i = 0; i < 7; ++i)
+            a << SimFixture::log(QString::number(101 + i), QStringLiteral("2024-03-05 08:%1:00").arg(10 + i));
+        for (int i = 0; i < 9; ++i)
+            b << SimFixture::log(QString::number(201 + i), QStringLiteral("2024-03-05 17:%1:00").arg(10 + i), 1);
+        QVERIFY(m_sim.control.seedLogs(giris, a));
+        QVERIFY(m_sim.control.seedLogs(cikis, b));
+        QVERIFY(m_sim.control.setFaults(cikis, {{QStringLiteral("dropAfter"), 4}}));
+        cihazEkle(1, giris, "A", 1, QStringLiteral("Ana Kapı Giriş"));
+        cihazEkle(2, cikis, "B", 1, QStringLiteral("Yemekhane Turnike Çıkışı"));
+        QVERIFY(writeDatabaseIni(QDir(m_klasor.path()).filePath("Ayarlar.ini"), m_tdb->settings()));
+
+        Tmainform form(*m_datalar, false, HareketAktarimiOlustur());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.BaglanButon()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(form.BaglanButon()->isEnabled(), 30000);
+
+        QStringList gorulen;
+        for (TKayitSatir *s : form.Satirlar()) {
+            // Nothing of the name is cut: its box is as wide as its text needs.
+            QVERIFY2(s->SecimBox()->width() >= s->SecimBox()->sizeHint().width(), qPrintable(s->CihazAdi()));
+            gorulen << s->SecimBox()->text().trimmed() + " | " + s->SayiYazi()->text();
+        }
+        QCOMPARE(gorulen,
+                 (QStringList{"Ana Kapı Giriş | 7 hareket", "Yemekhane Turnike Çıkışı | 4 hareket, kaydedilemedi"}));
+        QVERIFY(form.HataMemo()->toPlainText().contains("Cihaz 2"));
+        QVERIFY(!saveScreenshot(&form, "rosterlink_sonrasi").isEmpty());
     }
 };
 

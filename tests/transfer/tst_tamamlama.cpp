@@ -5,15 +5,19 @@
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
+#include "transfer/KesmeNoktasi.h"
 #include "transfer/Tamamlama.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 
 using namespace rl;
 
@@ -148,7 +152,7 @@ class TestTamamlama : public QObject
 
     AktarimSonucu tamamla(CihazIsListesi &liste, bool dosyaModu, Tamamlama **tut = nullptr)
     {
-        m_son = std::make_unique<Tamamlama>(*m_datalar);
+        m_son = std::make_unique<Tamamlama>(m_datalar->Baglanti());
         m_son->ayarlar.DosyaModu = dosyaModu;
         m_son->ayarlar.HafizaBosalt = true;
         m_son->ayarlar.KilitBeklemeMs = 300;
@@ -243,7 +247,7 @@ private slots:
                 db(), "insert into cihaz_hareket (CihazID, Tarih, Saat, PersonelID, Yeni) values (?, ?, ?, ?, 1)",
                 {p[0].toInt(), p[1], p[2] + ":00", p[3]}));
         }
-        Tamamlama t(*m_datalar);
+        Tamamlama t(m_datalar->Baglanti());
         QString hata;
         QVERIFY2(t.NedenKodlariniUygula(&hata), qPrintable(hata));
         QSqlQuery q(db());
@@ -476,7 +480,7 @@ private slots:
     {
         CihazIsListesi liste;
         liste.push_back(slot(1, 1, {}));
-        Tamamlama t(*m_datalar);
+        Tamamlama t(m_datalar->Baglanti());
         t.ayarlar.HafizaBosalt = false;
         QVERIFY(t.Tamamla(liste).basarili());
         QVERIFY(m_temizlenen.isEmpty());
@@ -661,6 +665,71 @@ private slots:
             QVERIFY2(yedeklenen.contains(no), qPrintable(no));
     }
 
+    // Another Rosterlink window's transaction meets the hand-over in a deadlock and the server
+    // rolls the hand-over back: it runs again, every punch is handed over once, and nothing is
+    // reported as left for the next run.
+    void kilitlenmeyeRastlayanDevirYinelenir()
+    {
+        QVERIFY(Db::exec(db(), "create table if not exists agirlik (id int) engine=InnoDB"));
+        CihazIsListesi liste;
+        liste.push_back(slot(1, 1,
+                             {komut(1, 1,
+                                    {kayit("2024-03-05 08:00 00101"), kayit("2024-03-05 08:01 00102"),
+                                     kayit("2024-03-05 08:02 00103")})}));
+        const qint64 baglanti = Db::scalar(db(), "select connection_id()").toLongLong();
+        const DbSettings ayarlar = m_tdb->settings();
+        QSemaphore tutuyor;
+        QString digerHatasi;
+        std::thread diger;
+        // Once the punches are stored, the other window holds the last of them and, once the
+        // hand-over waits for it, asks for the first, which the hand-over holds.
+        setKesmeNoktasiIzleyici([&](const char *nokta) {
+            if (qstrcmp(nokta, "saklandi") != 0 || diger.joinable())
+                return;
+            const qint64 ilk = Db::scalar(db(), "select min(id) from cihaz_hareket").toLongLong();
+            const qint64 son = Db::scalar(db(), "select max(id) from cihaz_hareket").toLongLong();
+            diger = std::thread([&, ilk, son] {
+                const QString ad = QStringLiteral("diger_pencere");
+                {
+                    QString &e = digerHatasi;
+                    bool ok = Db::open(ad, ayarlar, &e);
+                    QSqlDatabase o = Db::connection(ad);
+                    // The heavier transaction: the server picks the hand-over as its victim.
+                    ok = ok && Db::begin(o, &e) &&
+                         Db::exec(o, "insert into agirlik select seq from seq_1_to_200", {}, &e) &&
+                         Db::exec(o, "update cihaz_hareket set Yeni=1 where id=?", {son}, &e);
+                    tutuyor.release();
+                    QElapsedTimer t;
+                    t.start();
+                    while (ok && t.elapsed() < 30000 &&
+                           Db::scalar(o, QStringLiteral("select count(*) from information_schema.innodb_trx where "
+                                                        "trx_state='LOCK WAIT' and trx_mysql_thread_id=%1")
+                                             .arg(baglanti))
+                                   .toInt() == 0)
+                        QThread::msleep(150); // the server renews that table's view only when unread for 0.1 s
+                    ok =
+                        ok && Db::exec(o, "update cihaz_hareket set Yeni=1 where id=?", {ilk}, &e) && Db::commit(o, &e);
+                    if (!ok && o.isOpen())
+                        Db::rollback(o);
+                }
+                Db::close(ad);
+            });
+            tutuyor.acquire();
+        });
+        const AktarimSonucu s = tamamla(liste, false);
+        setKesmeNoktasiIzleyici({});
+        if (diger.joinable())
+            diger.join();
+        QVERIFY(Db::exec(db(), "drop table agirlik"));
+        QVERIFY2(digerHatasi.isEmpty(), qPrintable(digerHatasi)); // the hand-over was the victim
+        QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(transferSatirlari(),
+                 (QStringList{"00101 2024/03/05 08:00:00 1 1 0 0", "00102 2024/03/05 08:01:00 1 1 0 0",
+                              "00103 2024/03/05 08:02:00 1 1 0 0"}));
+        QCOMPARE(sayi("select count(*) from cihaz_hareket"), 0);
+        QCOMPARE(m_temizlenen, QList<int>{1});
+    }
+
     void ilerlemeYuzdesi()
     {
         CihazIsListesi liste;
@@ -669,7 +738,7 @@ private slots:
         liste[0]->BeklenenToplam = 8;
         liste[0]->Ilerleme = 2; // (2 + 1) / 8 = 37.5 -> 38
         liste[1]->Bitti = false;
-        Tamamlama t(*m_datalar);
+        Tamamlama t(m_datalar->Baglanti());
         QVERIFY(!t.Izle(liste));
         QCOMPARE(sayi("select TransferDurum from cihaz_liste where id=1"), 38);
         QCOMPARE(sayi("select TransferDurum from cihaz_liste where id=2"), 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,7 @@ struct AktarimSonucu {
     bool basarili() const { return hatalar.isEmpty(); }
 };
 
-// All three calls run on the UI thread.
+// start() and poll() run on the UI thread, finish() on the completion's worker thread.
 class AktarimIsi
 {
 public:
@@ -27,9 +28,11 @@ public:
     // One tick of the completion timer: shows progress; true once every slot has finished.
     // It must answer true in the end, or an automatic run would never end.
     virtual bool poll(Tmainform &form) = 0;
-    // Runs once poll() answered true: batches, clearing, reason codes, export. The window
-    // re-enables its buttons and sets the end flag afterwards, whatever this reports.
-    virtual AktarimSonucu finish(Tmainform &form) = 0;
+    // Runs once poll() answered true, on a worker thread of its own with its own connection
+    // `db` (not open when the database could not be reached): batches, clearing, reason codes,
+    // export. It never touches a widget: what it shows goes through signals connected to `form`.
+    // The window re-enables its buttons and sets the end flag afterwards, whatever this reports.
+    virtual AktarimSonucu finish(Tmainform &form, QSqlDatabase db) = 0;
 };
 
 // Until a real job is installed: nothing to do, finished at once.
@@ -38,7 +41,7 @@ class BosAktarimIsi final : public AktarimIsi
 public:
     void start(Tmainform &) override {}
     bool poll(Tmainform &) override { return true; }
-    AktarimSonucu finish(Tmainform &) override { return {}; }
+    AktarimSonucu finish(Tmainform &, QSqlDatabase) override { return {}; }
 };
 
 } // namespace rl

@@ -17,8 +17,8 @@ std::unique_ptr<AktarimIsi> HareketAktarimiOlustur()
     ham->setAlanGenislikleri(format.var(PersonelAlani) ? format.genislik[PersonelAlani] : 5,
                              format.var(CihazNoAlani) ? format.genislik[CihazNoAlani] : 3);
     ham->setIzleyici([](Tmainform &form, CihazIsListesi &liste) { Tamamlama(form.datalar().Baglanti()).Izle(liste); });
-    ham->setTamamlayici([ham](Tmainform &form, CihazIsListesi &liste) {
-        Tamamlama tamamlama(form.datalar().Baglanti());
+    ham->setTamamlayici([ham](Tmainform &form, QSqlDatabase db, CihazIsListesi &liste) {
+        Tamamlama tamamlama(db);
         tamamlama.FormaBagla(form);
         tamamlama.ayarlar.DosyaModu = ham->DosyaModu();
         tamamlama.ayarlar.HafizaBosalt = ham->HafizaBosalt();

@@ -2,6 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/MessageBox.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <atomic>
 #include <exception>
 
 namespace rl {
@@ -182,6 +184,9 @@ Tmainform::Tmainform(Tdatalar &datalar, bool otomatikMod, std::unique_ptr<Aktari
     m_timer2->setInterval(kTamamlamaAraligi);
     connect(m_aktarimTimer, &QTimer::timeout, this, &Tmainform::AktarimTimerTimer);
     connect(m_timer2, &QTimer::timeout, this, &Tmainform::Timer2Timer);
+    m_tamamlayici = new BackgroundRunner(this);
+    m_tamamlayici->setObjectName(QStringLiteral("Tamamlayici"));
+    connect(m_tamamlayici, &BackgroundRunner::finished, this, &Tmainform::tamamlamaBitti);
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -205,7 +210,16 @@ Tmainform::Tmainform(Tdatalar &datalar, bool otomatikMod, std::unique_ptr<Aktari
         move(ekran->availableGeometry().center() - rect().center());
 }
 
-Tmainform::~Tmainform() = default;
+Tmainform::~Tmainform()
+{
+    // A completion still running ends before the job it works on goes.
+    delete m_tamamlayici;
+}
+
+bool Tmainform::TamamlamaBekle(int ms)
+{
+    return m_tamamlayici->wait(ms);
+}
 
 void Tmainform::setAktarimIsi(std::unique_ptr<AktarimIsi> is)
 {
@@ -321,14 +335,41 @@ void Tmainform::Timer2Timer()
         m_timer2->start();
         return;
     }
-    AktarimSonucu sonuc;
-    try {
-        sonuc = m_is->finish(*this);
-    } catch (...) {
-        sonuc.hatalar << QStringLiteral("Aktarım tamamlanamadı: ") + istisnaMetni(std::current_exception());
-    }
-    for (const QString &h : std::as_const(sonuc.hatalar))
+    // The completion runs on a worker of its own with a connection of its own, so that the
+    // window stays alive while it stores and hands over; its end comes to tamamlamaBitti().
+    const DbSettings ayarlar = m_datalar.baglantiAyarlari();
+    m_sonuc = {};
+    m_tamamlayici->start([this, ayarlar](RunContext &) {
+        static std::atomic<int> sayac{0};
+        const QString ad = QStringLiteral("Rosterlink_tamamlama_%1").arg(++sayac);
+        AktarimSonucu sonuc;
+        {
+            QString hata;
+            // Not reached: the job still ends its slots and closes the terminals; its statements
+            // fail and every punch stays where it is (terminal, journal) for the next run.
+            const bool acik = Db::open(ad, ayarlar, &hata);
+            if (!acik)
+                sonuc.hatalar << QStringLiteral("Veritabanına bağlanılamadı: ") + hata;
+            try {
+                const AktarimSonucu s = m_is->finish(*this, acik ? Db::connection(ad) : QSqlDatabase());
+                sonuc.hatalar << s.hatalar;
+            } catch (...) {
+                sonuc.hatalar << QStringLiteral("Aktarım tamamlanamadı: ") + istisnaMetni(std::current_exception());
+            }
+        }
+        Db::close(ad);
+        m_sonuc = sonuc;
+        return true;
+    });
+}
+
+void Tmainform::tamamlamaBitti()
+{
+    // What the completion said before it ended is shown before the panel goes.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    for (const QString &h : std::as_const(m_sonuc.hatalar))
         HataBildir(h);
+    m_sonuc = {};
 
     ButonlariEtkinlestir(true);
     m_aktarimBitti = true;

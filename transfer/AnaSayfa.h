@@ -15,6 +15,7 @@ class QPushButton;
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
+class BackgroundRunner;
 
 // The transfer program's main window: one row per displayed terminal, the transfer buttons,
 // the periodic and automatic start timer, the completion timer and the error memo.
@@ -75,6 +76,9 @@ public:
     bool ZamanlayiciIleBasladi() const { return m_zamanlayiciIleBasladi; }
     int OtoAktarimSayaci() const { return m_otoAktarimSayaci; }
     bool HataOldu() const { return m_hataOldu; }
+    // The completion runs on this runner's worker; tests wait for its end here.
+    BackgroundRunner *TamamlamaCalistirici() const { return m_tamamlayici; }
+    bool TamamlamaBekle(int ms = 60000);
     int AktarimTimerTag() const { return m_aktarimTimerTag; }
 
     QTimer *AktarimTimer() const { return m_aktarimTimer; }
@@ -112,6 +116,7 @@ private:
     void secimDegisti(int cihazNo, bool secili);
     void secimleriYenile();
     void bitir(int kod);
+    void tamamlamaBitti();
 
     Tdatalar &m_datalar;
     std::unique_ptr<AktarimIsi> m_is;
@@ -139,6 +144,8 @@ private:
     QPlainTextEdit *m_hataMemo = nullptr;
     QTimer *m_aktarimTimer = nullptr;
     QTimer *m_timer2 = nullptr;
+    BackgroundRunner *m_tamamlayici = nullptr;
+    AktarimSonucu m_sonuc; // written by the completion's worker, read once it has ended
     QMenu *m_popupMenu = nullptr;
     QList<QPixmap> m_resimList;
 };

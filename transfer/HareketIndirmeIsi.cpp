@@ -250,13 +250,13 @@ bool HareketIndirmeIsi::poll(Tmainform &form)
     return hepsi;
 }
 
-AktarimSonucu HareketIndirmeIsi::finish(Tmainform &form)
+AktarimSonucu HareketIndirmeIsi::finish(Tmainform &form, QSqlDatabase db)
 {
     beklet();
     AktarimSonucu sonuc;
     sonuc.hatalar = Hatalar();
     if (m_tamamlayici) {
-        const AktarimSonucu t = m_tamamlayici(form, m_liste);
+        const AktarimSonucu t = m_tamamlayici(form, db, m_liste);
         sonuc.hatalar << t.hatalar;
     }
     kapat();

@@ -23,7 +23,7 @@ class HareketIndirmeIsi : public AktarimIsi
 public:
     // The completion over the finished slots (batches, clearing, reason codes, export); it may
     // free the slots. Without one, the download's statements are dropped.
-    using Tamamlayici = std::function<AktarimSonucu(Tmainform &, CihazIsListesi &)>;
+    using Tamamlayici = std::function<AktarimSonucu(Tmainform &, QSqlDatabase, CihazIsListesi &)>;
     // Called on every supervisor tick with the slots (e.g. to write the percent column).
     using Izleyici = std::function<void(Tmainform &, CihazIsListesi &)>;
 
@@ -33,7 +33,7 @@ public:
 
     void start(Tmainform &form) override;
     bool poll(Tmainform &form) override;
-    AktarimSonucu finish(Tmainform &form) override;
+    AktarimSonucu finish(Tmainform &form, QSqlDatabase db) override;
 
     // The same without a window: builds the slots from the terminal table of `datalar` and
     // starts the workers (`ebeveyn` owns the SDK version message); then true once every slot

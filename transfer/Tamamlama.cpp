@@ -685,9 +685,9 @@ bool HareketAktarimIsi::poll(Tmainform &form)
     return Tamamlama(form.datalar().Baglanti()).Izle(m_liste);
 }
 
-AktarimSonucu HareketAktarimIsi::finish(Tmainform &form)
+AktarimSonucu HareketAktarimIsi::finish(Tmainform &form, QSqlDatabase db)
 {
-    Tamamlama t(form.datalar().Baglanti());
+    Tamamlama t(db);
     t.FormaBagla(form);
     t.ayarlar = m_ayarlar;
     return t.Tamamla(m_liste);

@@ -100,7 +100,7 @@ class HareketAktarimIsi : public AktarimIsi
 {
 public:
     bool poll(Tmainform &form) override;
-    AktarimSonucu finish(Tmainform &form) override;
+    AktarimSonucu finish(Tmainform &form, QSqlDatabase db) override;
 
     CihazIsListesi &Liste() { return m_liste; }
     TamamlamaAyarlari &Ayarlari() { return m_ayarlar; }

@@ -12,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
@@ -26,8 +28,13 @@ struct SahteIs : AktarimIsi {
     int baslatma = 0;
     int bitirme = 0;
     bool bitmis = true;
-    QString atan;          // "start", "poll" or "finish" throws
-    QStringList hatalar;   // reported by finish
+    QString atan;              // "start", "poll" or "finish" throws
+    QStringList hatalar;       // reported by finish
+    QSemaphore *tut = nullptr; // finish waits for it
+    // Where finish ran: its thread and its connection.
+    QThread *isParcacigi = nullptr;
+    QString baglantiAdi;
+    bool baglantiAcik = false;
     void start(Tmainform &) override
     {
         ++baslatma;
@@ -40,8 +47,13 @@ struct SahteIs : AktarimIsi {
             throw std::runtime_error("poll failed");
         return bitmis;
     }
-    AktarimSonucu finish(Tmainform &) override
+    AktarimSonucu finish(Tmainform &, QSqlDatabase db) override
     {
+        isParcacigi = QThread::currentThread();
+        baglantiAdi = db.connectionName();
+        baglantiAcik = db.isOpen() && Db::scalar(db, "select 1").toInt() == 1;
+        if (tut)
+            tut->acquire();
         ++bitirme;
         if (atan == "finish")
             throw std::runtime_error("finish failed");
@@ -67,10 +79,11 @@ class TestAnaSayfa : public QObject
     {
         QFile f(m_klasor.filePath("Ayarlar.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[Ayarlar]\n%1\n[Database]\nHostname=%2\nDatabase=%3\nUsername=%4\nPassword=%5\nPort=%6\n")
-                    .arg(ayarlarBolumu, db.host, db.database, db.user, db.password)
-                    .arg(db.port)
-                    .toUtf8());
+        f.write(
+            QStringLiteral("[Ayarlar]\n%1\n[Database]\nHostname=%2\nDatabase=%3\nUsername=%4\nPassword=%5\nPort=%6\n")
+                .arg(ayarlarBolumu, db.host, db.database, db.user, db.password)
+                .arg(db.port)
+                .toUtf8());
     }
 
 private slots:
@@ -136,6 +149,7 @@ private slots:
         QVERIFY(!form.BaglanButon()->isEnabled());
 
         form.Timer2Timer();
+        QVERIFY(form.TamamlamaBekle());
         QCOMPARE(is->bitirme, 1);
         QVERIFY(form.AktarimTimer()->isActive());
         QVERIFY(form.BaglanButon()->isEnabled());
@@ -156,9 +170,21 @@ private slots:
         QCOMPARE(is->bitirme, 0);
         QVERIFY(form.Timer2()->isActive());
         is->bitmis = true;
+        // The completion runs on a worker with its own connection while the window waits for
+        // it with its buttons off.
+        QSemaphore tut;
+        is->tut = &tut;
         form.Timer2Timer();
-        QCOMPARE(is->bitirme, 1);
+        QTRY_VERIFY(is->isParcacigi);
+        QVERIFY(is->isParcacigi != QThread::currentThread());
+        QVERIFY(is->baglantiAcik);
+        QVERIFY(is->baglantiAdi != Tdatalar::BaglantiAdi);
+        QVERIFY(!form.BaglanButon()->isEnabled());
         QVERIFY(!form.Timer2()->isActive());
+        tut.release();
+        QVERIFY(form.TamamlamaBekle());
+        QCOMPARE(is->bitirme, 1);
+        QVERIFY(form.BaglanButon()->isEnabled());
         QVERIFY(form.AktarimBitti());
         QVERIFY(!form.AktarimTimer()->isActive()); // started by the button, otoaktar 0
     }
@@ -201,6 +227,7 @@ private slots:
         QCOMPARE(bitti.count(), 0);
 
         form.Timer2Timer();
+        QVERIFY(form.TamamlamaBekle());
         QVERIFY(form.AktarimBitti());
         form.AktarimTimerTimer();
         QCOMPARE(bitti.count(), 1);
@@ -210,18 +237,37 @@ private slots:
             QVERIFY(form.HataMemo()->toPlainText().contains(h));
     }
 
+    void baglantiYoksaProgramBiterSifreGorunmez_data()
+    {
+        QTest::addColumn<bool>("otomatik");
+        QTest::newRow("window") << false;
+        QTest::newRow("automatic") << true;
+    }
+    // The message stays until it is answered (a window run), and only then does the program end.
     void baglantiYoksaProgramBiterSifreGorunmez()
     {
+        QFETCH(bool, otomatik);
         DbSettings yanlis = m_tdb->settings();
         yanlis.port = 1; // nobody listens
         yanlis.password = "Gizli-Sifre-846";
         ayarlariYaz(QString(), yanlis);
         Tdatalar datalar;
-        Tmainform form(datalar, true);
+        Tmainform form(datalar, otomatik);
         QSignalSpy bitti(&form, &Tmainform::programBitti);
+        int mesajdaBitti = -1;
+        Mesaj::setInterceptor([&](const Mesaj::Istek &i) {
+            gunluk << i.metin;
+            mesajdaBitti = int(bitti.count());
+            return i.varsayilan;
+        });
         const QtMessageHandler onceki = qInstallMessageHandler(gunlugeYaz);
         const bool sonuc = form.FormShow();
         qInstallMessageHandler(onceki);
+        Mesaj::setInterceptor([](const Mesaj::Istek &i) {
+            gunluk << i.metin;
+            return i.varsayilan;
+        });
+        QCOMPARE(mesajdaBitti, 0);
         QVERIFY(!sonuc);
         QCOMPARE(bitti.count(), 1);
         QCOMPARE(bitti.at(0).at(0).toInt(), 1);
@@ -246,9 +292,9 @@ private slots:
             "(4, 'Gizli', 1, '10.0.0.4', 4370, 1, 1, 115200, 1, 0, 0, 0)"));
         Tmainform form(datalar, false);
         QVERIFY(form.FormShow());
-        QCOMPARE(Db::scalar(datalar.Baglanti(), "select sum(BaglantiDurum) + sum(TransferDurum) from cihaz_liste")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            Db::scalar(datalar.Baglanti(), "select sum(BaglantiDurum) + sum(TransferDurum) from cihaz_liste").toInt(),
+            0);
 
         const QList<TKayitSatir *> satirlar = form.Satirlar();
         QStringList gorulen;

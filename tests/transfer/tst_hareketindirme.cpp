@@ -72,7 +72,7 @@ class TestHareketIndirme : public QObject, RosterlinkSimTest
     Calisma calistir(Tmainform &form, HareketIndirmeIsi &is)
     {
         Calisma c;
-        is.setTamamlayici([&](Tmainform &, CihazIsListesi &liste) {
+        is.setTamamlayici([&](Tmainform &, QSqlDatabase, CihazIsListesi &liste) {
             AktarimSonucu s;
             for (const auto &slot : liste) {
                 for (const QString &k : slot->Komutlar()) {
@@ -90,7 +90,7 @@ class TestHareketIndirme : public QObject, RosterlinkSimTest
         t.start();
         while (!is.poll(form) && t.elapsed() < 20000)
             QTest::qWait(20);
-        c.hatalar = is.finish(form).hatalar;
+        c.hatalar = is.finish(form, form.datalar().Baglanti()).hatalar;
         return c;
     }
 
@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(siraNo(a), 2);
         QCOMPARE(siraNo(d), -1);
         QTRY_VERIFY_WITH_TIMEOUT(is.poll(form), 10000);
-        is.finish(form);
+        is.finish(form, form.datalar().Baglanti());
     }
 
     // A refused terminal is "not connected" and fails the run; the others still complete.
@@ -272,7 +272,7 @@ private slots:
         HareketIndirmeIsi is;
         QList<bool> tamam, bagli;
         QList<int> okunan;
-        is.setTamamlayici([&](Tmainform &, CihazIsListesi &liste) {
+        is.setTamamlayici([&](Tmainform &, QSqlDatabase, CihazIsListesi &liste) {
             for (const auto &s : liste) {
                 tamam << s->IndirmeTamam.load();
                 bagli << s->Baglandi.load();
@@ -282,7 +282,7 @@ private slots:
         });
         is.start(form);
         QTRY_VERIFY_WITH_TIMEOUT(is.poll(form), 10000);
-        const QStringList hatalar = is.finish(form).hatalar;
+        const QStringList hatalar = is.finish(form, form.datalar().Baglanti()).hatalar;
         QCOMPARE(hatalar,
                  (QStringList{"Cihaz 2: kayıtlar okunurken bağlantı koptu; okunan kayıtlar saklandı, kaçanlar sonraki "
                               "aktarımda cihazın hareket yedeklerinden okunacak",
@@ -320,7 +320,7 @@ private slots:
         QList<Aralik> a;
         for (const auto &k : is.Kanallar())
             a << Aralik{k->Slot().CihazTipi, k->BaslamaZamani(), k->BitisZamani()};
-        is.finish(form);
+        is.finish(form, form.datalar().Baglanti());
         QCOMPARE(a.size(), 6);
         // Slots: the three card terminals in CihazNo order, then the others.
         QCOMPARE((QList<int>{a[0].tip, a[1].tip, a[2].tip}), (QList<int>{4, 6, 4}));
@@ -455,7 +455,7 @@ private slots:
         form.GridListele();
         HareketIndirmeIsi is;
         bool ilk = true, ikinci = true;
-        is.setTamamlayici([&](Tmainform &, CihazIsListesi &liste) {
+        is.setTamamlayici([&](Tmainform &, QSqlDatabase, CihazIsListesi &liste) {
             CihazIsKaydi &s = *liste.front();
             m_sim.control.seedLogs(q, {SimFixture::log("3", "2024-03-05 10:00:00")});
             ilk = s.HafizaTemizle(s);
@@ -466,7 +466,7 @@ private slots:
         });
         is.start(form);
         QTRY_VERIFY_WITH_TIMEOUT(is.poll(form), 10000);
-        is.finish(form);
+        is.finish(form, form.datalar().Baglanti());
         QVERIFY(!ilk);
         QVERIFY(ikinci);
         QCOMPARE(m_sim.terminal(q).value("logs").toArray().size(), 0);

@@ -96,7 +96,7 @@ class TestHataliAktarim : public QObject, RosterlinkSimTest
         t.start();
         while (!is->poll(form) && t.elapsed() < 20000)
             QTest::qWait(20);
-        return is->finish(form).hatalar;
+        return is->finish(form, form.datalar().Baglanti()).hatalar;
     }
 
     QStringList tabloKisileri()

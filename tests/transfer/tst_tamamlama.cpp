@@ -604,6 +604,7 @@ private slots:
         form.Rosterlink();
         QVERIFY(!form.BaglanButon()->isEnabled());
         form.Timer2Timer();
+        QVERIFY(form.TamamlamaBekle());
         QVERIFY(form.AktarimBitti());
         QVERIFY(form.BaglanButon()->isEnabled());
         QVERIFY(!form.HataOldu()); // a warning is no failure

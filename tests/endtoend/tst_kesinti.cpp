@@ -1,6 +1,7 @@
 // No punch lost, whatever fails: the built transfer program runs unattended against a simulated
 // terminal of every kind, in table and in text mode, and is killed at several points of its run
-// (during the listing, right after it, between storing and the hand-over, during the hand-over)
+// (during the listing, right after it, between storing and the hand-over, during the hand-over,
+// between the hand-over and clearing the terminal)
 // or sees its database stop right after a listing; after the next run and the main program's
 // import every punch the terminal held is in the movements exactly once.
 #include "core/DatalarUnit.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -36,7 +38,7 @@ class KesintiTest : public QObject
     int m_port = -1;
     int m_sira = 0; // punches seeded so far: punch i is person i's entry on its own day
 
-    static constexpr int kKisi = 48;
+    static constexpr int kKisi = 64;
     static constexpr int kParti = 8; // punches seeded before each run
 
     QSqlDatabase db() const { return m_tdb->db(); }
@@ -112,6 +114,17 @@ class KesintiTest : public QObject
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 1, hata.constData());
     }
 
+    // One unattended run to its end: its status (-1: it did not end by itself) and its stderr.
+    QPair<int, QByteArray> oto()
+    {
+        QProcess p;
+        p.setProcessEnvironment(ortam({}));
+        p.setWorkingDirectory(klasor());
+        p.start(m_kurulum->exe, {"/oto"});
+        const bool bitti = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+        return {bitti ? p.exitCode() : -1, p.readAllStandardError()};
+    }
+
     void tam()
     {
         const ProgramRun r = runOffscreen(m_kurulum->exe, {"/oto"}, klasor());
@@ -182,7 +195,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        for (const char *nokta : {"kayit:3", "listelemeSonu:1", "saklandi:1", "aktarim:1"}) {
+        for (const char *nokta : {"kayit:3", "listelemeSonu:1", "saklandi:1", "aktarim:1", "temizleme:1"}) {
             tohumla();
             oldurulen(QString::fromLatin1(nokta));
             if (QTest::currentTestFailed())
@@ -197,6 +210,41 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         hepsiHareketlerde();
+    }
+
+    // An unattended run that meets garbled records and a person number that is no number ends
+    // with status 1 and leaves them as error rows the user sees; once the line is clean the next
+    // run brings the garbled punches whole, and the import enters every punch once.
+    void bozukKayitlar_data() { simTurleriVeKipler(); }
+    void bozukKayitlar()
+    {
+        QFETCH(QString, tur);
+        QFETCH(int, tip);
+        QFETCH(bool, tablo);
+        kur(tur, tip, tablo, 60, {{"textIds", true}});
+        if (QTest::currentTestFailed())
+            return;
+        tohumla();
+        QVERIFY(m_ctl->seedLogs(
+            m_port,
+            QJsonArray{QJsonObject{{"user", "A123"}, {"time", "2026-12-01 09:00:00"}, {"inout", 0}, {"verify", 1}}}));
+        QVERIFY(m_ctl->setFaults(m_port, {{"malformedEvery", 3}}));
+        const auto [bozukDurum, bozukHata] = oto();
+        QVERIFY2(bozukDurum == 1, bozukHata.constData());
+        QVERIFY2(bozukHata.contains("bozuk geldi"), bozukHata.constData());
+
+        QVERIFY(m_ctl->clearFaults(m_port));
+        const auto [temizDurum, temizHata] = oto();
+        QVERIFY2(temizDurum >= 0, temizHata.constData());
+        QVERIFY2(!temizHata.contains("bozuk geldi"), temizHata.constData());
+
+        hepsiHareketlerde(false);
+        if (QTest::currentTestFailed())
+            return;
+        // What stays for the user: the person number that is no number, and the garbled records.
+        const QStringList hatali = queryRows(db(), "select KartNo, HataNo from transfertable where HataNo<>0");
+        QVERIFY2(hatali.contains("A123 2"), qPrintable(hatali.join(", ")));
+        QVERIFY2(hatali.filter(QRegularExpression(" 1$")).size() >= 1, qPrintable(hatali.join(", ")));
     }
 
     // A server that stops answering (the proxy stops passing bytes) ends the run with an error
@@ -217,9 +265,9 @@ private slots:
 private:
     // One terminal of the kind, "Ana Kapı Giriş", entries only; Rosterlink reaches the database
     // through the proxy and hands punches over as rows or file lines.
-    void kur(const QString &tur, int tip, bool tablo, int zamanAsimi = 60)
+    void kur(const QString &tur, int tip, bool tablo, int zamanAsimi = 60, const QJsonObject &alanlar = {})
     {
-        m_port = m_ctl->addTerminal(tur);
+        m_port = m_ctl->addTerminal(tur, alanlar);
         QVERIFY2(m_port > 0, qPrintable(m_ctl->lastError()));
         {
             rl::Tdatalar datalar;
@@ -243,8 +291,8 @@ private:
         ini.close();
     }
 
-    // The main program imports; every punch seeded is one movement, and nothing waits.
-    void hepsiHareketlerde()
+    // The main program imports; every punch seeded is one movement, and (`hatasiz`) nothing waits.
+    void hepsiHareketlerde(bool hatasiz = true)
     {
         TTransferForm f;
         f.show();
@@ -257,7 +305,8 @@ private:
             queryRows(db(), "select PersonelID, Tarih, TIME_FORMAT(GirisSaat, '%H:%i') from hareketler");
         gelen.sort();
         QCOMPARE(gelen, hepsi);
-        QCOMPARE(queryRows(db(), "select KartNo, Tarih, Saat, HataNo from transfertable"), QStringList());
+        if (hatasiz)
+            QCOMPARE(queryRows(db(), "select KartNo, Tarih, Saat, HataNo from transfertable"), QStringList());
     }
 };
 

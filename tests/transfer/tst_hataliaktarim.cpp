@@ -270,6 +270,9 @@ private slots:
                  (QStringList{"Ana Kapı Giriş | 7 hareket", "Yemekhane Turnike Çıkışı | 4 hareket, kaydedilemedi"}));
         QVERIFY(form.HataMemo()->toPlainText().contains("Cihaz 2"));
         QVERIFY(!saveScreenshot(&form, "rosterlink_sonrasi").isEmpty());
+        form.HataButon()->click();
+        QVERIFY(form.HataMemo()->isVisible());
+        QVERIFY(!saveScreenshot(&form, "rosterlink_hatalar").isEmpty());
     }
 };
 

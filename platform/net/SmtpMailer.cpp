@@ -279,11 +279,13 @@ SmtpMailer::~SmtpMailer() = default;
 bool SmtpMailer::send(const MailMessage &message, QString *error)
 {
     const SmtpSettings &s = m_settings;
-    const auto fail = [&](QString text) {
+    m_serverFailed = false;
+    const auto fail = [&](QString text, bool server = true) {
         if (!s.password.isEmpty())
             text.replace(s.password, QStringLiteral("****"));
         if (error)
             *error = text;
+        m_serverFailed = server;
         return false;
     };
     QByteArray host;
@@ -294,10 +296,10 @@ bool SmtpMailer::send(const MailMessage &message, QString *error)
     if (!isMailAddress(message.from.trimmed()))
         return fail(QStringLiteral("Gönderen adresi geçersiz: \"%1\".").arg(message.from.trimmed()));
     if (message.to.isEmpty())
-        return fail(QStringLiteral("İletinin alıcısı yok."));
+        return fail(QStringLiteral("İletinin alıcısı yok."), false);
     for (const QString &a : message.to)
         if (!isMailAddress(a.trimmed()))
-            return fail(QStringLiteral("Alıcı adresi geçersiz: \"%1\".").arg(a.trimmed()));
+            return fail(QStringLiteral("Alıcı adresi geçersiz: \"%1\".").arg(a.trimmed()), false);
 
     // The system's authorities, and the company's own when one is named.
     QByteArray authorities;
@@ -393,7 +395,7 @@ bool SmtpMailer::send(const MailMessage &message, QString *error)
     case CURLE_USE_SSL_FAILED:
         return fail(QStringLiteral("Posta sunucusuyla (%1) güvenli bağlantı kurulamadı: %2").arg(server, detail));
     default:
-        return fail(QStringLiteral("İleti posta sunucusuna (%1) gönderilemedi: %2").arg(server, detail));
+        return fail(QStringLiteral("İleti posta sunucusuna (%1) gönderilemedi: %2").arg(server, detail), false);
     }
 }
 

@@ -80,6 +80,10 @@ public:
 
     // Sends one message; the connection is kept for the next one. False with the reason.
     bool send(const MailMessage &message, QString *error = nullptr);
+    // The last send failed for the server's or the settings' sake (no connection, login or TLS
+    // refused, time-out, a stop), so that the next message would fail as well; false after a
+    // failure of that one message (an address refused) or a success.
+    bool serverFailed() const { return m_serverFailed; }
 
 private:
     struct Handle;
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<Handle> m_handle;
     Progress m_progress;
     const std::atomic<bool> *m_stop = nullptr;
+    bool m_serverFailed = false;
 };
 
 } // namespace Net

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -56,6 +59,49 @@ void PhpThread::start(const QString &iniFolder)
 void PhpThread::post(std::function<void()> work)
 {
     QMetaObject::invokeMethod(m_worker, std::move(work), Qt::QueuedConnection);
+}
+
+PhpRunResult PhpThread::runAndWait(const QString &path, const PhpEngine::Variables &variables,
+                                   const std::function<bool(const QByteArray &)> &progress,
+                                   const std::atomic<bool> *stop)
+{
+    PhpRunResult result;
+    if (!isStarted() || QThread::currentThread() == m_thread) {
+        result.errors << (isStarted() ? QStringLiteral("PHP motoru kendi iş parçacığından beklenemez")
+                                      : QStringLiteral("PHP motoru başlatılmadı"));
+        return result;
+    }
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        PhpEngine::Result result;
+    };
+    auto shared = std::make_shared<Shared>();
+    runStarted();
+    post([shared, path, variables, progress] {
+        PhpEngine &engine = PhpEngine::instance();
+        engine.setOutputFilter([&progress](const QByteArray &written) { return !progress || !progress(written); });
+        PhpEngine::Result r = engine.runFile(path, variables);
+        engine.setOutputFilter({});
+        PhpThread::instance().runEnded();
+        {
+            const std::lock_guard<std::mutex> lock(shared->mutex);
+            shared->result = std::move(r);
+            shared->done = true;
+        }
+        shared->ended.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(shared->mutex);
+    while (!shared->done) {
+        if (stop && stop->load()) {
+            result.cancelled = true;
+            return result;
+        }
+        shared->ended.wait_for(lock, std::chrono::milliseconds(100));
+    }
+    static_cast<PhpEngine::Result &>(result) = shared->result;
+    return result;
 }
 
 bool PhpThread::stop(int msecs)

@@ -7,6 +7,12 @@
 
 class QThread;
 
+// How a queued run ended: the engine's result, and whether it was cancelled (its output is then
+// empty).
+struct PhpRunResult : PhpEngine::Result {
+    bool cancelled = false;
+};
+
 // The thread that owns the program's PHP engine. The engine may only ever be used from one
 // thread, so every script of the program runs here, one after another, while the UI thread
 // goes on. Runs are asked for with PhpRun objects made on the main thread.
@@ -31,6 +37,14 @@ public:
 
     // Queues `work` on the engine thread (used by PhpRun).
     void post(std::function<void()> work);
+
+    // For a worker thread of the caller's own (never the main thread: it would stand still):
+    // queues the script like a PhpRun and waits for its end. Writes that `progress` recognises
+    // are dropped. When `stop` is set the wait ends at once with `cancelled` (the script runs to
+    // its end on the engine thread and its result is thrown away).
+    PhpRunResult runAndWait(const QString &path, const PhpEngine::Variables &variables,
+                            const std::function<bool(const QByteArray &)> &progress = {},
+                            const std::atomic<bool> *stop = nullptr);
     void runStarted() { ++m_pending; }
     void runEnded() { --m_pending; }
 
@@ -55,9 +69,7 @@ class PhpRun : public QObject
     Q_OBJECT
 public:
     using Classifier = std::function<bool(const QByteArray &written)>;
-    struct Result : PhpEngine::Result {
-        bool cancelled = false;
-    };
+    using Result = PhpRunResult;
 
     explicit PhpRun(QObject *parent = nullptr);
     ~PhpRun() override;

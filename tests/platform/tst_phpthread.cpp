@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <thread>
 
 // The engine on its own thread: scripts run while the main thread goes on, progress lines come
 // while the script runs, cancel discards the output, and the engine answers nobody else.
@@ -144,6 +145,41 @@ private slots:
         const QString errors = r.errors.join('\n');
         QVERIFY2(errors.contains(QStringLiteral("bağlanamadı")), qPrintable(errors));
         QVERIFY2(!errors.contains(QStringLiteral("Gizli-Parola-42")), qPrintable(errors));
+    }
+
+    // A worker of the caller's own waits for its script: progress lines stay out of the output,
+    // and the run counts as pending while it goes on. A stop ends the wait at once; the script
+    // still runs to its end on the engine thread.
+    void workerWaitsForItsRun()
+    {
+        const QString devam = m_dir.filePath(QStringLiteral("devam3"));
+        const QString path =
+            script(QStringLiteral("bekle2.php"), "<?php echo 'önce|'; echo '<?---40'; $f = $_SERVER['devam'];\n"
+                                                 "for ($i = 0; $i < 3000 && !file_exists($f); $i++) usleep(10000);\n"
+                                                 "echo file_exists($f) ? 'sonra' : 'zaman aşımı';");
+        const PhpEngine::Variables vars = {{QStringLiteral("devam"), devam}};
+
+        PhpRunResult r;
+        std::thread worker([&] { r = PhpThread::instance().runAndWait(path, vars, isProgress); });
+        QTRY_COMPARE_WITH_TIMEOUT(PhpThread::instance().pending(), 1, 20000);
+        QFile(devam).open(QIODevice::WriteOnly);
+        worker.join();
+        QVERIFY2(r.ok, qPrintable(r.errors.join('\n')));
+        QVERIFY(!r.cancelled);
+        QCOMPARE(QString::fromUtf8(r.output), QStringLiteral("önce|sonra"));
+        QCOMPARE(PhpThread::instance().pending(), 0);
+
+        QFile::remove(devam);
+        std::atomic<bool> stop{false};
+        std::thread stopped([&] { r = PhpThread::instance().runAndWait(path, vars, isProgress, &stop); });
+        QTRY_COMPARE_WITH_TIMEOUT(PhpThread::instance().pending(), 1, 20000);
+        stop = true;
+        stopped.join(); // returns although the script still waits
+        QVERIFY(r.cancelled);
+        QVERIFY(r.output.isEmpty());
+        QCOMPARE(PhpThread::instance().pending(), 1);
+        QFile(devam).open(QIODevice::WriteOnly);
+        QTRY_COMPARE_WITH_TIMEOUT(PhpThread::instance().pending(), 0, 20000);
     }
 
     // The engine belongs to its thread: a direct call from the main thread is refused.

@@ -172,10 +172,29 @@ private slots:
         ileti.subject = QStringLiteral("Rapor");
         ileti.html = QStringLiteral("<p>x</p>");
         QString hata;
-        QVERIFY(!Net::SmtpMailer(a).send(ileti, &hata));
+        Net::SmtpMailer mailer(a);
+        QVERIFY(!mailer.send(ileti, &hata));
         QVERIFY2(hata.contains(beklenen), qPrintable(hata));
         QVERIFY(!hata.contains(parola));
+        QVERIFY(mailer.serverFailed()); // the next message would fail the same way
         QVERIFY(!sunucu.waitForMessages(1, 300));
+    }
+
+    // A message refused for its address is that message's failure: the next one goes out over
+    // the same mailer.
+    void addressFailureLeavesTheServer()
+    {
+        SmtpTestServer sunucu(SmtpTestServer::ImplicitTls, m_cert);
+        QVERIFY2(sunucu.isRunning(), qPrintable(sunucu.error()));
+        Net::SmtpMailer mailer(ayarlar(sunucu, SmtpTestServer::ImplicitTls));
+        QString hata;
+        QVERIFY(
+            !mailer.send({Kullanici, {}, {QStringLiteral("a@b@c")}, QStringLiteral("x"), QStringLiteral("y")}, &hata));
+        QVERIFY(!mailer.serverFailed());
+        QVERIFY2(mailer.send({Kullanici, {}, {Kullanici}, QStringLiteral("x"), QStringLiteral("y")}, &hata),
+                 qPrintable(hata));
+        QVERIFY(!mailer.serverFailed());
+        QVERIFY(sunucu.waitForMessages(1));
     }
 
     void stopFlagAbandons()

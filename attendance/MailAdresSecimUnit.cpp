@@ -1,5 +1,7 @@
 #include "attendance/MailAdresSecimUnit.h"
 
+#include "attendance/KullaniciKutusu.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,27 +51,15 @@ TMailAdresSecimForm::TMailAdresSecimForm(QWidget *parent) : FormBase(parent)
 
 void TMailAdresSecimForm::KullanicilariDoldur(const QList<RaporDeposu::Kullanici> &kullanicilar)
 {
-    KullaniciBox->clear();
-    for (const RaporDeposu::Kullanici &k : kullanicilar) {
-        auto *oge = new QListWidgetItem(k.adi, KullaniciBox);
-        oge->setData(Qt::UserRole, k.id);
-        oge->setFlags(oge->flags() | Qt::ItemIsUserCheckable);
-        oge->setCheckState(Qt::Unchecked);
-    }
+    KullaniciKutusu::Doldur(KullaniciBox, kullanicilar);
 }
 
 void TMailAdresSecimForm::setIsaretli(int id, bool isaretli)
 {
-    for (int i = 0; i < KullaniciBox->count(); ++i)
-        if (KullaniciBox->item(i)->data(Qt::UserRole).toInt() == id)
-            KullaniciBox->item(i)->setCheckState(isaretli ? Qt::Checked : Qt::Unchecked);
+    KullaniciKutusu::Isaretle(KullaniciBox, id, isaretli);
 }
 
 QString TMailAdresSecimForm::KullaniciListesi() const
 {
-    QList<int> idler;
-    for (int i = 0; i < KullaniciBox->count(); ++i)
-        if (KullaniciBox->item(i)->checkState() == Qt::Checked)
-            idler << KullaniciBox->item(i)->data(Qt::UserRole).toInt();
-    return RaporDeposu::KullaniciListesiMetni(idler);
+    return RaporDeposu::KullaniciListesiMetni(KullaniciKutusu::Isaretliler(KullaniciBox));
 }

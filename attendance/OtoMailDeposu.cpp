@@ -11,7 +11,25 @@ namespace OtoMailDeposu {
 
 namespace {
 const QString Bolum = QStringLiteral("Mail");
+const QString TransferBolumu = QStringLiteral("Transfer");
+const QString TarihBicimi = QStringLiteral("dd.MM.yyyy");
+
+QString anahtar(const char *ad, int n)
+{
+    return QLatin1String(ad) + QString::number(n);
 }
+
+const QFileDevice::Permissions SahibininIzni = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A file that holds a password and that others may read is made readable by its owner only.
+void parolayiKoru(const QString &yol, const QString &parola)
+{
+    const QFileDevice::Permissions baskalari =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (!parola.isEmpty() && (QFile::permissions(yol) & baskalari))
+        QFile::setPermissions(yol, SahibininIzni);
+}
+} // namespace
 
 MailAyarlari Oku(const QString &otoMailIni)
 {
@@ -26,10 +44,7 @@ MailAyarlari Oku(const QString &otoMailIni)
     a.ssl = ini.readBool(Bolum, QStringLiteral("SSL_Durum"), false);
     a.baslik = ini.readString(Bolum, QStringLiteral("Baslik"), a.baslik);
     a.sertifikaDosyasi = ini.readString(Bolum, QStringLiteral("SMTP_CAFile"));
-    const QFileDevice::Permissions baskalari =
-        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    if (!a.parola.isEmpty() && (QFile::permissions(otoMailIni) & baskalari))
-        QFile::setPermissions(otoMailIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    parolayiKoru(otoMailIni, a.parola);
     return a;
 }
 
@@ -55,6 +70,86 @@ Net::SmtpSettings SmtpAyarlari(const MailAyarlari &a)
     if (!ca.isEmpty())
         s.caFile = QDir::isAbsolutePath(ca) ? ca : ProgramFolder::file(ca);
     return s;
+}
+
+TransferAyarlari TransferOku(const QString &otoMailIni)
+{
+    const IniFile ini(otoMailIni);
+    TransferAyarlari t;
+    t.otoTransfer = ini.readBool(TransferBolumu, QStringLiteral("OtoTransfer"), false);
+    t.aktarimPeriyot = ini.readBool(TransferBolumu, QStringLiteral("AktarimPeriyot"), false);
+    t.periyot = ini.readInteger(TransferBolumu, QStringLiteral("Periyot"), 0);
+    t.parametre = ini.readString(TransferBolumu, QStringLiteral("Parametre"));
+    for (int n = 1; n <= TransferAyarlari::SaatSayisi; ++n) {
+        const QTime z = QTime::fromString(ini.readString(TransferBolumu, anahtar("Zaman", n)), QStringLiteral("H:m"));
+        t.zamanlar[n - 1] = z.isValid() ? z : QTime(0, 0);
+    }
+    return t;
+}
+
+AktarimTarihleri TarihleriOku(const QString &otoMailIni, const QDate &varsayilan)
+{
+    const IniFile ini(otoMailIni);
+    AktarimTarihleri tarihler;
+    for (int n = 1; n <= TransferAyarlari::SaatSayisi; ++n) {
+        const QDate d =
+            QDate::fromString(ini.readString(TransferBolumu, anahtar("Tarih", n)), QStringLiteral("d.M.yyyy"));
+        tarihler[n - 1] = d.isValid() ? d : varsayilan;
+    }
+    return tarihler;
+}
+
+namespace {
+bool yazilamadi(const QString &yol, QString *hata)
+{
+    if (hata)
+        *hata = QStringLiteral("%1 dosyasına yazılamadı.").arg(QDir::toNativeSeparators(yol));
+    return false;
+}
+} // namespace
+
+bool TarihYaz(const QString &otoMailIni, int n, const QDate &tarih, QString *hata)
+{
+    IniFile ini(otoMailIni);
+    return ini.writeString(TransferBolumu, anahtar("Tarih", n), TarihMetni(tarih)) || yazilamadi(otoMailIni, hata);
+}
+
+bool Yaz(const QString &otoMailIni, const MailAyarlari &mail, const TransferAyarlari &transfer, QString *hata)
+{
+    if (!mail.parola.isEmpty() && !QFile::exists(otoMailIni)) {
+        // The password never lies in a file that others may read, not even for a moment.
+        QDir().mkpath(QFileInfo(otoMailIni).absolutePath());
+        QFile f(otoMailIni);
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(SahibininIzni))
+            return yazilamadi(otoMailIni, hata);
+    }
+    parolayiKoru(otoMailIni, mail.parola);
+    IniFile ini(otoMailIni);
+    const auto eksi1 = [](bool b) { return b ? -1 : 0; };
+    bool ok = ini.writeBool(Bolum, QStringLiteral("OtoRapor"), mail.otoRapor) &&
+              ini.writeString(Bolum, QStringLiteral("SMTP_Server"), mail.sunucu) &&
+              ini.writeString(Bolum, QStringLiteral("SMTP_User"), mail.kullanici) &&
+              ini.writeString(Bolum, QStringLiteral("SMTP_Password"), mail.parola) &&
+              ini.writeString(Bolum, QStringLiteral("SMTP_Port"), mail.port) &&
+              ini.writeString(Bolum, QStringLiteral("Kimden"), mail.kimden) &&
+              ini.writeBool(Bolum, QStringLiteral("SSL_Durum"), mail.ssl) &&
+              ini.writeInteger(TransferBolumu, QStringLiteral("OtoTransfer"), eksi1(transfer.otoTransfer)) &&
+              ini.writeInteger(TransferBolumu, QStringLiteral("AktarimPeriyot"), eksi1(transfer.aktarimPeriyot)) &&
+              ini.writeInteger(TransferBolumu, QStringLiteral("Periyot"), transfer.periyot) &&
+              ini.writeString(TransferBolumu, QStringLiteral("Parametre"), transfer.parametre);
+    for (int n = 1; ok && n <= TransferAyarlari::SaatSayisi; ++n)
+        ok = ini.writeString(TransferBolumu, anahtar("Zaman", n), SaatMetni(transfer.zamanlar[n - 1]));
+    return ok || yazilamadi(otoMailIni, hata);
+}
+
+QString TarihMetni(const QDate &tarih)
+{
+    return tarih.toString(TarihBicimi);
+}
+
+QString SaatMetni(const QTime &saat)
+{
+    return (saat.isValid() ? saat : QTime(0, 0)).toString(QStringLiteral("HH:mm"));
 }
 
 } // namespace OtoMailDeposu

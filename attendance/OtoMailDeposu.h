@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/net/SmtpMailer.h"
 
+#include <QDate>
 #include <QString>
+#include <QTime>
+#include <array>
 
 // The mail server settings of [Mail] in Dosyalar\OtoMail.ini, used by the report mail and the
 // scheduled reports. The file keeps the server's password: it is made readable by its owner
@@ -18,6 +21,23 @@ struct MailAyarlari {
     QString sertifikaDosyasi;                         // SMTP_CAFile: an extra authority for a company's own server
 };
 
+// The scheduled transfers of [Transfer] in the same file.
+struct TransferAyarlari {
+    static constexpr int SaatSayisi = 10;
+    bool otoTransfer = false;    // OtoTransfer
+    bool aktarimPeriyot = false; // AktarimPeriyot
+    int periyot = 0;             // Periyot: minutes between periodic transfers
+    QString parametre;           // Parametre: the outside transfer program's command line
+    // Zaman1 .. Zaman10: the fixed transfer times; 00:00 switches a time off.
+    std::array<QTime, SaatSayisi> zamanlar = [] {
+        std::array<QTime, SaatSayisi> z;
+        z.fill(QTime(0, 0));
+        return z;
+    }();
+};
+// Tarih1 .. Tarih10: the day on which each fixed time last started a transfer.
+using AktarimTarihleri = std::array<QDate, TransferAyarlari::SaatSayisi>;
+
 namespace OtoMailDeposu {
 
 // [Mail] of the file with its defaults. A file that holds a password and that others may read
@@ -29,5 +49,22 @@ bool SunucuVar(const MailAyarlari &a);
 int Port(const QString &metin);
 // The mailer's settings. A relative CA file is taken under the program folder.
 Net::SmtpSettings SmtpAyarlari(const MailAyarlari &a);
+
+// [Transfer] with its defaults; a time that cannot be read is 00:00 (off).
+TransferAyarlari TransferOku(const QString &otoMailIni);
+// Tarih1 .. Tarih10 ("dd.mm.yyyy"); a missing or unreadable date is `varsayilan`.
+AktarimTarihleri TarihleriOku(const QString &otoMailIni, const QDate &varsayilan);
+// Writes Tarih<n> (n = 1 .. 10).
+bool TarihYaz(const QString &otoMailIni, int n, const QDate &tarih, QString *hata = nullptr);
+// "Kaydet ve Kapat": every key of both sections that the screen edits ([Mail] without Baslik
+// and SMTP_CAFile, which it never writes; [Transfer] without the dates). The booleans of
+// [Transfer] go as -1 or 0. A file that gets a password is readable by its owner only from its
+// first byte.
+bool Yaz(const QString &otoMailIni, const MailAyarlari &mail, const TransferAyarlari &transfer,
+         QString *hata = nullptr);
+
+// "dd.mm.yyyy" and "hh:mm", whatever the desktop's settings are.
+QString TarihMetni(const QDate &tarih);
+QString SaatMetni(const QTime &saat);
 
 } // namespace OtoMailDeposu

@@ -191,10 +191,10 @@ bool Kullanicilar(QSqlDatabase db, QList<Kullanici> *liste, QString *hata)
     return true;
 }
 
-QString KullaniciListesiMetni(const QList<int> &isaretliler)
+QString KullaniciListesiMetni(const QList<int> &isaretliler, const QString &hicbiri)
 {
     if (isaretliler.isEmpty())
-        return QStringLiteral("Hiçbiri");
+        return hicbiri;
     QStringList l;
     for (int id : isaretliler)
         l << QString::number(id);

@@ -54,8 +54,8 @@ struct Kullanici {
     QString adi;
 };
 bool Kullanicilar(QSqlDatabase db, QList<Kullanici> *liste, QString *hata);
-// The text of the user check list: the checked ids joined by ";", "Hiçbiri" when none.
-QString KullaniciListesiMetni(const QList<int> &isaretliler);
+// The text of the user check list: the checked ids joined by ";", `hicbiri` when none.
+QString KullaniciListesiMetni(const QList<int> &isaretliler, const QString &hicbiri = QStringLiteral("Hiçbiri"));
 // The addresses a report goes to: the chosen users' MailAdres (ordered by name, those holding
 // "@"; a failed read gives none), then the free address as typed, when not blank.
 QStringList MailAdresleri(QSqlDatabase db, const QString &kullaniciListesi, const QString &serbestAdres);

@@ -116,6 +116,18 @@ QString RaporCiktisiMetni(const QByteArray &cikti)
     return metin;
 }
 
+QString RaporHatasi(const PhpEngine::Result &sonuc, const PhpEngine::Variables &degiskenler)
+{
+    QString ayrinti = sonuc.errors.join(QLatin1Char('\n')).trimmed();
+    if (ayrinti.isEmpty())
+        ayrinti = QStringLiteral("Betik %1 çıkış koduyla bitti.").arg(sonuc.exitStatus);
+    // Every password the variables carry is kept out of what the user is shown.
+    for (const auto &[ad, deger] : degiskenler)
+        if (ad == Parola && !deger.isEmpty())
+            ayrinti.replace(deger, QStringLiteral("****"));
+    return QStringLiteral("Rapor hazırlanamadı:\n") + ayrinti;
+}
+
 void RaporBaslangicDegiskenleri(TRaporDegiskenleri &d)
 {
     d.VarEkle(QStringLiteral("sonlandir"), 0);
@@ -203,32 +215,23 @@ bool RaporMotoru::baslat(const QString &dosya, bool ekran, QString *hata)
         if (DurumGoster && !m_iptal && IlerlemeDegeri(satir, &konum))
             emit ilerleme(konum);
     });
-    // Every password the variables carry is kept out of what the user is shown.
-    QStringList parolalar;
-    for (const auto &[ad, deger] : Degiskenler.liste())
-        if (ad == Parola && !deger.isEmpty())
-            parolalar << deger;
-    connect(run, &PhpRun::finished, this, [this, run, ekran, parolalar](const PhpRun::Result &r) {
-        RaporSonucu s;
-        if (r.cancelled || m_iptal) {
-            s.durum = RaporSonucu::Iptal;
-        } else if (!r.ok) {
-            QString ayrinti = r.errors.join(QLatin1Char('\n')).trimmed();
-            if (ayrinti.isEmpty())
-                ayrinti = QStringLiteral("Betik %1 çıkış koduyla bitti.").arg(r.exitStatus);
-            for (const QString &p : parolalar)
-                ayrinti.replace(p, QStringLiteral("****"));
-            s.hata = QStringLiteral("Rapor hazırlanamadı:\n") + ayrinti;
-        } else {
-            s.durum = RaporSonucu::Tamam;
-            s.metin = RaporCiktisiMetni(r.output);
-            if (ekran)
-                SonRaporCiktisi = s.metin;
-        }
-        run->deleteLater();
-        m_run = nullptr;
-        emit bitti(s);
-    });
+    connect(run, &PhpRun::finished, this,
+            [this, run, ekran, degiskenler = Degiskenler.liste()](const PhpRun::Result &r) {
+                RaporSonucu s;
+                if (r.cancelled || m_iptal) {
+                    s.durum = RaporSonucu::Iptal;
+                } else if (!r.ok) {
+                    s.hata = RaporHatasi(r, degiskenler);
+                } else {
+                    s.durum = RaporSonucu::Tamam;
+                    s.metin = RaporCiktisiMetni(r.output);
+                    if (ekran)
+                        SonRaporCiktisi = s.metin;
+                }
+                run->deleteLater();
+                m_run = nullptr;
+                emit bitti(s);
+            });
     QString neden;
     if (!run->start(dosya, Degiskenler.liste(), &neden)) {
         delete run;

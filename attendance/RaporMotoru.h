@@ -38,6 +38,10 @@ bool IlerlemeDegeri(const QByteArray &satir, int *konum);
 // (the last one too) ending with CR LF.
 QString RaporCiktisiMetni(const QByteArray &cikti);
 
+// Why a script run failed, for the user: the engine's error lines (or its exit status), with
+// every database password the variables carried masked.
+QString RaporHatasi(const PhpEngine::Result &sonuc, const PhpEngine::Variables &degiskenler);
+
 // The logged-in user (or the scheduled report's recipient) as the scripts learn it.
 struct RaporKullanicisi {
     int userid = 0;

@@ -12,6 +12,7 @@
 #include "core/app/KomutlarUnit.h"
 #include "core/app/MesajPlanBaglantisi.h"
 #include "core/app/RaporBaglantisi.h"
+#include "core/app/ZamanlanmisGorevBaglantisi.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -115,6 +116,7 @@ int NormalModCalistir(QApplication &app)
     KomutlariBagla(*anaForm);
     MesajPlanlariniBagla(*anaForm, *datalar);
     RaporEkraniniBagla(*anaForm, *datalar);
+    ZamanlanmisGorevleriBagla(*anaForm, *datalar);
     // Without a window manager "maximised" means nothing: size the window to the screen first.
     if (QScreen *ekran = QGuiApplication::primaryScreen())
         anaForm->setGeometry(ekran->availableGeometry());

@@ -2,6 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "platform/net/HtmlText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlQuery>
-#include <QTextDocumentFragment>
 
 namespace RaporDeposu {
 
@@ -254,7 +254,7 @@ Net::MailMessage Ileti(const MailAyarlari &ayarlar, const QString &adres, const 
     m.to = {adres.trimmed()};
     m.subject = posta.konu;
     m.html = posta.html;
-    m.text = QTextDocumentFragment::fromHtml(posta.html).toPlainText();
+    m.text = Net::htmlText(posta.html);
     return m;
 }
 

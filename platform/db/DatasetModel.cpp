@@ -614,6 +614,9 @@ int DatasetModel::appendRow()
     Row row;
     row.values.resize(m_fields.size());
     row.inserted = true;
+    for (auto it = m_newRowValues.cbegin(); it != m_newRowValues.cend(); ++it)
+        if (const int c = fieldIndex(it.key()); c >= 0)
+            row.values[c] = it.value();
     // A new detail row belongs to the master's current row.
     const int link = fieldIndex(m_detailField);
     if (m_master && link >= 0)

@@ -82,6 +82,11 @@ public:
     void setUpdateSql(const UpdateSql &sql) { m_updateSql = sql; }
     UpdateSql updateSql() const { return m_updateSql; }
 
+    // Values a new row starts with (a field's default in the table, shown before the row is
+    // saved); they do not count as typed, so a new row left as it came is still dropped.
+    void setNewRowValues(const QVariantMap &values) { m_newRowValues = values; }
+    QVariantMap newRowValues() const { return m_newRowValues; }
+
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
 
@@ -246,6 +251,7 @@ private:
     int m_tag = 0;
     bool m_readOnly = false;
     UpdateSql m_updateSql;
+    QVariantMap m_newRowValues;
     QPointer<DatasetModel> m_master;
     QString m_masterField;
     QString m_detailField;

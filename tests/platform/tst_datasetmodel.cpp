@@ -163,6 +163,26 @@ private slots:
         QVERIFY(!k.originalValue(r, QStringLiteral("Adi")).isValid());
     }
 
+    // A new row shows the values it starts with at once and writes them with the first typed
+    // value; left as it came, it goes away like any untouched new row.
+    void newRowValues()
+    {
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        k.setNewRowValues({{QStringLiteral("kartno"), QStringLiteral("000")}, {QStringLiteral("yok"), 1}});
+        QVERIFY(k.open());
+        int r = k.appendRow();
+        QCOMPARE(k.value(r, QStringLiteral("KartNo")).toString(), QStringLiteral("000"));
+        QVERIFY(k.value(r, QStringLiteral("Adi")).isNull());
+        QVERIFY(k.setCurrentRow(0));
+        QCOMPARE(k.recordCount(), 3);
+        QCOMPARE(count(), 3);
+
+        r = k.appendRow();
+        k.setValue(r, QStringLiteral("Adi"), QStringLiteral("Yeni"));
+        QVERIFY(k.post(r));
+        QCOMPARE(count(QStringLiteral("KartNo='000' and Adi='Yeni'")), 1);
+    }
+
     // A write the server refuses keeps the row as typed and current, says why, and goes through
     // once corrected.
     void refusedPostKeepsTheRow()

@@ -393,27 +393,6 @@ bool GrupYetkileriAl(TDatalar &d, int kullaniciId, int n)
     return true;
 }
 
-bool KullaniciGrupYetkisiYaz(QSqlDatabase db, int kullaniciId, int grupTipi, int grupId, int yetkiId, QString *hata)
-{
-    if (!db.transaction()) {
-        if (hata)
-            *hata = QStringLiteral("transaction");
-        return false;
-    }
-    const QVariantList anahtar = {kullaniciId, grupTipi, grupId};
-    const bool ok =
-        Db::exec(db, QStringLiteral("delete from KullaniciGrupYetkileri where KullaniciID=? and GrupTipi=? and GrupID=?"),
-                 anahtar, hata) &&
-        Db::exec(db,
-                 QStringLiteral("insert into KullaniciGrupYetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) values "
-                                "(?, ?, ?, ?)"),
-                 anahtar + QVariantList{yetkiId}, hata);
-    if (ok)
-        return db.commit();
-    db.rollback();
-    return false;
-}
-
 // ---------------------------------------------------------------------------------------------
 bool KullaniciDogrula(QSqlDatabase db, const QString &kullanici, QString &parola, const QString &hatirlananAnahtar,
                       KullaniciKaydi *kayit, QString *yeniAnahtar, QWidget *parent)

@@ -120,11 +120,6 @@ QString PersonelDetaySQL(TDatalar &d, const QString &tablo, const QString &siral
 QString GruplamaAlani(int gruplamaTipi);
 QString GruplamaTablosu(int gruplamaTipi);
 
-// Gives a user one group-right profile in one group: an existing assignment is replaced, so
-// that choosing twice never leaves two rows.
-bool KullaniciGrupYetkisiYaz(QSqlDatabase db, int kullaniciId, int grupTipi, int grupId, int yetkiId,
-                             QString *hata = nullptr);
-
 // The [Database] connection settings of an Ayarlar.ini (defaults: localhost, personel, root,
 // the built-in password, 3306).
 struct DbSettings;

@@ -1,6 +1,7 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/GirisUnit.h"
+#include "core/KullaniciDeposu.h"
 #include "core/Parola.h"
 #include "core/VeritabaniGirisUnit.h"
 #include "platform/ini/IniFile.h"
@@ -471,8 +472,8 @@ private slots:
     // Choosing a group profile again replaces the earlier choice.
     void grupYetkisiIkiKezSecilir()
     {
-        QVERIFY(KullaniciGrupYetkisiYaz(db(), 77, 2, 5, 2));
-        QVERIFY(KullaniciGrupYetkisiYaz(db(), 77, 2, 5, 3));
+        QVERIFY(KullaniciDeposu::KullaniciGrupYetkisiYaz(db(), 77, 2, 5, 2));
+        QVERIFY(KullaniciDeposu::KullaniciGrupYetkisiYaz(db(), 77, 2, 5, 3));
         QSqlQuery q(db());
         QVERIFY(Db::exec(db(), QStringLiteral("select YetkiID from kullanicigrupyetkileri where KullaniciID=77"), {},
                          nullptr, &q));

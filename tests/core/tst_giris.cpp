@@ -6,6 +6,7 @@
 #include "core/VeritabaniGirisUnit.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -23,21 +24,11 @@ Q_DECLARE_METATYPE(GirisSonucu)
 
 namespace {
 
-// Runs `adim` on the modal dialog of type T once it is open (bounded wait).
-template <typename T> void modalda(std::function<void(T *)> adim, int deneme = 3000)
-{
-    QTimer::singleShot(5, [adim, deneme] {
-        if (auto *f = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            adim(f);
-            return;
-        }
-        if (deneme > 0)
-            modalda<T>(adim, deneme - 1);
-    });
-}
-
 // A low iteration count keeps the fixture quick; the stored record carries its own count.
-QString ozet(const QString &parola) { return Parola::ozetle(parola, 1000); }
+QString ozet(const QString &parola)
+{
+    return Parola::ozetle(parola, 1000);
+}
 
 } // namespace
 
@@ -97,16 +88,7 @@ class TestGiris : public QObject
                  {ad, parola, profil, tamGrup, gruplama}, nullptr, &q);
         return q.lastInsertId().toInt();
     }
-    void ayarlariYaz(const DbSettings &s)
-    {
-        QFile::remove(ayarlar());
-        IniFile ini(ayarlar());
-        ini.writeString(QStringLiteral("Database"), QStringLiteral("HostName"), s.host);
-        ini.writeString(QStringLiteral("Database"), QStringLiteral("Database"), s.database);
-        ini.writeString(QStringLiteral("Database"), QStringLiteral("UserName"), s.user);
-        ini.writeString(QStringLiteral("Database"), QStringLiteral("PassWord"), s.password);
-        ini.writeString(QStringLiteral("Database"), QStringLiteral("port"), QString::number(s.port));
-    }
+    void ayarlariYaz(const DbSettings &s) { writeConnectionIni(ayarlar(), s); }
     QStringList mesajMetinleri() const
     {
         QStringList l;
@@ -143,9 +125,10 @@ private slots:
         const int sinirli = kullaniciEkle(QStringLiteral("sinirli"), ozet(QStringLiteral("S5")), 0, 0, 2);
         // Department 2 with "Gorur", 5 with full rights; department 3 chosen twice: full rights
         // first, then "Hicbiri" — the newer choice decides.
-        QVERIFY(m_db.runSql(QStringLiteral("insert into kullanicigrupyetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) "
-                                           "values (%1, 2, 2, 2), (%1, 2, 5, 1), (%1, 2, 3, 1), (%1, 2, 3, 3)")
-                                .arg(sinirli)));
+        QVERIFY(
+            m_db.runSql(QStringLiteral("insert into kullanicigrupyetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) "
+                                       "values (%1, 2, 2, 2), (%1, 2, 5, 1), (%1, 2, 3, 1), (%1, 2, 3, 3)")
+                            .arg(sinirli)));
         kullaniciEkle(QStringLiteral("gruplamasiz"), ozet(QStringLiteral("G6")), 0, 0, 0);
     }
     void init()
@@ -170,19 +153,30 @@ private slots:
         QTest::addColumn<GirisSonucu>("sonuc");
         QTest::addColumn<QString>("mesaj");
         const auto T = GirisSonucu::Tamam, B = GirisSonucu::Basarisiz;
-        QTest::newRow("dogru parola") << "ali" << "Gizli1" << false << T << "";
-        QTest::newRow("dogru parola, Enter") << "ali" << "Gizli1" << true << T << "";
-        QTest::newRow("yanlis parola") << "ali" << "Gizli2" << false << B << "Parola Hatalı...";
-        QTest::newRow("buyuk kucuk harf") << "ali" << "gizli1" << false << B << "Parola Hatalı...";
-        QTest::newRow("bos parola") << "ali" << "" << false << B << "Parola Hatalı...";
-        QTest::newRow("olmayan kullanici") << "yok" << "Gizli1" << false << B << "Kullanıcı bulunamadı...";
-        QTest::newRow("silinmis kullanici") << "silinen" << "Eski3" << false << B << "Kullanıcı bulunamadı...";
-        QTest::newRow("adda enjeksiyon")
-            << "x' union select 1,'ali','x',0,0,1 -- " << "x" << false << B << "Kullanıcı bulunamadı...";
-        QTest::newRow("adda yorum") << "ali' -- " << "x" << false << B << "Kullanıcı bulunamadı...";
-        QTest::newRow("parolada enjeksiyon") << "ali" << "' or '1'='1" << false << B << "Parola Hatalı...";
-        QTest::newRow("acik parola dogru") << "veli" << "Acik2" << false << T << "";
-        QTest::newRow("acik parola yanlis") << "veli" << "acik2" << false << B << "Parola Hatalı...";
+        QTest::newRow("dogru parola") << "ali"
+                                      << "Gizli1" << false << T << "";
+        QTest::newRow("dogru parola, Enter") << "ali"
+                                             << "Gizli1" << true << T << "";
+        QTest::newRow("yanlis parola") << "ali"
+                                       << "Gizli2" << false << B << "Parola Hatalı...";
+        QTest::newRow("buyuk kucuk harf") << "ali"
+                                          << "gizli1" << false << B << "Parola Hatalı...";
+        QTest::newRow("bos parola") << "ali"
+                                    << "" << false << B << "Parola Hatalı...";
+        QTest::newRow("olmayan kullanici") << "yok"
+                                           << "Gizli1" << false << B << "Kullanıcı bulunamadı...";
+        QTest::newRow("silinmis kullanici") << "silinen"
+                                            << "Eski3" << false << B << "Kullanıcı bulunamadı...";
+        QTest::newRow("adda enjeksiyon") << "x' union select 1,'ali','x',0,0,1 -- "
+                                         << "x" << false << B << "Kullanıcı bulunamadı...";
+        QTest::newRow("adda yorum") << "ali' -- "
+                                    << "x" << false << B << "Kullanıcı bulunamadı...";
+        QTest::newRow("parolada enjeksiyon") << "ali"
+                                             << "' or '1'='1" << false << B << "Parola Hatalı...";
+        QTest::newRow("acik parola dogru") << "veli"
+                                           << "Acik2" << false << T << "";
+        QTest::newRow("acik parola yanlis") << "veli"
+                                            << "acik2" << false << B << "Parola Hatalı...";
     }
     void kullaniciVeParola()
     {
@@ -240,16 +234,15 @@ private slots:
         QCOMPARE(giris(QStringLiteral("yeni"), QString()), GirisSonucu::Basarisiz);
         QCOMPARE(saklananParola(QStringLiteral("yeni")), QString());
         // Two different texts are refused, then the same text twice is taken.
-        modalda<TYeniParolaForm>(
-            [this](TYeniParolaForm *f) {
-                f->ParolaEdit->setText(QStringLiteral("Ilk8"));
-                f->TekrarEdit->setText(QStringLiteral("Ilk9"));
-                f->TamamButon->click();
-                QVERIFY(f->isVisible());
-                QCOMPARE(m_mesajlar.last().metin, QStringLiteral("Girilen parolalar aynı değil."));
-                f->TekrarEdit->setText(QStringLiteral("Ilk8"));
-                f->TamamButon->click();
-            });
+        modalda<TYeniParolaForm>([this](TYeniParolaForm *f) {
+            f->ParolaEdit->setText(QStringLiteral("Ilk8"));
+            f->TekrarEdit->setText(QStringLiteral("Ilk9"));
+            f->TamamButon->click();
+            QVERIFY(f->isVisible());
+            QCOMPARE(m_mesajlar.last().metin, QStringLiteral("Girilen parolalar aynı değil."));
+            f->TekrarEdit->setText(QStringLiteral("Ilk8"));
+            f->TamamButon->click();
+        });
         QCOMPARE(giris(QStringLiteral("yeni"), QString()), GirisSonucu::Tamam);
         QVERIFY(Parola::ozetMi(saklananParola(QStringLiteral("yeni"))));
         QCOMPARE(giris(QStringLiteral("yeni"), QStringLiteral("Ilk8")), GirisSonucu::Tamam);
@@ -306,7 +299,8 @@ private slots:
         TumYetkileriKapat();
         ProgramYetkileriAl(*m_d, profil);
         for (int i = 0; i < 59; ++i)
-            QVERIFY2(AktifKullanici.yetkili(i) == (acik == QList<int>{-1} || acik.contains(i)), qPrintable(QString::number(i)));
+            QVERIFY2(AktifKullanici.yetkili(i) == (acik == QList<int>{-1} || acik.contains(i)),
+                     qPrintable(QString::number(i)));
     }
 
     void grupFiltreleri()
@@ -404,7 +398,8 @@ private slots:
         ini.writeString(QStringLiteral("Database"), QStringLiteral("Kullanıcı"), QStringLiteral("ali"));
         ini.writeString(QStringLiteral("Database"), QStringLiteral("Parola"), anahtar);
         const QString eski = saklananParola(QStringLiteral("ali"));
-        Db::exec(db(), QStringLiteral("update kullanicilar set Parola=? where Adi='ali'"), {ozet(QStringLiteral("Yeni1"))});
+        Db::exec(db(), QStringLiteral("update kullanicilar set Parola=? where Adi='ali'"),
+                 {ozet(QStringLiteral("Yeni1"))});
         m_mesajlar.clear();
         QCOMPARE(GirisFormunuGoster(*m_d, ortam()), GirisSonucu::Basarisiz);
         QCOMPARE(mesajMetinleri(), QStringList{QStringLiteral("Parola Hatalı...")});
@@ -455,18 +450,18 @@ private slots:
     // What the login reads from genel_ayarlar and shows on the main window.
     void ayarlarVePaneller()
     {
-        QVERIFY(m_db.runSql(QStringLiteral(
-            "update genel_ayarlar set DegerSTR='Proje' where Alan='digerkod1basligi';"
-            "update genel_ayarlar set DegerInt=1 where Alan='FazlaMesaiPlanlari';"
-            "update genel_ayarlar set DegerInt=2 where Alan='TransferCihazFiltreTip'")));
+        QVERIFY(m_db.runSql(QStringLiteral("update genel_ayarlar set DegerSTR='Proje' where Alan='digerkod1basligi';"
+                                           "update genel_ayarlar set DegerInt=1 where Alan='FazlaMesaiPlanlari';"
+                                           "update genel_ayarlar set DegerInt=2 where Alan='TransferCihazFiltreTip'")));
         QCOMPARE(giris(QStringLiteral("ali"), QStringLiteral("Gizli1")), GirisSonucu::Tamam);
         QVERIFY(m_mesaiPlani);
         QCOMPARE(AktifKullanici.TransferCihazFiltreTip, 2);
-        QCOMPARE(m_basliklar, (QHash<QString, QString>{{QStringLiteral("DigerKod1TanimAc"), QStringLiteral("Proje Tanımları")}}));
+        QCOMPARE(m_basliklar,
+                 (QHash<QString, QString>{{QStringLiteral("DigerKod1TanimAc"), QStringLiteral("Proje Tanımları")}}));
         const DbSettings s = m_db.settings();
         QCOMPARE(m_paneller.value(1), QStringLiteral(" Veritabanı : ") + s.database + QLatin1Char('@') + s.host);
-        QVERIFY(m_d->HareketIslem().insertSql.contains(
-            QStringLiteral("'%1', '%1')").arg(AktifKullanici.AktifKullaniciID)));
+        QVERIFY(
+            m_d->HareketIslem().insertSql.contains(QStringLiteral("'%1', '%1')").arg(AktifKullanici.AktifKullaniciID)));
     }
 
     // Choosing a group profile again replaces the earlier choice.

@@ -67,9 +67,10 @@ TestDatabase::TestDatabase(Content content, const QString &connectionName) : m_c
     const QString admin = m_connection + QStringLiteral("_admin");
     if (!Db::open(admin, server, &m_error))
         return;
-    const bool created = Db::exec(Db::connection(admin),
-                                  QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci").arg(m_name),
-                                  {}, &m_error);
+    const bool created =
+        Db::exec(Db::connection(admin),
+                 QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci").arg(m_name),
+                 {}, &m_error);
     Db::close(admin);
     if (!created)
         return;
@@ -121,16 +122,19 @@ bool TestDatabase::runSql(const QString &sql, QString *error)
     QString defaults = qEnvironmentVariable("RV_DB_DEFAULTS");
     if (defaults.isEmpty())
         defaults = sourcePath(QStringLiteral(".var/mysql/client.cnf"));
-    p.start(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + defaults, QStringLiteral("--default-character-set=utf8mb4"), s.database});
+    p.start(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + defaults,
+                                        QStringLiteral("--default-character-set=utf8mb4"), s.database});
     if (!p.waitForStarted(10000)) {
-        if (error) *error = QStringLiteral("mariadb client did not start");
+        if (error)
+            *error = QStringLiteral("mariadb client did not start");
         return false;
     }
     p.write(sql.toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(300000);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        if (error) *error = QString::fromUtf8(p.readAllStandardError());
+        if (error)
+            *error = QString::fromUtf8(p.readAllStandardError());
         return false;
     }
     return true;
@@ -140,8 +144,21 @@ bool TestDatabase::runScript(const QString &path, QString *error)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (error) *error = QStringLiteral("cannot read ") + path;
+        if (error)
+            *error = QStringLiteral("cannot read ") + path;
         return false;
     }
     return runSql(QString::fromUtf8(f.readAll()), error);
+}
+
+void writeConnectionIni(const QString &path, const DbSettings &s)
+{
+    QFile::remove(path);
+    IniFile ini(path);
+    const QString d = QStringLiteral("Database");
+    ini.writeString(d, QStringLiteral("HostName"), s.host);
+    ini.writeString(d, QStringLiteral("Database"), s.database);
+    ini.writeString(d, QStringLiteral("UserName"), s.user);
+    ini.writeString(d, QStringLiteral("PassWord"), s.password);
+    ini.writeString(d, QStringLiteral("port"), QString::number(s.port));
 }

@@ -6,8 +6,8 @@
 
 // A throwaway database for one test program on the private server that `./dev test` starts:
 // created empty, from data/initial.sql alone, or from data/initial.sql plus the schema step with
-// every module on (Initial, what the program has after its first logins); dropped when the object goes. The server is found
-// through RV_DB_DEFAULTS (a client option file) or .var/mysql/client.cnf of the source tree.
+// every module on (Initial, what the program has after its first logins); dropped when the object goes. The server is
+// found through RV_DB_DEFAULTS (a client option file) or .var/mysql/client.cnf of the source tree.
 class TestDatabase
 {
 public:
@@ -40,6 +40,10 @@ private:
     QString m_error;
     bool m_valid = false;
 };
+
+// Writes the [Database] connection keys of an Ayarlar.ini (a new file) that reach `settings`, as
+// the program's login reads them.
+void writeConnectionIni(const QString &path, const DbSettings &settings);
 
 // The rows a query answers, each as its values in text joined by `separator`; none on failure.
 QStringList queryRows(QSqlDatabase db, const QString &sql, const QString &separator = QStringLiteral(" "));

@@ -1563,3 +1563,20 @@ INSERT INTO mesaj_planlari (ID, PlanAdi, KontrolTipi, KontrolSaati, BaslaTarih, 
   (1, 'Geç Gelenler', 1, '09:30:00', '2026-11-01', NULL, 1, 0, 0, 1, 0, NULL, 'Sayın [ADI], [TARİH] günü işe [SAAT] saatinde, [SÜRE] dakika geç geldiniz.', '2026-11-29'),
   (2, 'Üretim Devamsızlık', 3, '10:00:00', '2026-11-01', NULL, 0, 2, 1, 1, 1, '0532 400 10 20', '[ADI] [TARİH] günü işe gelmedi.', '2026-11-29'),
   (3, 'Erken Çıkanlar', 2, '18:30:00', '2026-11-01', '2026-11-30', 1, 0, 0, 1, 0, NULL, 'Sayın [ADI], [TARİH] günü [SAAT] saatinde, [SÜRE] dakika erken çıktınız.', '2026-11-29');
+
+-- Program users and their permission profiles: a personnel clerk who works on the persons of
+-- production and quality control and may only look at those of the warehouse, and a transfer
+-- operator with rights on all personnel. Each sets a password at the first login.
+INSERT INTO yetki_program (id, YetkiAdi, TamYetkili, PersonelTanimlari, Kesinti_EkKazanc, VeriTransferi, CihazdanVeriAl, VeritabaninaIsle, TopluIslemler, OzelCalismaPlanlari) VALUES
+  (2, 'Personel Sorumlusu', 0, 1, 1, 0, 0, 0, 1, 1),
+  (3, 'Transfer Operatörü', 0, 0, 0, 1, 1, 1, 0, 0);
+INSERT INTO yetki_personel (id, YetkiAdi, TamYetkili, PersonelGor, HareketGor, IzinGor, PersonelMudahale, PersonelEkle, HareketMudahale, IzinMudahale) VALUES
+  (2, 'Görüntüleme', 0, 1, 1, 1, 0, 0, 0, 0),
+  (3, 'Personel İşlemleri', 0, 1, 1, 1, 1, 1, 1, 1);
+INSERT INTO kullanicilar (id, Adi, Parola, ProgramYetkisi, YetkiGruplamaTipi, GruplaraTamYetkili, MailAdres) VALUES
+  (2, 'ayse', '', 2, 2, 0, 'ayse.yilmaz@anadoludokuma.com.tr'),
+  (3, 'mehmet', '', 3, 0, 1, 'mehmet.kaya@anadoludokuma.com.tr');
+INSERT INTO kullanicigrupyetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) VALUES
+  (2, 2, 1, 3),
+  (2, 2, 2, 3),
+  (2, 2, 3, 2);

@@ -1,6 +1,7 @@
 #include "core/app/KomutlarUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/KullaniciUnit.h"
 #include "core/PersonelUnit.h"
 #include "core/SQLUnit.h"
 #include "core/TanimUnit.h"
@@ -146,6 +147,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     PlanAcicilariEkle(anaForm, a);
     a.insert(QStringLiteral("SQLButon"), [] { BaslangicFormuAc(SQLForm); });
     a.insert(QStringLiteral("PersonelAC"), [] { BaslangicFormuAc(PersonelForm); });
+    a.insert(QStringLiteral("KullaniciAc"), [&anaForm] { FormModalAc<TKullaniciForm>(&anaForm); });
     return a;
 }
 

@@ -1,6 +1,7 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/GenelAyarUnit.h"
+#include "core/KullaniciUnit.h"
 #include "core/PersonelUnit.h"
 #include "core/SQLUnit.h"
 #include "core/TanimUnit.h"
@@ -393,8 +394,8 @@ private slots:
     {
         KomutlariBagla(*m_form);
         // Screens of this build are enabled, the others stay off.
-        for (const char *k :
-             {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem", "SQLButon", "PersonelAC"})
+        for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem", "SQLButon",
+                              "PersonelAC", "KullaniciAc"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         for (const char *k : {"TopluAvansAC", "RaporAC"})
             QVERIFY2(!m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
@@ -418,6 +419,19 @@ private slots:
             QVERIFY2(gosterilen, qPrintable(komut));
             QCOMPARE(gosterilen.data(), form);
         }
+        // The users screen with flag 25, made for the showing and freed after it.
+        yetkileriAyarla({{25, 1}});
+        QPointer<QWidget> kullanicilar;
+        QString sinif;
+        modalGelince([&](QWidget *w) {
+            kullanicilar = w;
+            sinif = QString::fromLatin1(w->metaObject()->className());
+            static_cast<QDialog *>(w)->reject();
+        });
+        tetikle(QStringLiteral("KullaniciAc"));
+        QVERIFY(m_mesajlar.isEmpty());
+        QCOMPARE(sinif, QStringLiteral("TKullaniciForm"));
+        QVERIFY(!kullanicilar);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "core/AktifKullanici.h"
 #include "core/KullaniciDeposu.h"
 #include "core/Parola.h"
 #include "platform/db/Database.h"
@@ -144,6 +145,31 @@ private slots:
         QCOMPARE(Db::scalar(db(), QStringLiteral("select Adi from kullanicilar where id=5")).toString(),
                  QStringLiteral("ŞEF"));
         QVERIFY(Db::exec(db(), QStringLiteral("update kullanicilar set Adi='şef' where id=5")));
+    }
+
+    // A deleted user's group rights go with the user; whoever is logged in cannot delete
+    // themselves.
+    void kullaniciSilinir()
+    {
+        QVERIFY(m_db.runSql(
+            QStringLiteral("insert into kullanicilar (id, Adi) values (17, 'geçici'), (18, 'oturumda');"
+                           "insert into kullanicigrupyetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) values "
+                           "(17, 2, 10, 2), (17, 3, 20, 2), (18, 2, 10, 2), (5, 2, 10, 3)")));
+        DatasetModel k(QStringLiteral("KullaniciTable"), m_db.connectionName());
+        KullaniciTablosuHazirla(k);
+        QVERIFY(k.open());
+        AktifKullanici.AktifKullaniciID = 18;
+        QString hata;
+        QVERIFY(!k.deleteRow(k.locate(QStringLiteral("id"), 18), &hata));
+        QCOMPARE(hata, QStringLiteral("Oturum açmış olan kullanıcı silinemez."));
+        QVERIFY2(k.deleteRow(k.locate(QStringLiteral("id"), 17), &hata), qPrintable(hata));
+        AktifKullanici.sifirla();
+        QCOMPARE(queryRows(db(), QStringLiteral("select id from kullanicilar where id in (17, 18)")),
+                 QStringList{"18"});
+        QCOMPARE(queryRows(db(), QStringLiteral("select KullaniciID from kullanicigrupyetkileri order by KullaniciID")),
+                 (QStringList{"5", "18"}));
+        QVERIFY(
+            m_db.runSql(QStringLiteral("delete from kullanicilar where id=18; delete from kullanicigrupyetkileri")));
     }
 
     // ---- Group rights -------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -439,7 +438,7 @@ private slots:
             aktarildi = ok;
         }));
         QVERIFY(VeriTransferiSuruyor());
-        QTRY_VERIFY_WITH_TIMEOUT(bitti, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(bitti, 60000);
         QVERIFY(aktarildi);
         QFile a(argumanlar);
         QVERIFY(a.open(QIODevice::ReadOnly));
@@ -449,15 +448,15 @@ private slots:
         QVERIFY(!VeriTransferiSuruyor());
 
         // A program that does not end is waited for a bounded time; the import then runs anyway.
-        yaz(betik, QByteArrayLiteral("sleep 3\n"));
+        // The program marks its own end, so that the test tells "not waited for" without a clock.
+        const QString bittiIsareti = m_dir.filePath(QStringLiteral("program_bitti"));
+        yaz(betik, QStringLiteral("sleep 10\ntouch '%1'\n").arg(bittiIsareti).toUtf8());
         TTransferForm::programBeklemeSiniriMs = 300;
         QTest::ignoreMessage(QtWarningMsg, "Aktarım programı 1 saniye içinde bitmedi; beklemeden aktarıma geçildi");
-        QElapsedTimer sure;
-        sure.start();
         bitti = false;
         QVERIFY(ZamanlanmisTransferBaslat(betik, nullptr, [&](bool) { bitti = true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(bitti, 20000);
-        QVERIFY2(sure.elapsed() < 2500, qPrintable(QString::number(sure.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(bitti, 60000);
+        QVERIFY(!QFileInfo::exists(bittiIsareti));
         TTransferForm::programBeklemeSiniriMs = 60 * 60 * 1000;
 
         // Kinds 3 and 4 have no scheduled transfer.

@@ -296,6 +296,44 @@ void ProfilTablosuHazirla(DatasetModel &p, ProfilTuru tur)
     for (const YetkiKutusu &k : YetkiKutulari(tur))
         yeni.insert(QString::fromLatin1(k.sutun), k.etiket == 0 ? 1 : 0);
     p.setNewRowValues(yeni);
+    p.beforeDelete = [tur](DatasetModel &v, int satir, QString *neden) {
+        QString hata;
+        const int n = ProfiliKullananSayisi(v.database(), tur, v.value(satir, QStringLiteral("id")), &hata);
+        if (!hata.isEmpty()) {
+            *neden = hata;
+            return false;
+        }
+        if (n > 0) {
+            *neden = QStringLiteral("Bu yetki düzeyi %1 kullanıcıya verilmiş. Silmeden önce bu kullanıcılara başka "
+                                    "bir yetki düzeyi seçiniz.")
+                         .arg(n);
+            return false;
+        }
+        return true;
+    };
+}
+
+int ProfiliKullananSayisi(QSqlDatabase db, ProfilTuru tur, const QVariant &profilId, QString *hata)
+{
+    if (profilId.isNull())
+        return 0;
+    // A group-right profile counts where the login reads it: in a group of the grouping of a user
+    // whose rights go by group.
+    const QString sql =
+        tur == ProfilTuru::Program
+            ? QStringLiteral("select count(*) from kullanicilar where ProgramYetkisi=?")
+            : QStringLiteral("select count(distinct k.id) from kullanicigrupyetkileri as g join kullanicilar as k on "
+                             "k.id=g.KullaniciID where g.YetkiID=? and k.GruplaraTamYetkili=0 and "
+                             "g.GrupTipi=k.YetkiGruplamaTipi");
+    return Db::scalar(db, sql, {profilId}, hata).toInt();
+}
+
+QString ProgramYetkisiYokMetni(const QVariant &profilId)
+{
+    // The login gives every screen for no profile (0 or empty) and none for one it cannot find.
+    return profilId.isNull() || profilId.toString().isEmpty() || profilId.toString() == QLatin1String("0")
+               ? QStringLiteral("(Tam Yetkili: yetki düzeyi seçilmedi)")
+               : QStringLiteral("(Tanımsız yetki düzeyi: hiçbir ekran açılmaz)");
 }
 
 } // namespace KullaniciDeposu

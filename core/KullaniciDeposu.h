@@ -76,7 +76,16 @@ QString EtiketEbeveyni(ProfilTuru tur, int etiket);
 bool KutuKullanilabilir(int etiket, bool tamYetkili, bool ebeveynIsaretli);
 
 // Prepares a dataset on the profiles of a kind (yetki_program, yetki_personel), by id. A new
-// profile starts as the table makes it: full rights, every other box off.
+// profile starts as the table makes it: full rights, every other box off. A profile that users
+// hold cannot be deleted: they would lose their rights unseen (a user whose program profile is
+// gone opens no screen, not even this one).
 void ProfilTablosuHazirla(DatasetModel &profiller, ProfilTuru tur);
+
+// How many users hold a profile: a program profile as theirs, a group-right profile in a group
+// of the grouping their rights go by (assignments kept under another grouping do not count).
+int ProfiliKullananSayisi(QSqlDatabase db, ProfilTuru tur, const QVariant &profilId, QString *hata = nullptr);
+
+// What the program-profile list says for a user whose profile is not among the profiles.
+QString ProgramYetkisiYokMetni(const QVariant &profilId);
 
 } // namespace KullaniciDeposu

@@ -240,6 +240,9 @@ void TKullaniciForm::kullaniciDegisti()
     const int r = KullaniciTable->currentRow();
     YetkiGruplamaTipiEdit->setCurrentIndex(
         r < 0 ? -1 : YetkiGruplamaTipiEdit->findData(EtkinGruplama(KullaniciTable->value(r, GruplamaSutunu).toInt())));
+    // No profile chosen, or one that is gone: the list says what the login will make of it.
+    ProgramYetkisiEdit->setPlaceholderText(
+        r < 0 ? QString() : ProgramYetkisiYokMetni(KullaniciTable->value(r, QStringLiteral("ProgramYetkisi"))));
     if (m_gosterildi && kullaniciId() != m_grupKullanici)
         grupGridiDoldur(false);
     etkinlestir();

@@ -265,6 +265,63 @@ private slots:
         QCOMPARE(Db::scalar(db(), QStringLiteral("select YetkiGruplamaTipi from kullanicilar where id=5")).toInt(), 3);
     }
 
+    // ---- Profiles -----------------------------------------------------------------------------
+
+    void profilSilinir_data()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::addColumn<QString>("kurulum"); // the users of profile 90
+        QTest::addColumn<QString>("hata");    // empty: the profile goes
+        const QString verilmis =
+            QStringLiteral("Bu yetki düzeyi %1 kullanıcıya verilmiş. Silmeden önce bu kullanıcılara başka bir "
+                           "yetki düzeyi seçiniz.");
+        QTest::newRow("program: kimsede yok") << true << QString() << QString();
+        QTest::newRow("program: iki kullanıcıda")
+            << true
+            << "insert into kullanicilar (id, Adi, ProgramYetkisi) values (90, 'a90', 90), (91, 'a91', 90), "
+               "(92, 'a92', 1)"
+            << verilmis.arg(2);
+        QTest::newRow("grup: gruplamasındaki iki grupta")
+            << false
+            << "insert into kullanicilar (id, Adi, YetkiGruplamaTipi, GruplaraTamYetkili) values (90, 'a90', 2, 0);"
+               "insert into kullanicigrupyetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) values (90, 2, 10, 90), "
+               "(90, 2, 11, 90)"
+            << verilmis.arg(1);
+        QTest::newRow("grup: başka gruplamada kalmış")
+            << false
+            << "insert into kullanicilar (id, Adi, YetkiGruplamaTipi, GruplaraTamYetkili) values (90, 'a90', 3, 0);"
+               "insert into kullanicigrupyetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) values (90, 2, 10, 90)"
+            << QString();
+        QTest::newRow("grup: tüm personele tam yetkili")
+            << false
+            << "insert into kullanicilar (id, Adi, YetkiGruplamaTipi, GruplaraTamYetkili) values (90, 'a90', 2, 1);"
+               "insert into kullanicigrupyetkileri (KullaniciID, GrupTipi, GrupID, YetkiID) values (90, 2, 10, 90)"
+            << QString();
+    }
+    // A profile that users hold stays, with the reason; one nobody holds (where the login reads
+    // it) goes.
+    void profilSilinir()
+    {
+        QFETCH(bool, program);
+        QFETCH(QString, kurulum);
+        QFETCH(QString, hata);
+        const QString tablo = program ? QStringLiteral("yetki_program") : QStringLiteral("yetki_personel");
+        QVERIFY(m_db.runSql(
+            QStringLiteral("insert into %1 (id, YetkiAdi, TamYetkili) values (90, 'Silinecek', 0);").arg(tablo) +
+            kurulum));
+        DatasetModel p(QStringLiteral("ProfilTable"), m_db.connectionName());
+        ProfilTablosuHazirla(p, program ? ProfilTuru::Program : ProfilTuru::Personel);
+        QVERIFY(p.open());
+        QString neden;
+        QCOMPARE(p.deleteRow(p.locate(QStringLiteral("id"), 90), &neden), hata.isEmpty());
+        QCOMPARE(neden, hata);
+        QCOMPARE(queryRows(db(), QStringLiteral("select id from %1 where id=90").arg(tablo)),
+                 hata.isEmpty() ? QStringList() : QStringList{"90"});
+        QVERIFY(m_db.runSql(QStringLiteral("delete from %1 where id=90; delete from kullanicilar where id>=90; "
+                                           "delete from kullanicigrupyetkileri where KullaniciID>=90")
+                                .arg(tablo)));
+    }
+
     // ---- Captions -----------------------------------------------------------------------------
 
     // The free code lists' titles name their grouping items and the group column; the language

@@ -402,8 +402,31 @@ private slots:
         QCOMPARE(f->KullaniciAdiEdit->text(), QStringLiteral("şef"));
         QCOMPARE(f->ParolaEdit->text(), QString());
         QCOMPARE(f->ParolaEdit->echoMode(), QLineEdit::Password);
-        QCOMPARE(f->ProgramYetkisiEdit->currentText(), QStringLiteral("Personel Sorumlusu"));
         QCOMPARE(sorgu(QStringLiteral("select Parola from kullanicilar where id=5")), QStringList{"gizli-kayıt"});
+    }
+
+    void programYetkisiListesi_data()
+    {
+        QTest::addColumn<QVariant>("profil");
+        QTest::addColumn<int>("satir"); // -1: none of the profiles
+        QTest::addColumn<QString>("gorunen");
+        QTest::newRow("seçilmiş") << QVariant(2) << 1 << "Personel Sorumlusu";
+        QTest::newRow("seçilmemiş (0)") << QVariant(0) << -1 << "(Tam Yetkili: yetki düzeyi seçilmedi)";
+        QTest::newRow("boş") << QVariant() << -1 << "(Tam Yetkili: yetki düzeyi seçilmedi)";
+        QTest::newRow("silinmiş") << QVariant(99) << -1 << "(Tanımsız yetki düzeyi: hiçbir ekran açılmaz)";
+    }
+    // The program-profile list shows the user's profile, or what the login makes of a user with
+    // none: every screen for no profile, no screen for one that is gone.
+    void programYetkisiListesi()
+    {
+        QFETCH(QVariant, profil);
+        QFETCH(int, satir);
+        QFETCH(QString, gorunen);
+        QVERIFY(Db::exec(db(), QStringLiteral("update kullanicilar set ProgramYetkisi=? where id=5"), {profil}));
+        auto f = kullaniciFormu(5);
+        QCOMPARE(f->ProgramYetkisiEdit->currentIndex(), satir);
+        QCOMPARE(satir < 0 ? f->ProgramYetkisiEdit->placeholderText() : f->ProgramYetkisiEdit->currentText(), gorunen);
+        QVERIFY(Db::exec(db(), QStringLiteral("update kullanicilar set ProgramYetkisi=2 where id=5")));
     }
 
     void yeniKullaniciGirisYapar_data()

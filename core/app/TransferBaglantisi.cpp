@@ -2,6 +2,7 @@
 
 #include "core/app/AnaFormUnit.h"
 #include "terminals/AktarimDosyasiOku.h"
+#include "terminals/TransferAyarUnit.h"
 #include "terminals/TransferUnit.h"
 
 void TransferAcicilariEkle(TAnaForm &anaForm, KomutAcicilari &acicilar)
@@ -16,4 +17,7 @@ void TransferAcicilariEkle(TAnaForm &anaForm, KomutAcicilari &acicilar)
                                     f.YemekhaneAktarimi = 1;
                             });
                         });
+    acicilar.insert(QStringLiteral("TransferAyarAC"), [ana] { FormModalAc<TTransferAyarForm>(ana); });
+    // The transfer screen's "Ayarlar" has checked the flag already.
+    TTransferForm::ayarFormu = [](QWidget *ebeveyn) { FormModalAc<TTransferAyarForm>(ebeveyn); };
 }

@@ -1,6 +1,6 @@
 // The transfer screen bound to the main window through the command table: the user formats are
-// read, the two commands open the screen (the cafeteria one in cafeteria mode), and the logged-in
-// user's permission flag is checked first.
+// read, the two commands open the screen (the cafeteria one in cafeteria mode), the settings
+// command opens the transfer settings, and the logged-in user's permission flag is checked first.
 #include "core/AktifKullanici.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/TransferBaglantisi.h"
@@ -27,10 +27,11 @@ class TestTransferBaglantisi : public QObject
         QTimer kapat; // local, so nothing fires after return when no screen opened
         kapat.setSingleShot(true);
         connect(&kapat, &QTimer::timeout, this, [&] {
-            if (auto *f = qobject_cast<TTransferForm *>(QApplication::activeModalWidget())) {
-                baslik = f->windowTitle();
-                *yemekhane = f->YemekhaneAktarimi;
-                f->reject();
+            if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                baslik = d->windowTitle();
+                if (auto *f = qobject_cast<TTransferForm *>(d))
+                    *yemekhane = f->YemekhaneAktarimi;
+                d->reject();
             }
         });
         kapat.start(0);
@@ -79,6 +80,10 @@ private slots:
         QCOMPARE(yemekhane, 0);
         QCOMPARE(ac(w, QStringLiteral("YemekhaneVeriTransferi"), &yemekhane), QStringLiteral("Veri Transferi"));
         QCOMPARE(yemekhane, 1);
+        // The settings, from the menu and from the transfer screen's "Ayarlar".
+        QVERIFY(w.islem(QStringLiteral("TransferAyarAC"))->isEnabled());
+        QCOMPARE(ac(w, QStringLiteral("TransferAyarAC"), &yemekhane), QStringLiteral("Transfer Ayarları"));
+        QVERIFY(TTransferForm::ayarFormu);
 
         // Without the screen's flag the user is told and nothing opens.
         AktifKullanici.ProgramYetkileri[3] = 0;

@@ -621,6 +621,12 @@ int DatasetModel::appendRow()
     const int link = fieldIndex(m_detailField);
     if (m_master && link >= 0)
         row.values[link] = masterValue();
+    if (newRowValues) {
+        const QVariantHash defaults = newRowValues();
+        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+            if (const int c = fieldIndex(it.key()); c >= 0)
+                row.values[c] = it.value();
+    }
     m_changingRows = true;
     beginInsertRows(QModelIndex(), r, r);
     m_rows.append(row);
@@ -822,6 +828,16 @@ bool DatasetModel::rereadRow(int row)
     Row &r = m_rows[row];
     for (int i = 0; i < m_fields.size(); ++i)
         r.values[i] = q.value(i);
+    return true;
+}
+
+bool DatasetModel::reread(int row)
+{
+    if (isPending(row) || !rereadRow(row))
+        return false;
+    emit dataChanged(index(row, 0), index(row, qMax(0, int(m_fields.size()) - 1)));
+    if (row == m_current)
+        emit currentChanged(m_current);
     return true;
 }
 

@@ -268,6 +268,47 @@ private slots:
         QVERIFY(k.deleteRow(2));
     }
 
+    // A screen's defaults for a new row: shown at once, written with the row, and not counted as
+    // typed, so the row left as it came still goes away.
+    void newRowDefaults()
+    {
+        DatasetModel h(QStringLiteral("HareketTable"), conn(), QStringLiteral("select * from hareket order by ID"));
+        QVERIFY(h.open());
+        h.newRowValues = [] { return QVariantHash{{QStringLiteral("personelid"), 3}, {QStringLiteral("Yok"), 1}}; };
+        const int bos = h.appendRow();
+        QCOMPARE(h.value(bos, QStringLiteral("PersonelID")).toInt(), 3);
+        QVERIFY(h.setCurrentRow(0));
+        QCOMPARE(h.recordCount(), 7);
+        const int r = h.appendRow();
+        h.setValue(r, QStringLiteral("Saat"), QStringLiteral("10:00"));
+        QVERIFY(h.post(r));
+        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select count(*) from hareket where PersonelID=3 and "
+                                                       "Saat='10:00'"))
+                     .toInt(),
+                 1);
+    }
+
+    // A row changed by a statement outside the dataset is read again alone.
+    void rereadOneRow()
+    {
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        QVERIFY(k.open());
+        QVERIFY(k.setCurrentRow(1));
+        QSignalSpy current(&k, &DatasetModel::currentChanged);
+        QSignalSpy resets(&k, &QAbstractItemModel::modelReset);
+        QVERIFY(run(QStringLiteral("update kisi set Adi='Deniz' where ID in (1, 2)")));
+        QVERIFY(k.reread(1));
+        QCOMPARE(k.value(1, QStringLiteral("Adi")).toString(), QStringLiteral("Deniz"));
+        QCOMPARE(k.value(0, QStringLiteral("Adi")).toString(), QStringLiteral("Ali"));
+        QCOMPARE(current.count(), 1);
+        QCOMPARE(resets.count(), 0);
+        k.setValue(0, QStringLiteral("KartNo"), QStringLiteral("100"));
+        QVERIFY(!k.reread(0)); // a pending row keeps what was typed
+        QCOMPARE(k.value(0, QStringLiteral("KartNo")).toString(), QStringLiteral("100"));
+        QVERIFY(run(QStringLiteral("delete from kisi where ID=3")));
+        QVERIFY(!k.reread(2));
+    }
+
     void masterDetail()
     {
         DatasetModel kisi(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));

@@ -56,12 +56,11 @@ void FormBase::showEvent(QShowEvent *event)
 
 void FormBase::setRunner(BackgroundRunner *runner, const QString &durdurmaSorusu)
 {
-    if (m_runner)
-        disconnect(m_runner.data(), nullptr, this, nullptr);
+    disconnect(m_runnerBitti);
     m_runner = runner;
     m_durdurmaSorusu = durdurmaSorusu;
     if (runner)
-        connect(runner, &BackgroundRunner::finished, this, [this] {
+        m_runnerBitti = connect(runner, &BackgroundRunner::finished, this, [this] {
             if (!m_kapanisBekliyor)
                 return;
             m_kapanisBekliyor = false;

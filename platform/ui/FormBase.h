@@ -54,7 +54,8 @@ private:
 
     Secenekler m_secenekler;
     bool m_hazir = false;
-    QPointer<QObject> m_runner; // a BackgroundRunner
+    QPointer<QObject> m_runner;            // a BackgroundRunner
+    QMetaObject::Connection m_runnerBitti; // the base's own handler of its end (the form's stay)
     QString m_durdurmaSorusu;
     bool m_kapanisBekliyor = false;
 };

@@ -208,6 +208,22 @@ private slots:
         QVERIFY(!f.isVisible());
         QVERIFY(m_sorular.isEmpty());
     }
+
+    // A form that hands over its runners in turn keeps its own handlers of their ends.
+    void formunKendiBaglantilariKalir()
+    {
+        FormBase f;
+        BackgroundRunner birinci, ikinci;
+        int biten = 0;
+        QObject::connect(&birinci, &BackgroundRunner::finished, &f, [&] { ++biten; });
+        f.setRunner(&birinci);
+        f.setRunner(&ikinci);
+        f.setRunner(&birinci);
+        QVERIFY(birinci.start([](RunContext &) { return true; }));
+        QVERIFY(birinci.wait(5000));
+        QCOMPARE(biten, 1);
+        QCOMPARE(f.runner(), &birinci);
+    }
 };
 
 QTEST_MAIN(TestBackgroundRunner)

@@ -1,5 +1,6 @@
 #include "core/app/KomutlarUnit.h"
 
+#include "attendance/HesapUnit.h"
 #include "core/DatalarUnit.h"
 #include "core/KullaniciUnit.h"
 #include "core/PersonelUnit.h"
@@ -148,6 +149,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     a.insert(QStringLiteral("SQLButon"), [] { BaslangicFormuAc(SQLForm); });
     a.insert(QStringLiteral("PersonelAC"), [] { BaslangicFormuAc(PersonelForm); });
     a.insert(QStringLiteral("KullaniciAc"), [&anaForm] { FormModalAc<TKullaniciForm>(&anaForm); });
+    a.insert(QStringLiteral("PuantajKontrolAC"), [&anaForm] { FormModalAc<THesapForm>(&anaForm); });
     return a;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAction>
@@ -82,22 +83,6 @@ void yetkileriAyarla(const Yetkiler &bayraklar)
     for (const auto &[i, deger] : bayraklar)
         AktifKullanici.ProgramYetkileri[size_t(i)] = deger;
 }
-
-// Runs `is` with the modal dialog that opens next, once it is up.
-void modalGelince(std::function<void(QWidget *)> is)
-{
-    auto *zaman = new QTimer;
-    zaman->setInterval(10);
-    QObject::connect(zaman, &QTimer::timeout, zaman, [zaman, is] {
-        if (QWidget *w = QApplication::activeModalWidget()) {
-            zaman->stop();
-            zaman->deleteLater();
-            is(w);
-        }
-    });
-    zaman->start();
-}
-
 } // namespace
 
 class TestKomutlar : public QObject
@@ -395,7 +380,7 @@ private slots:
         KomutlariBagla(*m_form);
         // Screens of this build are enabled, the others stay off.
         for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem", "SQLButon",
-                              "PersonelAC", "KullaniciAc"})
+                              "PersonelAC", "KullaniciAc", "PuantajKontrolAC"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         for (const char *k : {"TopluAvansAC", "RaporAC"})
             QVERIFY2(!m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
@@ -432,6 +417,36 @@ private slots:
         QVERIFY(m_mesajlar.isEmpty());
         QCOMPARE(sinif, QStringLiteral("TKullaniciForm"));
         QVERIFY(!kullanicilar);
+    }
+
+    // "Puantaj Kontrol" opens the result review screen made for it with flag 17, frees it when it
+    // closes, and refuses a user without the flag.
+    void puantajKontrol()
+    {
+        KomutlariBagla(*m_form);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Dosyalar"))); // as the program's start makes it
+        const QString komut = QStringLiteral("PuantajKontrolAC");
+        yetkileriAyarla({});
+        tetikle(komut);
+        QVERIFY(reddedildi());
+        m_mesajlar.clear();
+        yetkileriAyarla({{17, 1}});
+        QPointer<QWidget> gosterilen;
+        modalGelince([&](QWidget *w) {
+            gosterilen = w;
+            static_cast<QDialog *>(w)->reject();
+        });
+        tetikle(komut);
+        QVERIFY(m_mesajlar.isEmpty());
+        QVERIFY(gosterilen.isNull()); // freed after closing
+        yetkileriAyarla({{17, 1}});
+        QString sinif;
+        modalGelince([&](QWidget *w) {
+            sinif = QString::fromLatin1(w->metaObject()->className());
+            static_cast<QDialog *>(w)->reject();
+        });
+        tetikle(komut);
+        QCOMPARE(sinif, QStringLiteral("THesapForm"));
     }
 };
 

@@ -1,9 +1,11 @@
 #include "tests/support/Screens.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 QString saveScreenshot(QWidget *form, const QString &name)
@@ -22,4 +24,18 @@ QString saveScreenshot(QWidget *form, const QString &name)
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + (name.isEmpty() ? form->objectName() : name) + QStringLiteral(".png");
     return form->grab().save(path) ? path : QString();
+}
+
+void modalGelince(std::function<void(QWidget *)> is)
+{
+    auto *zaman = new QTimer;
+    zaman->setInterval(10);
+    QObject::connect(zaman, &QTimer::timeout, zaman, [zaman, is] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            zaman->stop();
+            zaman->deleteLater();
+            is(w);
+        }
+    });
+    zaman->start();
 }

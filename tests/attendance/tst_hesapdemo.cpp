@@ -1,0 +1,144 @@
+// The result review over the demo workplace: a month's totals of every person and payroll item
+// agree with a direct sum over hesap_sonuclari, and a person's month on the screen with its day
+// panel open (its screenshot is looked at).
+#include "attendance/HesapDeposu.h"
+#include "attendance/HesapUnit.h"
+#include "attendance/PuantajHesapMotoru.h"
+#include "core/AktifKullanici.h"
+#include "core/DatalarUnit.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/MessageBox.h"
+#include "tests/attendance/HesapOturumu.h"
+#include "tests/support/Screens.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace HesapDeposu;
+
+class TestHesapDemo : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDatalar> m_datalar;
+    QTemporaryDir m_dir;
+    const QDate m_bas{2026, 11, 1}, m_son{2026, 11, 30};
+
+    QSqlDatabase db() const { return m_db->db(); }
+    int sayi(const QString &s, const QVariantList &b = {}) { return Db::scalar(db(), s, b).toInt(); }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+        QString hata;
+        QVERIFY2(m_db->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
+        PuantajHesapMotoru m;
+        m.baslangicTarihi = m_bas;
+        m.bitisTarihi = m_son;
+        QVERIFY2(m.HesapBaslat(db(), &hata), qPrintable(hata));
+        ProgramFolder::setPath(m_dir.path());
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Dosyalar")));
+        m_datalar = hesapOturumu(m_db->settings(), 1);
+        QVERIFY(m_datalar);
+        Mesaj::setInterceptor([](const Mesaj::Istek &i) {
+            qWarning() << "message:" << i.metin;
+            return Mesaj::Tamam;
+        });
+    }
+    void cleanupTestCase()
+    {
+        Mesaj::setInterceptor({});
+        AktifKullanici.sifirla();
+        m_datalar.reset();
+    }
+
+    // Every payroll item shown, every person listed: each cell of the month is the direct sum of
+    // its results (amounts to the column's three decimals), with a row for every employed day.
+    void ayinToplamlari()
+    {
+        TListeTable alanlar;
+        QString hata;
+        QVERIFY(BordroAlanDeposu::AlanlariAl(db(), m_dir.filePath("Dosyalar/HesapBordro.dt"), alanlar, &hata));
+        for (BordroAlanSatiri &s : alanlar)
+            s.Goster = 1;
+        alanlar = GosterilenAlanlar(alanlar);
+        QCOMPARE(alanlar.size(), sayi("select count(*) from bordroalanlari"));
+
+        QList<qint64> ids;
+        for (const QString &id : queryRows(db(), "select ID from personel"))
+            ids << id.toLongLong();
+        QVector<Kisi> kisiler;
+        QVERIFY(KisileriAl(db(), ids, kisiler, &hata));
+        QVector<ToplamAraligi> araliklar;
+        int gunler = 0;
+        for (const Kisi &k : kisiler) {
+            araliklar << ListeAraligi(k, m_bas, m_son);
+            gunler += qMax<qint64>(0, araliklar.last().ilk.daysTo(araliklar.last().son) + 1);
+        }
+        QVERIFY2(ToplamlariYaz(db(), 1, araliklar, m_bas, m_son, alanlar, {}, &hata), qPrintable(hata));
+        QCOMPARE(sayi("select count(*) from hesap_toplamlari where UserID=1"), gunler);
+
+        for (int k = 1; k <= alanlar.size(); ++k) {
+            const QString farkli =
+                QStringLiteral("select count(*) from hesap_toplamlari t left join (select personel_id, tarih, "
+                               "sum(dakika) d, sum(miktar) m from hesap_sonuclari where bordro_id=? group by "
+                               "personel_id, tarih) s on s.personel_id=t.PersonelID and s.tarih=t.Tarih where "
+                               "t.UserID=1 and (time_to_sec(t.Alan%1Saat) <> coalesce(s.d, 0) * 60 or "
+                               "t.Alan%1Ucret <> round(coalesce(s.m, 0), 3))")
+                    .arg(k);
+            QVERIFY2(sayi(farkli, {alanlar[k - 1].ID}) == 0, qPrintable(alanlar[k - 1].Adi));
+        }
+        // Results of the month that no listed day holds: none.
+        QCOMPARE(sayi("select count(*) from hesap_sonuclari s left join hesap_toplamlari t on t.PersonelID="
+                      "s.personel_id and t.Tarih=s.tarih and t.UserID=1 where s.tarih between '2026-11-01' and "
+                      "'2026-11-30' and t.id is null"),
+                 0);
+        // The demo works: the month holds worked time.
+        QVERIFY(sayi("select sum(time_to_sec(Alan1Saat)) from hesap_toplamlari where UserID=1") > 0);
+    }
+
+    // A demo person's month on the screen, the day panel on a day with movements.
+    void ekran()
+    {
+        TListeTable alanlar;
+        QVERIFY(BordroAlanDeposu::AlanlariAl(db(), BordroAlanDeposu::DosyaYolu("HesapBordro.dt"), alanlar));
+        for (BordroAlanSatiri &s : alanlar)
+            s.Goster = s.ID <= 8 ? 1 : 0;
+        QVERIFY(BordroAlanDeposu::Kaydet(BordroAlanDeposu::DosyaYolu("HesapBordro.dt"), alanlar));
+        const QStringList ilk = queryRows(db(), "select PersonelID, Tarih from hareketler where Tarih between "
+                                                "'2026-11-01' and '2026-11-30' order by PersonelID, Tarih limit 1");
+        QCOMPARE(ilk.size(), 1);
+        const qint64 kisi = ilk[0].section(' ', 0, 0).toLongLong();
+        const QDate gun = QDate::fromString(ilk[0].section(' ', 1, 1), Qt::ISODate).addDays(2);
+
+        THesapForm f;
+        f.show();
+        f.PersonelSecimi = QStringLiteral("('%1')").arg(kisi);
+        f.TarihindenEdit->setDate(m_bas);
+        f.TarihineEdit->setDate(m_son);
+        QSignalSpy bitti(&f, &THesapForm::listelendi);
+        f.ListeButonClick();
+        QVERIFY(bitti.wait(20000));
+        QCOMPARE(f.HesapTable->recordCount(), 30);
+        const int satir = f.HesapTable->locate("Tarih", gun);
+        QVERIFY(satir >= 0);
+        f.HesapGrid->view()->setCurrentIndex(f.HesapGrid->proxy()->index(satir, 1));
+        QCOMPARE(f.odakGun(), gun);
+        QVERIFY(f.HareketTable->recordCount() > 0);
+        QVERIFY(!f.PlanLabel->text().isEmpty());
+        saveScreenshot(&f, QStringLiteral("HesapFormDemo"));
+    }
+};
+
+QTEST_MAIN(TestHesapDemo)
+#include "tst_hesapdemo.moc"

@@ -263,6 +263,8 @@ QVariant ColumnFilterProxy::data(const QModelIndex &index, int role) const
             return shownText(src.row(), src.column());
         if (role == Qt::CheckStateRole && tick)
             return src.data(Qt::EditRole).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole && c->alignment)
+            return int(c->alignment); // as views read an alignment
         if (role == Qt::TextAlignmentRole && tick)
             return QVariant::fromValue(Qt::AlignCenter);
         if (role == Qt::TextAlignmentRole && c->hasLookup())

@@ -91,6 +91,12 @@ struct GridColumn {
         colorRule = std::move(rule);
         return *this;
     }
+    // Where a cell's text stands (none given: as the value's kind has it).
+    GridColumn &aligned(Qt::Alignment a)
+    {
+        alignment = a;
+        return *this;
+    }
     GridColumn &width(int pixels)
     {
         initialWidth = pixels;
@@ -120,6 +126,7 @@ struct GridColumn {
     QPointer<DatasetModel> lookupDataset;
     QString lookupKey, lookupText;
     ColorRule colorRule;
+    Qt::Alignment alignment;
     int initialWidth = 0;
     QString name; // translation key; empty: the grid's objectName + field
 };

@@ -261,6 +261,23 @@ private slots:
         QCOMPARE(shown(g), QStringList{"17.03.2024, Pazar|Ayşe"});
     }
 
+    // A column may set where its text stands; the others keep their kind's place.
+    void alignment()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(kisi.open());
+        DataGrid g;
+        g.setColumns({GridColumn("Sure").formatted(ColumnFormat::Minutes).aligned(Qt::AlignCenter),
+                      GridColumn("Aktif").formatted(ColumnFormat::Tick), GridColumn("Adi")});
+        g.setModel(&kisi);
+        const auto yer = [&](const char *alan) {
+            return g.proxy()->index(0, kisi.fieldIndex(alan)).data(Qt::TextAlignmentRole);
+        };
+        QCOMPARE(yer("Sure").toInt(), int(Qt::AlignCenter));
+        QCOMPARE(yer("Aktif").toInt(), int(Qt::AlignCenter));
+        QVERIFY(!yer("Adi").isValid());
+    }
+
     // A code list read again is shown with its new names, left-aligned like text.
     void lookupFollowsItsCodeList()
     {

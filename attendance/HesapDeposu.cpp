@@ -308,18 +308,6 @@ QVariantList ListeDegerleri(int kullaniciId, QDate bas, QDate son)
     return {kullaniciId, TarihSQL(bas), TarihSQL(son)};
 }
 
-QString GunAdi(QDate tarih)
-{
-    static const char *const adlar[] = {"Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi", "Pazar"};
-    return tarih.isValid() ? QString::fromUtf8(adlar[tarih.dayOfWeek() - 1]) : QString();
-}
-
-QString TarihMetni(QDate tarih)
-{
-    return tarih.isValid() ? tarih.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(", ") + GunAdi(tarih)
-                           : QString();
-}
-
 // ---- The focused day ---------------------------------------------------------------------
 
 bool PlanKurallariniYukle(QSqlDatabase db, PlanKurallari &k, QString *hata)

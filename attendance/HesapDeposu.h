@@ -79,10 +79,6 @@ bool ToplamlariYaz(QSqlDatabase db, int kullaniciId, const QVector<ToplamAraligi
 QString ListeSorgusu(const QList<qint64> &kisiler, int alanSayisi);
 QVariantList ListeDegerleri(int kullaniciId, QDate bas, QDate son);
 
-// The Tarih cell of the results grid: "15.11.2026, Pazar".
-QString TarihMetni(QDate tarih);
-QString GunAdi(QDate tarih);
-
 // ---- The focused day ---------------------------------------------------------------------
 
 // The rule tables of the shift plans, read once for the screen, and the names of the shift groups.

@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -38,10 +37,10 @@ using namespace HesapDeposu;
 
 namespace {
 
-bool alanSutunu(const QString &alan)
+// The Tarih column: the day and its weekday.
+GridColumn tarihSutunu()
 {
-    static const QRegularExpression re(QStringLiteral("^Alan\\d+Saat$"), QRegularExpression::CaseInsensitiveOption);
-    return re.match(alan).hasMatch();
+    return GridColumn(QStringLiteral("Tarih")).formatted(ColumnFormat::DateDay);
 }
 
 // A time of day of a row as minutes (nullopt for an empty one).
@@ -54,31 +53,6 @@ std::optional<int> dakikaDegeri(const QVariant &v)
 }
 
 } // namespace
-
-// ---- Cells of the results grid -------------------------------------------------------------
-
-THesapHucreCizimi::THesapHucreCizimi(DataGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
-
-void THesapHucreCizimi::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    bicimle(option, index);
-}
-
-void THesapHucreCizimi::bicimle(QStyleOptionViewItem *option, const QModelIndex &index) const
-{
-    const DatasetModel *d = m_grid->dataset();
-    if (!d)
-        return;
-    const QString alan = d->fieldNames().value(m_grid->proxy()->mapToSource(index).column());
-    if (alan.compare(QLatin1String("Tarih"), Qt::CaseInsensitive) == 0) {
-        option->text = TarihMetni(index.data(Qt::EditRole).toDate());
-    } else if (alanSutunu(alan)) {
-        option->displayAlignment = Qt::AlignCenter;
-        if (option->text == QLatin1String("00:00"))
-            option->palette.setColor(QPalette::Text, Qt::white);
-    }
-}
 
 // ---- The screen --------------------------------------------------------------------------
 
@@ -134,7 +108,6 @@ THesapForm::THesapForm(QWidget *parent) : FormBase(parent)
     SonucGrup = adla(new QGroupBox(QStringLiteral("Puantaj Sonuçları"), this), "SonucGrup");
     HesapGrid = adla(new DataGrid(SonucGrup), "HesapGrid");
     HesapGrid->setModel(HesapTable);
-    HesapGrid->view()->setItemDelegate(new THesapHucreCizimi(HesapGrid, HesapGrid));
     HesapGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     HesapGrid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     HesapGrid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -365,22 +338,34 @@ void THesapForm::AlanlariDiz()
         GridColumn(QStringLiteral("Adi"), QStringLiteral("Adı")).width(m_ayarlar.AdGen),
         GridColumn(QStringLiteral("Soyadi"), QStringLiteral("Soyadı")).width(m_ayarlar.SoyadGen),
         GridColumn(QStringLiteral("UserID")).hide(),
-        GridColumn(QStringLiteral("Tarih")).formatted(ColumnFormat::Date).width(tarihGenisligi()),
+        tarihSutunu().width(tarihGenisligi()),
     };
     const TListeTable alanlar = GosterilenAlanlar(ListeTable);
     const QFontMetrics yazi = HesapGrid->view()->horizontalHeader()->fontMetrics();
-    for (int k = 0; k < alanlar.size(); ++k)
-        sutunlar << GridColumn(QStringLiteral("Alan%1Saat").arg(k + 1), alanlar[k].Adi)
+    for (int k = 0; k < alanlar.size(); ++k) {
+        const QString alan = QStringLiteral("Alan%1Saat").arg(k + 1);
+        // A zero total is drawn in white, so that it does not show.
+        const auto sifirBeyaz = [alan](const QAbstractItemModel &m, int satir) {
+            const auto *d = qobject_cast<const DatasetModel *>(&m);
+            const QVariant v = d ? d->value(satir, alan) : QVariant();
+            const bool sifir = v.toTime().isValid() ? v.toTime() == QTime(0, 0) : v.toString().startsWith(u"00:00");
+            return !v.isNull() && sifir ? QColor(Qt::white) : QColor();
+        };
+        sutunlar << GridColumn(alan, alanlar[k].Adi)
                         .formatted(ColumnFormat::Time)
+                        .aligned(Qt::AlignCenter)
+                        .colored(sifirBeyaz)
                         .width(qMax(60, yazi.horizontalAdvance(alanlar[k].Adi) + 16))
                         .translationKey(QStringLiteral("HesapGridAlan%1").arg(k + 1));
+    }
     HesapGrid->setColumns(sutunlar);
 }
 
 int THesapForm::tarihGenisligi() const
 {
     // The day with its longest weekday name shows whole, whatever the font.
-    const int gerekli = HesapGrid->view()->fontMetrics().horizontalAdvance(TarihMetni(QDate(2024, 1, 3))) + 12;
+    const int gerekli =
+        HesapGrid->view()->fontMetrics().horizontalAdvance(tarihSutunu().displayText(QDate(2024, 1, 3))) + 12;
     return qMax(m_ayarlar.TarihGen, gerekli);
 }
 

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QStyledItemDelegate>
 #include <array>
 
 class DataGrid;
@@ -18,22 +17,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
-
-// The cells of the results grid: the day with its weekday name, and the field totals centred,
-// a zero total ("00:00") in white so that it does not show.
-class THesapHucreCizimi : public QStyledItemDelegate
-{
-    Q_OBJECT
-public:
-    THesapHucreCizimi(DataGrid *grid, QObject *parent = nullptr);
-    void bicimle(QStyleOptionViewItem *option, const QModelIndex &index) const;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
-
-private:
-    DataGrid *m_grid;
-};
 
 // "HesapForm": the result review screen. "Listele" writes the logged-in user's totals of the
 // chosen persons and period into hesap_toplamlari (one row per person and day, one column per

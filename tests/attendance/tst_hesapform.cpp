@@ -88,19 +88,16 @@ class TestHesapForm : public QObject
             qWarning() << "listing failed" << m_mesajlar.size();
         return f;
     }
-    // What the results grid shows, row by row.
+    // What the results grid shows, row by row; "(beyaz)" marks text drawn in white.
     static QStringList gorunen(THesapForm &f)
     {
         QStringList satirlar;
-        auto *cizim = qobject_cast<THesapHucreCizimi *>(f.HesapGrid->view()->itemDelegate());
         for (int r = 0; r < f.HesapGrid->shownRowCount(); ++r) {
             QStringList hucreler;
             for (int c : f.HesapGrid->shownColumns()) {
-                QStyleOptionViewItem o;
-                o.text = f.HesapGrid->proxy()->index(r, c).data().toString();
-                cizim->bicimle(&o, f.HesapGrid->proxy()->index(r, c));
-                hucreler << o.text +
-                                (o.palette.color(QPalette::Text) == Qt::white ? QStringLiteral("(beyaz)") : QString());
+                const QModelIndex i = f.HesapGrid->proxy()->index(r, c);
+                const bool beyaz = i.data(Qt::ForegroundRole).value<QColor>() == QColor(Qt::white);
+                hucreler << i.data().toString() + (beyaz ? QStringLiteral("(beyaz)") : QString());
             }
             satirlar << hucreler.join(u'|');
         }
@@ -268,6 +265,8 @@ private slots:
                                   "1002|Ayşe|Demir|04.01.2024, Perşembe|09:00|00:00(beyaz)",
                                   "1002|Ayşe|Demir|05.01.2024, Cuma|00:00(beyaz)|00:00(beyaz)",
                               }));
+        const QModelIndex toplam = f->HesapGrid->proxy()->index(1, f->HesapGrid->sourceColumn("Alan1Saat"));
+        QCOMPARE(toplam.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         QVERIFY(!f->DurumBar->isVisible());
         QVERIFY(f->IzinButon1->isEnabled());
         QVERIFY(f->ListeButon->isEnabled());

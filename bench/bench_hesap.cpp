@@ -42,7 +42,7 @@ double medyan(QList<double> l)
 
 QString ms(double saniye)
 {
-    return QString::number(saniye * 1000, 'f', 1) + QStringLiteral(" ms");
+    return msText(saniye * 1000) + QStringLiteral(" ms");
 }
 
 // The grouped query of the totals alone, every row read.

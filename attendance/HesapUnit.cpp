@@ -72,11 +72,6 @@ THesapForm::THesapForm(QWidget *parent) : FormBase(parent)
     HareketTable->setPrimaryKey(QStringLiteral("id"));
     IzinTable = new DatasetModel(QStringLiteral("IzinTable"), m_baglanti, IzinSorgusu(), 0, this);
     IzinTable->setPrimaryKey(QStringLiteral("Id"));
-    // A new movement or leave belongs to the focused person and day; the rest is typed in.
-    HareketTable->newRowValues = [this] {
-        return QVariantHash{{QStringLiteral("PersonelID"), m_kisi}, {QStringLiteral("Tarih"), m_gun}};
-    };
-    IzinTable->newRowValues = HareketTable->newRowValues;
     for (DatasetModel *d : {HareketTable, IzinTable}) {
         d->afterPost = [this](DatasetModel &, int) { yenilemeIste(); };
         d->afterDelete = [this](DatasetModel &) { yenilemeIste(); };
@@ -597,6 +592,10 @@ void THesapForm::HareketleriListele()
     IzinNavigator->bekleyeniKaydet();
     m_kisi = HesapTable->value(r, QStringLiteral("PersonelID")).toLongLong();
     m_gun = HesapTable->value(r, QStringLiteral("Tarih")).toDate();
+    // A new movement or leave belongs to the focused person and day; the rest is typed in.
+    const QVariantMap yeniSatir{{QStringLiteral("PersonelID"), m_kisi}, {QStringLiteral("Tarih"), m_gun}};
+    HareketTable->setNewRowValues(yeniSatir);
+    IzinTable->setNewRowValues(yeniSatir);
     QString e;
     if (!m_kurallar.yuklu && !hata(PlanKurallariniYukle(db(), m_kurallar, &e), e))
         return;

@@ -621,12 +621,6 @@ int DatasetModel::appendRow()
     const int link = fieldIndex(m_detailField);
     if (m_master && link >= 0)
         row.values[link] = masterValue();
-    if (newRowValues) {
-        const QVariantHash defaults = newRowValues();
-        for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
-            if (const int c = fieldIndex(it.key()); c >= 0)
-                row.values[c] = it.value();
-    }
     m_changingRows = true;
     beginInsertRows(QModelIndex(), r, r);
     m_rows.append(row);

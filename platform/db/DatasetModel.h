@@ -191,10 +191,6 @@ public:
     std::function<void(DatasetModel &, int row)> afterPost;
     std::function<bool(DatasetModel &, int row, QString *reason)> beforeDelete;
     std::function<void(DatasetModel &)> afterDelete;
-    // The values a new row starts with, by field (a screen's defaults, as the focused person and
-    // day). They do not count as typed: a new row left as it came is still dropped.
-    std::function<QVariantHash()> newRowValues;
-
     // Reads one saved row again from the server by its key (a statement outside the dataset
     // changed it); false when the row is pending, has no key or is no longer found.
     bool reread(int row);

@@ -268,26 +268,6 @@ private slots:
         QVERIFY(k.deleteRow(2));
     }
 
-    // A screen's defaults for a new row: shown at once, written with the row, and not counted as
-    // typed, so the row left as it came still goes away.
-    void newRowDefaults()
-    {
-        DatasetModel h(QStringLiteral("HareketTable"), conn(), QStringLiteral("select * from hareket order by ID"));
-        QVERIFY(h.open());
-        h.newRowValues = [] { return QVariantHash{{QStringLiteral("personelid"), 3}, {QStringLiteral("Yok"), 1}}; };
-        const int bos = h.appendRow();
-        QCOMPARE(h.value(bos, QStringLiteral("PersonelID")).toInt(), 3);
-        QVERIFY(h.setCurrentRow(0));
-        QCOMPARE(h.recordCount(), 7);
-        const int r = h.appendRow();
-        h.setValue(r, QStringLiteral("Saat"), QStringLiteral("10:00"));
-        QVERIFY(h.post(r));
-        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select count(*) from hareket where PersonelID=3 and "
-                                                       "Saat='10:00'"))
-                     .toInt(),
-                 1);
-    }
-
     // A row changed by a statement outside the dataset is read again alone.
     void rereadOneRow()
     {

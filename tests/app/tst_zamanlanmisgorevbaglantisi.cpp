@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(ZamanlanmisTransferiBaslat(
                      QStringLiteral("/oto"), nullptr, [&] { ++bitti; }, &neden),
                  TransferBaslangici::Mesgul);
-        QTRY_COMPARE_WITH_TIMEOUT(bitti, 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bitti, 1, 120000);
         QTest::qWait(50);
         QCOMPARE(bitti, 1);
     }

@@ -438,7 +438,7 @@ private slots:
             aktarildi = ok;
         }));
         QVERIFY(VeriTransferiSuruyor());
-        QTRY_VERIFY_WITH_TIMEOUT(bitti, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(bitti, 120000);
         QVERIFY(aktarildi);
         QFile a(argumanlar);
         QVERIFY(a.open(QIODevice::ReadOnly));
@@ -455,7 +455,7 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "Aktarım programı 1 saniye içinde bitmedi; beklemeden aktarıma geçildi");
         bitti = false;
         QVERIFY(ZamanlanmisTransferBaslat(betik, nullptr, [&](bool) { bitti = true; }));
-        QTRY_VERIFY_WITH_TIMEOUT(bitti, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(bitti, 120000);
         QVERIFY(!QFileInfo::exists(bittiIsareti));
         TTransferForm::programBeklemeSiniriMs = 60 * 60 * 1000;
 

@@ -2,6 +2,7 @@
 
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
+#include "core/Tutar.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 
@@ -58,12 +59,6 @@ bool ayniDeger(const QVariant &a, const QVariant &b)
 QString tarihMetni(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QString besHane(long double x)
-{
-    const long double yuvarlak = std::round(x * 100000.0L) / 100000.0L;
-    return QString::number(double(yuvarlak), 'f', 5);
 }
 
 } // namespace
@@ -243,10 +238,10 @@ TuretilmisUcret TuretilmisUcretHesapla(const QString &aylikUcret, const UcretGru
 {
     const int ay = grup.ElleDonemlik ? DonemlikDakika(grup.DonemlikCalismaSaati) : grup.GunlukSaatDakika * 30;
     bool ok = false;
-    const long double aylik = QString(aylikUcret).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    const long double saatlik = ay < 1 || !ok ? 0.0L : aylik / ay * 60.0L;
-    const long double gunluk = saatlik * grup.GunlukSaatDakika / 60.0L;
-    return {besHane(saatlik), besHane(gunluk)};
+    const Tutar aylik = Tutar::metinden(QString(aylikUcret).replace(QLatin1Char(','), QLatin1Char('.')), &ok);
+    const Tutar saatlik = ay < 1 || !ok ? Tutar() : aylik * Tutar(60) / Tutar(ay);
+    const Tutar gunluk = saatlik * Tutar(grup.GunlukSaatDakika) / Tutar(60);
+    return {saatlik.sabitMetin(5), gunluk.sabitMetin(5)};
 }
 
 bool UcretGrubuOku(QSqlDatabase db, const QVariant &hesapGrupKodu, UcretGrubu *grup, QString *hata)

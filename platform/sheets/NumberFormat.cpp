@@ -519,7 +519,7 @@ QString builtinFormat(int id)
         {10, QStringLiteral("0.00%")},
         {11, QStringLiteral("0.00E+00")},
         {12, QStringLiteral("# ?/?")},
-        {13, QStringLiteral("# ??/??")},
+        {13, QStringLiteral("# ?\?/?\?")},
         {14, QStringLiteral("dd.mm.yyyy")},
         {15, QStringLiteral("d-mmm-yy")},
         {16, QStringLiteral("d-mmm")},

@@ -13,12 +13,17 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-QStringList queryRows(QSqlDatabase db, const QString &sql, const QString &separator)
+QStringList queryRows(QSqlDatabase db, const QString &sql, const QString &separator, bool exactDecimals)
 {
     QSqlQuery q(db);
     QStringList rows;
-    if (!Db::exec(db, sql, {}, nullptr, &q))
+    if (exactDecimals) {
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!q.exec(sql))
+            return rows;
+    } else if (!Db::exec(db, sql, {}, nullptr, &q)) {
         return rows;
+    }
     while (q.next()) {
         QStringList r;
         for (int i = 0; i < q.record().count(); ++i)

@@ -46,7 +46,9 @@ private:
 void writeConnectionIni(const QString &path, const DbSettings &settings);
 
 // The rows a query answers, each as its values in text joined by `separator`; none on failure.
-QStringList queryRows(QSqlDatabase db, const QString &sql, const QString &separator = QStringLiteral(" "));
+// With `exactDecimals` a decimal column reads as the server writes it ("2000.00").
+QStringList queryRows(QSqlDatabase db, const QString &sql, const QString &separator = QStringLiteral(" "),
+                      bool exactDecimals = false);
 
 // The source tree (for data/ and reports/).
 QString sourcePath(const QString &relative);

@@ -1,8 +1,6 @@
-#include "attendance/PuantajTutar.h"
+#include "core/Tutar.h"
 
 #include <QRegularExpression>
-
-namespace Puantaj {
 
 namespace {
 __int128 ebob(__int128 a, __int128 b)
@@ -86,6 +84,16 @@ Tutar Tutar::metinden(const QString &metin, bool *ok)
     return kesir(pay, payda);
 }
 
+Tutar Tutar::virgulluMetinden(const QString &metin, bool *ok)
+{
+    if (metin.contains(QLatin1Char('.'))) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    return metinden(QString(metin).replace(QLatin1Char(','), QLatin1Char('.')), ok);
+}
+
 Tutar Tutar::degerden(const QVariant &deger)
 {
     if (deger.isNull())
@@ -131,6 +139,33 @@ qint64 Tutar::yuvarlaCift() const
     return qint64(eksi ? -q : q);
 }
 
+Tutar Tutar::yuvarla(int ondalik) const
+{
+    const __int128 olcek = onUssu(qBound(0, ondalik, 30));
+    const bool eksi = m_pay < 0;
+    const __int128 p = (eksi ? -m_pay : m_pay) * olcek;
+    __int128 q = p / m_payda;
+    if ((p % m_payda) * 2 >= m_payda)
+        ++q;
+    return kesir(eksi ? -q : q, olcek);
+}
+
+QString Tutar::sabitMetin(int ondalik) const
+{
+    ondalik = qBound(0, ondalik, 30);
+    const Tutar y = yuvarla(ondalik);
+    const bool eksi = y.m_pay < 0;
+    // After rounding the denominator divides 10^ondalik.
+    const __int128 v = (eksi ? -y.m_pay : y.m_pay) * (onUssu(ondalik) / y.m_payda);
+    QString s = tamMetin(v);
+    if (ondalik > 0) {
+        if (s.size() <= ondalik)
+            s.prepend(QString(ondalik - s.size() + 1, QLatin1Char('0')));
+        s.insert(s.size() - ondalik, QLatin1Char('.'));
+    }
+    return eksi && v != 0 ? QLatin1Char('-') + s : s;
+}
+
 QString Tutar::metin() const
 {
     if (m_pay == 0)
@@ -168,5 +203,3 @@ QString Tutar::metin() const
         return s;
     return eksi ? QLatin1Char('-') + s : s;
 }
-
-} // namespace Puantaj

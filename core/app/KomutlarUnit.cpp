@@ -6,6 +6,9 @@
 #include "core/PersonelUnit.h"
 #include "core/SQLUnit.h"
 #include "core/TanimUnit.h"
+#include "core/TopluAvansListeUnit.h"
+#include "core/TopluMaasUnit.h"
+#include "core/TopluPrimListeUnit.h"
 #include "core/YedeklemeUnit.h"
 #include "core/YetkiKontrol.h"
 #include "core/app/AnaFormUnit.h"
@@ -150,6 +153,9 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     a.insert(QStringLiteral("PersonelAC"), [] { BaslangicFormuAc(PersonelForm); });
     a.insert(QStringLiteral("KullaniciAc"), [&anaForm] { FormModalAc<TKullaniciForm>(&anaForm); });
     a.insert(QStringLiteral("PuantajKontrolAC"), [&anaForm] { FormModalAc<THesapForm>(&anaForm); });
+    a.insert(QStringLiteral("TopluAvansAC"), [&anaForm] { FormModalAc<TTopluAvansListeForm>(&anaForm); });
+    a.insert(QStringLiteral("TopluPrimAC"), [&anaForm] { FormModalAc<TTopluPrimListeForm>(&anaForm); });
+    a.insert(QStringLiteral("TopluMaasAC"), [&anaForm] { FormModalAc<TTopluMaasForm>(&anaForm); });
     return a;
 }
 

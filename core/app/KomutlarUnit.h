@@ -30,9 +30,9 @@ enum class PersonelDali { PersonelKarti, AccessPersonel, Yok };
 PersonelDali PersonelACDali(bool orvanGoster, bool accessKontrol);
 
 // The screens of this build: the code lists, the program settings, the backup, the SQL console,
-// the transfer screen (also in cafeteria mode), the personnel cards and the result review
-// ("Puantaj Kontrol"). A command of a screen that is not built has no entry. The personnel
-// command's entry is the personnel card; its
+// the transfer screen (also in cafeteria mode), the personnel cards, the result review
+// ("Puantaj Kontrol"), the bulk money entries and the wage raise. A command of a screen that is
+// not built has no entry. The personnel command's entry is the personnel card; its
 // access-control branch uses the entry of "AC_PersonelAC", which opens the same screen.
 KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm);
 

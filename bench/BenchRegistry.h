@@ -13,13 +13,25 @@ struct DbSettings;
 using BenchCommand = std::function<int(const QStringList &)>;
 
 struct BenchRegistry {
-    static QMap<QString, BenchCommand> &commands()
+    struct Entry {
+        QString usage; // the command's options, as "rvbench <command> ..." shows them
+        BenchCommand run;
+    };
+    static QMap<QString, Entry> &commands()
     {
-        static QMap<QString, BenchCommand> map;
+        static QMap<QString, Entry> map;
         return map;
     }
+    // "usage: rvbench <name> <options>"
+    static QString usage(const QString &name)
+    {
+        return QStringLiteral("usage: rvbench %1 %2").arg(name, commands().value(name).usage).trimmed();
+    }
     struct Add {
-        Add(const QString &name, BenchCommand command) { commands().insert(name, std::move(command)); }
+        Add(const QString &name, const QString &usage, BenchCommand command)
+        {
+            commands().insert(name, {usage, std::move(command)});
+        }
     };
 };
 

@@ -304,6 +304,9 @@ int calc(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("calc"), calc);
+BenchRegistry::Add kayit(QStringLiteral("calc"),
+                         QStringLiteral("[--persons-count N] [--from yyyy-mm-dd] [--to yyyy-mm-dd] "
+                                        "[--database NAME [--persons id,id,...]] [--ilk-giris-son-cikis]"),
+                         calc);
 
 } // namespace

@@ -75,4 +75,5 @@ static int downloadRaw(const QStringList &args)
     return failed ? 1 : 0;
 }
 
-static BenchRegistry::Add s_downloadRaw(QStringLiteral("download-raw"), downloadRaw);
+static BenchRegistry::Add s_downloadRaw(QStringLiteral("download-raw"), QStringLiteral("[--logs N] [--terminals N]"),
+                                        downloadRaw);

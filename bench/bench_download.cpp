@@ -104,7 +104,7 @@ int download(const QStringList &args)
         else if (a == QLatin1String("--in-process"))
             inProcess = true;
         else {
-            out << "usage: rvbench download [--terminals N] [--logs M] [--pace R] [--in-process]" << Qt::endl;
+            out << BenchRegistry::usage(QStringLiteral("download")) << Qt::endl;
             return 2;
         }
     }
@@ -220,7 +220,7 @@ int journal(const QStringList &args)
         if (args.at(i) == QLatin1String("--logs") && i + 1 < args.size()) {
             logs = std::max(1, args.at(++i).toInt());
         } else {
-            out << "usage: rvbench journal [--logs M]" << Qt::endl;
+            out << BenchRegistry::usage(QStringLiteral("journal")) << Qt::endl;
             return 2;
         }
     }
@@ -278,7 +278,8 @@ int journal(const QStringList &args)
     }
     g.ListelemeBitti(logs);
     const qint64 yazma = std::max<qint64>(1, clock.elapsed());
-    out << "journal: " << QThread::idealThreadCount() << " cores; a kind-4 terminal of " << logs << " logs sent as fast "
+    out << "journal: " << QThread::idealThreadCount() << " cores; a kind-4 terminal of " << logs
+        << " logs sent as fast "
         << "as the simulator can: " << o.punches << " punches in " << o.ms << " ms ("
         << qRound64(o.punches * 1000.0 / o.ms) << " punches/s)" << (o.errors.isEmpty() ? "" : " WITH FAILURES")
         << Qt::endl;
@@ -290,5 +291,6 @@ int journal(const QStringList &args)
 
 } // namespace
 
-static BenchRegistry::Add s_download(QStringLiteral("download"), download);
-static BenchRegistry::Add s_journal(QStringLiteral("journal"), journal);
+static BenchRegistry::Add s_download(QStringLiteral("download"),
+                                     QStringLiteral("[--terminals N] [--logs M] [--pace R] [--in-process]"), download);
+static BenchRegistry::Add s_journal(QStringLiteral("journal"), QStringLiteral("[--logs M]"), journal);

@@ -265,6 +265,8 @@ int importBench(const QStringList &args)
     const int rows = secenek(args, QStringLiteral("--rows"), QStringLiteral("100000")).toInt();
     const int persons = secenek(args, QStringLiteral("--persons"), QStringLiteral("2000")).toInt();
     const int batch = secenek(args, QStringLiteral("--batch"), QString::number(AktarimAyarlari().SatirGrubu)).toInt();
+    out() << "import: seeding its own benchmark data, " << rows << " transfer rows of " << persons
+          << " persons in a throwaway database (--database NAME imports an existing database instead)" << Qt::endl;
     TestDatabase tdb(TestDatabase::Initial, QStringLiteral("bench"));
     if (!tdb.isValid()) {
         out() << "no database: " << tdb.error() << Qt::endl;
@@ -379,6 +381,9 @@ int importBench(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add registerImport(QStringLiteral("import"), importBench);
+BenchRegistry::Add
+    registerImport(QStringLiteral("import"),
+                   QStringLiteral("[--rows N] [--persons N] [--batch N] | --database NAME [--folder DIR]"),
+                   importBench);
 
 } // namespace

@@ -116,6 +116,6 @@ int sms(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("sms"), sms);
+BenchRegistry::Add kayit(QStringLiteral("sms"), QStringLiteral("[--persons-count N]"), sms);
 
 } // namespace

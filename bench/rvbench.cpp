@@ -15,12 +15,15 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     const auto &commands = BenchRegistry::commands();
     if (args.isEmpty() || !commands.contains(args.first())) {
-        out << "usage: rvbench <command> [options]\ncommands:";
+        if (!args.isEmpty())
+            out << "rvbench: unknown command " << args.first() << Qt::endl;
+        out << "usage: rvbench <command> [options]; the commands and their options:" << Qt::endl;
         for (auto it = commands.cbegin(); it != commands.cend(); ++it)
-            out << ' ' << it.key();
-        out << Qt::endl;
+            out << "  rvbench " << it.key() << ' ' << it.value().usage << Qt::endl;
+        out << "The server is the one of RV_DB_DEFAULTS (a client option file), else .var/mysql/client.cnf."
+            << Qt::endl;
         return args.isEmpty() ? 0 : 2;
     }
     const QString name = args.takeFirst();
-    return commands.value(name)(args);
+    return commands.value(name).run(args);
 }

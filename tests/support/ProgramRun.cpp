@@ -34,5 +34,6 @@ ProgramRun runOffscreen(const QString &exe, const QStringList &args, const QStri
     r.normalExit = p.exitStatus() == QProcess::NormalExit;
     r.exitCode = p.exitCode();
     r.stderrText = p.readAllStandardError();
+    r.stdoutText = p.readAllStandardOutput();
     return r;
 }

@@ -15,5 +15,6 @@ struct ProgramRun {
     bool normalExit = false;
     int exitCode = -1;
     QByteArray stderrText;
+    QByteArray stdoutText;
 };
 ProgramRun runOffscreen(const QString &exe, const QStringList &args, const QString &workingDir, int timeoutMs = 60000);

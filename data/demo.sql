@@ -144,7 +144,7 @@ INSERT INTO bordroalanlari (id, BordroAdi, BordroTipi) VALUES
   (21, 'Prim', 6);
 
 INSERT INTO tatiller (id, TatilAdi, BordroID, UcretTipi, TatilHesapTipi) VALUES
-  (1, 'Hafta Tatili', 12, 0, 2),
+  (1, 'Hafta Tatili', 12, 0, 0),
   (2, 'Resmi Tatil', 11, 0, 0),
   (3, 'Yıllık İzin', 8, 0, 1),
   (4, 'Mazeret İzni', 9, 0, 1),
@@ -152,12 +152,12 @@ INSERT INTO tatiller (id, TatilAdi, BordroID, UcretTipi, TatilHesapTipi) VALUES
   (6, 'Ücretsiz İzin', 13, 1, 1),
   (7, 'Saatlik İzin', 9, 0, 3);
 
-INSERT INTO gunluk_hesap (id, VardiyaAdi, HesapTipi, TatilID, GirisSaati, CikisSaati, GecGelme, ErkenCikma, EnErkenGiris, EnGecCikis, VardiyaGun) VALUES
-  (1, 'Gündüz 08:00-17:00', 0, 0, '08:00:00', '17:00:00', '08:10:00', '16:50:00', '06:00:00', '21:00:00', 0),
-  (2, 'Gece 22:00-06:00', 0, 0, '22:00:00', '06:00:00', '22:10:00', '05:50:00', '20:00:00', '10:00:00', 0),
-  (3, 'Hafta Tatili', 0, 1, '00:00:00', '00:00:00', '00:00:00', '00:00:00', '00:00:00', '23:59:00', 0),
-  (4, 'Cumartesi 08:00-13:00', 0, 0, '08:00:00', '13:00:00', '08:10:00', '12:50:00', '06:00:00', '18:00:00', 0),
-  (5, 'Resmi Tatil', 0, 2, '00:00:00', '00:00:00', '00:00:00', '00:00:00', '00:00:00', '23:59:00', 0);
+INSERT INTO gunluk_hesap (id, VardiyaAdi, HesapTipi, TatilID, GirisSaati, CikisSaati, GecGelme, ErkenCikma, EnErkenGiris, EnGecCikis, VardiyaGun, DevamsizlikSaatTipi, DevamsizlikSaati) VALUES
+  (1, 'Gündüz 08:00-17:00', 0, 0, '08:00:00', '17:00:00', '08:10:00', '16:50:00', '06:00:00', '21:00:00', 0, 0, '00:00:00'),
+  (2, 'Gece 22:00-06:00', 0, 0, '22:00:00', '06:00:00', '22:10:00', '05:50:00', '20:00:00', '10:00:00', 0, 0, '00:00:00'),
+  (3, 'Hafta Tatili', 0, 1, '00:00:00', '00:00:00', '00:00:00', '00:00:00', '00:00:00', '23:59:00', 0, 0, '00:00:00'),
+  (4, 'Cumartesi 08:00-13:00', 0, 0, '08:00:00', '13:00:00', '08:10:00', '12:50:00', '06:00:00', '18:00:00', 0, 1, '05:00:00'),
+  (5, 'Resmi Tatil', 0, 2, '00:00:00', '00:00:00', '00:00:00', '00:00:00', '00:00:00', '23:59:00', 0, 0, '00:00:00');
 
 INSERT INTO gunluk_hesap_bordrolar (GunlukHesapID, BordroID, Basla, Bitis, Min, Max, Ekle, Carpan, Ucret) VALUES
   (1, 1, '08:00:00', '17:00:00', '00:00:00', '08:00:00', '00:00:00', 100, 1),

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -407,15 +408,19 @@ bool TTransferForm::VeritabaninaIsle()
         AktarimSayaclari s;
         // 1. The transfer text file into the table.
         if (g.dosya.dosya.isEmpty() || !QFileInfo(g.dosya.dosya).isFile()) {
+            // Which file was looked for, so that the user can tell a wrong path from a missing download.
+            const QString aranan = g.dosya.dosya.isEmpty()
+                                       ? QStringLiteral("transfer ayarlarında aktarım dosyası seçilmemiş")
+                                       : QStringLiteral("aranan dosya %1").arg(QDir::toNativeSeparators(g.dosya.dosya));
             Mesaj::Istek i;
             i.metin = QStringLiteral("Aktarım yapılacak veri dosyası bulunamadı. Lütfen transfer ayarlarından "
-                                     "aktarım dosyasını seçiniz");
+                                     "aktarım dosyasını seçiniz") +
+                      QStringLiteral("\r\r(%1)").arg(aranan);
             i.baslik = QStringLiteral("UYARI");
             i.simge = Mesaj::Hata;
             i.dugmeler = {Mesaj::Tamam};
             mesaj(c, i);
-            c.log(QStringLiteral("Aktarım dosyası bulunamadı: %1")
-                      .arg(g.dosya.dosya.isEmpty() ? g.ayardakiDosya : g.dosya.dosya));
+            c.log(QStringLiteral("Aktarım dosyası bulunamadı: %1").arg(aranan));
         } else if (g.dosya.tablo.isEmpty()) {
             return c.fail(QStringLiteral("Transfer tablosu veritabanı adı geçersiz: %1").arg(g.transferVeritabani));
         } else {

@@ -14,10 +14,8 @@ class tst_PuantajDemo : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Demo);
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        QString hata;
-        QVERIFY2(m_db->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
     }
 
     void kasimAyi()
@@ -71,6 +69,27 @@ private slots:
         // Worked time is the bulk of a factory month.
         QVERIFY(Db::scalar(db, "select sum(dakika) from hesap_sonuclari where dakika>0").toLongLong()
                 > qint64(hareketliGun) * 60);
+
+        // The weekly rest day is paid as a holiday, never an absence: Sundays of a day-shift person
+        // and the weekends of the night shift carry the holiday's row and no "DEVAMSIZLIK".
+        const QString dinlenme = QStringLiteral(
+            "from hesap_sonuclari s join personel p on p.ID=s.personel_id where p.HesapGrupKodu=%1 and "
+            "dayofweek(s.tarih) in (%2) and s.tarih between '2026-11-01' and '2026-11-30' and s.aciklama %3");
+        for (const auto &[grup, gunler] : {std::pair{1, "1"}, std::pair{2, "1,7"}}) {
+            const QString g = QString::number(grup), gun = QString::fromLatin1(gunler);
+            QCOMPARE(Db::scalar(db, QStringLiteral("select count(*) ") +
+                                        dinlenme.arg(g, gun, QStringLiteral("like 'DEVAMSIZLIK%'")))
+                         .toInt(),
+                     0);
+            QVERIFY(Db::scalar(db, QStringLiteral("select count(*) ") +
+                                       dinlenme.arg(g, gun, QStringLiteral("like '%Hafta Tatili%'")))
+                        .toInt() > 0);
+        }
+
+        // The half day of Saturday asks five hours, not the group's full day.
+        QCOMPARE(queryRows(db, "select distinct s.dakika from hesap_sonuclari s join personel p on p.ID=s.personel_id "
+                               "where p.HesapGrupKodu=1 and dayofweek(s.tarih)=7 and s.bordro_id=1001"),
+                 QStringList{QStringLiteral("300")});
 
         // A second run replaces the month's rows instead of adding to them.
         const int satir = Db::scalar(db, "select count(*) from hesap_sonuclari").toInt();

@@ -8,7 +8,10 @@ class TestRvbench : public QObject
 {
     Q_OBJECT
 
-    static QString rvbench() { return qEnvironmentVariable("RV_BUILD_DIR", QStringLiteral(RV_BUILD_DIR)) + "/bench/rvbench"; }
+    static QString rvbench()
+    {
+        return qEnvironmentVariable("RV_BUILD_DIR", QStringLiteral(RV_BUILD_DIR)) + "/bench/rvbench";
+    }
 
 private slots:
     // The schema step brings a database of the installation script alone to the program's
@@ -39,12 +42,14 @@ private slots:
         if (exitCode == 0) {
             // Every module's tables, and the version the program writes last.
             for (const char *t : {"yemekhaneogunler", "access_kapi_gruplari", "zamanlanmis_raporlar"})
-                QCOMPARE(Db::scalar(db.db(), QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
-                                                            "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
+                QCOMPARE(Db::scalar(db.db(),
+                                    QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE "
+                                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"),
                                     {QString::fromLatin1(t)})
                              .toInt(),
                          1);
-            QCOMPARE(Db::scalar(db.db(), QStringLiteral("select DegerSTR from genel_ayarlar where Alan='versiyon'")).toString(),
+            QCOMPARE(Db::scalar(db.db(), QStringLiteral("select DegerSTR from genel_ayarlar where Alan='versiyon'"))
+                         .toString(),
                      QStringLiteral("1.0.0.8"));
         }
     }
@@ -56,9 +61,9 @@ private slots:
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 0);
         const QString text = QString::fromUtf8(r.stdoutText);
-        for (const char *line : {"rvbench schema --database NAME", "rvbench calc [--persons-count N]",
-                                 "rvbench import [--rows N]", "rvbench download [--terminals N]",
-                                 "rvbench download-raw [--logs N]", "rvbench sms [--persons-count N]"})
+        for (const char *line :
+             {"rvbench schema --database NAME", "rvbench calc [--persons-count N]", "rvbench import [--rows N]",
+              "rvbench download [--terminals N]", "rvbench download-raw [--logs N]", "rvbench sms [--persons-count N]"})
             QVERIFY2(text.contains(QLatin1String(line)), line);
     }
 };

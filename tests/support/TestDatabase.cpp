@@ -83,7 +83,7 @@ TestDatabase::TestDatabase(Content content, const QString &connectionName) : m_c
         return;
     if (content != Empty && !runScript(sourcePath(QStringLiteral("data/initial.sql")), &m_error))
         return;
-    if (content == Initial) {
+    if (content == Initial || content == Demo) {
         GuncelleSecenekleri s;
         s.yemekhane = s.access = true;
         QStringList hatalar;
@@ -95,6 +95,8 @@ TestDatabase::TestDatabase(Content content, const QString &connectionName) : m_c
             }
         }
     }
+    if (content == Demo && !runScript(sourcePath(QStringLiteral("data/demo.sql")), &m_error))
+        return;
     m_valid = true;
 }
 

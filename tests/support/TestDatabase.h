@@ -11,7 +11,8 @@
 class TestDatabase
 {
 public:
-    enum Content { Empty, Initial, InitialOnly };
+    // Demo: Initial with the demo workplace of data/demo.sql.
+    enum Content { Empty, Initial, InitialOnly, Demo };
     explicit TestDatabase(Content content = Initial, const QString &connectionName = QStringLiteral("test"));
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;

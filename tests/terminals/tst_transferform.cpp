@@ -192,18 +192,37 @@ private slots:
         QCOMPARE(hareketler().size(), 3);
     }
 
-    // Without the transfer file the user is told, and the rows already in the table are imported.
+    // Without the transfer file the user is told which file was looked for (or that none is
+    // chosen), the log says the same, and the rows already in the table are imported.
+    void dosyaYok_data()
+    {
+        QTest::addColumn<QString>("ayar");
+        QTest::addColumn<QString>("aranan");
+        QTest::newRow("missing file") << "transfer.txt"
+                                      << "aranan dosya %1/transfer.txt";
+        QTest::newRow("no file chosen") << ""
+                                        << "transfer ayarlarında aktarım dosyası seçilmemiş";
+    }
     void dosyaYok()
     {
+        QFETCH(QString, ayar);
+        QFETCH(QString, aranan);
+        aranan = aranan.arg(m_dir.path());
+        ProgramAyarlari.AktarimDosyasi = ayar;
         QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
                      "('000457', '2024/03/06', '08:00:00', '1', '1', '0', 0)"));
         TTransferForm f;
-        QVERIFY(aktar(f));
+        const bool ok = aktar(f);
+        ProgramAyarlari.AktarimDosyasi = QStringLiteral("transfer.txt");
+        QVERIFY(ok);
         QCOMPARE(m_mesajlar.size(), 1);
         QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Aktarım yapılacak veri dosyası bulunamadı. Lütfen transfer "
-                                                     "ayarlarından aktarım dosyasını seçiniz"));
+                                                     "ayarlarından aktarım dosyasını seçiniz\r\r(%1)")
+                                          .arg(aranan));
         QCOMPARE(m_mesajlar[0].baslik, QStringLiteral("UYARI"));
         QCOMPARE(m_mesajlar[0].simge, Mesaj::Hata);
+        QVERIFY2(logMetni(f).contains(QStringLiteral("Aktarım dosyası bulunamadı: ") + aranan),
+                 qPrintable(logMetni(f)));
         QCOMPARE(hareketler(), QStringList{"000457 2024-03-06 08:00--- 0"});
     }
 

@@ -1,11 +1,17 @@
 // termsim: serves simulated terminals on 127.0.0.1 until stopped (Ctrl+C, SIGTERM or the control
 // command {"cmd":"stop"}).
-//   termsim [--state FILE] [--control PORT] [--terminal KIND:PORT]... [--demo DIR] [--cards N,N,...]
-// --demo keeps its state in DIR/termsim.json and, when that holds no terminal yet, starts the two
-// demo terminals on ports 47101 and 47102 with users and a week of punches; its control port is
-// 47100 unless --control is given.
+//   termsim [--state FILE] [--control PORT] [--terminal KIND:PORT]... [--demo DIR]
+// --demo serves the demo workplace of the program folder DIR: its state is kept in
+// DIR/termsim.json; the terminals, users and the punches of the persons' shift plans come from
+// the database that DIR/Ayarlar.ini names (seedDemoWorkplace), topped up at every start up to
+// the present minute. Its control port is 47100 unless --control is given.
+#include "core/GirisUnit.h"
+#include "core/VeritabaniGuncelle.h"
+#include "platform/db/Database.h"
+#include "platform/ini/IniFile.h"
 #include "tools/termsim/TermSim.h"
 #include "tools/termsim/TermSimControl.h"
+#include "tools/termsim/demo/DemoWorkplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +26,42 @@ static void onSignal(int)
     s_signalled = 1;
 }
 
+// Seeds the demo workplace from the database of the program folder and remembers up to when.
+static bool demoKur(TermSimControl &control, const QString &demoDir, QTextStream &err)
+{
+    QTextStream out(stdout);
+    const QString ayarlar = QDir(demoDir).filePath(QStringLiteral("Ayarlar.ini"));
+    const QString baglanti = QStringLiteral("demo");
+    QString hata;
+    if (!Db::open(baglanti, VeritabaniAyarlariOku(ayarlar), &hata)) {
+        err << "termsim: the demo needs the database of " << ayarlar << ": " << hata << '\n';
+        Db::close(baglanti);
+        return false;
+    }
+    IniFile durum(QDir(demoDir).filePath(QStringLiteral("termsim-demo.ini")));
+    const QDateTime once =
+        QDateTime::fromString(durum.readString(QStringLiteral("Demo"), QStringLiteral("Until")), Qt::ISODate);
+    const QDateTime simdi = QDateTime::currentDateTime();
+    // A demo database that the main program has not opened yet lacks the tables of its schema
+    // step; the step changes nothing in one that has them.
+    QStringList semaHatalari;
+    Guncelle(Db::connection(baglanti), GuncelleSecenekleri(), &semaHatalari);
+    for (const QString &h : semaHatalari)
+        err << "termsim: " << QString(h).replace(QLatin1Char('\r'), QLatin1Char(' ')) << '\n';
+    DemoSeed seed;
+    const bool ok = seedDemoWorkplace(control, Db::connection(baglanti), once, simdi, &seed);
+    Db::close(baglanti);
+    if (!ok) {
+        err << "termsim: " << seed.error << '\n';
+        return false;
+    }
+    durum.writeString(QStringLiteral("Demo"), QStringLiteral("Until"), simdi.toString(Qt::ISODate));
+    control.save();
+    out << "termsim: " << seed.punches << " punches of the shift plans from " << seed.firstDay.toString(Qt::ISODate)
+        << " up to now" << (seed.terminals ? "" : " (added to the terminals kept from earlier runs)") << Qt::endl;
+    return true;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -28,8 +70,6 @@ int main(int argc, char **argv)
     QString demoDir;
     int controlPort = -2;
     QStringList terminals;
-    QStringList cards{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003"), QStringLiteral("1004"),
-                      QStringLiteral("1005")};
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString a = args.at(i);
@@ -47,12 +87,8 @@ int main(int argc, char **argv)
             demoDir = next.isEmpty() || next.startsWith(QLatin1String("--")) ? QDir::currentPath() : next;
             if (!next.isEmpty() && !next.startsWith(QLatin1String("--")))
                 ++i;
-        } else if (a == QLatin1String("--cards") && !next.isEmpty()) {
-            cards = next.split(QLatin1Char(','), Qt::SkipEmptyParts);
-            ++i;
         } else {
-            err << "usage: termsim [--state FILE] [--control PORT] [--terminal KIND:PORT]... [--demo DIR] [--cards "
-                   "N,...]\n";
+            err << "usage: termsim [--state FILE] [--control PORT] [--terminal KIND:PORT]... [--demo DIR]\n";
             return 2;
         }
     }
@@ -79,28 +115,8 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const QJsonArray present =
-        sim.command({{QStringLiteral("cmd"), QStringLiteral("list")}}).value(QStringLiteral("terminals")).toArray();
-    if (!demoDir.isEmpty() && present.isEmpty()) {
-        QJsonArray users;
-        for (const QString &c : cards)
-            users.append(QJsonObject{{QStringLiteral("id"), c},
-                                     {QStringLiteral("name"), QStringLiteral("Personel %1").arg(c)},
-                                     {QStringLiteral("card"), c.toLongLong()}});
-        const QDate today = QDate::currentDate();
-        int seed = 1;
-        for (const auto &[kind, port] :
-             {std::pair{QStringLiteral("qbt"), 47101}, std::pair{QStringLiteral("smack"), 47102}}) {
-            const int p = control.addTerminal(kind, {{QStringLiteral("port"), port},
-                                                     {QStringLiteral("name"), QStringLiteral("Demo %1").arg(port)},
-                                                     {QStringLiteral("users"), users}});
-            if (p < 0 || !control.seedPunches(p, cards, today.addDays(-7), today, 20 * int(cards.size()), seed++)) {
-                err << "termsim: " << control.lastError() << '\n';
-                return 1;
-            }
-        }
-        sim.save();
-    }
+    if (!demoDir.isEmpty() && !demoKur(control, demoDir, err))
+        return 1;
     QTextStream out(stdout);
     out << "termsim: control port " << sim.controlPort();
     for (const QJsonValue &v :

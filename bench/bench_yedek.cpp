@@ -168,6 +168,7 @@ int yedekBench(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add registerBackup(QStringLiteral("backup"), yedekBench);
+BenchRegistry::Add registerBackup(QStringLiteral("backup"), QStringLiteral("[--rows N] [--persons P] [--rounds R]"),
+                                  yedekBench);
 
 } // namespace

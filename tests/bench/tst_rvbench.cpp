@@ -63,7 +63,8 @@ private slots:
         const QString text = QString::fromUtf8(r.stdoutText);
         for (const char *line :
              {"rvbench schema --database NAME", "rvbench calc [--persons-count N]", "rvbench import [--rows N]",
-              "rvbench download [--terminals N]", "rvbench download-raw [--logs N]", "rvbench sms [--persons-count N]"})
+              "rvbench download [--terminals N]", "rvbench download-raw [--logs N]", "rvbench sms [--persons-count N]",
+              "rvbench backup [--rows N]"})
             QVERIFY2(text.contains(QLatin1String(line)), line);
     }
 };

@@ -169,6 +169,6 @@ int report(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("report"), report);
+BenchRegistry::Add kayit(QStringLiteral("report"), QStringLiteral("[--persons-count N] [--runs N]"), report);
 
 } // namespace

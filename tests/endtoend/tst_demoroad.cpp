@@ -81,7 +81,7 @@ private slots:
         });
         TTransferForm f;
         f.show();
-        const bool aktarildi = f.VeritabaninaIsle();
+        const bool aktarildi = f.VeritabaninaIsle() && f.bekle(60000); // the road runs on a worker
         Mesaj::setInterceptor({});
         QVERIFY(aktarildi);
         QCOMPARE(mesajlar, QStringList());

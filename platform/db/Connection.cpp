@@ -1,7 +1,9 @@
 // The statement runner of every query, with recovery from lost connections and lock conflicts.
 #include "platform/db/Database.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
@@ -76,12 +78,23 @@ const QString &lostInTransactionText()
 }
 
 constexpr int LockAttempts = 5;
+constexpr qint64 MayHaveRunMs = 2000;
 
 // A short random pause before running again what met another program's lock: the other
 // transaction usually ends within milliseconds, and random lengths keep two waiters apart.
 void lockPause(int attempt)
 {
     QThread::msleep(20 + QRandomGenerator::global()->bounded(30 * attempt * attempt));
+}
+
+// How long a statement must have been with the server before a lost connection leaves open
+// whether it ran: a dead connection fails at once, a read time-out only after its seconds.
+qint64 mayHaveRunAfterMs(const QSqlDatabase &db)
+{
+    static const QRegularExpression readTimeout(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
+    const QRegularExpressionMatch m = readTimeout.match(db.connectOptions());
+    const qint64 timeoutMs = m.hasMatch() ? m.captured(1).toLongLong() * 1000 : 0;
+    return timeoutMs > 0 ? std::min(MayHaveRunMs, timeoutMs - 250) : MayHaveRunMs;
 }
 
 bool execOnce(QSqlQuery &q, const QString &sql, const QVariantList &binds)
@@ -211,6 +224,8 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
     for (int attempt = 1;; ++attempt) {
         *query = QSqlQuery(db);
         query->setForwardOnly(forwardOnly);
+        QElapsedTimer sure;
+        sure.start();
         if (execOnce(*query, sql, binds))
             return true;
         const QSqlError e = query->lastError();
@@ -224,6 +239,9 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
         reopenedOnce = true;
         // The server's word from before the loss: was a transaction open?
         const bool wasInTransaction = inTransaction(db);
+        // A connection found dead fails at once. One lost after the server had the statement a
+        // while (a read time-out, a crash mid-statement) may have run it: it is not run again.
+        const bool mayHaveRun = sure.elapsed() >= mayHaveRunAfterMs(db);
         QString reopenError;
         const bool reopened = reopen(db, &reopenError);
         if (wasInTransaction) {
@@ -232,6 +250,11 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
                 setState(db, LostTransaction, true);
             return fail(withDetail(lostInTransactionText(), e.text()), errorNumber(e));
         }
+        if (mayHaveRun)
+            return fail(withDetail(QStringLiteral("Veritabanı sunucusundan yanıt alınamadı; komut sunucuda çalışmış "
+                                                  "olabilir, tekrarlanmadı. İşlemin sonucunu kontrol edin."),
+                                   e.text()),
+                        errorNumber(e));
         if (!reopened)
             return fail(
                 withDetail(QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı."), reopenError),

@@ -57,9 +57,10 @@ QString likeLiteral(const QString &value);
 // "?") on a fresh `*query` of the connection. When the connection turns out lost (server restarted,
 // connection killed or timed out), it is reopened with the same settings; outside a transaction
 // the statement is then run once more, inside one the statement fails ("işlem geri alındı") and
-// the next statement of the connection works. A connection that could not be reopened is tried
-// again by the next statement. A deadlock or lock wait time-out of a statement outside a
-// transaction is retried a few times. On failure `error` gets errorText() of what went wrong.
+// the next statement of the connection works. A statement lost after the server had it for a
+// while (a read time-out: the server may still finish it) fails without being run again. A connection that could not be
+// reopened is tried again by the next statement. A deadlock or lock wait time-out of a statement outside a transaction
+// is retried a few times. On failure `error` gets errorText() of what went wrong.
 bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantList &binds = {},
          QString *error = nullptr, bool forwardOnly = true);
 

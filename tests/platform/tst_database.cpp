@@ -215,6 +215,28 @@ private slots:
         QCOMPARE(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM kayip")).toInt(), 2);
     }
 
+    // A statement that timed out waiting for the server may still be finished by it: it is not
+    // run a second time, the user hears so, and the next statement has a connection again.
+    void timedOutStatementIsNotRunTwice()
+    {
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS yavas (id int auto_increment primary "
+                                                    "key, v int) ENGINE=InnoDB")));
+        DbSettings s = m_db->settings();
+        s.timeoutSeconds = 1;
+        QString error;
+        QVERIFY2(Db::open(QStringLiteral("slow"), s, &error), qPrintable(error));
+        {
+            QSqlDatabase db = Db::connection(QStringLiteral("slow"));
+            QVERIFY(!Db::exec(db, QStringLiteral("INSERT INTO yavas (v) SELECT SLEEP(2)"), {}, &error));
+            QVERIFY2(error.contains(QStringLiteral("tekrarlanmadı")), qPrintable(error));
+            QVERIFY(Db::exec(db, QStringLiteral("SELECT 1"), {}, &error));
+        }
+        // The server finishes the first statement by itself; there is one row, not two.
+        QTRY_COMPARE_WITH_TIMEOUT(Db::scalar(m_db->db(), QStringLiteral("SELECT COUNT(*) FROM yavas")).toInt(), 1,
+                                  5000);
+        Db::close(QStringLiteral("slow"));
+    }
+
     // Inside a transaction the statements before the loss are gone with it: the action fails in
     // Turkish, no statement of it is run again outside the transaction, and the next action works.
     // The server's own word tells the runner about a transaction begun past it, too.

@@ -146,6 +146,6 @@ int preview(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("preview"), preview);
+BenchRegistry::Add kayit(QStringLiteral("preview"), QStringLiteral("[--persons-count N]"), preview);
 
 } // namespace

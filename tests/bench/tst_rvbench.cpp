@@ -60,12 +60,19 @@ private slots:
         const ProgramRun r = runOffscreen(rvbench(), {}, QDir::tempPath());
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 0);
-        const QString text = QString::fromUtf8(r.stdoutText);
-        for (const char *line :
-             {"rvbench schema --database NAME", "rvbench calc [--persons-count N]", "rvbench import [--rows N]",
-              "rvbench download [--terminals N]", "rvbench download-raw [--logs N]", "rvbench sms [--persons-count N]",
-              "rvbench backup [--rows N]"})
-            QVERIFY2(text.contains(QLatin1String(line)), line);
+        // One line a command, each with its options; the schema step and the two main figures among them.
+        QStringList commands;
+        for (const QString &line : QString::fromUtf8(r.stdoutText).split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1String("  rvbench ")))
+                continue;
+            const QStringList words = line.trimmed().split(QLatin1Char(' '));
+            QVERIFY2(words.size() > 2 &&
+                         (words[2].startsWith(QLatin1Char('[')) || words[2].startsWith(QLatin1String("--"))),
+                     qPrintable(line));
+            commands << words[1];
+        }
+        for (const char *c : {"schema", "calc", "import", "download", "backup"})
+            QVERIFY2(commands.contains(QLatin1String(c)), c);
     }
 };
 

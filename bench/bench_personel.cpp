@@ -189,6 +189,6 @@ int personel(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("personel"), personel);
+BenchRegistry::Add kayit(QStringLiteral("personel"), QStringLiteral("[--persons-count N]"), personel);
 
 } // namespace

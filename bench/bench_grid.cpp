@@ -233,7 +233,7 @@ int grid(const QStringList &args)
             hareket = deger.toInt();
             ++i;
         } else {
-            out << "usage: rvbench grid [--persons N] [--movements N]" << Qt::endl;
+            out << BenchRegistry::usage(QStringLiteral("grid")) << Qt::endl;
             return 2;
         }
     }
@@ -269,6 +269,6 @@ int grid(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("grid"), grid);
+BenchRegistry::Add kayit(QStringLiteral("grid"), QStringLiteral("[--persons N] [--movements N]"), grid);
 
 } // namespace

@@ -167,6 +167,6 @@ int hareket(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("hareket"), hareket);
+BenchRegistry::Add kayit(QStringLiteral("hareket"), QStringLiteral("[--persons-count N]"), hareket);
 
 } // namespace

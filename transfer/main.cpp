@@ -1,6 +1,7 @@
 #include "platform/files/ProgramFolder.h"
 #include <QList> // before MessageBox.h, which uses it
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtTurkcesi.h"
 #include "transfer/AktarimKurulumu.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
@@ -12,6 +13,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QtTurkcesi::yukle(); // Qt's own dialogs, edit menus and buttons in Turkish
     QApplication::setApplicationName(rl::ProgramBasligi());
 
     const QString klasor = ProgramFolder::path();

@@ -549,8 +549,23 @@ QString TAnaForm::yardimDosyasi()
 void TAnaForm::YardimAC()
 {
     const QString dosya = yardimDosyasi();
-    if (!dosya.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(dosya));
+    if (dosya.isEmpty()) {
+        // The command stays where the user expects it; without a document it tells where one goes.
+        QStringList adlar;
+        for (const QString &aday : YardimDosyalari)
+            adlar << aday.section(QLatin1Char('\\'), -1);
+        Mesaj::bilgi(QStringLiteral("Yardım dosyası bulunamadı. Program klasöründeki Dosyalar klasörüne (%1) "
+                                    "%2 dosyalarından biri konduğunda bu komut onu açar.")
+                         .arg(QDir::toNativeSeparators(ProgramFolder::file(QStringLiteral("Dosyalar"))),
+                              adlar.join(QStringLiteral(", "))),
+                     QStringLiteral("Yardım"), this);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dosya)))
+        Mesaj::uyari(
+            QStringLiteral("Yardım dosyası açılamadı: %1\nBu dosya türünü açan bir program kurulu olmayabilir.")
+                .arg(QDir::toNativeSeparators(dosya)),
+            QStringLiteral("Yardım"), this);
 }
 
 void TAnaForm::Yetkisiz() { ::Yetkisiz(this); }

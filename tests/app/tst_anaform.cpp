@@ -194,10 +194,18 @@ private slots:
             yaz(QStringLiteral("Dosyalar/") + d, "x");
         QVERIFY(w.islem("YardimAC")->isEnabled());
         w.islem("YardimAC")->trigger();
-        QVERIFY(m_mesajlar.isEmpty());
         if (acilan.isEmpty()) {
+            // No document: the user is told where one goes instead of nothing happening.
             QVERIFY(m_acici.acilanlar.isEmpty());
+            QCOMPARE(m_mesajlar.size(), 1);
+            QCOMPARE(m_mesajlar.first().baslik, QStringLiteral("Yardım"));
+            QVERIFY2(m_mesajlar.first().metin.startsWith(QStringLiteral("Yardım dosyası bulunamadı.")),
+                     qPrintable(m_mesajlar.first().metin));
+            QVERIFY(m_mesajlar.first().metin.contains(QDir::toNativeSeparators(m_dir.filePath("Dosyalar"))));
+            QVERIFY(
+                m_mesajlar.first().metin.contains(QStringLiteral("YARDIM.doc, Yardım.doc, Yardım.pdf, YARDIM.pdf")));
         } else {
+            QVERIFY(m_mesajlar.isEmpty());
             QCOMPARE(m_acici.acilanlar.size(), 1);
             QCOMPARE(QFileInfo(m_acici.acilanlar.first().toLocalFile()).fileName(), acilan);
         }

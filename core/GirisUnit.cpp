@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <iterator>
 
@@ -217,14 +218,28 @@ void TGirisForm::VeritabaniButonClick()
 }
 
 // ---------------------------------------------------------------------------------------------
-TYeniParolaForm::TYeniParolaForm(QWidget *parent) : FormBase(parent)
+TYeniParolaForm::TYeniParolaForm(const QString &kullanici, QWidget *parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("YeniParolaForm"));
     setWindowTitle(QStringLiteral("Yeni Parola"));
     auto *duzen = new QVBoxLayout(this);
+    AciklamaLabel = new QLabel(QStringLiteral("\"%1\" kullanıcısının henüz bir parolası yok (ilk giriş, ya da parolası "
+                                              "yenisi belirlensin diye silinmiş). Devam etmek için bir parola "
+                                              "belirleyip aynısını bir kez daha yazın; sonraki girişlerde bu parola "
+                                              "sorulur.")
+                                   .arg(kullanici),
+                               this);
+    AciklamaLabel->setObjectName(QStringLiteral("AciklamaLabel"));
+    AciklamaLabel->setWordWrap(true);
+    duzen->addWidget(AciklamaLabel);
     auto *form = new QFormLayout;
     ParolaEdit = EtiketliEdit(this, form, "ParolaEdit", QStringLiteral("Yeni Parola"), true);
     TekrarEdit = EtiketliEdit(this, form, "TekrarEdit", QStringLiteral("Yeni Parola (Tekrar)"), true);
+    // Wide enough to see a long password being typed: 24 of its dots and the field's margins.
+    for (QLineEdit *e : {ParolaEdit, TekrarEdit}) {
+        const QChar nokta(e->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, e));
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(26, nokta)));
+    }
     duzen->addLayout(form);
     duzen->addLayout(TamamIptalSatiri(this, TamamButon, IptalButon));
     connect(TamamButon, &QPushButton::clicked, this, &TYeniParolaForm::TamamButonClick);
@@ -419,7 +434,7 @@ bool KullaniciDogrula(QSqlDatabase db, const QString &kullanici, QString &parola
     QString yeniKayit;
     if (saklanan.isEmpty()) {
         // No password yet: the user sets one now; only its record is stored.
-        TYeniParolaForm f(parent);
+        TYeniParolaForm f(k.Adi, parent);
         if (f.exec() != QDialog::Accepted) {
             Parola::sil(parola);
             uyariGoster(parent, QStringLiteral("Parola belirlenmeden giriş yapılamaz."));

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDatalar;
@@ -52,12 +53,14 @@ private:
     QString m_anahtar;
 };
 
-// Asks twice for the first password of a user who has none yet.
+// Asks twice for the first password of a user who has none yet (a first login, or a user whose
+// password was cleared to be set again), and says so above the fields.
 class TYeniParolaForm : public FormBase
 {
     Q_OBJECT
 public:
-    explicit TYeniParolaForm(QWidget *parent = nullptr);
+    explicit TYeniParolaForm(const QString &kullanici = QString(), QWidget *parent = nullptr);
+    QLabel *AciklamaLabel = nullptr;
     QLineEdit *ParolaEdit = nullptr;
     QLineEdit *TekrarEdit = nullptr;
     QPushButton *TamamButon = nullptr;

@@ -7,14 +7,17 @@
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/Modal.h"
+#include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageAuthenticationCode>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -234,7 +237,14 @@ private slots:
         QCOMPARE(giris(QStringLiteral("yeni"), QString()), GirisSonucu::Basarisiz);
         QCOMPARE(saklananParola(QStringLiteral("yeni")), QString());
         // Two different texts are refused, then the same text twice is taken.
-        modalda<TYeniParolaForm>([this](TYeniParolaForm *f) {
+        QString aciklama;
+        int genislik = 0, gereken = 0;
+        modalda<TYeniParolaForm>([&, this](TYeniParolaForm *f) {
+            aciklama = f->AciklamaLabel->isVisible() ? f->AciklamaLabel->text() : QString();
+            const QChar nokta(f->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, f->ParolaEdit));
+            genislik = std::min(f->ParolaEdit->width(), f->TekrarEdit->width());
+            gereken = f->ParolaEdit->fontMetrics().horizontalAdvance(QString(24, nokta));
+            saveScreenshot(f);
             f->ParolaEdit->setText(QStringLiteral("Ilk8"));
             f->TekrarEdit->setText(QStringLiteral("Ilk9"));
             f->TamamButon->click();
@@ -244,6 +254,11 @@ private slots:
             f->TamamButon->click();
         });
         QCOMPARE(giris(QStringLiteral("yeni"), QString()), GirisSonucu::Tamam);
+        // The dialog said whose password is missing and why it asks, and its fields showed 24
+        // typed characters.
+        QVERIFY2(aciklama.startsWith(QStringLiteral("\"yeni\" kullanıcısının henüz bir parolası yok")),
+                 qPrintable(aciklama));
+        QVERIFY2(genislik >= gereken, qPrintable(QStringLiteral("%1 < %2").arg(genislik).arg(gereken)));
         QVERIFY(Parola::ozetMi(saklananParola(QStringLiteral("yeni"))));
         QCOMPARE(giris(QStringLiteral("yeni"), QStringLiteral("Ilk8")), GirisSonucu::Tamam);
         Db::exec(db(), QStringLiteral("delete from kullanicilar where id=?"), {id});

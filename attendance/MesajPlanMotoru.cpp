@@ -282,13 +282,13 @@ bool MesajPlanMotoru::PlanIsle(QSqlDatabase db, const PuantajKurallari &kurallar
         return Hata(hata, QStringLiteral("\"%1\" mesaj planının gruplama tipi geçersiz: %2")
                               .arg(plan.planAdi)
                               .arg(plan.gruplamaTipi));
-    if (!db.transaction())
-        return Hata(hata, db.lastError().text());
+    QString sorunu;
+    if (!Db::begin(db, &sorunu))
+        return Hata(hata, sorunu);
     auto geriAl = [&](const QString &metin) {
-        db.rollback();
+        Db::rollback(db);
         return Hata(hata, metin);
     };
-    QString sorunu;
     const QString gunSQL = TarihSQL(gun);
 
     // The day is claimed first: a second program that runs the same plan at the same time waits
@@ -366,8 +366,8 @@ bool MesajPlanMotoru::PlanIsle(QSqlDatabase db, const PuantajKurallari &kurallar
                 satirlar.mid(i * 3, n * 3), &sorunu))
             return geriAl(sorunu);
     }
-    if (!db.commit())
-        return geriAl(db.lastError().text());
+    if (!Db::commit(db, &sorunu))
+        return Hata(hata, sorunu);
     ++m_ozet.plan;
     m_ozet.kisi += int(kisiler.size());
     m_ozet.mesaj += mesaj;

@@ -156,6 +156,6 @@ int plan(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("plan"), plan);
+BenchRegistry::Add kayit(QStringLiteral("plan"), QStringLiteral("[--persons-count N]"), plan);
 
 } // namespace

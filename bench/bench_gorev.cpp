@@ -40,7 +40,7 @@ int gorev(const QStringList &args)
         ++i;
     }
     if (kisi <= 0 || alici <= 0 || satir < 0) {
-        out << "usage: rvbench gorev [--persons-count N] [--recipients N] [--rows N]" << Qt::endl;
+        out << BenchRegistry::usage(QStringLiteral("gorev")) << Qt::endl;
         return 2;
     }
 
@@ -192,6 +192,7 @@ int gorev(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("gorev"), gorev);
+BenchRegistry::Add kayit(QStringLiteral("gorev"), QStringLiteral("[--persons-count N] [--recipients N] [--rows N]"),
+                         gorev);
 
 } // namespace

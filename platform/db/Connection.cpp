@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
 #include <mysql.h>
@@ -64,9 +65,26 @@ MYSQL *handle(const QSqlDatabase &db)
     return *static_cast<MYSQL *const *>(v.constData());
 }
 
+// Qt's MySQL driver reads the server's text of a failed prepared statement as Latin-1, though the
+// server sends it as UTF-8 ("Duplicate entry 'Åž...'"): such a text is read again as UTF-8.
+QString serverText(const QString &text)
+{
+    bool wide = false;
+    for (const QChar c : text) {
+        if (c.unicode() > 0xff)
+            return text;
+        wide = wide || c.unicode() > 0x7f;
+    }
+    if (!wide)
+        return text;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(text.toLatin1());
+    return utf8.hasError() ? text : decoded;
+}
+
 QString withDetail(const QString &sentence, const QString &detail)
 {
-    const QString d = detail.trimmed();
+    const QString d = serverText(detail).trimmed();
     return d.isEmpty() ? sentence : sentence + QStringLiteral(" (Ayrıntı: ") + d + QLatin1Char(')');
 }
 

@@ -65,7 +65,8 @@ private slots:
     {
         QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("SELECT @@SESSION.sql_mode")).toString(),
                  QStringLiteral("NO_ENGINE_SUBSTITUTION"));
-        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("SELECT @@character_set_client")).toString(), QStringLiteral("utf8mb4"));
+        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("SELECT @@character_set_client")).toString(),
+                 QStringLiteral("utf8mb4"));
         QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("SELECT @@lower_case_table_names")).toInt(), 1);
     }
 
@@ -79,12 +80,15 @@ private slots:
     void boundValuesRoundTrip()
     {
         QFETCH(QString, value);
-        QVERIFY(Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS t1 (id int auto_increment primary key, v varchar(100))")));
+        QVERIFY(Db::exec(
+            m_db->db(),
+            QStringLiteral("CREATE TABLE IF NOT EXISTS t1 (id int auto_increment primary key, v varchar(100))")));
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("DELETE FROM t1")));
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("INSERT INTO t1 (v) VALUES (?)"), {value}));
         QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("SELECT v FROM T1 WHERE v = ?"), {value}).toString(), value);
         // The quoting helper gives the same literal.
-        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM t1 WHERE v = ") + Db::quote(value)).toInt(), 1);
+        QCOMPARE(
+            Db::scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM t1 WHERE v = ") + Db::quote(value)).toInt(), 1);
     }
 
     void failureReported()
@@ -141,11 +145,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("quoted");
-        QTest::newRow("plain") << "personel_2" << "`personel_2`";
-        QTest::newRow("dot") << "a.b" << "";
-        QTest::newRow("backquote") << "a`b" << "";
-        QTest::newRow("space") << "a b" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain") << "personel_2"
+                               << "`personel_2`";
+        QTest::newRow("dot") << "a.b"
+                             << "";
+        QTest::newRow("backquote") << "a`b"
+                                   << "";
+        QTest::newRow("space") << "a b"
+                               << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void identifiers()
     {
@@ -159,9 +168,12 @@ private slots:
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS ab_c (id int)")));
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS abxc (id int)")));
         QSqlQuery q;
-        QVERIFY(Db::exec(m_db->db(), QStringLiteral("SHOW TABLES LIKE ") + Db::quote(Db::likeLiteral(QStringLiteral("ab_c"))), {}, nullptr, &q));
+        QVERIFY(Db::exec(m_db->db(),
+                         QStringLiteral("SHOW TABLES LIKE ") + Db::quote(Db::likeLiteral(QStringLiteral("ab_c"))), {},
+                         nullptr, &q));
         int n = 0;
-        while (q.next()) ++n;
+        while (q.next())
+            ++n;
         QCOMPARE(n, 1);
     }
 
@@ -358,28 +370,38 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("sentence");
         QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("bound");
         QTest::newRow("syntax") << "SELEC 1"
                                 << "SQL komutunda yazım hatası var."
-                                << "syntax";
+                                << "syntax" << QString();
         QTest::newRow("no table") << "SELECT * FROM yok_boyle"
                                   << "Veritabanında tablo bulunamadı."
-                                  << "yok_boyle";
+                                  << "yok_boyle" << QString();
         QTest::newRow("duplicate") << "INSERT INTO cift VALUES (1)"
                                    << "Aynı anahtarla bir kayıt zaten var."
-                                   << "Duplicate entry";
+                                   << "Duplicate entry" << QString();
         QTest::newRow("no column") << "SELECT yok FROM cift"
                                    << "Tabloda alan bulunamadı."
-                                   << "yok";
+                                   << "yok" << QString();
+        // The server's text of a statement with bound values keeps its Turkish letters.
+        QTest::newRow("duplicate, bound Turkish text") << "INSERT INTO cift_ad VALUES (?)"
+                                                       << "Aynı anahtarla bir kayıt zaten var."
+                                                       << "Duplicate entry 'Şığ'"
+                                                       << "Şığ";
     }
     void errorsAreTurkishWithTheServersDetail()
     {
         QFETCH(QString, sql);
         QFETCH(QString, sentence);
         QFETCH(QString, detail);
+        QFETCH(QString, bound);
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS cift (id int primary key)")));
         QVERIFY(Db::exec(m_db->db(), QStringLiteral("INSERT IGNORE INTO cift VALUES (1)")));
+        QVERIFY(
+            Db::exec(m_db->db(), QStringLiteral("CREATE TABLE IF NOT EXISTS cift_ad (ad varchar(10) primary key)")));
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("INSERT IGNORE INTO cift_ad VALUES ('Şığ')")));
         QString error;
-        QVERIFY(!Db::exec(m_db->db(), sql, {}, &error));
+        QVERIFY(!Db::exec(m_db->db(), sql, bound.isNull() ? QVariantList() : QVariantList{bound}, &error));
         QVERIFY2(error.startsWith(sentence), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("Ayrıntı: ")) && error.contains(detail), qPrintable(error));
     }

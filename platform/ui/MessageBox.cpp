@@ -88,12 +88,12 @@ void bilgi(const QString &metin, const QString &baslik, QWidget *parent) { duz(m
 void uyari(const QString &metin, const QString &baslik, QWidget *parent) { duz(metin, baslik, Uyari, parent); }
 void hata(const QString &metin, const QString &baslik, QWidget *parent) { duz(metin, baslik, Hata, parent); }
 
-bool soru(const QString &metin, const QString &baslik, bool varsayilanHayir, QWidget *parent)
+bool soru(const QString &metin, const QString &baslik, bool varsayilanHayir, QWidget *parent, Simge simge)
 {
     Istek i;
     i.metin = metin;
     i.baslik = baslik;
-    i.simge = Soru;
+    i.simge = simge;
     i.dugmeler = {Evet, Hayir};
     i.varsayilan = varsayilanHayir ? Hayir : Evet;
     return goster(parent, i) == Evet;

@@ -27,9 +27,10 @@ Dugme goster(QWidget *parent, const Istek &istek);
 void bilgi(const QString &metin, const QString &baslik = QString(), QWidget *parent = nullptr);
 void uyari(const QString &metin, const QString &baslik = QString(), QWidget *parent = nullptr);
 void hata(const QString &metin, const QString &baslik = QString(), QWidget *parent = nullptr);
-// A question with Evet/Hayır; true for Evet. `varsayilanHayir` makes Hayır the default button.
+// A question with Evet/Hayır; true for Evet. `varsayilanHayir` makes Hayır the default button;
+// a question about something that cannot be undone may carry the warning icon.
 bool soru(const QString &metin, const QString &baslik = QString(), bool varsayilanHayir = false,
-          QWidget *parent = nullptr);
+          QWidget *parent = nullptr, Simge simge = Soru);
 
 // While set, every box goes to the interceptor instead of the screen.
 using Interceptor = std::function<Dugme(const Istek &)>;

@@ -3,6 +3,8 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/ProgramAyarlariUnit.h"
+#include "core/SilinenPersonelDeposu.h"
+#include "core/SilinenPersonelUnit.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/DataGrid.h"
@@ -225,6 +227,15 @@ void TPersonelForm::kur()
         KartNoEdit->setFocus();
     });
     listeDuzen->addWidget(PersonelNav);
+    HataButon = dugme(liste, "HataButon", QStringLiteral("Hatalar"));
+    HataButon->setVisible(false);
+    HataMemo = adli(new QPlainTextEdit(liste), "HataMemo");
+    HataMemo->setReadOnly(true);
+    HataMemo->setVisible(false);
+    HataMemo->viewport()->installEventFilter(this);
+    listeDuzen->addWidget(HataButon);
+    listeDuzen->addWidget(HataMemo);
+    connect(HataButon, &QPushButton::clicked, HataMemo, &QWidget::show);
     // The list is as wide as its buttons' captions.
     liste->setMinimumWidth(PersonelNav->sizeHint().width());
 
@@ -368,10 +379,7 @@ QWidget *TPersonelForm::genelSayfasi()
 
     connect(ResimEkleButon, &QPushButton::clicked, this, &TPersonelForm::ResimEkleButonClick);
     connect(ParmakiziButon, &QPushButton::clicked, this, &TPersonelForm::ParmakiziButonClick);
-    connect(SilinenPersonelButon, &QPushButton::clicked, this, [this] {
-        if (SilinenPersonelAc)
-            SilinenPersonelAc(this);
-    });
+    connect(SilinenPersonelButon, &QPushButton::clicked, this, &TPersonelForm::SilinenPersonelButonClick);
     return GenelTab;
 }
 
@@ -1029,9 +1037,9 @@ void TPersonelForm::YetkileriUygula()
         !BilgiSayfalar->isTabVisible(BilgiSayfalar->currentIndex()))
         BilgiSayfalar->setCurrentWidget(GenelTab);
 
-    // The delete archives the person: it needs the right and the archive.
+    // The delete archives the person: it needs the right.
     const bool yeni = kisiVar && m_d->PersonelTable.isInserted(m_d->PersonelTable.currentRow());
-    PersonelNav->setIzinler(EklemeYetkisiVar(), y[PersonelDeposu::PersonelSil] && bool(PersonelArsivle) && !yeni, true);
+    PersonelNav->setIzinler(EklemeYetkisiVar(), y[PersonelDeposu::PersonelSil] && !yeni, true);
 
     if (!m_d)
         return;
@@ -1058,7 +1066,7 @@ void TPersonelForm::YetkileriUygula()
     const bool izinDegistir = y.degistirir(IzinGor, IzinMudahale);
     TarihlerArasiIzinButon->setEnabled(kisiVar && !yeni && izinDegistir && bool(TarihlerArasiIzinAc));
     YillikIzinUcretButon->setEnabled(kisiVar && !yeni && bool(YillikIzinUcretiVer));
-    SilinenPersonelButon->setEnabled(bool(SilinenPersonelAc));
+    SilinenPersonelButon->setEnabled(m_d != nullptr);
     ParmakiziButon->setEnabled(kisiVar && !yeni && bool(ParmakiziKayitAc));
     KategoriEkleButon->setEnabled(bool(KomutCalistir));
     BolumEkleButon->setEnabled(bool(KomutCalistir));
@@ -1136,13 +1144,58 @@ void TPersonelForm::YeniPersonel()
 
 void TPersonelForm::PersonelSil()
 {
-    if (!m_d || !PersonelArsivle || !m_yetkiler[PersonelDeposu::PersonelSil])
+    if (!m_d || !m_yetkiler[PersonelDeposu::PersonelSil])
         return;
     DatasetModel &p = m_d->PersonelTable;
     const int satir = p.currentRow();
     if (satir < 0 || p.isInserted(satir))
         return;
-    PersonelArsivle(this, p.value(satir, QStringLiteral("ID")).toLongLong());
+    if (!Mesaj::soru(QStringLiteral("Bu personeli silmek istediğinizen emin misiniz?"), QStringLiteral("UYARI"), true,
+                     this, Mesaj::Uyari))
+        return;
+    // A row typed on any tab is written first: it belongs in the archive, not left for a person
+    // who is gone.
+    if (!bekleyenleriKaydet())
+        return;
+    const qint64 id = p.value(p.currentRow(), QStringLiteral("ID")).toLongLong();
+    SilinenPersonelDeposu::Sonuc sonuc;
+    if (!SilinenPersonelDeposu::Arsivle(m_d->Baglanti.db(), id, &sonuc)) {
+        for (const SilinenPersonelDeposu::AdimHatasi &h : std::as_const(sonuc.hatalar))
+            hataEkle(h.sql, h.hata);
+        QString metin = QStringLiteral("Personel silinemedi. Hata =") + sonuc.hataKodu;
+        if (!sonuc.hata.isEmpty())
+            metin += QLatin1Char('\n') + sonuc.hata;
+        hataGoster(metin);
+        return;
+    }
+    QString hata;
+    if (!p.refresh(&hata))
+        hataGoster(hata);
+}
+
+void TPersonelForm::SilinenPersonelButonClick()
+{
+    if (!m_d || !bekleyenleriKaydet())
+        return;
+    TSilinenPersonelForm f(this, m_d);
+    f.exec();
+}
+
+void TPersonelForm::hataEkle(const QString &sql, const QString &hata)
+{
+    for (const QString &satir : {QStringLiteral("---------------------------------------------"), sql,
+                                 QStringLiteral(". . . . . . . . . . . . . . . . . . . . . . ."), hata})
+        HataMemo->appendPlainText(satir);
+    HataButon->setVisible(true);
+}
+
+bool TPersonelForm::eventFilter(QObject *nesne, QEvent *olay)
+{
+    if (nesne == HataMemo->viewport() && olay->type() == QEvent::MouseButtonDblClick) {
+        HataMemo->hide();
+        return true;
+    }
+    return FormBase::eventFilter(nesne, olay);
 }
 
 void TPersonelForm::TuretilmisUcretleriHesapla()

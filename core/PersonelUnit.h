@@ -38,10 +38,6 @@ public:
     // Screens of other parts that the card opens; a button whose screen is not given stays off.
     // A command of the main window by name ("MalzemeTanimAC", "ZimmetAlanTanimAC").
     std::function<void(const QString &komut)> KomutCalistir;
-    // The archive of deleted persons (its screen).
-    std::function<void(QWidget *parent)> SilinenPersonelAc;
-    // Archives the person and deletes the live rows; true when the person is gone.
-    std::function<bool(QWidget *parent, qint64 personelId)> PersonelArsivle;
     // The date-range leave dialog for one person.
     std::function<void(QWidget *parent, qint64 personelId)> TarihlerArasiIzinAc;
     // The annual-leave pay-out of one person.
@@ -62,6 +58,10 @@ public:
     QPushButton *FiltreleButon = nullptr;
     DataGrid *tv_Personel = nullptr;
     DatasetNavigator *PersonelNav = nullptr;
+    // Hidden until an archive statement fails; it shows the memo of the failed statements with
+    // the server's text (a double click on the memo hides it again).
+    QPushButton *HataButon = nullptr;
+    QPlainTextEdit *HataMemo = nullptr;
 
     // --- pages
     QTabWidget *AnaSayfalar = nullptr;
@@ -155,7 +155,10 @@ public:
     // The focused person changed: rights, their application, the photograph.
     void tv_PersonelFocusedRecordChanged();
     void YeniPersonel();
+    // Archives the focused person after asking (the card never deletes a person outright).
     void PersonelSil();
+    // Opens the archive of deleted persons.
+    void SilinenPersonelButonClick();
     void AyrilanlariGizleBoxClick();
     void FiltreleButonClick();
     // Derived wages from the monthly wage (on leaving its editor).
@@ -173,6 +176,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *nesne, QEvent *olay) override;
 
 private:
     void kur();
@@ -200,6 +204,8 @@ private:
     void resmiGoster();
     void ayarlariUygula();
     void hataGoster(const QString &hata);
+    // Adds a failed statement and the server's text to the error memo.
+    void hataEkle(const QString &sql, const QString &hata);
     QList<DatasetModel *> detaylar() const;
     QList<DatasetNavigator *> gezginler() const;
 

@@ -535,7 +535,8 @@ QList<Tablo> semaTablolari()
     silinenPersonel.prepend(bos(QStringLiteral("EskiID"), UINT));
     silinenPersonel.prepend(oto(QStringLiteral("ID")));
     l << tablo(QStringLiteral("silinen_personel"), S, silinenPersonel, {birincil(QStringLiteral("ID"))});
-    l << tablo(QStringLiteral("silinen_hareketler"), S, hareketSutunlari(false));
+    // The archive keeps everything of a movement, how each side was made included.
+    l << tablo(QStringLiteral("silinen_hareketler"), S, hareketSutunlari(true));
     l << tablo(QStringLiteral("silinen_personelizin"), S, izinSutunlari(), {birincil(QStringLiteral("Id"))});
     l << tablo(QStringLiteral("silinen_personel_ozel_planlari"), S, ozelPlanSutunlari());
     l << tablo(QStringLiteral("silinen_personel_ucretleri"), S, ucretSutunlari());
@@ -674,6 +675,22 @@ QList<Tablo> modulTablolari()
     return l;
 }
 
+// Archive twins of per-person tables that came after the first archive tables: the live
+// table's columns, its key, and a key on the person (restore and purge read by it).
+QList<Tablo> arsivIkizleri(const QList<Tablo> &canli)
+{
+    const std::pair<const char *, const char *> ikizler[] = {
+        {"personel_malzemeler", "PersonelID"}, {"fazla_mesai_planlari", "PersonelID"},
+        {"hesap_sonuclari", "personel_id"}, {"hesap_toplamlari", "PersonelID"}};
+    QList<Tablo> l;
+    for (const auto &[ad, kisi] : ikizler)
+        for (const Tablo &t : canli)
+            if (t.ad == QLatin1String(ad))
+                l << tablo(QStringLiteral("silinen_") + t.ad, Kaynak::Sema, t.sutunlar,
+                           {birincil(), anahtar(QString::fromLatin1(kisi), {QString::fromLatin1(kisi)})});
+    return l;
+}
+
 QString tirnakla(const QString &ad) { return QLatin1Char('`') + ad + QLatin1Char('`'); }
 
 } // namespace
@@ -706,7 +723,10 @@ const Sutun *Tablo::sutun(const QString &s) const
 
 const QList<Tablo> &Tablolar()
 {
-    static const QList<Tablo> l = temelTablolar() + semaTablolari() + modulTablolari();
+    static const QList<Tablo> l = [] {
+        QList<Tablo> t = temelTablolar() + semaTablolari() + modulTablolari();
+        return t + arsivIkizleri(t);
+    }();
     return l;
 }
 

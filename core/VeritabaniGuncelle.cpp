@@ -1,5 +1,6 @@
 #include "core/VeritabaniGuncelle.h"
 
+#include "core/SilinenPersonelDeposu.h"
 #include "core/TabloKatalogu.h"
 #include "platform/db/Database.h"
 
@@ -88,6 +89,7 @@ private:
     void tamirEt();
     void yemekhaneModulu();
     void accessModulu();
+    void arsivler();
 
     QSqlDatabase m_db;
     GuncelleSecenekleri m_s;
@@ -300,6 +302,9 @@ void SemaGuncelleyici::anaListe()
     sutunEkle(QStringLiteral("transfertable"), QStringLiteral("OnayTipi"), QString(), QStringLiteral("tinyint(4) default '0'"));
     sutunEkle(QStringLiteral("hareketler"), QStringLiteral("GirisTipi"), QString(), QStringLiteral("tinyint(4) default '0'"));
     sutunEkle(QStringLiteral("hareketler"), QStringLiteral("CikisTipi"), QString(), QStringLiteral("tinyint(4) default '0'"));
+    // An archived movement keeps how each side was made.
+    sutunEkle(QStringLiteral("silinen_hareketler"), QStringLiteral("GirisTipi"), QString(), QStringLiteral("tinyint(4) default '0'"));
+    sutunEkle(QStringLiteral("silinen_hareketler"), QStringLiteral("CikisTipi"), QString(), QStringLiteral("tinyint(4) default '0'"));
     sutunEkle(QStringLiteral("cihaz_parmakizi"), QStringLiteral("ParmakTip"), QStringLiteral("ParmakNo"));
     if (tabloVar(QStringLiteral("cihaz_parmakizi")) &&
         !alanTipiKontrol(QStringLiteral("cihaz_parmakizi"), QStringLiteral("Parmakizi"), QStringLiteral("longblob"), QString()))
@@ -354,10 +359,11 @@ void SemaGuncelleyici::anaListe()
     if (tabloVar(QStringLiteral("access_ozel_izinler")))
         olustur(QStringLiteral("silinen_access_ozel_izinler"), false);
 
-    for (const char *s : {"GirisCihazID", "CikisCihazID"})
-        if (tabloVar(QStringLiteral("hareketler")) &&
-            !alanTipiKontrol(QStringLiteral("hareketler"), QString::fromLatin1(s), QStringLiteral("int(11)"), QString()))
-            sutunDegistir(QStringLiteral("hareketler"), QString::fromLatin1(s), QStringLiteral("int(11) default NULL"));
+    for (const char *t : {"hareketler", "silinen_hareketler"})
+        for (const char *s : {"GirisCihazID", "CikisCihazID"})
+            if (tabloVar(QString::fromLatin1(t)) &&
+                !alanTipiKontrol(QString::fromLatin1(t), QString::fromLatin1(s), QStringLiteral("int(11)"), QString()))
+                sutunDegistir(QString::fromLatin1(t), QString::fromLatin1(s), QStringLiteral("int(11) default NULL"));
     sutunEkle(QStringLiteral("yemekhanecihazlar"), QStringLiteral("TransferDurumu"));
     sutunEkle(QStringLiteral("access_cihazlar"), QStringLiteral("TransferDurumu"));
 }
@@ -538,6 +544,28 @@ void SemaGuncelleyici::accessModulu()
     sutunEkle(QStringLiteral("yetki_program"), QStringLiteral("ZiyaretciTakip"), QString(), QStringLiteral("tinyint(4) default '0'"));
 }
 
+// The archive of deleted personnel follows the per-person tables: a twin for each, with every
+// column its catalogue gives (a column added to a live table later is added to its twin too, so
+// that archiving loses nothing), and a key on the person, which restore and purge read by.
+void SemaGuncelleyici::arsivler()
+{
+    for (const char *t : {"silinen_personel_malzemeler", "silinen_fazla_mesai_planlari", "silinen_hesap_sonuclari",
+                          "silinen_hesap_toplamlari"})
+        olustur(QString::fromLatin1(t));
+    QList<std::pair<QString, QString>> ikizler = {{QStringLiteral("silinen_personel"), QString()}};
+    for (const SilinenPersonelDeposu::Adim &a : SilinenPersonelDeposu::DetayAdimlari())
+        ikizler.append({QStringLiteral("silinen_") + a.tablo, a.kisiAlani});
+    for (const auto &[ikiz, kisi] : std::as_const(ikizler)) {
+        const Tablo *t = TabloKatalogu::Bul(ikiz);
+        if (!t || !tabloVar(ikiz))
+            continue;
+        for (const TabloKatalogu::Sutun &s : t->sutunlar)
+            sutunEkle(ikiz, s.ad);
+        if (!kisi.isEmpty())
+            indeksEkle(ikiz, kisi, {kisi});
+    }
+}
+
 bool SemaGuncelleyici::calistir()
 {
     if (!m_db.isOpen() || !yukle())
@@ -559,6 +587,7 @@ bool SemaGuncelleyici::calistir()
         yemekhaneModulu();
     if (m_s.access)
         accessModulu();
+    arsivler();
     return !m_koptu;
 }
 

@@ -601,25 +601,26 @@ private slots:
         f->close();
     }
 
-    // The delete archives the person: with the right and the archive only; the card never
-    // deletes a person itself.
+    // The delete archives the person, with the delete right of his group only, and after asking:
+    // anything but "Evet" changes nothing (the archive itself is tested with its screen).
     void silmeArsivle()
     {
+        sinirli({"PersonelGor"});
         auto f = kart();
         QVERIFY(f);
         QVERIFY(kisiSec(3));
         QVERIFY(!f->PersonelNav->dugme(DatasetNavigator::Sil)->isEnabled());
-        qint64 arsivlenen = 0;
-        f->PersonelArsivle = [&](QWidget *, qint64 id) {
-            arsivlenen = id;
-            return true;
-        };
-        f->tv_PersonelFocusedRecordChanged();
+        f->close();
+        sinirli({"PersonelGor", "PersonelSil"});
+        f = kart();
+        QVERIFY(kisiSec(3));
         QVERIFY(f->PersonelNav->dugme(DatasetNavigator::Sil)->isEnabled());
         f->PersonelNav->dugme(DatasetNavigator::Sil)->click();
-        QCOMPARE(arsivlenen, 3);
+        QCOMPARE(m_mesajlar.size(), 1);
+        QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Bu personeli silmek istediğinizen emin misiniz?"));
         f->close();
         QCOMPARE(satirlar("select count(*) from personel"), QStringList{"5"});
+        QCOMPARE(satirlar("select count(*) from silinen_personel"), QStringList{"0"});
     }
 
     // With the cafeteria and door-access modules on, the person's passes are shown, read-only,

@@ -343,11 +343,13 @@ private slots:
         QVERIFY(!tabloVar(db, QStringLiteral("silinen_yemekhareket")));
         QVERIFY(calistir(db, yemek));
         QVERIFY(tabloVar(db, QStringLiteral("silinen_yemekhareket")));
-        // The archive has no secondary key of its live table.
-        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS "
-                                               "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'silinen_yemekhareket'"))
-                     .toInt(),
-                 1);
+        // The archive has no secondary key of its live table, only one on the person, which a
+        // restore and a purge read by.
+        QCOMPARE(queryRows(db, QStringLiteral("SELECT INDEX_NAME, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) "
+                                              "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                              "AND TABLE_NAME = 'silinen_yemekhareket' GROUP BY INDEX_NAME "
+                                              "ORDER BY INDEX_NAME")),
+                 (QStringList{QStringLiteral("PersonelId PersonelId"), QStringLiteral("PRIMARY id")}));
         // Switching the module off leaves its tables in place.
         QVERIFY(calistir(db, {}));
         QVERIFY(tabloVar(db, QStringLiteral("yemekhareket")));

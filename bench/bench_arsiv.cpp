@@ -224,6 +224,6 @@ int arsiv(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("arsiv"), arsiv);
+BenchRegistry::Add kayit(QStringLiteral("arsiv"), QStringLiteral("[--persons-count N]"), arsiv);
 
 } // namespace

@@ -110,6 +110,6 @@ int excelAvans(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("excelavans"), excelAvans);
+BenchRegistry::Add kayit(QStringLiteral("excelavans"), QStringLiteral("[--rows N]"), excelAvans);
 
 } // namespace

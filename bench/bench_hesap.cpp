@@ -271,6 +271,7 @@ int hesap(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("hesap"), hesap);
+BenchRegistry::Add kayit(QStringLiteral("hesap"),
+                         QStringLiteral("[--persons-count N] [--fields N] [--runs N] [--moves N]"), hesap);
 
 } // namespace

@@ -105,4 +105,5 @@ int transferYedek(const QStringList &args)
 
 } // namespace
 
-BenchRegistry::Add kayitTransferYedek(QStringLiteral("transferyedek"), transferYedek);
+BenchRegistry::Add kayitTransferYedek(QStringLiteral("transferyedek"), QStringLiteral("[--days N] [--lines N]"),
+                                      transferYedek);

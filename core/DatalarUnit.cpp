@@ -1,5 +1,7 @@
 #include "core/DatalarUnit.h"
 
+#include "core/ProgramAyarlariUnit.h"
+#include "core/YillikIzinDeposu.h"
 #include "platform/db/SqlScript.h"
 #include "platform/ui/MessageBox.h"
 
@@ -214,21 +216,38 @@ void TDatalar::olaylariBagla()
     YillikIzinAyarTable.afterPost = [this](DatasetModel &k, int satir) {
         if (yillikIzinPlanEtkinlestir)
             yillikIzinPlanEtkinlestir();
-        const QVariant id = k.value(satir, QStringLiteral("ID"));
-        FormIslem.close();
-        FormIslem.setSql(QStringLiteral("Select * from yillik_izin_planlari where IzinAyarId=? "));
-        FormIslem.setBindValues({id});
-        if (!FormIslem.open())
-            return;
-        FormIslem.setBindValues({});
-        if (FormIslem.recordCount() > 0)
-            return;
-        // A new scheme starts with 14 days for years 1-5 of service, 20 for 6-15 and 26 for 16-50.
-        if (Db::exec(Baglanti.db(),
-                     QStringLiteral("insert into yillik_izin_planlari (IzinAyarID, Basla, Bitis, Miktar) "
-                                    "values(?, 1, 5, 14), (?, 6, 15, 20), (?, 16, 50, 26)"),
-                     {id, id, id}))
+        bool eklendi = false;
+        if (YillikIzinDeposu::VarsayilanPlanlariEkle(Baglanti.db(), k.value(satir, QStringLiteral("ID")).toLongLong(),
+                                                     nullptr, &eklendi) &&
+            eklendi)
             YillikIzinPlanTable.refresh();
+    };
+    // With annual-leave tracking on, a leave row of the card books its day on the person's
+    // entitlement: charged when it becomes annual leave, given back when it stops being or goes.
+    IzinTable.beforePost = [this](DatasetModel &k, int satir, QString *neden) {
+        if (!ProgramAyarlari.YillikizinHesapla)
+            return true;
+        YillikIzinDeposu::Ayar ayar;
+        YillikIzinDeposu::Kisi kisi;
+        const qint64 personel = k.value(satir, QStringLiteral("PersonelId")).toLongLong();
+        return YillikIzinDeposu::KisiAyariOku(Baglanti.db(), personel, &ayar, neden, &kisi) &&
+               YillikIzinDeposu::KartIzniKaydedilecek(
+                   Baglanti.db(), ayar, kisi,
+                   k.isInserted(satir) ? 0 : k.value(satir, QStringLiteral("Id")).toLongLong(),
+                   k.value(satir, QStringLiteral("TatilID")).toLongLong(),
+                   k.value(satir, QStringLiteral("Tarih")).toDate(), neden);
+    };
+    IzinTable.beforeDelete = [this](DatasetModel &k, int satir, QString *neden) {
+        if (!ProgramAyarlari.YillikizinHesapla || k.isInserted(satir))
+            return true;
+        YillikIzinDeposu::Ayar ayar;
+        YillikIzinDeposu::Kisi kisi;
+        const qint64 personel = k.value(satir, QStringLiteral("PersonelId")).toLongLong();
+        return YillikIzinDeposu::KisiAyariOku(Baglanti.db(), personel, &ayar, neden, &kisi) &&
+               YillikIzinDeposu::KartIzniSilinecek(Baglanti.db(), ayar, kisi,
+                                                   k.value(satir, QStringLiteral("Id")).toLongLong(),
+                                                   k.value(satir, QStringLiteral("TatilID")).toLongLong(),
+                                                   k.value(satir, QStringLiteral("Tarih")).toDate(), neden);
     };
 }
 

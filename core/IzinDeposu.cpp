@@ -160,9 +160,12 @@ private:
         }
         if (!it->yillikMi(m_istek.tatilId))
             return true;
+        // The year of the first day the range touches within the employment: a range that
+        // starts before the employment would otherwise look for the year before it and book
+        // nothing.
         QDate bas, bit;
         kesisim(m_istek, k, &bas, &bit);
-        const QDate d = m_istek.baslangic.isValid() ? m_istek.baslangic : bas;
+        const QDate d = bas.isValid() ? bas : m_istek.baslangic;
         return YillikIzinDeposu::KullanimiIsle(
             m_db, *it, {k.id, k.giris}, n, d,
             m_istek.mevcutlariSil ? YillikIzinDeposu::Yon::IadeEt : YillikIzinDeposu::Yon::Dus, e);
@@ -175,6 +178,17 @@ private:
 };
 
 } // namespace
+
+bool IzinTipleri(QSqlDatabase db, QList<QPair<qint64, QString>> *tipler, QString *hata)
+{
+    tipler->clear();
+    QSqlQuery q(db);
+    if (!Db::run(db, &q, QStringLiteral("select id, TatilAdi from tatiller order by TatilAdi, id"), {}, hata))
+        return false;
+    while (q.next())
+        *tipler << qMakePair(q.value(0).toLongLong(), q.value(1).toString());
+    return true;
+}
 
 QString AralikKontrolu(const Istek &istek)
 {

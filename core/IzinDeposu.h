@@ -13,6 +13,7 @@
 // count and one delete) and the entitlement bookings of its persons.
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
@@ -47,6 +48,9 @@ struct Sonuc {
     int satir = 0; // rows written or deleted
     bool durduruldu = false;
 };
+
+// The leave types (`tatiller`) by name, for the type boxes: id and `TatilAdi`.
+bool IzinTipleri(QSqlDatabase db, QList<QPair<qint64, QString>> *tipler, QString *hata);
 
 // The refusal of the one-person dialog's checks in their order, empty when the request may run.
 QString AralikKontrolu(const Istek &istek);

@@ -336,10 +336,14 @@ QString TopluHakListeSorgusu(const TopluHakIstegi &istek, QVariantList *baglar)
 {
     *baglar = {gunMetni(istek.baslangic), gunMetni(istek.bitis)};
     const QString secim =
-        istek.tumu ? QString() : QStringLiteral("h.PersonelID in (%1) and ").arg(Db::idList(istek.secim));
-    return QStringLiteral("select h.*, p.KartNo, p.Adi, p.Soyadi from personel_izin_haklari as h left join personel "
-                          "as p on p.id = h.PersonelID where ") +
-           secim + QStringLiteral("h.Tarih between ? and ? order by p.KartNo, h.PersonelID, h.Tarih");
+        istek.tumu ? QString() : QStringLiteral("PersonelID in (%1) and ").arg(Db::idList(istek.secim));
+    // The person's fields as sub-selects, so that the rows stay rows of one table to edit.
+    QString sql = QStringLiteral("select h.*");
+    for (const char *alan : {"KartNo", "Adi", "Soyadi"})
+        sql += QStringLiteral(", (select p.%1 from personel as p where p.id = h.PersonelID) as %1")
+                   .arg(QLatin1String(alan));
+    return sql + QStringLiteral(" from personel_izin_haklari as h where ") + secim +
+           QStringLiteral("Tarih between ? and ? order by KartNo, PersonelID, Tarih");
 }
 
 bool UcretVer(QSqlDatabase db, const UcretIstegi &istek, UcretSonucu *sonuc, QString *hata)

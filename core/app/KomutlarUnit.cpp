@@ -12,6 +12,7 @@
 #include "core/YedeklemeUnit.h"
 #include "core/YetkiKontrol.h"
 #include "core/app/AnaFormUnit.h"
+#include "core/app/IzinBaglantisi.h"
 #include "core/app/PlanBaglantisi.h"
 #include "core/app/TransferBaglantisi.h"
 #include "platform/ui/MessageBox.h"
@@ -149,6 +150,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     a.insert(QStringLiteral("YedeklemeItem"), [] { BaslangicFormuAc(YedeklemeForm); });
     TransferAcicilariEkle(anaForm, a);
     PlanAcicilariEkle(anaForm, a);
+    IzinAcicilariEkle(anaForm, a);
     a.insert(QStringLiteral("SQLButon"), [] { BaslangicFormuAc(SQLForm); });
     a.insert(QStringLiteral("PersonelAC"), [] { BaslangicFormuAc(PersonelForm); });
     a.insert(QStringLiteral("KullaniciAc"), [&anaForm] { FormModalAc<TKullaniciForm>(&anaForm); });
@@ -214,6 +216,7 @@ void KomutlariBagla(TAnaForm &anaForm)
             if (QAction *a = anaForm.islem(komut); a && a->isEnabled())
                 a->trigger();
         };
+        KartIzinleriniBagla(*PersonelForm);
     }
     KomutlariBagla(anaForm, VarsayilanKomutAcicilari(anaForm));
 }

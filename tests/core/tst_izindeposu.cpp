@@ -444,6 +444,12 @@ private slots:
         toplu(aralik("2024-06-05", "2024-06-06", 5), {2}, false);
         QCOMPARE(haklar(2), QStringList{"2024-02-01 0 0 0 5 -5"});
 
+        // A range that starts before the employment books on the year of its first day written
+        // (the year of the range's own start has no row the days could go to).
+        kisi(3, "2024-06-05", nullptr, 2);
+        QCOMPARE(toplu(aralik("2024-06-03", "2024-06-07", 5), {3}).satir, 3);
+        QCOMPARE(haklar(3), QStringList{"2024-06-05 0 0 0 3 -3"});
+
         // The one-person dialog books on the same road.
         Sonuc s;
         QString e;

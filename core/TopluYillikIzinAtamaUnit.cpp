@@ -56,6 +56,8 @@ TTopluYillikIzinAtamaForm::TTopluYillikIzinAtamaForm(QWidget *parent, const QStr
     HakTable->setTableName(QStringLiteral("personel_izin_haklari"));
     HakTable->setPrimaryKey(QStringLiteral("id"));
     HakGrid = adli(new DataGrid(this), "HakGrid");
+    // The person fields are sub-selects: sorted by a header click, not filtered.
+    HakGrid->setFilterRowVisible(false);
     HakGrid->setColumns({
         GridColumn(QStringLiteral("id"), QStringLiteral("K.No")).readOnly().width(60),
         GridColumn(QStringLiteral("PersonelID"), QStringLiteral("Personel")).width(70),

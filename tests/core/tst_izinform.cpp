@@ -5,6 +5,7 @@
 #include "core/IzinUnit.h"
 #include "core/NedenKodUnit.h"
 #include "core/PersonelSecimUnit.h"
+#include "core/ProgramAyarlariUnit.h"
 #include "core/TopluIzinUnit.h"
 #include "core/TopluYillikIzinAtamaUnit.h"
 #include "core/YillikIzinAyarUnit.h"
@@ -276,6 +277,44 @@ private slots:
         f.HakTable->setValue(0, "Miktar", 16);
         QVERIFY(f.HakNav->kaydet());
         QCOMPARE(satirlar("select Miktar from personel_izin_haklari where PersonelID = 1"), QStringList{"16"});
+    }
+
+    // With the tracking on, the card's leave rows book one day each on the entitlement.
+    void kartIzinSatirlari()
+    {
+        ProgramAyarlari.YillikizinHesapla = true;
+        DatasetModel &p = m_datalar->PersonelTable;
+        QVERIFY(p.isOpen() || p.open());
+        p.fetchAll();
+        for (int r = 0; r < p.recordCount(); ++r)
+            if (p.value(r, "ID").toInt() == 1)
+                p.setCurrentRow(r);
+        DatasetModel &k = m_datalar->IzinTable;
+        QVERIFY(k.isOpen() || k.open());
+        const int r = k.appendRow();
+        QCOMPARE(k.value(r, "PersonelID").toInt(), 1);
+        k.setValue(r, "Tarih", "2024-05-06");
+        k.setValue(r, "TatilID", 5);
+        QVERIFY(k.post(r));
+        const QString hak = "select Tarih, Toplam, Kullanilan, Kalan from personel_izin_haklari";
+        QCOMPARE(satirlar(hak), QStringList{"2024-01-01 14 1 13"});
+        k.setValue(r, "TatilID", 7);
+        QVERIFY(k.post(r));
+        QCOMPARE(satirlar(hak), QStringList{"2024-01-01 14 0 14"});
+        k.setValue(r, "TatilID", 5);
+        QVERIFY(k.post(r));
+        QCOMPARE(satirlar(hak), QStringList{"2024-01-01 14 1 13"});
+        QVERIFY(k.deleteRow(r));
+        QCOMPARE(satirlar(hak), QStringList{"2024-01-01 14 0 14"});
+        // Off: nothing is booked.
+        ProgramAyarlari.YillikizinHesapla = false;
+        const int r2 = k.appendRow();
+        k.setValue(r2, "Tarih", "2024-05-07");
+        k.setValue(r2, "TatilID", 5);
+        QVERIFY(k.post(r2));
+        QCOMPARE(satirlar(hak), QStringList{"2024-01-01 14 0 14"});
+        k.close();
+        p.close();
     }
 
     void ucretVer()

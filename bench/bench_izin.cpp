@@ -1,0 +1,116 @@
+// rvbench izin: bulk leave ("Toplu İzin Atama") for N persons (default 2,000) over a week, as
+// annual leave booked on each person's entitlement, then deleted again (the days given back);
+// against a bulk load of the same rows alone (the floor of the work). Prints times, SQL
+// statements per leave row, the "SELECT 1" round trip of the same run, and peak memory.
+#include "bench/BenchRegistry.h"
+#include "core/IzinDeposu.h"
+#include "platform/db/BulkLoad.h"
+#include "platform/db/Database.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QTextStream>
+
+namespace {
+
+const QDate Bas(2024, 3, 4), Son(2024, 3, 10);
+
+bool tohumla(QSqlDatabase db, int kisi, QTextStream &out)
+{
+    QStringList personel;
+    for (int i = 1; i <= kisi; ++i)
+        personel
+            << QStringLiteral("(%1, '%2', 'Ad%1', 'Soyad', 1, '2015-06-10')").arg(i).arg(i, 6, 10, QLatin1Char('0'));
+    QString hata;
+    for (const char *s : {"insert into tatiller (id, TatilAdi) values (5, 'Yıllık İzin')",
+                          "insert into yillik_izin_ayarlari (id, Adi, Tipi, TatilID) values (1, 'Takvim', 1, 5)",
+                          "insert into yillik_izin_planlari (IzinAyarID, Basla, Bitis, Miktar) values (1, 1, 50, 14)",
+                          "insert into puantajgruplari (id, GrupAdi, YillikIzinHesapID) values (1, 'Merkez', 1)"}) {
+        if (!Db::exec(db, QString::fromUtf8(s), {}, &hata)) {
+            out << "error: " << hata << Qt::endl;
+            return false;
+        }
+    }
+    return insertRows(db, "insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, GirisTarihi) values ",
+                      personel, out);
+}
+
+int izin(const QStringList &args)
+{
+    QTextStream out(stdout);
+    int kisi = 0;
+    if (!personsCountArg(args, QStringLiteral("izin"), &kisi, out))
+        return 2;
+    TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchizin"));
+    if (!tohum.isValid()) {
+        out << "error: " << tohum.error() << Qt::endl;
+        return 1;
+    }
+    out << "seeding " << kisi << " persons..." << Qt::endl;
+    QSqlDatabase db = tohum.db();
+    if (!tohumla(db, kisi, out))
+        return 1;
+    const double birSelect = selectOneMicros(db);
+    resetPeakMemory();
+
+    IzinDeposu::Istek i;
+    i.baslangic = Bas;
+    i.bitis = Son;
+    i.tatilId = 5;
+    i.aciklama = QStringLiteral("Toplu izin");
+    i.tumPersonel = true;
+    QList<IzinDeposu::Kisi> kisiler;
+    QString hata;
+    auto calistir = [&](const char *ad, double *ms, IzinDeposu::Sonuc *s) {
+        const qint64 once = sessionQuestions(db);
+        QElapsedTimer t;
+        t.start();
+        if (!IzinDeposu::TopluKisiler(db, i, QStringLiteral("1 = 1"), &kisiler, &hata) ||
+            !IzinDeposu::TopluUygula(db, i, kisiler, true, {}, s, &hata)) {
+            out << "error: " << hata << Qt::endl;
+            return false;
+        }
+        *ms = double(t.nsecsElapsed()) / 1e6;
+        const qint64 sorgu = sessionQuestions(db) - once - 1;
+        out << ad << ": " << s->satir << " leave rows of " << s->kisi << " persons in " << msText(*ms) << " ms, "
+            << sorgu << " statements (" << QString::number(double(sorgu) / qMax(1, s->satir), 'f', 3)
+            << " per row), entitlements booked" << Qt::endl;
+        return true;
+    };
+    double yaz = 0, sil = 0;
+    IzinDeposu::Sonuc s;
+    if (!calistir("bulk leave, a week", &yaz, &s))
+        return 1;
+    const int satir = s.satir;
+    i.mevcutlariSil = true;
+    if (!calistir("bulk delete of the same", &sil, &s))
+        return 1;
+
+    // The floor: the same rows as one bulk load in one transaction, nothing else.
+    Db::BulkRows rows(
+        {QStringLiteral("PersonelId"), QStringLiteral("Tarih"), QStringLiteral("TatilID"), QStringLiteral("Aciklama")});
+    for (const IzinDeposu::Kisi &k : kisiler)
+        for (QDate d = Bas; d <= Son; d = d.addDays(1)) {
+            rows.number(k.id).date(d).number(5).text(i.aciklama);
+            rows.endRow();
+        }
+    QElapsedTimer t;
+    t.start();
+    if (!Db::transaction(
+            db, [&](QString *e) { return Db::bulkInsert(db, QStringLiteral("personelizin"), rows, e); }, &hata)) {
+        out << "error: " << hata << Qt::endl;
+        return 1;
+    }
+    const double yukle = double(t.nsecsElapsed()) / 1e6;
+    out << "bulk load of the same " << rows.rowCount() << " rows alone: " << msText(yukle) << " ms (bulk leave x"
+        << QString::number(yaz / qMax(0.001, yukle), 'f', 1) << ")" << Qt::endl;
+    if (satir != kisi * 7)
+        out << "warning: " << kisi * 7 << " rows were expected" << Qt::endl;
+    out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
+    out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
+    return 0;
+}
+
+BenchRegistry::Add kayit(QStringLiteral("izin"), izin);
+
+} // namespace

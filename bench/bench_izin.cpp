@@ -111,6 +111,6 @@ int izin(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add kayit(QStringLiteral("izin"), izin);
+BenchRegistry::Add kayit(QStringLiteral("izin"), QStringLiteral("[--persons-count N]"), izin);
 
 } // namespace

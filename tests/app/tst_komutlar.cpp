@@ -382,9 +382,9 @@ private slots:
         for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem", "SQLButon",
                               "PersonelAC", "KullaniciAc", "PuantajKontrolAC"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
-        for (const char *k : {"TopluAvansAC", "TopluPrimAC", "TopluMaasAC"})
+        for (const char *k : {"TopluAvansAC", "TopluPrimAC", "TopluMaasAC", "TopluYillikIzinHakAC"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
-        for (const char *k : {"TopluYillikIzinHakAC", "RaporAC"})
+        for (const char *k : {"RaporAC"})
             QVERIFY2(!m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         // The start-up instances, shown and kept: the program settings without a check, the
         // backup screen with flag 26, the SQL console with flag 30, the personnel cards with flag 1.

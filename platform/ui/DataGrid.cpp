@@ -44,7 +44,7 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        const GridColumn *c = m_proxy->spec(m_proxy->mapToSource(index).column());
+        const GridColumn *c = m_proxy->columnOf(m_proxy->mapToSource(index).column());
         if (c && !c->hasLookup() && c->format == ColumnFormat::Time) {
             auto *edit = new QLineEdit(parent);
             edit->setInputMask(QStringLiteral("99:99;_"));
@@ -96,7 +96,7 @@ public:
 private:
     bool isTimeEditor(QWidget *editor, const QModelIndex &index) const
     {
-        const GridColumn *c = m_proxy->spec(m_proxy->mapToSource(index).column());
+        const GridColumn *c = m_proxy->columnOf(m_proxy->mapToSource(index).column());
         return c && !c->hasLookup() && c->format == ColumnFormat::Time && qobject_cast<QLineEdit *>(editor);
     }
     static QList<QPair<QVariant, QString>> items(const GridColumn &c)
@@ -202,12 +202,12 @@ void ColumnFilterProxy::setSourceModel(QAbstractItemModel *model)
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { forgetFolded(); });
 }
 
-void ColumnFilterProxy::setColumnSpecs(const QHash<int, GridColumn> &specs)
+void ColumnFilterProxy::setColumnDescriptions(const QHash<int, GridColumn> &descriptions)
 {
-    m_specs = specs;
+    m_columns = descriptions;
     m_lookupCache.clear();
     forgetFolded();
-    for (const GridColumn &c : specs)
+    for (const GridColumn &c : descriptions)
         if (c.lookupDataset)
             // Texts of a code list read again are looked up again (a lambda cannot be unique).
             connect(c.lookupDataset, &QAbstractItemModel::modelReset, this, &ColumnFilterProxy::forgetLookups,
@@ -216,10 +216,10 @@ void ColumnFilterProxy::setColumnSpecs(const QHash<int, GridColumn> &specs)
         emit headerDataChanged(Qt::Horizontal, 0, sourceModel()->columnCount() - 1);
 }
 
-const GridColumn *ColumnFilterProxy::spec(int sourceColumn) const
+const GridColumn *ColumnFilterProxy::columnOf(int sourceColumn) const
 {
-    auto it = m_specs.constFind(sourceColumn);
-    return it == m_specs.cend() ? nullptr : &it.value();
+    auto it = m_columns.constFind(sourceColumn);
+    return it == m_columns.cend() ? nullptr : &it.value();
 }
 
 void ColumnFilterProxy::setDataset(DatasetModel *dataset)
@@ -230,7 +230,7 @@ void ColumnFilterProxy::setDataset(DatasetModel *dataset)
 QString ColumnFilterProxy::shownText(int sourceRow, int sourceColumn) const
 {
     const QModelIndex src = sourceModel()->index(sourceRow, sourceColumn);
-    const GridColumn *c = spec(sourceColumn);
+    const GridColumn *c = columnOf(sourceColumn);
     if (!c)
         return src.data(Qt::DisplayRole).toString();
     const QVariant v = src.data(Qt::EditRole);
@@ -257,7 +257,7 @@ QVariant ColumnFilterProxy::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     const QModelIndex src = mapToSource(index);
-    if (const GridColumn *c = spec(src.column())) {
+    if (const GridColumn *c = columnOf(src.column())) {
         const bool tick = c->format == ColumnFormat::Tick;
         if (role == Qt::DisplayRole && (tick || c->format != ColumnFormat::Plain || c->hasLookup()))
             return shownText(src.row(), src.column());
@@ -281,7 +281,7 @@ QVariant ColumnFilterProxy::data(const QModelIndex &index, int role) const
 bool ColumnFilterProxy::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     const QModelIndex src = mapToSource(index);
-    const GridColumn *c = spec(src.column());
+    const GridColumn *c = columnOf(src.column());
     if (c && c->format == ColumnFormat::Tick && role == Qt::CheckStateRole)
         return sourceModel()->setData(src, value.toInt() == Qt::Checked ? 1 : 0, Qt::EditRole);
     return QSortFilterProxyModel::setData(index, value, role);
@@ -290,7 +290,7 @@ bool ColumnFilterProxy::setData(const QModelIndex &index, const QVariant &value,
 QVariant ColumnFilterProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-        if (const GridColumn *c = spec(section))
+        if (const GridColumn *c = columnOf(section))
             return c->caption;
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }
@@ -298,7 +298,7 @@ QVariant ColumnFilterProxy::headerData(int section, Qt::Orientation orientation,
 Qt::ItemFlags ColumnFilterProxy::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
-    const GridColumn *c = index.isValid() ? spec(mapToSource(index).column()) : nullptr;
+    const GridColumn *c = index.isValid() ? columnOf(mapToSource(index).column()) : nullptr;
     if (!c)
         return f;
     const bool editable = f.testFlag(Qt::ItemIsEditable) && !c->isReadOnly;
@@ -368,7 +368,7 @@ void ColumnFilterProxy::pushFiltersToSql()
     QList<DatasetModel::SqlFilter> filters;
     for (auto it = m_original.cbegin(); it != m_original.cend(); ++it) {
         const int column = it.key();
-        GridColumn c = m_specs.value(column, GridColumn(m_dataset->fieldNames().value(column)));
+        GridColumn c = m_columns.value(column, GridColumn(m_dataset->fieldNames().value(column)));
         if (c.field.isEmpty())
             c.field = m_dataset->fieldNames().value(column);
         DatasetModel::SqlFilter f;
@@ -628,16 +628,16 @@ QList<int> DataGrid::describedColumns() const
 void DataGrid::applyColumns()
 {
     const QList<int> cols = describedColumns();
-    QHash<int, GridColumn> specs;
+    QHash<int, GridColumn> descriptions;
     for (int i = 0; i < m_columns.size(); ++i)
         if (cols[i] >= 0)
-            specs.insert(cols[i], m_columns[i]);
-    m_proxy->setColumnSpecs(specs);
+            descriptions.insert(cols[i], m_columns[i]);
+    m_proxy->setColumnDescriptions(descriptions);
     if (m_columns.isEmpty())
         return;
     QHeaderView *header = m_view->horizontalHeader();
     for (int c = 0; c < m_fields.size(); ++c)
-        m_view->setColumnHidden(c, !specs.contains(c) || !specs.value(c).visible);
+        m_view->setColumnHidden(c, !descriptions.contains(c) || !descriptions.value(c).visible);
     int visual = 0;
     for (int i = 0; i < m_columns.size(); ++i) {
         const int col = cols[i];

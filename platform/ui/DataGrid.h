@@ -145,8 +145,8 @@ public:
     static QString fold(const QString &text);
 
     // The description of each source column (none: shown as the model gives it).
-    void setColumnSpecs(const QHash<int, GridColumn> &specs);
-    const GridColumn *spec(int sourceColumn) const;
+    void setColumnDescriptions(const QHash<int, GridColumn> &descriptions);
+    const GridColumn *columnOf(int sourceColumn) const;
     // Filter and sort go to this dataset's SQL (null: in memory).
     void setDataset(DatasetModel *dataset);
     DatasetModel *dataset() const { return m_dataset; }
@@ -176,7 +176,7 @@ private:
 
     QHash<int, QString> m_folded;
     QHash<int, QString> m_original;
-    QHash<int, GridColumn> m_specs;
+    QHash<int, GridColumn> m_columns;
     QPointer<DatasetModel> m_dataset;
     // Folded shown texts per filtered column, so that a keystroke does not fold every cell.
     mutable QHash<int, QVector<QString>> m_foldedCache;

@@ -2,6 +2,7 @@
 
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "core/GrupYetkisi.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/ini/IniFile.h"
@@ -23,22 +24,16 @@
 
 namespace {
 
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QLatin1String(ad));
-    return w;
-}
-
 QTimeEdit *saatKutusu(QWidget *sahip, const char *ad)
 {
-    auto *e = adli(new QTimeEdit(QTime(0, 0), sahip), ad);
+    auto *e = Adli(new QTimeEdit(QTime(0, 0), sahip), ad);
     e->setDisplayFormat(QStringLiteral("HH:mm"));
     return e;
 }
 
 QLabel *etiket(QWidget *sahip, const char *ad, const QString &metin, QWidget *kontrol)
 {
-    auto *l = adli(new QLabel(metin, sahip), ad);
+    auto *l = Adli(new QLabel(metin, sahip), ad);
     l->setBuddy(kontrol);
     return l;
 }
@@ -51,16 +46,16 @@ THareketDuzenleForm::THareketDuzenleForm(QWidget *parent, const QString &baglant
     setObjectName(QStringLiteral("HareketDuzenleForm"));
     setWindowTitle(QStringLiteral("Hareket Düzenleme"));
 
-    TarihBaslaEdit = adli(new QDateEdit(QDate::currentDate(), this), "TarihBaslaEdit");
-    TarihBitisEdit = adli(new QDateEdit(QDate::currentDate(), this), "TarihBitisEdit");
+    TarihBaslaEdit = Adli(new QDateEdit(QDate::currentDate(), this), "TarihBaslaEdit");
+    TarihBitisEdit = Adli(new QDateEdit(QDate::currentDate(), this), "TarihBitisEdit");
     for (QDateEdit *e : {TarihBaslaEdit, TarihBitisEdit}) {
         e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         e->setCalendarPopup(true);
     }
 
-    AralikGrup = adli(new QGroupBox(this), "AralikGrup");
-    GirisAralikBox = adli(new QCheckBox(QStringLiteral("Giriş aralığı"), AralikGrup), "GirisAralikBox");
-    CikisAralikBox = adli(new QCheckBox(QStringLiteral("Çıkış aralığı"), AralikGrup), "CikisAralikBox");
+    AralikGrup = Adli(new QGroupBox(this), "AralikGrup");
+    GirisAralikBox = Adli(new QCheckBox(QStringLiteral("Giriş aralığı"), AralikGrup), "GirisAralikBox");
+    CikisAralikBox = Adli(new QCheckBox(QStringLiteral("Çıkış aralığı"), AralikGrup), "CikisAralikBox");
     GirisAralikBaslaEdit = saatKutusu(AralikGrup, "GirisAralikBaslaEdit");
     GirisAralikBitisEdit = saatKutusu(AralikGrup, "GirisAralikBitisEdit");
     CikisAralikBaslaEdit = saatKutusu(AralikGrup, "CikisAralikBaslaEdit");
@@ -80,15 +75,15 @@ THareketDuzenleForm::THareketDuzenleForm(QWidget *parent, const QString &baglant
         sutun += 2;
     }
 
-    DuzeltGrup = adli(new QGroupBox(this), "DuzeltGrup");
-    GirisDuzeltBox = adli(new QCheckBox(QStringLiteral("Giriş saatini düzelt "), DuzeltGrup), "GirisDuzeltBox");
-    CikisDuzeltBox = adli(new QCheckBox(QStringLiteral("Çıkış saatini düzelt "), DuzeltGrup), "CikisDuzeltBox");
+    DuzeltGrup = Adli(new QGroupBox(this), "DuzeltGrup");
+    GirisDuzeltBox = Adli(new QCheckBox(QStringLiteral("Giriş saatini düzelt "), DuzeltGrup), "GirisDuzeltBox");
+    CikisDuzeltBox = Adli(new QCheckBox(QStringLiteral("Çıkış saatini düzelt "), DuzeltGrup), "CikisDuzeltBox");
     GirisSaatEdit = saatKutusu(DuzeltGrup, "GirisSaatEdit");
     CikisSaatEdit = saatKutusu(DuzeltGrup, "CikisSaatEdit");
-    GirisToleransBox = adli(new QCheckBox(QStringLiteral("Rasgele toleransı"), DuzeltGrup), "GirisToleransBox");
-    CikisToleransBox = adli(new QCheckBox(QStringLiteral("Rasgele toleransı"), DuzeltGrup), "CikisToleransBox");
-    GirisToleransDakikaEdit = adli(new QLineEdit(DuzeltGrup), "GirisToleransDakikaEdit");
-    CikisToleransDakikaEdit = adli(new QLineEdit(DuzeltGrup), "CikisToleransDakikaEdit");
+    GirisToleransBox = Adli(new QCheckBox(QStringLiteral("Rasgele toleransı"), DuzeltGrup), "GirisToleransBox");
+    CikisToleransBox = Adli(new QCheckBox(QStringLiteral("Rasgele toleransı"), DuzeltGrup), "CikisToleransBox");
+    GirisToleransDakikaEdit = Adli(new QLineEdit(DuzeltGrup), "GirisToleransDakikaEdit");
+    CikisToleransDakikaEdit = Adli(new QLineEdit(DuzeltGrup), "CikisToleransDakikaEdit");
     for (QLineEdit *e : {GirisToleransDakikaEdit, CikisToleransDakikaEdit}) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), e));
         e->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
@@ -110,18 +105,18 @@ THareketDuzenleForm::THareketDuzenleForm(QWidget *parent, const QString &baglant
     }
     duzelt->setColumnStretch(5, 1);
 
-    TumPersonelBox = adli(new QCheckBox(QStringLiteral("Tüm Personel"), this), "TumPersonelBox");
-    PersonelSecimButon = adli(new QPushButton(QStringLiteral("Personel Seçimi"), this), "PersonelSecimButon");
-    SecimLabel = adli(new QLabel(this), "SecimLabel");
+    TumPersonelBox = Adli(new QCheckBox(QStringLiteral("Tüm Personel"), this), "TumPersonelBox");
+    PersonelSecimButon = Adli(new QPushButton(QStringLiteral("Personel Seçimi"), this), "PersonelSecimButon");
+    SecimLabel = Adli(new QLabel(this), "SecimLabel");
     TarihleriDikkateAlmaBox =
-        adli(new QCheckBox(QStringLiteral("Personelin İşe Giriş ve İşten Çıkış tarihlerini dikkate alma"), this),
+        Adli(new QCheckBox(QStringLiteral("Personelin İşe Giriş ve İşten Çıkış tarihlerini dikkate alma"), this),
              "TarihleriDikkateAlmaBox");
-    IslemBar = adli(new QProgressBar(this), "IslemBar");
+    IslemBar = Adli(new QProgressBar(this), "IslemBar");
     IslemBar->setRange(0, 100);
     IslemBar->setVisible(false);
-    SonucLabel = adli(new QLabel(this), "SonucLabel");
-    BaslatButon = adli(new QPushButton(QStringLiteral("İşlemi Başlat"), this), "BaslatButon");
-    KapatButon = adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
+    SonucLabel = Adli(new QLabel(this), "SonucLabel");
+    BaslatButon = Adli(new QPushButton(QStringLiteral("İşlemi Başlat"), this), "BaslatButon");
+    KapatButon = Adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
     for (QPushButton *b : {PersonelSecimButon, BaslatButon, KapatButon})
         b->setAutoDefault(false);
 

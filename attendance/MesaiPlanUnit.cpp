@@ -24,50 +24,40 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QLatin1String(ad));
-    return w;
-}
-
-} // namespace
-
 TMesaiPlanForm::TMesaiPlanForm(QWidget *parent, const QString &baglanti)
     : FormBase(parent, FormBase::Secenekler()), m_baglanti(baglanti)
 {
     setObjectName(QStringLiteral("MesaiPlanForm"));
     setWindowTitle(QStringLiteral("Fazla Mesai Planları"));
 
-    PersonelSecimButon = adli(new QPushButton(QStringLiteral("Personel Seçimi"), this), "PersonelSecimButon");
-    SecimLabel = adli(new QLabel(QStringLiteral("Tüm personel"), this), "SecimLabel");
-    TarihEdit = adli(new QDateEdit(QDate::currentDate(), this), "TarihEdit");
+    PersonelSecimButon = Adli(new QPushButton(QStringLiteral("Personel Seçimi"), this), "PersonelSecimButon");
+    SecimLabel = Adli(new QLabel(QStringLiteral("Tüm personel"), this), "SecimLabel");
+    TarihEdit = Adli(new QDateEdit(QDate::currentDate(), this), "TarihEdit");
     TarihEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     TarihEdit->setCalendarPopup(true);
-    AciklamaEdit = adli(new QLineEdit(this), "AciklamaEdit");
+    AciklamaEdit = Adli(new QLineEdit(this), "AciklamaEdit");
     AciklamaEdit->setMaxLength(50);
-    IslemSecimBox = adli(new QGroupBox(this), "IslemSecimBox");
-    ListeleSecim = adli(new QRadioButton(QStringLiteral(" Mevcut Kayıtları Listele"), IslemSecimBox), "ListeleSecim");
-    YeniKayitSecim = adli(new QRadioButton(QStringLiteral(" Yeni Kayıt Oluştur"), IslemSecimBox), "YeniKayitSecim");
+    IslemSecimBox = Adli(new QGroupBox(this), "IslemSecimBox");
+    ListeleSecim = Adli(new QRadioButton(QStringLiteral(" Mevcut Kayıtları Listele"), IslemSecimBox), "ListeleSecim");
+    YeniKayitSecim = Adli(new QRadioButton(QStringLiteral(" Yeni Kayıt Oluştur"), IslemSecimBox), "YeniKayitSecim");
     m_islemler = new QButtonGroup(this);
     m_islemler->addButton(ListeleSecim, MesaiPlanDeposu::MevcutKayitlar);
     m_islemler->addButton(YeniKayitSecim, MesaiPlanDeposu::YeniKayit);
     ListeleSecim->setChecked(true);
-    BaslaSaatEdit = adli(new QTimeEdit(QTime(0, 0), this), "BaslaSaatEdit");
-    BitisSaatEdit = adli(new QTimeEdit(QTime(0, 0), this), "BitisSaatEdit");
+    BaslaSaatEdit = Adli(new QTimeEdit(QTime(0, 0), this), "BaslaSaatEdit");
+    BitisSaatEdit = Adli(new QTimeEdit(QTime(0, 0), this), "BitisSaatEdit");
     for (QTimeEdit *e : {BaslaSaatEdit, BitisSaatEdit})
         e->setDisplayFormat(QStringLiteral("HH:mm"));
-    KayitVarsaSilBox = adli(new QCheckBox(QStringLiteral("Kayıt varsa sil"), this), "KayitVarsaSilBox");
-    ListeleButon = adli(new QPushButton(QStringLiteral("Listele"), this), "ListeleButon");
-    KapatButon = adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
+    KayitVarsaSilBox = Adli(new QCheckBox(QStringLiteral("Kayıt varsa sil"), this), "KayitVarsaSilBox");
+    ListeleButon = Adli(new QPushButton(QStringLiteral("Listele"), this), "ListeleButon");
+    KapatButon = Adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
     for (QPushButton *b : {PersonelSecimButon, ListeleButon, KapatButon})
         b->setAutoDefault(false);
 
     MesaiTable = new DatasetModel(QStringLiteral("MesaiTable"), baglanti, QString(), 0, this);
     MesaiTable->setTableName(QStringLiteral("fazla_mesai_planlari"));
     MesaiTable->setPrimaryKey(QStringLiteral("id"));
-    MesaiGrid = adli(new DataGrid(this), "MesaiGrid");
+    MesaiGrid = Adli(new DataGrid(this), "MesaiGrid");
     MesaiGrid->setColumns({
         GridColumn(QStringLiteral("KartNo"), QStringLiteral("Kart No")).readOnly().width(80),
         GridColumn(QStringLiteral("Adi"), QStringLiteral("Adı")).readOnly().width(110),
@@ -80,7 +70,7 @@ TMesaiPlanForm::TMesaiPlanForm(QWidget *parent, const QString &baglanti)
     MesaiGrid->setModel(MesaiTable);
     MesaiGrid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     MesaiGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    Navigator = adli(new DatasetNavigator(this), "Navigator");
+    Navigator = Adli(new DatasetNavigator(this), "Navigator");
     // A plan belongs to a person: new ones come from "Listele", not from an empty row.
     Navigator->setGorunenDugmeler(DatasetNavigator::Dugmeler(DatasetNavigator::Hepsi) &
                                   ~DatasetNavigator::Dugmeler(DatasetNavigator::Ekle));

@@ -6,6 +6,7 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/Fonksiyonlar.h"
+#include "core/FormParcalari.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/BackgroundRunner.h"
@@ -33,12 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QLatin1String(ad));
-    return w;
-}
 
 void SecenekleriKoy(QComboBox *kutu, const QList<QPair<QVariant, QString>> &secenekler)
 {
@@ -82,13 +77,13 @@ TPlanForm::TPlanForm(QWidget *parent, TDatalar *datalar) : FormBase(parent), m_d
     setObjectName(QStringLiteral("PlanForm"));
     setWindowTitle(QStringLiteral("Çalışma Parametre Ayarları"));
 
-    SayfaKontrol = adli(new QTabWidget(this), "SayfaKontrol");
-    BordroTanimTab = adli(bordroSayfasi(), "BordroTanimTab");
-    GrupTanimTab = adli(grupSayfasi(), "GrupTanimTab");
-    GunlukTab = adli(gunlukSayfasi(), "GunlukTab");
-    YuvarlamaTab = adli(yuvarlamaSayfasi(), "YuvarlamaTab");
-    TatilTanimTab = adli(tatilSayfasi(), "TatilTanimTab");
-    VardiyaTab = adli(vardiyaSayfasi(), "VardiyaTab");
+    SayfaKontrol = Adli(new QTabWidget(this), "SayfaKontrol");
+    BordroTanimTab = Adli(bordroSayfasi(), "BordroTanimTab");
+    GrupTanimTab = Adli(grupSayfasi(), "GrupTanimTab");
+    GunlukTab = Adli(gunlukSayfasi(), "GunlukTab");
+    YuvarlamaTab = Adli(yuvarlamaSayfasi(), "YuvarlamaTab");
+    TatilTanimTab = Adli(tatilSayfasi(), "TatilTanimTab");
+    VardiyaTab = Adli(vardiyaSayfasi(), "VardiyaTab");
     SayfaKontrol->addTab(BordroTanimTab, QStringLiteral("Bordro Alan Tanımları"));
     SayfaKontrol->addTab(GrupTanimTab, QStringLiteral("Çalışma Grup Parametreleri"));
     SayfaKontrol->addTab(GunlukTab, QStringLiteral("Günlük Vardiya Parametreleri"));
@@ -96,10 +91,10 @@ TPlanForm::TPlanForm(QWidget *parent, TDatalar *datalar) : FormBase(parent), m_d
     SayfaKontrol->addTab(TatilTanimTab, QStringLiteral("Tatil ve İzin Tanımları"));
     SayfaKontrol->addTab(VardiyaTab, QStringLiteral("Vardiya Tanımları"));
 
-    KapatButon = adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
+    KapatButon = Adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
     KapatButon->setAutoDefault(false);
     // Beside the pages, which are closed while the wages are being updated.
-    UcretBar = adli(new QProgressBar(this), "UcretBar");
+    UcretBar = Adli(new QProgressBar(this), "UcretBar");
     UcretBar->setVisible(false);
     auto *alt = new QHBoxLayout;
     alt->addWidget(UcretBar, 1);
@@ -139,11 +134,11 @@ QWidget *TPlanForm::gridVeNavigator(DataGrid *&grid, DatasetNavigator *&navigato
                                     const char *duzenlenenAlan)
 {
     auto *kutu = new QWidget(this);
-    grid = adli(new DataGrid(kutu), gridAdi);
+    grid = Adli(new DataGrid(kutu), gridAdi);
     grid->setColumns(sutunlar);
     grid->setModel(&veri);
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    navigator = adli(new DatasetNavigator(kutu), navigatorAdi);
+    navigator = Adli(new DatasetNavigator(kutu), navigatorAdi);
     navigator->setGorunenDugmeler(DatasetNavigator::Hepsi);
     navigator->setDataset(&veri);
     navigator->setGrid(grid, qMax(0, veri.fieldIndex(QLatin1String(duzenlenenAlan))));
@@ -180,11 +175,11 @@ QWidget *TPlanForm::bordroSayfasi()
                         {GridColumn(QStringLiteral("id"), QStringLiteral("Kod")).readOnly().width(60),
                          GridColumn(QStringLiteral("BordroAdi"), QStringLiteral("Bordro Alanı")).readOnly()},
                         "BordroAdi");
-    auto *panel = adli(new QGroupBox(QStringLiteral("Bordro Alanları"), sayfa), "BordroPanel");
-    BordroKoduEdit = adli(new QLineEdit(panel), "BordroKoduEdit");
-    BordroAdiEdit = adli(new QLineEdit(panel), "BordroAdiEdit");
+    auto *panel = Adli(new QGroupBox(QStringLiteral("Bordro Alanları"), sayfa), "BordroPanel");
+    BordroKoduEdit = Adli(new QLineEdit(panel), "BordroKoduEdit");
+    BordroAdiEdit = Adli(new QLineEdit(panel), "BordroAdiEdit");
     BordroAdiEdit->setMaxLength(30);
-    BordroTipiEdit = adli(new QComboBox(panel), "BordroTipiEdit");
+    BordroTipiEdit = Adli(new QComboBox(panel), "BordroTipiEdit");
     SecenekleriKoy(BordroTipiEdit, {{1, QStringLiteral("NORMAL ÇALIŞMA")},
                                     {2, QStringLiteral("DİĞER NORMAL MESAİLER")},
                                     {3, QStringLiteral("SADECE ÜCRET TAKİBİ")},
@@ -211,15 +206,15 @@ QWidget *TPlanForm::bordroSayfasi()
 QWidget *TPlanForm::grupSayfasi()
 {
     auto *sayfa = new QWidget(this);
-    auto *panel = adli(new QGroupBox(QStringLiteral("Çalışma Grubu Tanımları"), sayfa), "GrupPanel");
+    auto *panel = Adli(new QGroupBox(QStringLiteral("Çalışma Grubu Tanımları"), sayfa), "GrupPanel");
     QWidget *liste = gridVeNavigator(
         GrupGrid, GrupNavigator, m_d->GrupTable, "GrupGrid", "GrupNavigator",
         {GridColumn(QStringLiteral("GrupAdi"), QStringLiteral("Çalışma Grupları")).readOnly()}, "GrupAdi");
-    GrupSayfalari = adli(new QTabWidget(panel), "GrupSayfalari");
-    GrupAyarTab = adli(grupAyarSayfasi(), "GrupAyarTab");
-    HaftalikPlanTab = adli(haftalikPlanSayfasi(), "HaftalikPlanTab");
+    GrupSayfalari = Adli(new QTabWidget(panel), "GrupSayfalari");
+    GrupAyarTab = Adli(grupAyarSayfasi(), "GrupAyarTab");
+    HaftalikPlanTab = Adli(haftalikPlanSayfasi(), "HaftalikPlanTab");
     OzelPlanTab =
-        adli(gridVeNavigator(
+        Adli(gridVeNavigator(
                  OzelPlanGrid, OzelPlanNavigator, m_d->GrupOzelPlanTable, "OzelPlanGrid", "OzelPlanNavigator",
                  {GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).formatted(ColumnFormat::Date).width(110),
                   GridColumn(QStringLiteral("VardiyaID"), QStringLiteral("Vardiya Adı"))
@@ -245,37 +240,37 @@ QWidget *TPlanForm::grupSayfasi()
 QWidget *TPlanForm::grupAyarSayfasi()
 {
     auto *sayfa = new QWidget(this);
-    GrupAdiEdit = adli(new QLineEdit(sayfa), "GrupAdiEdit");
+    GrupAdiEdit = Adli(new QLineEdit(sayfa), "GrupAdiEdit");
     GrupAdiEdit->setMaxLength(30);
-    GunlukSaatEdit = adli(new QLineEdit(sayfa), "GunlukSaatEdit");
-    DevamsizlikIDEdit = adli(new QComboBox(sayfa), "DevamsizlikIDEdit");
-    CezaBordroIDEdit = adli(new QComboBox(sayfa), "CezaBordroIDEdit");
-    CezaSuresiEdit = adli(new QLineEdit(sayfa), "CezaSuresiEdit");
-    YillikIzinHesapIDEdit = adli(new QComboBox(sayfa), "YillikIzinHesapIDEdit");
-    GelismisAyarlarBox = adli(new QCheckBox(QStringLiteral("Gelişmiş Ayarlar"), sayfa), "GelismisAyarlarBox");
-    GelismisGrup = adli(new QGroupBox(sayfa), "GelismisGrup");
+    GunlukSaatEdit = Adli(new QLineEdit(sayfa), "GunlukSaatEdit");
+    DevamsizlikIDEdit = Adli(new QComboBox(sayfa), "DevamsizlikIDEdit");
+    CezaBordroIDEdit = Adli(new QComboBox(sayfa), "CezaBordroIDEdit");
+    CezaSuresiEdit = Adli(new QLineEdit(sayfa), "CezaSuresiEdit");
+    YillikIzinHesapIDEdit = Adli(new QComboBox(sayfa), "YillikIzinHesapIDEdit");
+    GelismisAyarlarBox = Adli(new QCheckBox(QStringLiteral("Gelişmiş Ayarlar"), sayfa), "GelismisAyarlarBox");
+    GelismisGrup = Adli(new QGroupBox(sayfa), "GelismisGrup");
     ElleDonemlikSaatiAyarlaBox =
-        adli(new QCheckBox(QStringLiteral("Dönemlik çalışma saatini elle ayarla"), GelismisGrup),
+        Adli(new QCheckBox(QStringLiteral("Dönemlik çalışma saatini elle ayarla"), GelismisGrup),
              "ElleDonemlikSaatiAyarlaBox");
-    DonemlikCalismaSaatiEdit = adli(new QLineEdit(GelismisGrup), "DonemlikCalismaSaatiEdit");
+    DonemlikCalismaSaatiEdit = Adli(new QLineEdit(GelismisGrup), "DonemlikCalismaSaatiEdit");
     DonemlikCalismaSaatiEdit->setInputMask(QStringLiteral("999:99;_"));
     GunFarkiniBulBox =
-        adli(new QCheckBox(QStringLiteral("Gün Farkını Otomatik Bul"), GelismisGrup), "GunFarkiniBulBox");
-    FazlaSaatEdit = adli(new QLineEdit(GelismisGrup), "FazlaSaatEdit");
-    EksikSaatEdit = adli(new QLineEdit(GelismisGrup), "EksikSaatEdit");
+        Adli(new QCheckBox(QStringLiteral("Gün Farkını Otomatik Bul"), GelismisGrup), "GunFarkiniBulBox");
+    FazlaSaatEdit = Adli(new QLineEdit(GelismisGrup), "FazlaSaatEdit");
+    EksikSaatEdit = Adli(new QLineEdit(GelismisGrup), "EksikSaatEdit");
     for (QLineEdit *e : {FazlaSaatEdit, EksikSaatEdit})
         e->setInputMask(QStringLiteral("99:99;_"));
-    ElleDevamsizlikAyarlaBox = adli(new QCheckBox(QStringLiteral("Devamsızlık süresini elle ayarla :"), GelismisGrup),
+    ElleDevamsizlikAyarlaBox = Adli(new QCheckBox(QStringLiteral("Devamsızlık süresini elle ayarla :"), GelismisGrup),
                                     "ElleDevamsizlikAyarlaBox");
-    DevamsizlikSuresiEdit = adli(new QLineEdit(GelismisGrup), "DevamsizlikSuresiEdit");
-    DevamsizlikCarpaniEdit = adli(new QLineEdit(GelismisGrup), "DevamsizlikCarpaniEdit");
-    DevamsizlikUcretiEdit = adli(new QComboBox(GelismisGrup), "DevamsizlikUcretiEdit");
-    CezaCarpaniEdit = adli(new QLineEdit(GelismisGrup), "CezaCarpaniEdit");
-    CezaUcretiEdit = adli(new QComboBox(GelismisGrup), "CezaUcretiEdit");
+    DevamsizlikSuresiEdit = Adli(new QLineEdit(GelismisGrup), "DevamsizlikSuresiEdit");
+    DevamsizlikCarpaniEdit = Adli(new QLineEdit(GelismisGrup), "DevamsizlikCarpaniEdit");
+    DevamsizlikUcretiEdit = Adli(new QComboBox(GelismisGrup), "DevamsizlikUcretiEdit");
+    CezaCarpaniEdit = Adli(new QLineEdit(GelismisGrup), "CezaCarpaniEdit");
+    CezaUcretiEdit = Adli(new QComboBox(GelismisGrup), "CezaUcretiEdit");
     SecenekleriKoy(DevamsizlikUcretiEdit, PlanDeposu::UcretKodlari());
     SecenekleriKoy(CezaUcretiEdit, PlanDeposu::UcretKodlari());
-    UcretGuncelleButon = adli(new QPushButton(QStringLiteral("Ücretleri Güncelle"), sayfa), "UcretGuncelleButon");
-    EkHesapButon = adli(new QPushButton(QStringLiteral("Ek Hesaplar"), sayfa), "EkHesapButon");
+    UcretGuncelleButon = Adli(new QPushButton(QStringLiteral("Ücretleri Güncelle"), sayfa), "UcretGuncelleButon");
+    EkHesapButon = Adli(new QPushButton(QStringLiteral("Ek Hesaplar"), sayfa), "EkHesapButon");
 
     auto *g = new QGridLayout(GelismisGrup);
     g->addWidget(ElleDonemlikSaatiAyarlaBox, 0, 0);
@@ -340,7 +335,7 @@ QWidget *TPlanForm::haftalikPlanSayfasi()
                                           .readOnly()
                                           .formatted(ColumnFormat::Date)},
                                      "Tarih");
-    PlanTarihEdit = adli(new DateEdit(sayfa), "PlanTarihEdit");
+    PlanTarihEdit = Adli(new DateEdit(sayfa), "PlanTarihEdit");
     auto *f = new QGridLayout;
     Etiket(f, 0, 0, PlanTarihEdit, QStringLiteral("Başlangıç Tarihi"));
     FieldBinder *b = yeniBinder(m_d->PlanTable);
@@ -374,20 +369,20 @@ QWidget *TPlanForm::gunlukSayfasi()
         GunGrid, GunNavigator, veri, "GunGrid", "GunNavigator",
         {GridColumn(QStringLiteral("VardiyaAdi"), QStringLiteral("Vardiya Adı")).readOnly()}, "VardiyaAdi");
     auto *ust = new QWidget(sayfa);
-    HesapTipiEdit = adli(new QComboBox(ust), "HesapTipiEdit");
+    HesapTipiEdit = Adli(new QComboBox(ust), "HesapTipiEdit");
     SecenekleriKoy(HesapTipiEdit, {{0, QStringLiteral("Normal Hesap")}, {1, QStringLiteral("Kümülatif Hesap")}});
-    VardiyaAdiEdit = adli(new QLineEdit(ust), "VardiyaAdiEdit");
+    VardiyaAdiEdit = Adli(new QLineEdit(ust), "VardiyaAdiEdit");
     VardiyaAdiEdit->setMaxLength(30);
-    TatilIDEdit = adli(new QComboBox(ust), "TatilIDEdit");
-    GirisSaatiEdit = adli(new QLineEdit(ust), "GirisSaatiEdit");
-    CikisSaatiEdit = adli(new QLineEdit(ust), "CikisSaatiEdit");
-    GecGelmeEdit = adli(new QLineEdit(ust), "GecGelmeEdit");
-    ErkenCikmaEdit = adli(new QLineEdit(ust), "ErkenCikmaEdit");
-    EnErkenGirisEdit = adli(new QLineEdit(ust), "EnErkenGirisEdit");
-    EnGecCikisEdit = adli(new QLineEdit(ust), "EnGecCikisEdit");
-    VardiyaGunBox = adli(new QCheckBox(QStringLiteral("Bu vardiya önceki günden başlar"), ust), "VardiyaGunBox");
-    MolaOteleBox = adli(new QCheckBox(QStringLiteral("Molaları Ötele"), ust), "MolaOteleBox");
-    KopyaButon = adli(new QPushButton(QStringLiteral("Kopya Oluştur"), ust), "KopyaButon");
+    TatilIDEdit = Adli(new QComboBox(ust), "TatilIDEdit");
+    GirisSaatiEdit = Adli(new QLineEdit(ust), "GirisSaatiEdit");
+    CikisSaatiEdit = Adli(new QLineEdit(ust), "CikisSaatiEdit");
+    GecGelmeEdit = Adli(new QLineEdit(ust), "GecGelmeEdit");
+    ErkenCikmaEdit = Adli(new QLineEdit(ust), "ErkenCikmaEdit");
+    EnErkenGirisEdit = Adli(new QLineEdit(ust), "EnErkenGirisEdit");
+    EnGecCikisEdit = Adli(new QLineEdit(ust), "EnGecCikisEdit");
+    VardiyaGunBox = Adli(new QCheckBox(QStringLiteral("Bu vardiya önceki günden başlar"), ust), "VardiyaGunBox");
+    MolaOteleBox = Adli(new QCheckBox(QStringLiteral("Molaları Ötele"), ust), "MolaOteleBox");
+    KopyaButon = Adli(new QPushButton(QStringLiteral("Kopya Oluştur"), ust), "KopyaButon");
     auto *f = new QGridLayout(ust);
     Etiket(f, 0, 0, HesapTipiEdit, QStringLiteral("Hesap Tipi"));
     Etiket(f, 1, 0, VardiyaAdiEdit, QStringLiteral("Vardiya Adı"));
@@ -418,7 +413,7 @@ QWidget *TPlanForm::gunlukSayfasi()
     connect(&veri, &DatasetModel::currentChanged, this, [this] { BagimliAlanlar(); });
     connect(KopyaButon, &QPushButton::clicked, this, &TPlanForm::KopyaButonClick);
 
-    GunSayfalari = adli(new QTabWidget(sayfa), "GunSayfalari");
+    GunSayfalari = Adli(new QTabWidget(sayfa), "GunSayfalari");
     const GridColumn bordro = GridColumn(QStringLiteral("BordroID"), QStringLiteral("Bordro Alanı"))
                                   .lookup(&m_d->BordroAlanTable, QStringLiteral("id"), QStringLiteral("BordroAdi"));
     auto saat = [](const char *alan, const char *baslik) {
@@ -426,7 +421,7 @@ QWidget *TPlanForm::gunlukSayfasi()
     };
     const GridColumn ucret =
         GridColumn(QStringLiteral("Ucret"), QStringLiteral("Ücret")).lookup(PlanDeposu::UcretKodlari());
-    BordroHesapTab = adli(
+    BordroHesapTab = Adli(
         gridVeNavigator(GunBordroGrid, GunBordroNavigator, m_d->GunBordroTable, "GunBordroGrid", "GunBordroNavigator",
                         {GridColumn(bordro).width(170), saat("Basla", "Başla"), saat("Bitis", "Bitiş"),
                          saat("Min", "Min"), saat("Max", "Max"), saat("Ekle", "Ekle"),
@@ -436,9 +431,9 @@ QWidget *TPlanForm::gunlukSayfasi()
                          ucret},
                         "BordroID"),
         "BordroHesapTab");
-    MolaTab = adli(molaSayfasi(), "MolaTab");
+    MolaTab = Adli(molaSayfasi(), "MolaTab");
     CezaTab =
-        adli(gridVeNavigator(CezaGrid, CezaNavigator, m_d->CezaTable, "CezaGrid", "CezaNavigator",
+        Adli(gridVeNavigator(CezaGrid, CezaNavigator, m_d->CezaTable, "CezaGrid", "CezaNavigator",
                              {GridColumn(QStringLiteral("HesapTipi"), QStringLiteral("Hesap Tipi"))
                                   .lookup({{1, QStringLiteral("Devamsızlık Süresi")},
                                            {2, QStringLiteral("Geç Gelme Süresi")},
@@ -454,7 +449,7 @@ QWidget *TPlanForm::gunlukSayfasi()
                               ucret},
                              "HesapTipi"),
              "CezaTab");
-    GelismisTab = adli(gunlukGelismisSayfasi(), "GelismisTab");
+    GelismisTab = Adli(gunlukGelismisSayfasi(), "GelismisTab");
     GunSayfalari->addTab(BordroHesapTab, QStringLiteral("Bordro Hesapları"));
     GunSayfalari->addTab(MolaTab, QStringLiteral("Molalar"));
     GunSayfalari->addTab(CezaTab, QStringLiteral("Cezalar"));
@@ -487,14 +482,14 @@ QWidget *TPlanForm::molaSayfasi()
                                           .formatted(ColumnFormat::Time)
                                           .width(70)},
                                      "Aciklama");
-    MolaAciklamaEdit = adli(new QLineEdit(sayfa), "MolaAciklamaEdit");
+    MolaAciklamaEdit = Adli(new QLineEdit(sayfa), "MolaAciklamaEdit");
     MolaAciklamaEdit->setMaxLength(30);
-    MolaBaslaEdit = adli(new QLineEdit(sayfa), "MolaBaslaEdit");
-    MolaBitisEdit = adli(new QLineEdit(sayfa), "MolaBitisEdit");
-    EkAyarlarBox = adli(new QCheckBox(QStringLiteral("Ek Seçenekler"), sayfa), "EkAyarlarBox");
-    MolaErkenCikmaEdit = adli(new QLineEdit(sayfa), "MolaErkenCikmaEdit");
-    MolaGecGelmeEdit = adli(new QLineEdit(sayfa), "MolaGecGelmeEdit");
-    CalismadanSayilacakEdit = adli(new QLineEdit(sayfa), "CalismadanSayilacakEdit");
+    MolaBaslaEdit = Adli(new QLineEdit(sayfa), "MolaBaslaEdit");
+    MolaBitisEdit = Adli(new QLineEdit(sayfa), "MolaBitisEdit");
+    EkAyarlarBox = Adli(new QCheckBox(QStringLiteral("Ek Seçenekler"), sayfa), "EkAyarlarBox");
+    MolaErkenCikmaEdit = Adli(new QLineEdit(sayfa), "MolaErkenCikmaEdit");
+    MolaGecGelmeEdit = Adli(new QLineEdit(sayfa), "MolaGecGelmeEdit");
+    CalismadanSayilacakEdit = Adli(new QLineEdit(sayfa), "CalismadanSayilacakEdit");
     auto *f = new QGridLayout;
     Etiket(f, 0, 0, MolaAciklamaEdit, QStringLiteral("Açıklama"));
     Etiket(f, 1, 0, MolaBaslaEdit, QStringLiteral("Mola Başlangıcı"));
@@ -526,15 +521,15 @@ QWidget *TPlanForm::molaSayfasi()
 QWidget *TPlanForm::gunlukGelismisSayfasi()
 {
     auto *sayfa = new QWidget(this);
-    GirisYuvarlamaEdit = adli(new QComboBox(sayfa), "GirisYuvarlamaEdit");
-    CikisYuvarlamaEdit = adli(new QComboBox(sayfa), "CikisYuvarlamaEdit");
+    GirisYuvarlamaEdit = Adli(new QComboBox(sayfa), "GirisYuvarlamaEdit");
+    CikisYuvarlamaEdit = Adli(new QComboBox(sayfa), "CikisYuvarlamaEdit");
     DevamsizlikSaatTipiBox =
-        adli(new QCheckBox(QStringLiteral("Devamsizlik saatini elle ayarla"), sayfa), "DevamsizlikSaatTipiBox");
-    DevamsizlikSaatiEdit = adli(new QLineEdit(sayfa), "DevamsizlikSaatiEdit");
+        Adli(new QCheckBox(QStringLiteral("Devamsizlik saatini elle ayarla"), sayfa), "DevamsizlikSaatTipiBox");
+    DevamsizlikSaatiEdit = Adli(new QLineEdit(sayfa), "DevamsizlikSaatiEdit");
     TamGunDevamsizlikSaatTipiBox =
-        adli(new QCheckBox(QStringLiteral("Tam gün devamsızlık/izinlerde Grubun günlük saatini esas al"), sayfa),
+        Adli(new QCheckBox(QStringLiteral("Tam gün devamsızlık/izinlerde Grubun günlük saatini esas al"), sayfa),
              "TamGunDevamsizlikSaatTipiBox");
-    GecErkenHesaplamaBox = adli(new QCheckBox(QStringLiteral("Geç Gelme ve Erken Çıkma'yı raporlarda gösterme"), sayfa),
+    GecErkenHesaplamaBox = Adli(new QCheckBox(QStringLiteral("Geç Gelme ve Erken Çıkma'yı raporlarda gösterme"), sayfa),
                                 "GecErkenHesaplamaBox");
     auto *f = new QGridLayout;
     Etiket(f, 0, 0, GirisYuvarlamaEdit, QStringLiteral("Giriş Yuvarlama"));
@@ -579,18 +574,18 @@ QWidget *TPlanForm::yuvarlamaSayfasi()
         gridVeNavigator(YuvarlamaSaatGrid, YuvarlamaSaatNavigator, m_d->YuvarlamaSaatTable, "YuvarlamaSaatGrid",
                         "YuvarlamaSaatNavigator",
                         {saat("Basla", "Başla"), saat("Bitis", "Bitiş"), saat("SonucSaat", "Sonuç Saat")}, "Basla");
-    auto *uretec = adli(new QGroupBox(QStringLiteral("Saat Aralıkları"), sayfa), "UretecGrup");
-    YuvarlamaBaslaEdit = adli(new QLineEdit(uretec), "YuvarlamaBaslaEdit");
-    YuvarlamaBitisEdit = adli(new QLineEdit(uretec), "YuvarlamaBitisEdit");
+    auto *uretec = Adli(new QGroupBox(QStringLiteral("Saat Aralıkları"), sayfa), "UretecGrup");
+    YuvarlamaBaslaEdit = Adli(new QLineEdit(uretec), "YuvarlamaBaslaEdit");
+    YuvarlamaBitisEdit = Adli(new QLineEdit(uretec), "YuvarlamaBitisEdit");
     for (QLineEdit *e : {YuvarlamaBaslaEdit, YuvarlamaBitisEdit}) {
         e->setInputMask(QStringLiteral("99:99;_"));
         e->setText(QStringLiteral("00:00"));
     }
-    PeriyotEdit = adli(new QLineEdit(QStringLiteral("30"), uretec), "PeriyotEdit");
-    YuvarlamaDakikaEdit = adli(new QLineEdit(QStringLiteral("15"), uretec), "YuvarlamaDakikaEdit");
-    SaatEkleButon = adli(new QPushButton(QStringLiteral("Saat Aralıklarını Ekle"), uretec), "SaatEkleButon");
-    YuvarlamaKopyaButon = adli(new QPushButton(QStringLiteral("Kopya Oluştur"), sayfa), "YuvarlamaKopyaButon");
-    TumunuSilButon = adli(new QPushButton(QStringLiteral("Tümünü Sil"), sayfa), "TumunuSilButon");
+    PeriyotEdit = Adli(new QLineEdit(QStringLiteral("30"), uretec), "PeriyotEdit");
+    YuvarlamaDakikaEdit = Adli(new QLineEdit(QStringLiteral("15"), uretec), "YuvarlamaDakikaEdit");
+    SaatEkleButon = Adli(new QPushButton(QStringLiteral("Saat Aralıklarını Ekle"), uretec), "SaatEkleButon");
+    YuvarlamaKopyaButon = Adli(new QPushButton(QStringLiteral("Kopya Oluştur"), sayfa), "YuvarlamaKopyaButon");
+    TumunuSilButon = Adli(new QPushButton(QStringLiteral("Tümünü Sil"), sayfa), "TumunuSilButon");
     auto *f = new QGridLayout(uretec);
     Etiket(f, 0, 0, YuvarlamaBaslaEdit, QStringLiteral("Başlangıç Saati : "));
     Etiket(f, 1, 0, YuvarlamaBitisEdit, QStringLiteral("Bitiş Saati : "));
@@ -619,14 +614,14 @@ QWidget *TPlanForm::tatilSayfasi()
     QWidget *liste =
         gridVeNavigator(TatilGrid, TatilNavigator, veri, "TatilGrid", "TatilNavigator",
                         {GridColumn(QStringLiteral("TatilAdi"), QStringLiteral("Tatil Adı")).readOnly()}, "TatilAdi");
-    TatilAdiEdit = adli(new QLineEdit(sayfa), "TatilAdiEdit");
+    TatilAdiEdit = Adli(new QLineEdit(sayfa), "TatilAdiEdit");
     TatilAdiEdit->setMaxLength(50);
-    TatilBordroIDEdit = adli(new QComboBox(sayfa), "TatilBordroIDEdit");
-    TatilSuresiEdit = adli(new QLineEdit(sayfa), "TatilSuresiEdit");
-    SureElleAyarlaBox = adli(new QCheckBox(QStringLiteral("Tatil süresini elle ayarla"), sayfa), "SureElleAyarlaBox");
-    UcretTipiEdit = adli(new QComboBox(sayfa), "UcretTipiEdit");
+    TatilBordroIDEdit = Adli(new QComboBox(sayfa), "TatilBordroIDEdit");
+    TatilSuresiEdit = Adli(new QLineEdit(sayfa), "TatilSuresiEdit");
+    SureElleAyarlaBox = Adli(new QCheckBox(QStringLiteral("Tatil süresini elle ayarla"), sayfa), "SureElleAyarlaBox");
+    UcretTipiEdit = Adli(new QComboBox(sayfa), "UcretTipiEdit");
     SecenekleriKoy(UcretTipiEdit, {{0, QStringLiteral("Ücretli")}, {1, QStringLiteral("Ücretsiz")}});
-    TatilHesapTipiEdit = adli(new QComboBox(sayfa), "TatilHesapTipiEdit");
+    TatilHesapTipiEdit = Adli(new QComboBox(sayfa), "TatilHesapTipiEdit");
     SecenekleriKoy(TatilHesapTipiEdit,
                    {{0, QStringLiteral("Tatilden doğan hakkını ve Çalışma süresini de hesapla")},
                     {1, QStringLiteral("Yalnızca tatil süresini hesapla - Çalışma süresini hesaplama")},
@@ -658,8 +653,8 @@ QWidget *TPlanForm::tatilSayfasi()
 QWidget *TPlanForm::vardiyaSayfasi()
 {
     auto *sayfa = new QWidget(this);
-    auto *gruplar = adli(new QGroupBox(QStringLiteral("Vardiya Grupları"), sayfa), "VardiyaGrupPanel");
-    auto *ayrinti = adli(new QGroupBox(QStringLiteral("Vardiya Grup Ayrıntıları"), sayfa), "VardiyaDetayPanel");
+    auto *gruplar = Adli(new QGroupBox(QStringLiteral("Vardiya Grupları"), sayfa), "VardiyaGrupPanel");
+    auto *ayrinti = Adli(new QGroupBox(QStringLiteral("Vardiya Grup Ayrıntıları"), sayfa), "VardiyaDetayPanel");
     QWidget *g = gridVeNavigator(
         VardiyaGrid, VardiyaNavigator, m_d->VardiyaTable, "VardiyaGrid", "VardiyaNavigator",
         {GridColumn(QStringLiteral("aciklama"), QStringLiteral("Vardiya Grup Adı")).width(200),

@@ -1,6 +1,7 @@
 #include "core/IzinUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "core/IzinDeposu.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
@@ -15,28 +16,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QLatin1String(ad));
-    return w;
-}
-} // namespace
-
 TIzinForm::TIzinForm(QWidget *parent, const QString &baglanti) : FormBase(parent), m_baglanti(baglanti)
 {
     setObjectName(QStringLiteral("IzinForm"));
     setWindowTitle(QStringLiteral("İki Tarih Arası İzin Ver"));
-    BaslangicTarihEdit = adli(new DateEdit(this), "BaslangicTarihEdit");
-    BitisTarihEdit = adli(new DateEdit(this), "BitisTarihEdit");
-    IzinTipiEdit = adli(new QComboBox(this), "IzinTipiEdit");
+    BaslangicTarihEdit = Adli(new DateEdit(this), "BaslangicTarihEdit");
+    BitisTarihEdit = Adli(new DateEdit(this), "BitisTarihEdit");
+    IzinTipiEdit = Adli(new QComboBox(this), "IzinTipiEdit");
     IzinTipiEdit->setMinimumContentsLength(24);
-    AciklamaEdit = adli(new QLineEdit(this), "AciklamaEdit");
+    AciklamaEdit = Adli(new QLineEdit(this), "AciklamaEdit");
     AciklamaEdit->setMaxLength(100);
-    CumartesiBox = adli(new QCheckBox(QStringLiteral("Cumartesi Günleri Hariç"), this), "CumartesiBox");
-    PazarBox = adli(new QCheckBox(QStringLiteral("Pazar Günleri Hariç"), this), "PazarBox");
-    TamamButon = adli(new QPushButton(QStringLiteral("Tamam"), this), "TamamButon");
-    IptalButon = adli(new QPushButton(QStringLiteral("İptal"), this), "IptalButon");
+    CumartesiBox = Adli(new QCheckBox(QStringLiteral("Cumartesi Günleri Hariç"), this), "CumartesiBox");
+    PazarBox = Adli(new QCheckBox(QStringLiteral("Pazar Günleri Hariç"), this), "PazarBox");
+    TamamButon = Adli(new QPushButton(QStringLiteral("Tamam"), this), "TamamButon");
+    IptalButon = Adli(new QPushButton(QStringLiteral("İptal"), this), "IptalButon");
     TamamButon->setDefault(true);
     IptalButon->setAutoDefault(false);
 

@@ -2,6 +2,7 @@
 
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "core/SilinenPersonelDeposu.h"
 #include "core/SilinenPersonelUnit.h"
@@ -39,22 +40,16 @@ namespace {
 const QString KartFiltresi = QStringLiteral("PersonelKarti");
 const QString TarihFiltreGrubu = QStringLiteral("PersonelKartiTarih");
 
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QString::fromLatin1(ad));
-    return w;
-}
-
 QPushButton *dugme(QWidget *sahip, const char *ad, const QString &metin)
 {
-    auto *b = adli(new QPushButton(metin, sahip), ad);
+    auto *b = Adli(new QPushButton(metin, sahip), ad);
     b->setAutoDefault(false);
     return b;
 }
 
 QLineEdit *metinEdit(QWidget *sahip, const char *ad, int uzunluk)
 {
-    auto *e = adli(new QLineEdit(sahip), ad);
+    auto *e = Adli(new QLineEdit(sahip), ad);
     if (uzunluk > 0)
         e->setMaxLength(uzunluk);
     return e;
@@ -104,7 +99,7 @@ void cift(QGridLayout *g, int &sira, int &sutun, const QString &etiket, QWidget 
 
 QComboBox *kodKutusu(QWidget *sahip, const char *ad)
 {
-    auto *k = adli(new QComboBox(sahip), ad);
+    auto *k = Adli(new QComboBox(sahip), ad);
     k->setMinimumContentsLength(14);
     k->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return k;
@@ -112,7 +107,7 @@ QComboBox *kodKutusu(QWidget *sahip, const char *ad)
 
 DatasetNavigator *gezgin(QWidget *sahip, const char *ad)
 {
-    auto *n = adli(new DatasetNavigator(sahip), ad);
+    auto *n = Adli(new DatasetNavigator(sahip), ad);
     n->setGorunenDugmeler(DatasetNavigator::Ekle | DatasetNavigator::Sil | DatasetNavigator::Duzenle |
                           DatasetNavigator::Kaydet | DatasetNavigator::Vazgec | DatasetNavigator::Yenile);
     return n;
@@ -120,7 +115,7 @@ DatasetNavigator *gezgin(QWidget *sahip, const char *ad)
 
 QWidget *sayfa(QWidget *sahip, const char *ad)
 {
-    return adli(new QWidget(sahip), ad);
+    return Adli(new QWidget(sahip), ad);
 }
 
 // A detail page: its grid over its navigator on the left, its editors on the right.
@@ -175,13 +170,13 @@ void TPersonelForm::kur()
     listeDuzen->addLayout(ara);
     auto *kutular = new QHBoxLayout;
     AyrilanlariGizleBox =
-        adli(new QCheckBox(QStringLiteral(" İşten Ayrılanları Gösterme"), liste), "AyrilanlariGizleBox");
+        Adli(new QCheckBox(QStringLiteral(" İşten Ayrılanları Gösterme"), liste), "AyrilanlariGizleBox");
     FiltreleButon = dugme(liste, "FiltreleButon", QStringLiteral("Filtrele"));
     kutular->addWidget(AyrilanlariGizleBox);
     kutular->addStretch(1);
     kutular->addWidget(FiltreleButon);
     listeDuzen->addLayout(kutular);
-    tv_Personel = adli(new DataGrid(liste), "tv_Personel");
+    tv_Personel = Adli(new DataGrid(liste), "tv_Personel");
     tv_Personel->setFilterRowVisible(false);
     tv_Personel->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tv_Personel->view()->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -206,7 +201,7 @@ void TPersonelForm::kur()
     tv_Personel->setColumns(sutunlar);
     tv_Personel->view()->horizontalHeader()->setStretchLastSection(true);
     listeDuzen->addWidget(tv_Personel, 1);
-    PersonelNav = adli(new DatasetNavigator(liste), "PersonelNav");
+    PersonelNav = Adli(new DatasetNavigator(liste), "PersonelNav");
     PersonelNav->setGorunenDugmeler(DatasetNavigator::Ekle | DatasetNavigator::Sil | DatasetNavigator::Duzenle |
                                     DatasetNavigator::Kaydet | DatasetNavigator::Vazgec | DatasetNavigator::Yenile);
     for (const auto &[d, metin] : {std::pair{DatasetNavigator::Ekle, "Yeni Personel"},
@@ -229,7 +224,7 @@ void TPersonelForm::kur()
     listeDuzen->addWidget(PersonelNav);
     HataButon = dugme(liste, "HataButon", QStringLiteral("Hatalar"));
     HataButon->setVisible(false);
-    HataMemo = adli(new QPlainTextEdit(liste), "HataMemo");
+    HataMemo = Adli(new QPlainTextEdit(liste), "HataMemo");
     HataMemo->setReadOnly(true);
     HataMemo->setVisible(false);
     HataMemo->viewport()->installEventFilter(this);
@@ -256,9 +251,9 @@ void TPersonelForm::kur()
 
 void TPersonelForm::sayfalariKur()
 {
-    AnaSayfalar = adli(new QTabWidget(this), "AnaSayfalar");
+    AnaSayfalar = Adli(new QTabWidget(this), "AnaSayfalar");
     PersonelBilgiTab = sayfa(AnaSayfalar, "PersonelBilgiTab");
-    BilgiSayfalar = adli(new QTabWidget(PersonelBilgiTab), "BilgiSayfalar");
+    BilgiSayfalar = Adli(new QTabWidget(PersonelBilgiTab), "BilgiSayfalar");
     auto *bilgi = new QVBoxLayout(PersonelBilgiTab);
     bilgi->addWidget(BilgiSayfalar);
     BilgiSayfalar->addTab(genelSayfasi(), QStringLiteral("Genel Bilgiler"));
@@ -308,8 +303,8 @@ QWidget *TPersonelForm::genelSayfasi()
     AltBolum2Edit = kodKutusu(GenelTab, "AltBolum2Edit");
     AltBolum3Edit = kodKutusu(GenelTab, "AltBolum3Edit");
     HesapGrupKoduEdit = kodKutusu(GenelTab, "HesapGrupKoduEdit");
-    GirisTarihiEdit = adli(new DateEdit(GenelTab), "GirisTarihiEdit");
-    CikisTarihiEdit = adli(new DateEdit(GenelTab), "CikisTarihiEdit");
+    GirisTarihiEdit = Adli(new DateEdit(GenelTab), "GirisTarihiEdit");
+    CikisTarihiEdit = Adli(new DateEdit(GenelTab), "CikisTarihiEdit");
     cift(g, sira, sutun, QStringLiteral("Kart No :"), KartNoEdit);
     cift(g, sira, sutun, QStringLiteral("Diğer Kart No :"), KartNo2Edit);
     cift(g, sira, sutun, QStringLiteral("Sicil No :"), SicilNoEdit);
@@ -330,7 +325,7 @@ QWidget *TPersonelForm::genelSayfasi()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
-    ResimImage = adli(new QLabel(GenelTab), "ResimImage");
+    ResimImage = Adli(new QLabel(GenelTab), "ResimImage");
     ResimImage->setFrameShape(QFrame::Box);
     ResimImage->setScaledContents(true);
     ResimImage->setMinimumSize(120, 150);
@@ -386,7 +381,7 @@ QWidget *TPersonelForm::genelSayfasi()
 QWidget *TPersonelForm::ozlukSayfasi()
 {
     OzlukTab = sayfa(BilgiSayfalar, "OzlukTab");
-    OzlukPanel = adli(new QWidget(OzlukTab), "OzlukPanel");
+    OzlukPanel = Adli(new QWidget(OzlukTab), "OzlukPanel");
     auto *g = new QGridLayout(OzlukPanel);
     int sira = 0, sutun = 0;
     struct Alan {
@@ -409,7 +404,7 @@ QWidget *TPersonelForm::ozlukSayfasi()
         cift(g, sira, sutun, QString::fromUtf8(a.etiket), a.e);
         PersonelBaglayici->bind(a.e, QLatin1String(a.alan));
     }
-    DogumTarihiEdit = adli(new DateEdit(OzlukPanel), "DogumTarihiEdit");
+    DogumTarihiEdit = Adli(new DateEdit(OzlukPanel), "DogumTarihiEdit");
     cift(g, sira, sutun, QStringLiteral("Doğum Tarihi :"), DogumTarihiEdit);
     PersonelBaglayici->bind(DogumTarihiEdit, QStringLiteral("DogumTarihi"));
     CinsiyetiEdit = kodKutusu(OzlukPanel, "CinsiyetiEdit");
@@ -465,7 +460,7 @@ QWidget *TPersonelForm::ozlukSayfasi()
 QWidget *TPersonelForm::notlarSayfasi()
 {
     NotlarTab = sayfa(BilgiSayfalar, "NotlarTab");
-    NotlarMemo = adli(new QPlainTextEdit(NotlarTab), "NotlarMemo");
+    NotlarMemo = Adli(new QPlainTextEdit(NotlarTab), "NotlarMemo");
     AyrilmaNedeniEdit = metinEdit(NotlarTab, "AyrilmaNedeniEdit", 100);
     auto *duzen = new QVBoxLayout(NotlarTab);
     duzen->addWidget(NotlarMemo, 1);
@@ -483,14 +478,14 @@ QWidget *TPersonelForm::notlarSayfasi()
 QWidget *TPersonelForm::ucretSayfasi()
 {
     UcretTab = sayfa(BilgiSayfalar, "UcretTab");
-    UcretPanel = adli(new QWidget(UcretTab), "UcretPanel");
-    UcretGrid = adli(new DataGrid(UcretPanel), "UcretGrid");
+    UcretPanel = Adli(new QWidget(UcretTab), "UcretPanel");
+    UcretGrid = Adli(new DataGrid(UcretPanel), "UcretGrid");
     UcretGrid->setFilterRowVisible(false);
     UcretGrid->setColumns(
         {GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).formatted(ColumnFormat::Date),
          GridColumn(QStringLiteral("AylikUcreti"), QStringLiteral("Aylık Ücreti")).formatted(ColumnFormat::Number, 2)});
     UcretNav = gezgin(UcretPanel, "UcretNav");
-    UcretTarihEdit = adli(new DateEdit(UcretPanel), "UcretTarihEdit");
+    UcretTarihEdit = Adli(new DateEdit(UcretPanel), "UcretTarihEdit");
     auto *f = new QFormLayout;
     f->addRow(QStringLiteral("Tarih :"), UcretTarihEdit);
     UcretBaglayici = new FieldBinder(this);
@@ -525,7 +520,7 @@ QWidget *TPersonelForm::ucretSayfasi()
 QWidget *TPersonelForm::yillikIzinSayfasi()
 {
     YillikIzinTab = sayfa(BilgiSayfalar, "YillikIzinTab");
-    YillikIzinGrid = adli(new DataGrid(YillikIzinTab), "YillikIzinGrid");
+    YillikIzinGrid = Adli(new DataGrid(YillikIzinTab), "YillikIzinGrid");
     YillikIzinGrid->setFilterRowVisible(false);
     YillikIzinGrid->setColumns(
         {GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).formatted(ColumnFormat::Date),
@@ -553,13 +548,13 @@ QWidget *TPersonelForm::yillikIzinSayfasi()
 QWidget *TPersonelForm::zimmetSayfasi()
 {
     ZimmetTab = sayfa(BilgiSayfalar, "ZimmetTab");
-    ZimmetGrid = adli(new DataGrid(ZimmetTab), "ZimmetGrid");
+    ZimmetGrid = Adli(new DataGrid(ZimmetTab), "ZimmetGrid");
     ZimmetGrid->setFilterRowVisible(false);
     ZimmetNav = gezgin(ZimmetTab, "ZimmetNav");
     ZimmetBolumEdit = kodKutusu(ZimmetTab, "ZimmetBolumEdit");
     ZimmetKategoriEdit = kodKutusu(ZimmetTab, "ZimmetKategoriEdit");
-    VerilisTarihiEdit = adli(new DateEdit(ZimmetTab), "VerilisTarihiEdit");
-    IadeTarihiEdit = adli(new DateEdit(ZimmetTab), "IadeTarihiEdit");
+    VerilisTarihiEdit = Adli(new DateEdit(ZimmetTab), "VerilisTarihiEdit");
+    IadeTarihiEdit = Adli(new DateEdit(ZimmetTab), "IadeTarihiEdit");
     ZimmetAciklamaEdit = metinEdit(ZimmetTab, "ZimmetAciklamaEdit", 100);
     KategoriEkleButon = dugme(ZimmetTab, "KategoriEkleButon", QStringLiteral("Kategori Ekle"));
     BolumEkleButon = dugme(ZimmetTab, "BolumEkleButon", QStringLiteral("Bölüm Ekle"));
@@ -602,7 +597,7 @@ QWidget *TPersonelForm::zimmetSayfasi()
 QWidget *TPersonelForm::hareketSayfasi()
 {
     HareketTab = sayfa(AnaSayfalar, "HareketTab");
-    HareketGrid = adli(new DataGrid(HareketTab), "HareketGrid");
+    HareketGrid = Adli(new DataGrid(HareketTab), "HareketGrid");
     HareketGrid->setFilterRowVisible(false);
     auto elle = [this](const char *alan) {
         return [this, alan](const QAbstractItemModel &m, int satir) {
@@ -623,7 +618,7 @@ QWidget *TPersonelForm::hareketSayfasi()
          GridColumn(QStringLiteral("GirisMudahale")).hide(), GridColumn(QStringLiteral("CikisMudahale")).hide(),
          GridColumn(QStringLiteral("TarihCikis")).hide()});
     HareketNav = gezgin(HareketTab, "HareketNav");
-    HareketTarihEdit = adli(new DateEdit(HareketTab), "HareketTarihEdit");
+    HareketTarihEdit = Adli(new DateEdit(HareketTab), "HareketTarihEdit");
     GirisSaatEdit = metinEdit(HareketTab, "GirisSaatEdit", 0);
     CikisSaatEdit = metinEdit(HareketTab, "CikisSaatEdit", 0);
     GirisCihazEdit = kodKutusu(HareketTab, "GirisCihazEdit");
@@ -654,12 +649,12 @@ QWidget *TPersonelForm::hareketSayfasi()
 QWidget *TPersonelForm::izinSayfasi()
 {
     IzinTab = sayfa(AnaSayfalar, "IzinTab");
-    IzinGrid = adli(new DataGrid(IzinTab), "IzinGrid");
+    IzinGrid = Adli(new DataGrid(IzinTab), "IzinGrid");
     IzinGrid->setFilterRowVisible(false);
     IzinNav = gezgin(IzinTab, "IzinNav");
-    IzinTarihEdit = adli(new DateEdit(IzinTab), "IzinTarihEdit");
+    IzinTarihEdit = Adli(new DateEdit(IzinTab), "IzinTarihEdit");
     IzinTipiEdit = kodKutusu(IzinTab, "IzinTipiEdit");
-    SaatlikBox = adli(new QCheckBox(QStringLiteral(" Gün içi izin (Saatlik)"), IzinTab), "SaatlikBox");
+    SaatlikBox = Adli(new QCheckBox(QStringLiteral(" Gün içi izin (Saatlik)"), IzinTab), "SaatlikBox");
     IzinBaslaEdit = metinEdit(IzinTab, "IzinBaslaEdit", 0);
     IzinBitisEdit = metinEdit(IzinTab, "IzinBitisEdit", 0);
     IzinAciklamaEdit = metinEdit(IzinTab, "IzinAciklamaEdit", 100);
@@ -737,7 +732,7 @@ QGroupBox *TPersonelForm::tarihFiltresi(QWidget *sahip, bool hareket)
 QWidget *TPersonelForm::paraSayfasi(DataGrid *&grid, DatasetNavigator *&nav, const char *gridAdi, const char *navAdi)
 {
     QWidget *s = new QWidget(AnaSayfalar);
-    grid = adli(new DataGrid(s), gridAdi);
+    grid = Adli(new DataGrid(s), gridAdi);
     grid->setFilterRowVisible(false);
     grid->setColumns({GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).formatted(ColumnFormat::Date),
                       GridColumn(QStringLiteral("BordroID"), QStringLiteral("Bordro Alanı")).width(160),
@@ -755,7 +750,7 @@ QWidget *TPersonelForm::gecisSayfasi(DataGrid *&grid, const char *ad, const QStr
                                      const QString &cihazBasligi)
 {
     QWidget *s = new QWidget(AnaSayfalar);
-    grid = adli(new DataGrid(s), ad);
+    grid = Adli(new DataGrid(s), ad);
     grid->setFilterRowVisible(false);
     grid->setColumns(
         {GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).formatted(ColumnFormat::DateDay).readOnly(),

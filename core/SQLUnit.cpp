@@ -1,5 +1,6 @@
 #include "core/SQLUnit.h"
 
+#include "core/FormParcalari.h"
 #include "core/VeritabaniSecimUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/DataGrid.h"
@@ -23,15 +24,9 @@
 
 namespace {
 
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QString::fromLatin1(ad));
-    return w;
-}
-
 QWidget *sayfa(QWidget *sahip, const char *ad, QWidget *icerik, QWidget *alt = nullptr)
 {
-    auto *s = adli(new QWidget(sahip), ad);
+    auto *s = Adli(new QWidget(sahip), ad);
     auto *d = new QVBoxLayout(s);
     d->addWidget(icerik, 1);
     if (alt)
@@ -72,43 +67,43 @@ TSQLForm::TSQLForm(QWidget *parent) : FormBase(parent)
     setObjectName(QStringLiteral("SQLForm"));
     setWindowTitle(QStringLiteral("MySQL İşlemleri"));
 
-    KaydetButon = adli(new QPushButton(QStringLiteral("Kaydet"), this), "KaydetButon");
-    CalistirButon = adli(new QPushButton(QStringLiteral("Çalıştır"), this), "CalistirButon");
-    AcButon = adli(new QPushButton(QStringLiteral("Aç"), this), "AcButon");
-    ExcelButon = adli(new QPushButton(QStringLiteral("Excel"), this), "ExcelButon");
-    HtmlButon = adli(new QPushButton(QStringLiteral("Html"), this), "HtmlButon");
-    TextButon = adli(new QPushButton(QStringLiteral("Text"), this), "TextButon");
-    XMLButon = adli(new QPushButton(QStringLiteral("XML"), this), "XMLButon");
-    VeritabaniButon = adli(new QPushButton(QStringLiteral("Veritabanı"), this), "VeritabaniButon");
+    KaydetButon = Adli(new QPushButton(QStringLiteral("Kaydet"), this), "KaydetButon");
+    CalistirButon = Adli(new QPushButton(QStringLiteral("Çalıştır"), this), "CalistirButon");
+    AcButon = Adli(new QPushButton(QStringLiteral("Aç"), this), "AcButon");
+    ExcelButon = Adli(new QPushButton(QStringLiteral("Excel"), this), "ExcelButon");
+    HtmlButon = Adli(new QPushButton(QStringLiteral("Html"), this), "HtmlButon");
+    TextButon = Adli(new QPushButton(QStringLiteral("Text"), this), "TextButon");
+    XMLButon = Adli(new QPushButton(QStringLiteral("XML"), this), "XMLButon");
+    VeritabaniButon = Adli(new QPushButton(QStringLiteral("Veritabanı"), this), "VeritabaniButon");
     CalistirButon->setToolTip(QStringLiteral("F9"));
 
     auto *sol = new QWidget(this);
-    VeritabaniEdit = adli(new QLineEdit(sol), "VeritabaniEdit");
+    VeritabaniEdit = Adli(new QLineEdit(sol), "VeritabaniEdit");
     VeritabaniEdit->setReadOnly(true);
-    TabloGrid = adli(new DataGrid(sol), "TabloGrid");
+    TabloGrid = Adli(new DataGrid(sol), "TabloGrid");
     TabloGrid->setFilterRowVisible(false);
     TabloGrid->view()->horizontalHeader()->setStretchLastSection(true);
     auto *solDuzen = new QVBoxLayout(sol);
     solDuzen->setContentsMargins(0, 0, 0, 0);
     auto *veritabaniSatiri = new QHBoxLayout;
-    veritabaniSatiri->addWidget(adli(new QLabel(QStringLiteral("Veritabanı :"), sol), "VeritabaniLabel"));
+    veritabaniSatiri->addWidget(Adli(new QLabel(QStringLiteral("Veritabanı :"), sol), "VeritabaniLabel"));
     veritabaniSatiri->addWidget(VeritabaniEdit, 1);
     solDuzen->addLayout(veritabaniSatiri);
     solDuzen->addWidget(TabloGrid, 1);
 
-    AnaSayfalar = adli(new QTabWidget(this), "AnaSayfalar");
-    SorguSayfalar = adli(new QTabWidget(AnaSayfalar), "SorguSayfalar");
-    SQLMemo = adli(new QPlainTextEdit(SorguSayfalar), "SQLMemo");
+    AnaSayfalar = Adli(new QTabWidget(this), "AnaSayfalar");
+    SorguSayfalar = Adli(new QTabWidget(AnaSayfalar), "SorguSayfalar");
+    SQLMemo = Adli(new QPlainTextEdit(SorguSayfalar), "SQLMemo");
     auto *alanIsimleri = new QWidget(SorguSayfalar);
-    AlanIsimleriEdit = adli(new QLineEdit(alanIsimleri), "AlanIsimleriEdit");
+    AlanIsimleriEdit = Adli(new QLineEdit(alanIsimleri), "AlanIsimleriEdit");
     auto *alanIsimleriDuzeni = new QVBoxLayout(alanIsimleri);
     alanIsimleriDuzeni->setContentsMargins(0, 0, 0, 0);
-    alanIsimleriDuzeni->addWidget(adli(
+    alanIsimleriDuzeni->addWidget(Adli(
         new QLabel(QStringLiteral("Sonuç Tablosunda Görünecek Alan İsimleri :"), alanIsimleri), "AlanIsimleriLabel"));
     alanIsimleriDuzeni->addWidget(AlanIsimleriEdit);
     SorguSubTab = sayfa(SorguSayfalar, "SorguSubTab", SQLMemo, alanIsimleri);
-    SonucGrid = adli(new DataGrid(SorguSayfalar), "SonucGrid");
-    HataMemo = adli(new QPlainTextEdit(SorguSayfalar), "HataMemo");
+    SonucGrid = Adli(new DataGrid(SorguSayfalar), "SonucGrid");
+    HataMemo = Adli(new QPlainTextEdit(SorguSayfalar), "HataMemo");
     HataMemo->setReadOnly(true);
     HataMemo->setMaximumBlockCount(200);
     HataMemo->setFixedHeight(fontMetrics().lineSpacing() * 4);
@@ -117,13 +112,13 @@ TSQLForm::TSQLForm(QWidget *parent) : FormBase(parent)
     SorguSayfalar->addTab(SonucSubTab, QStringLiteral("Sonuç"));
     SorguTab = sayfa(AnaSayfalar, "SorguTab", SorguSayfalar);
 
-    TabloSayfalar = adli(new QTabWidget(AnaSayfalar), "TabloSayfalar");
-    AlanGrid = adli(new DataGrid(TabloSayfalar), "AlanGrid");
+    TabloSayfalar = Adli(new QTabWidget(AnaSayfalar), "TabloSayfalar");
+    AlanGrid = Adli(new DataGrid(TabloSayfalar), "AlanGrid");
     AlanGrid->setFilterRowVisible(false);
     AlanlarSubTab = sayfa(TabloSayfalar, "AlanlarSubTab", AlanGrid);
-    VeriGrid = adli(new DataGrid(TabloSayfalar), "VeriGrid");
+    VeriGrid = Adli(new DataGrid(TabloSayfalar), "VeriGrid");
     VeriGrid->setFilterRowVisible(false);
-    VeriNavigator = adli(new DatasetNavigator(TabloSayfalar), "VeriNavigator");
+    VeriNavigator = Adli(new DatasetNavigator(TabloSayfalar), "VeriNavigator");
     VerilerSubTab = sayfa(TabloSayfalar, "VerilerSubTab", VeriGrid, VeriNavigator);
     TabloSayfalar->addTab(AlanlarSubTab, QStringLiteral("Alanlar"));
     TabloSayfalar->addTab(VerilerSubTab, QStringLiteral("Veriler"));

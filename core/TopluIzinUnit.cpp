@@ -1,6 +1,7 @@
 #include "core/TopluIzinUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "core/GrupYetkisi.h"
 #include "core/IzinDeposu.h"
 #include "core/PersonelSecimUnit.h"
@@ -24,43 +25,35 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QLatin1String(ad));
-    return w;
-}
-} // namespace
-
 TTopluIzinForm::TTopluIzinForm(QWidget *parent, const QString &baglanti) : FormBase(parent), m_baglanti(baglanti)
 {
     setObjectName(QStringLiteral("TopluIzinForm"));
     setWindowTitle(QStringLiteral("Toplu İzin Atama"));
-    UstPanel = adli(new QFrame(this), "UstPanel");
+    UstPanel = Adli(new QFrame(this), "UstPanel");
     UstPanel->setFrameShape(QFrame::StyledPanel);
-    TumPersonelBox = adli(new QCheckBox(QStringLiteral("Tüm Personel"), UstPanel), "TumPersonelBox");
-    PersonelSecimButon = adli(new QPushButton(QStringLiteral("Personel Seçimi"), UstPanel), "PersonelSecimButon");
-    SecimLabel = adli(new QLabel(UstPanel), "SecimLabel");
-    BaslangicTarihEdit = adli(new DateEdit(this), "BaslangicTarihEdit");
-    BitisTarihEdit = adli(new DateEdit(this), "BitisTarihEdit");
-    IzinTipiEdit = adli(new QComboBox(this), "IzinTipiEdit");
+    TumPersonelBox = Adli(new QCheckBox(QStringLiteral("Tüm Personel"), UstPanel), "TumPersonelBox");
+    PersonelSecimButon = Adli(new QPushButton(QStringLiteral("Personel Seçimi"), UstPanel), "PersonelSecimButon");
+    SecimLabel = Adli(new QLabel(UstPanel), "SecimLabel");
+    BaslangicTarihEdit = Adli(new DateEdit(this), "BaslangicTarihEdit");
+    BitisTarihEdit = Adli(new DateEdit(this), "BitisTarihEdit");
+    IzinTipiEdit = Adli(new QComboBox(this), "IzinTipiEdit");
     IzinTipiEdit->setMinimumContentsLength(24);
-    AciklamaEdit = adli(new QLineEdit(this), "AciklamaEdit");
+    AciklamaEdit = Adli(new QLineEdit(this), "AciklamaEdit");
     AciklamaEdit->setMaxLength(100);
-    MevcutIzinleriSilBox = adli(new QCheckBox(QStringLiteral("Mevcut izinleri sil"), this), "MevcutIzinleriSilBox");
-    SaatlikIzinBox = adli(new QCheckBox(QStringLiteral("Saatlik izin ver :"), this), "SaatlikIzinBox");
-    BaslaSaatLabel = adli(new QLabel(QStringLiteral("Başlangıç Saati :"), this), "BaslaSaatLabel");
-    BitisSaatLabel = adli(new QLabel(QStringLiteral("Bitiş Saati :"), this), "BitisSaatLabel");
-    BaslaSaatEdit = adli(new QTimeEdit(this), "BaslaSaatEdit");
-    BitisSaatEdit = adli(new QTimeEdit(this), "BitisSaatEdit");
+    MevcutIzinleriSilBox = Adli(new QCheckBox(QStringLiteral("Mevcut izinleri sil"), this), "MevcutIzinleriSilBox");
+    SaatlikIzinBox = Adli(new QCheckBox(QStringLiteral("Saatlik izin ver :"), this), "SaatlikIzinBox");
+    BaslaSaatLabel = Adli(new QLabel(QStringLiteral("Başlangıç Saati :"), this), "BaslaSaatLabel");
+    BitisSaatLabel = Adli(new QLabel(QStringLiteral("Bitiş Saati :"), this), "BitisSaatLabel");
+    BaslaSaatEdit = Adli(new QTimeEdit(this), "BaslaSaatEdit");
+    BitisSaatEdit = Adli(new QTimeEdit(this), "BitisSaatEdit");
     for (QTimeEdit *t : {BaslaSaatEdit, BitisSaatEdit})
         t->setDisplayFormat(QStringLiteral("HH:mm"));
-    CumartesiBox = adli(new QCheckBox(QStringLiteral("Cumartesi Günleri Hariç"), this), "CumartesiBox");
-    PazarBox = adli(new QCheckBox(QStringLiteral("Pazar Günleri Hariç"), this), "PazarBox");
-    IlerlemeBar = adli(new QProgressBar(this), "IlerlemeBar");
+    CumartesiBox = Adli(new QCheckBox(QStringLiteral("Cumartesi Günleri Hariç"), this), "CumartesiBox");
+    PazarBox = Adli(new QCheckBox(QStringLiteral("Pazar Günleri Hariç"), this), "PazarBox");
+    IlerlemeBar = Adli(new QProgressBar(this), "IlerlemeBar");
     IlerlemeBar->setVisible(false);
-    BaslatButon = adli(new QPushButton(QStringLiteral("İşlemi Başlat"), this), "BaslatButon");
-    KapatButon = adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
+    BaslatButon = Adli(new QPushButton(QStringLiteral("İşlemi Başlat"), this), "BaslatButon");
+    KapatButon = Adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
     for (QPushButton *b : {PersonelSecimButon, BaslatButon, KapatButon})
         b->setAutoDefault(false);
 

@@ -1,6 +1,7 @@
 #include "core/TopluYillikIzinAtamaUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "core/PersonelSecimUnit.h"
 #include "core/YillikIzinDeposu.h"
 #include "platform/db/Database.h"
@@ -22,40 +23,32 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QLatin1String(ad));
-    return w;
-}
-} // namespace
-
 TTopluYillikIzinAtamaForm::TTopluYillikIzinAtamaForm(QWidget *parent, const QString &baglanti)
     : FormBase(parent), m_baglanti(baglanti)
 {
     setObjectName(QStringLiteral("TopluYillikIzinAtamaForm"));
     setWindowTitle(QStringLiteral("Yillik İzin Hakları"));
-    UstPanel = adli(new QFrame(this), "UstPanel");
+    UstPanel = Adli(new QFrame(this), "UstPanel");
     UstPanel->setFrameShape(QFrame::StyledPanel);
-    BaslangicTarihEdit = adli(new DateEdit(UstPanel), "BaslangicTarihEdit");
-    BitisTarihEdit = adli(new DateEdit(UstPanel), "BitisTarihEdit");
-    PersonelSecimButon = adli(new QPushButton(QStringLiteral("Personel Seçimi"), UstPanel), "PersonelSecimButon");
-    SecimLabel = adli(new QLabel(UstPanel), "SecimLabel");
-    HaklariAtaRadio = adli(new QRadioButton(QStringLiteral(" Hakları Ata"), UstPanel), "HaklariAtaRadio");
-    ListeleRadio = adli(new QRadioButton(QStringLiteral(" Listele"), UstPanel), "ListeleRadio");
+    BaslangicTarihEdit = Adli(new DateEdit(UstPanel), "BaslangicTarihEdit");
+    BitisTarihEdit = Adli(new DateEdit(UstPanel), "BitisTarihEdit");
+    PersonelSecimButon = Adli(new QPushButton(QStringLiteral("Personel Seçimi"), UstPanel), "PersonelSecimButon");
+    SecimLabel = Adli(new QLabel(UstPanel), "SecimLabel");
+    HaklariAtaRadio = Adli(new QRadioButton(QStringLiteral(" Hakları Ata"), UstPanel), "HaklariAtaRadio");
+    ListeleRadio = Adli(new QRadioButton(QStringLiteral(" Listele"), UstPanel), "ListeleRadio");
     ListeleRadio->setChecked(true);
-    KayitVarsaSilBox = adli(new QCheckBox(QStringLiteral("Kayıt varsa sil"), UstPanel), "KayitVarsaSilBox");
+    KayitVarsaSilBox = Adli(new QCheckBox(QStringLiteral("Kayıt varsa sil"), UstPanel), "KayitVarsaSilBox");
     MevcutIzinleriDusBox =
-        adli(new QCheckBox(QStringLiteral("Mevcut izinleri haktan düş"), UstPanel), "MevcutIzinleriDusBox");
-    ListeleButon = adli(new QPushButton(QStringLiteral("Listele"), UstPanel), "ListeleButon");
-    KapatButon = adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
+        Adli(new QCheckBox(QStringLiteral("Mevcut izinleri haktan düş"), UstPanel), "MevcutIzinleriDusBox");
+    ListeleButon = Adli(new QPushButton(QStringLiteral("Listele"), UstPanel), "ListeleButon");
+    KapatButon = Adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
     for (QPushButton *b : {PersonelSecimButon, ListeleButon, KapatButon})
         b->setAutoDefault(false);
 
     HakTable = new DatasetModel(QStringLiteral("HakTable"), baglanti, QString(), 0, this);
     HakTable->setTableName(QStringLiteral("personel_izin_haklari"));
     HakTable->setPrimaryKey(QStringLiteral("id"));
-    HakGrid = adli(new DataGrid(this), "HakGrid");
+    HakGrid = Adli(new DataGrid(this), "HakGrid");
     // The person fields are sub-selects: sorted by a header click, not filtered.
     HakGrid->setFilterRowVisible(false);
     HakGrid->setColumns({
@@ -73,7 +66,7 @@ TTopluYillikIzinAtamaForm::TTopluYillikIzinAtamaForm(QWidget *parent, const QStr
     });
     HakGrid->view()->horizontalHeader()->setStretchLastSection(true);
     HakGrid->setModel(HakTable);
-    HakNav = adli(new DatasetNavigator(this), "HakNav");
+    HakNav = Adli(new DatasetNavigator(this), "HakNav");
     HakNav->setGorunenDugmeler(DatasetNavigator::Ilk | DatasetNavigator::Onceki | DatasetNavigator::Sonraki |
                                DatasetNavigator::Son | DatasetNavigator::Ekle | DatasetNavigator::Sil |
                                DatasetNavigator::Duzenle | DatasetNavigator::Kaydet | DatasetNavigator::Vazgec);

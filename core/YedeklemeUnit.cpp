@@ -2,6 +2,7 @@
 
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "core/YedeklemeDeposu.h"
 #include "platform/db/Database.h"
@@ -30,12 +31,6 @@ namespace {
 constexpr int kKontrolTiki = 31; // the backup timer tests every 31st second
 const QString kDosyaFiltresi = QStringLiteral("*.dat (*.dat);;*.txt (*.txt);;*.* (*)");
 
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QString::fromLatin1(ad));
-    return w;
-}
-
 } // namespace
 
 TYedeklemeForm::TYedeklemeForm(QWidget *parent) : FormBase(parent)
@@ -43,11 +38,11 @@ TYedeklemeForm::TYedeklemeForm(QWidget *parent) : FormBase(parent)
     setObjectName(QStringLiteral("YedeklemeForm"));
     setWindowTitle(QStringLiteral("Veritabanı Yedekleme"));
 
-    OtoYedekBox = adli(new QCheckBox(QStringLiteral("Veritabanını Otomatik Yedekle"), this), "OtoYedekBox");
-    PeriyotGrup = adli(new QGroupBox(this), "PeriyotGrup");
-    HerGunRadio = adli(new QRadioButton(QStringLiteral("Her gün"), PeriyotGrup), "HerGunRadio");
-    HaftadaBirRadio = adli(new QRadioButton(QStringLiteral("Haftada bir"), PeriyotGrup), "HaftadaBirRadio");
-    AydaBirRadio = adli(new QRadioButton(QStringLiteral("Ayda bir"), PeriyotGrup), "AydaBirRadio");
+    OtoYedekBox = Adli(new QCheckBox(QStringLiteral("Veritabanını Otomatik Yedekle"), this), "OtoYedekBox");
+    PeriyotGrup = Adli(new QGroupBox(this), "PeriyotGrup");
+    HerGunRadio = Adli(new QRadioButton(QStringLiteral("Her gün"), PeriyotGrup), "HerGunRadio");
+    HaftadaBirRadio = Adli(new QRadioButton(QStringLiteral("Haftada bir"), PeriyotGrup), "HaftadaBirRadio");
+    AydaBirRadio = Adli(new QRadioButton(QStringLiteral("Ayda bir"), PeriyotGrup), "AydaBirRadio");
     auto *periyotlar = new QButtonGroup(this);
     periyotlar->addButton(HerGunRadio, HerGun);
     periyotlar->addButton(HaftadaBirRadio, HaftadaBir);
@@ -58,18 +53,18 @@ TYedeklemeForm::TYedeklemeForm(QWidget *parent) : FormBase(parent)
     periyotDuzeni->addWidget(AydaBirRadio);
     periyotDuzeni->addStretch();
 
-    KlasorLabel = adli(new QLabel(QStringLiteral("Yedekleme Klasörü :"), this), "KlasorLabel");
-    KlasorEdit = adli(new QLineEdit(this), "KlasorEdit");
+    KlasorLabel = Adli(new QLabel(QStringLiteral("Yedekleme Klasörü :"), this), "KlasorLabel");
+    KlasorEdit = Adli(new QLineEdit(this), "KlasorEdit");
     KlasorEdit->setReadOnly(true);
-    DegistirButon = adli(new QPushButton(QStringLiteral("Değiştir"), this), "DegistirButon");
-    YedekAlButon = adli(new QPushButton(QStringLiteral("Yedek Al"), this), "YedekAlButon");
-    GeriYukleButon = adli(new QPushButton(QStringLiteral("Yedekten Geri Yükle"), this), "GeriYukleButon");
-    IptalButon = adli(new QPushButton(QStringLiteral("İptal"), this), "IptalButon");
+    DegistirButon = Adli(new QPushButton(QStringLiteral("Değiştir"), this), "DegistirButon");
+    YedekAlButon = Adli(new QPushButton(QStringLiteral("Yedek Al"), this), "YedekAlButon");
+    GeriYukleButon = Adli(new QPushButton(QStringLiteral("Yedekten Geri Yükle"), this), "GeriYukleButon");
+    IptalButon = Adli(new QPushButton(QStringLiteral("İptal"), this), "IptalButon");
     IptalButon->setEnabled(false);
-    AsamaLabel = adli(new QLabel(this), "AsamaLabel");
-    IslemBar = adli(new QProgressBar(this), "IslemBar");
+    AsamaLabel = Adli(new QLabel(this), "AsamaLabel");
+    IslemBar = Adli(new QProgressBar(this), "IslemBar");
     IslemBar->setVisible(false);
-    LogMemo = adli(new QPlainTextEdit(this), "LogMemo");
+    LogMemo = Adli(new QPlainTextEdit(this), "LogMemo");
     LogMemo->setReadOnly(true);
     LogMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
 

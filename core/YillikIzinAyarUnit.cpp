@@ -1,6 +1,7 @@
 #include "core/YillikIzinAyarUnit.h"
 
 #include "core/DatalarUnit.h"
+#include "core/FormParcalari.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
@@ -17,12 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <class W> W *adli(W *w, const char *ad)
-{
-    w->setObjectName(QLatin1String(ad));
-    return w;
-}
-
 // A code box with a blank first item, from a dataset's key and name fields.
 void doldur(QComboBox *kutu, DatasetModel &tablo, const char *anahtar, const char *metin)
 {
@@ -42,28 +37,28 @@ TYillikIzinAyarForm::TYillikIzinAyarForm(QWidget *parent, TDatalar *datalar)
     setWindowTitle(QStringLiteral("Yıllık İzin Ayarları"));
     const auto dugmeler = DatasetNavigator::Ekle | DatasetNavigator::Sil | DatasetNavigator::Duzenle |
                           DatasetNavigator::Kaydet | DatasetNavigator::Vazgec | DatasetNavigator::Yenile;
-    AyarGrid = adli(new DataGrid(this), "AyarGrid");
+    AyarGrid = Adli(new DataGrid(this), "AyarGrid");
     AyarGrid->setFilterRowVisible(false);
     AyarGrid->setColumns({GridColumn(QStringLiteral("Adi"), QStringLiteral("Plan Adı")).width(200)});
     AyarGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    AyarNav = adli(new DatasetNavigator(this), "AyarNav");
+    AyarNav = Adli(new DatasetNavigator(this), "AyarNav");
     AyarNav->setGorunenDugmeler(dugmeler);
-    TipiEdit = adli(new QComboBox(this), "TipiEdit");
+    TipiEdit = Adli(new QComboBox(this), "TipiEdit");
     TipiEdit->addItem(QStringLiteral("İşe Giriş Tarihinden İtibaren"), 0);
     TipiEdit->addItem(QStringLiteral("Sene Başından İtibaren"), 1);
-    TatilEdit = adli(new QComboBox(this), "TatilEdit");
-    DigerTatilEdit = adli(new QComboBox(this), "DigerTatilEdit");
-    BordroEdit = adli(new QComboBox(this), "BordroEdit");
+    TatilEdit = Adli(new QComboBox(this), "TatilEdit");
+    DigerTatilEdit = Adli(new QComboBox(this), "DigerTatilEdit");
+    BordroEdit = Adli(new QComboBox(this), "BordroEdit");
     for (QComboBox *k : {TipiEdit, TatilEdit, DigerTatilEdit, BordroEdit})
         k->setMinimumContentsLength(22);
-    PlanKutusu = adli(new QGroupBox(QStringLiteral("Yıllara Göre İzin Günü Hakedişleri"), this), "PlanKutusu");
-    PlanGrid = adli(new DataGrid(PlanKutusu), "PlanGrid");
+    PlanKutusu = Adli(new QGroupBox(QStringLiteral("Yıllara Göre İzin Günü Hakedişleri"), this), "PlanKutusu");
+    PlanGrid = Adli(new DataGrid(PlanKutusu), "PlanGrid");
     PlanGrid->setFilterRowVisible(false);
     PlanGrid->setColumns({GridColumn(QStringLiteral("Basla"), QStringLiteral("Başlangıç")).width(90),
                           GridColumn(QStringLiteral("Bitis"), QStringLiteral("Bitiş")).width(90),
                           GridColumn(QStringLiteral("Miktar"), QStringLiteral("Miktar")).width(90)});
     PlanGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    PlanNav = adli(new DatasetNavigator(PlanKutusu), "PlanNav");
+    PlanNav = Adli(new DatasetNavigator(PlanKutusu), "PlanNav");
     PlanNav->setGorunenDugmeler(dugmeler);
     AyarBaglayici = new FieldBinder(this);
     AyarBaglayici->setObjectName(QStringLiteral("AyarBaglayici"));

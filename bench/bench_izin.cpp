@@ -1,9 +1,11 @@
 // rvbench izin: bulk leave ("Toplu İzin Atama") for N persons (default 2,000) over a week, as
 // annual leave booked on each person's entitlement, then deleted again (the days given back);
-// against a bulk load of the same rows alone (the floor of the work). Prints times, SQL
+// against a bulk load of the same rows alone (the floor of the work); then the annual-leave
+// entitlements of everybody for a year ("Hakları Ata", twice: new rows, then replaced). Prints times, SQL
 // statements per leave row, the "SELECT 1" round trip of the same run, and peak memory.
 #include "bench/BenchRegistry.h"
 #include "core/IzinDeposu.h"
+#include "core/YillikIzinDeposu.h"
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
@@ -106,6 +108,25 @@ int izin(const QStringList &args)
         << QString::number(yaz / qMax(0.001, yukle), 'f', 1) << ")" << Qt::endl;
     if (satir != kisi * 7)
         out << "warning: " << kisi * 7 << " rows were expected" << Qt::endl;
+
+    // "Hakları Ata" for everybody over a year, as the entitlement screen runs it.
+    YillikIzinDeposu::TopluHakIstegi h;
+    h.baslangic = QDate(2024, 1, 1);
+    h.bitis = QDate(2024, 12, 31);
+    h.tumu = true;
+    for (bool sil : {false, true}) {
+        h.kayitVarsaSil = sil;
+        const qint64 once = sessionQuestions(db);
+        int yazilan = 0;
+        t.restart();
+        if (!YillikIzinDeposu::TopluHakAta(db, h, &yazilan, &hata)) {
+            out << "error: " << hata << Qt::endl;
+            return 1;
+        }
+        out << (sil ? "entitlements of a year replaced: " : "entitlements of a year: ") << yazilan << " rows in "
+            << msText(double(t.nsecsElapsed()) / 1e6) << " ms, " << sessionQuestions(db) - once - 1 << " statements"
+            << Qt::endl;
+    }
     out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
     out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
     return 0;

@@ -1,5 +1,6 @@
 #include "core/YillikIzinDeposu.h"
 
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 
 #include <QSqlQuery>
@@ -277,19 +278,55 @@ bool TopluHakAta(QSqlDatabase db, const TopluHakIstegi &istek, int *yazilan, QSt
                 kisiler << r;
         }
     }
+    if (kisiler.isEmpty())
+        return true;
+    QList<qint64> idler;
+    idler.reserve(kisiler.size());
+    for (const Satir &r : kisiler)
+        idler << r.kisi.id;
+    const QString kimler = Db::idList(idler);
     int sayi = 0;
+    // Set-based: the old rows of the range go in one statement, the carry-overs come from one
+    // read of the persons' earlier rows, the plan's days are read once a scheme and year of
+    // service, and the new rows go in as one bulk load; all in one transaction.
     const bool ok = Db::transaction(
         db,
         [&](QString *e) {
             sayi = 0;
+            if (istek.kayitVarsaSil &&
+                !Db::exec(db,
+                          QStringLiteral("delete from personel_izin_haklari where PersonelID in (%1) and Tarih "
+                                         "between ? and ?")
+                              .arg(kimler),
+                          {gunMetni(s), gunMetni(f)}, e))
+                return false;
+            // Each person's rows before the end of the range, newest first: the carry-over of a
+            // row dated T is the balance of the person's newest row before T.
+            QHash<qint64, QList<QPair<QDate, int>>> oncekiler;
+            {
+                QSqlQuery q(db);
+                if (!Db::run(db, &q,
+                             QStringLiteral("select PersonelID, Tarih, Kalan from personel_izin_haklari where "
+                                            "PersonelID in (%1) and Tarih <= ? order by PersonelID, Tarih desc, id "
+                                            "desc")
+                                 .arg(kimler),
+                             {gunMetni(f)}, e))
+                    return false;
+                while (q.next())
+                    oncekiler[q.value(0).toLongLong()].append({tarihDegeri(q.value(1)), q.value(2).toInt()});
+            }
+            auto devir = [&](qint64 kisi, const QDate &t) {
+                for (const auto &[tarih, kalan] : oncekiler.value(kisi))
+                    if (tarih < t)
+                        return kalan;
+                return 0;
+            };
+            QHash<QPair<qint64, int>, int> planlar;
+            Db::BulkRows satirlar({QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("Miktar"),
+                                   QStringLiteral("Devir"), QStringLiteral("Toplam"), QStringLiteral("Kullanilan"),
+                                   QStringLiteral("Kalan")});
             for (const Satir &r : kisiler) {
                 const QDate giris = r.kisi.giris;
-                if (istek.kayitVarsaSil &&
-                    !Db::exec(db,
-                              QStringLiteral("delete from personel_izin_haklari where PersonelID = ? and Tarih "
-                                             "between ? and ?"),
-                              {r.kisi.id, gunMetni(s), gunMetni(f)}, e))
-                    return false;
                 // The row's date, and whether it is earned (else a zero row).
                 QDate tarih;
                 bool kazanilan = false;
@@ -319,12 +356,26 @@ bool TopluHakAta(QSqlDatabase db, const TopluHakIstegi &istek, int *yazilan, QSt
                 if (istek.kayitVarsaSil && istek.kullanilanlariDus &&
                     !KullanilanGun(db, r.kisi.id, r.ayar, tarih, &kullanilan, e))
                     return false;
-                if (kazanilan ? !hakSatiriYaz(db, r.ayar, r.kisi, tarih, kullanilan, e)
-                              : !satirYaz(db, r.kisi.id, tarih, 0, 0, kullanilan, e))
-                    return false;
+                int miktar = 0, devirGun = 0;
+                if (kazanilan) {
+                    const QPair<qint64, int> anahtar(r.ayar.id, tarih.year() - giris.year());
+                    auto p = planlar.constFind(anahtar);
+                    if (p == planlar.constEnd()) {
+                        int gun = 0;
+                        if (!PlanGunu(db, anahtar.first, anahtar.second, &gun, e))
+                            return false;
+                        p = planlar.insert(anahtar, gun);
+                    }
+                    miktar = *p;
+                    devirGun = devir(r.kisi.id, tarih);
+                }
+                const int toplam = miktar + devirGun;
+                satirlar.number(r.kisi.id).date(tarih).number(miktar).number(devirGun).number(toplam);
+                satirlar.number(kullanilan).number(toplam - kullanilan);
+                satirlar.endRow();
                 ++sayi;
             }
-            return true;
+            return satirlar.isEmpty() || Db::bulkInsert(db, QStringLiteral("personel_izin_haklari"), satirlar, e);
         },
         hata);
     if (ok && yazilan)

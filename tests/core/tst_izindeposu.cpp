@@ -557,6 +557,27 @@ private slots:
         QCOMPARE(haklar(2), QStringList());
     }
 
+    // The carry-over of each new row is the balance of that person's newest earlier row; a row
+    // of the range that "Kayıt varsa sil" removes is not one of them, another person's never.
+    void topluHakDevir()
+    {
+        kisi(1, "2015-06-10", nullptr, 2);
+        kisi(2, "2016-06-10", nullptr, 2);
+        sql("insert into personel_izin_haklari (PersonelID, Tarih, Kalan) values (1, '2022-06-10', 7), "
+            "(1, '2023-06-10', 4), (1, '2024-05-01', 9), (2, '2023-06-10', 11)");
+        Y::TopluHakIstegi i;
+        i.baslangic = g("2024-01-01");
+        i.bitis = g("2024-12-31");
+        i.tumu = true;
+        i.kayitVarsaSil = true;
+        int n = 0;
+        QString e;
+        QVERIFY2(Y::TopluHakAta(db(), i, &n, &e), qPrintable(e));
+        QCOMPARE(n, 2);
+        QCOMPARE(haklar(1), (QStringList{"2022-06-10 0 0 0 0 7", "2023-06-10 0 0 0 0 4", "2024-06-10 20 4 24 0 24"}));
+        QCOMPARE(haklar(2), (QStringList{"2023-06-10 0 0 0 0 11", "2024-06-10 20 11 31 0 31"}));
+    }
+
     // ---- pay-out
     void ucret()
     {

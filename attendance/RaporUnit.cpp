@@ -2,35 +2,29 @@
 
 #include "attendance/MailAdresSecimUnit.h"
 #include "attendance/OnizlemeUnit.h"
+#include "attendance/OzlukRaporUnit.h"
 #include "attendance/PuantajHesapUnit.h"
+#include "attendance/RaporCiktisi.h"
 #include "attendance/RaporSecimUnit.h"
 #include "core/AktifKullanici.h"
-#include "core/IslemDurumUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/BackgroundRunner.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDesktopServices>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,6 +53,9 @@ std::function<bool(TRaporSecimForm &)> TRaporForm::parametreSecimi = [](TRaporSe
     return f.exec() == QDialog::Accepted;
 };
 std::function<bool(TMailAdresSecimForm &)> TRaporForm::adresSecimi = [](TMailAdresSecimForm &f) {
+    return f.exec() == QDialog::Accepted;
+};
+std::function<bool(TOzlukRaporForm &)> TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) {
     return f.exec() == QDialog::Accepted;
 };
 std::function<QRect()> TRaporForm::anaSayfaAlani;
@@ -110,24 +107,18 @@ TRaporForm::TRaporForm(QWidget *parent, const QString &baglanti)
     const Grup &genel = m_gruplar[RaporGrubu::Genel];
     OzlukRaporItem = adlandir(ogeDugmesi(QStringLiteral("Personel Özlük Raporu"), genel.govde), "OzlukRaporItem");
     OzlukRaporItem->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    // The personnel-file report has no screen in this build.
-    OzlukRaporItem->setEnabled(false);
     genel.duzen->addWidget(OzlukRaporItem);
 
-    html = adlandir(new QTextBrowser, "html");
-    html->setOpenLinks(false);
-    // One layout of a long report, not a second one when the bar appears.
-    html->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    html->setContextMenuPolicy(Qt::CustomContextMenu);
-    html->hide();
+    const RaporCiktisi::Goruntuleyici goruntuleyici = RaporCiktisi::GoruntuleyiciKur(this);
+    html = goruntuleyici.html;
+    HtmlMenu = goruntuleyici.menu;
+    Kopyala1 = goruntuleyici.kopyala;
+    EPostaGnder1 = goruntuleyici.eposta;
+    AnaSayfayaKopyala1 = goruntuleyici.anaSayfa;
     auto *gorunum = new QWidget;
     auto *gorunumDuzen = new QVBoxLayout(gorunum);
     gorunumDuzen->setContentsMargins(0, 0, 0, 0);
     gorunumDuzen->addWidget(html);
-    HtmlMenu = adlandir(new QMenu(this), "HtmlMenu");
-    Kopyala1 = adlandir(HtmlMenu->addAction(QStringLiteral("Kopyala")), "Kopyala1");
-    EPostaGnder1 = adlandir(HtmlMenu->addAction(QStringLiteral("E-Posta Gönder")), "EPostaGnder1");
-    AnaSayfayaKopyala1 = adlandir(HtmlMenu->addAction(QStringLiteral("Ana Sayfaya Kopyala")), "AnaSayfayaKopyala1");
 
     auto *bolucu = new QSplitter(Qt::Horizontal, this);
     bolucu->addWidget(RaporBar);
@@ -139,35 +130,18 @@ TRaporForm::TRaporForm(QWidget *parent, const QString &baglanti)
     duzen->addWidget(bolucu, 1);
     resize(1000, 680);
 
-    m_mesgulZamanlayici = new QTimer(this);
-    m_mesgulZamanlayici->setSingleShot(true);
-    m_mesgulZamanlayici->setInterval(1000);
+    m_mesgul = new RaporMesgulDialogu(this, Motor);
     m_posta = new BackgroundRunner(this);
     setRunner(m_posta, QStringLiteral("Rapor gönderiliyor. Durdurulsun mu?"));
 
     connect(PuantajButon, &QPushButton::clicked, this, &TRaporForm::PuantajButonClick);
+    connect(OzlukRaporItem, &QToolButton::clicked, this, &TRaporForm::OzlukRaporItemClick);
     connect(KaydetButon, &QPushButton::clicked, this, &TRaporForm::KaydetButonClick);
     connect(OnIzlemeButon, &QPushButton::clicked, this, &TRaporForm::OnIzlemeButonClick);
     connect(Kopyala1, &QAction::triggered, this, &TRaporForm::Kopyala1Click);
     connect(EPostaGnder1, &QAction::triggered, this, &TRaporForm::EPostaGnder1Click);
     connect(AnaSayfayaKopyala1, &QAction::triggered, this, &TRaporForm::AnaSayfayaKopyala1Click);
-    connect(html, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        Kopyala1->setEnabled(html->textCursor().hasSelection());
-        HtmlMenu->popup(html->viewport()->mapToGlobal(p));
-    });
     connect(Motor, &RaporMotoru::bitti, this, &TRaporForm::calismaBitti);
-    connect(Motor, &RaporMotoru::ilerleme, this, [](int konum) {
-        if (IslemDurumForm && IslemDurumForm->RaporModu == 1 && konum != IslemDurumForm->DurumBar->value()) {
-            IslemDurumForm->DurumBar->setRange(0, 100);
-            IslemDurumForm->DurumBar->setVisible(true);
-            IslemDurumForm->DurumBar->setValue(konum);
-        }
-    });
-    // A run without its own progress that lasts: the busy dialog all the same, so it can be stopped.
-    connect(m_mesgulZamanlayici, &QTimer::timeout, this, [this] {
-        if (Motor->calisiyor() && !IslemDurumForm)
-            mesgulDialogu(false);
-    });
 }
 
 TRaporForm::~TRaporForm() = default;
@@ -345,50 +319,18 @@ void TRaporForm::calismaBasladi(bool durumGoster)
     UstPanel->setEnabled(false);
     RaporBar->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    if (durumGoster)
-        mesgulDialogu(true);
-    else
-        m_mesgulZamanlayici->start();
-}
-
-void TRaporForm::mesgulDialogu(bool ilerlemeli)
-{
-    auto *d = new TIslemDurumForm(this);
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->RaporModu = 1;
-    if (!ilerlemeli)
-        d->DurumBar->setRange(0, 0); // the script tells nothing: a bar that only shows work
-    connect(d->KapatButon, &QPushButton::clicked, Motor, &RaporMotoru::iptalEt);
-    IslemDurumForm = d;
-    d->show();
-}
-
-void TRaporForm::mesgulDialoguKapat()
-{
-    m_mesgulZamanlayici->stop();
-    if (IslemDurumForm)
-        IslemDurumForm->close();
+    m_mesgul->basladi(durumGoster);
 }
 
 void TRaporForm::calismaBitti(const RaporSonucu &sonuc)
 {
-    mesgulDialoguKapat();
+    m_mesgul->bitti();
     unsetCursor();
     UstPanel->setEnabled(true);
     RaporBar->setEnabled(true);
     Motor->Degiskenler.temizle();
-    switch (sonuc.durum) {
-    case RaporSonucu::Tamam:
-        GorunenHtml = sonuc.metin;
-        html->setHtml(sonuc.metin);
+    if (RaporCiktisi::SonucuGoster(this, html, sonuc, &GorunenHtml))
         RaporGosterildi = true;
-        break;
-    case RaporSonucu::Iptal:
-        break; // the viewer keeps what it showed
-    case RaporSonucu::Hata:
-        Mesaj::hata(sonuc.hata, windowTitle(), this);
-        break;
-    }
     emit raporBitti();
 }
 
@@ -411,16 +353,22 @@ void TRaporForm::PuantajButonClick()
     form.exec();
 }
 
+void TRaporForm::OzlukRaporItemClick()
+{
+    if (calisiyor())
+        return;
+    TOzlukRaporForm form(this, m_baglanti);
+    if (!ozlukRaporu(form))
+        return;
+    GorunenHtml = form.RaporHtml;
+    html->setHtml(GorunenHtml);
+    html->setVisible(true);
+    RaporGosterildi = true;
+}
+
 void TRaporForm::KaydetButonClick()
 {
-    QString filtre;
-    const QString yol =
-        DosyaSecimi::kaydet(this, QStringLiteral("Kaydet"), QString(), RaporDeposu::KayitFiltresi(), &filtre);
-    if (yol.isEmpty())
-        return;
-    QString hata;
-    if (!RaporDeposu::HtmlKaydet(RaporDeposu::KayitDosyaAdi(yol, filtre), GorunenHtml, &hata))
-        Mesaj::hata(hata, windowTitle(), this);
+    RaporCiktisi::Kaydet(this, GorunenHtml);
 }
 
 void TRaporForm::OnIzlemeButonClick()
@@ -432,8 +380,7 @@ void TRaporForm::OnIzlemeButonClick()
 
 void TRaporForm::Kopyala1Click()
 {
-    if (html->textCursor().hasSelection())
-        html->copy();
+    RaporCiktisi::Kopyala(html);
 }
 
 void TRaporForm::AnaSayfayaKopyala1Click()
@@ -446,70 +393,6 @@ void TRaporForm::EPostaGnder1Click()
 {
     if (calisiyor())
         return;
-    QSqlDatabase db = Db::connection(m_baglanti);
-    TMailAdresSecimForm secim(this);
-    QList<RaporDeposu::Kullanici> kullanicilar;
-    RaporDeposu::Kullanicilar(db, &kullanicilar, nullptr); // unreadable users: only the free address
-    secim.KullanicilariDoldur(kullanicilar);
-    if (!adresSecimi(secim))
-        return;
-    const QStringList adresler = RaporDeposu::MailAdresleri(db, secim.KullaniciListesi(), secim.AdresEdit->text());
-    if (adresler.isEmpty()) {
-        emit postaBitti(true);
-        return;
-    }
-    const RaporDeposu::RaporPostasi posta{RaporDeposu::PostaKonusu(ProgramAyarlari.ProgramAciklamasi), GorunenHtml};
-    const MailAyarlari ayarlar = OtoMailDeposu::Oku(OtoMailIni);
-    if (OtoMailDeposu::SunucuVar(ayarlar))
-        postaGonder(ayarlar, adresler, posta);
-    else
-        masaustuPostasi(ayarlar, adresler, posta);
-}
-
-void TRaporForm::postaGonder(const MailAyarlari &ayarlar, const QStringList &adresler,
-                             const RaporDeposu::RaporPostasi &posta)
-{
-    auto *d = new TIslemDurumForm(this);
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->DurumLabel->setText(QStringLiteral("Rapor gönderiliyor..."));
-    IslemDurumForm = d;
-    m_posta->setProgressBar(d->DurumBar);
-    m_posta->setStopButton(d->KapatButon);
-    m_posta->setInputs({UstPanel, RaporBar, html});
-    disconnect(m_posta, &BackgroundRunner::finished, this, nullptr);
-    connect(m_posta, &BackgroundRunner::finished, this, [this](const BackgroundRunner::Result &r) {
-        if (IslemDurumForm)
-            IslemDurumForm->close();
-        if (!r.ok && !r.stopped && !kapanisBekliyor())
-            Mesaj::hata(r.error, QStringLiteral("E-Posta Gönder"), this);
-        emit postaBitti(r.ok && !r.stopped);
-    });
-    d->show();
-    m_posta->start([ayarlar, adresler, posta](RunContext &c) {
-        QString hata;
-        if (RaporDeposu::PostaGonder(
-                ayarlar, adresler, posta, c.stopFlag(),
-                [&c](int gonderilen, int toplam) { c.progress(gonderilen, toplam); }, &hata))
-            return true;
-        return c.stopRequested() || c.fail(hata);
-    });
-}
-
-void TRaporForm::masaustuPostasi(const MailAyarlari &ayarlar, const QStringList &adresler,
-                                 const RaporDeposu::RaporPostasi &posta)
-{
-    const QString klasor = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                               .filePath(QStringLiteral("Rostervale-posta"));
-    QStringList dosyalar;
-    QString hata;
-    bool tamam = RaporDeposu::HazirIletiYaz(klasor, ayarlar, adresler, posta, &dosyalar, &hata);
-    for (int i = 0; tamam && i < dosyalar.size(); ++i)
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dosyalar[i]))) {
-            tamam = false;
-            hata = QStringLiteral("E-posta programı açılamadı. Hazırlanan ileti: %1")
-                       .arg(QDir::toNativeSeparators(dosyalar[i]));
-        }
-    if (!tamam)
-        Mesaj::hata(hata, QStringLiteral("E-Posta Gönder"), this);
-    emit postaBitti(tamam);
+    RaporCiktisi::EPostaGonder(this, m_baglanti, OtoMailIni, GorunenHtml, m_posta, {UstPanel, RaporBar, html},
+                               adresSecimi, [this](bool tamam) { emit postaBitti(tamam); });
 }

@@ -17,7 +17,9 @@ class QTextBrowser;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
+class RaporMesgulDialogu;
 class TMailAdresSecimForm;
+class TOzlukRaporForm;
 class TPuantajHesapForm;
 class TRaporSecimForm;
 
@@ -64,6 +66,8 @@ public:
     // Handlers, also for tests.
     void RaporaTikla(const RaporOgesi &oge);
     void PuantajButonClick();
+    // "Personel Özlük Raporu": its report goes into the viewer (not into SonRaporCiktisi).
+    void OzlukRaporItemClick();
     void KaydetButonClick();
     void OnIzlemeButonClick();
     void Kopyala1Click();
@@ -76,6 +80,8 @@ public:
     // The dialogs a run and a mail open (modally by default); tests answer them instead.
     static std::function<bool(TRaporSecimForm &)> parametreSecimi;
     static std::function<bool(TMailAdresSecimForm &)> adresSecimi;
+    // How the personnel-file report is shown (modally by default): true when it made a report.
+    static std::function<bool(TOzlukRaporForm &)> ozlukRaporu;
     // Set by the main window: its home-page viewer in screen coordinates, and loading a text
     // into it.
     static std::function<QRect()> anaSayfaAlani;
@@ -100,17 +106,12 @@ private:
     QToolButton *grupKur(RaporGrubu grup, QVBoxLayout *bar);
     void calismaBasladi(bool durumGoster);
     void calismaBitti(const RaporSonucu &sonuc);
-    void mesgulDialogu(bool ilerlemeli);
-    void mesgulDialoguKapat();
-    void postaGonder(const MailAyarlari &ayarlar, const QStringList &adresler, const RaporDeposu::RaporPostasi &posta);
-    void masaustuPostasi(const MailAyarlari &ayarlar, const QStringList &adresler,
-                         const RaporDeposu::RaporPostasi &posta);
 
     QString m_baglanti;
     RaporListesi m_liste;
     QMap<RaporGrubu, Grup> m_gruplar;
     QVBoxLayout *m_barDuzen = nullptr;
     QList<QToolButton *> m_ogeler;
-    QTimer *m_mesgulZamanlayici;
+    RaporMesgulDialogu *m_mesgul;
     BackgroundRunner *m_posta;
 };

@@ -1,0 +1,220 @@
+#include "attendance/RaporCiktisi.h"
+
+#include "attendance/MailAdresSecimUnit.h"
+#include "attendance/RaporDeposu.h"
+#include "attendance/RaporMotoru.h"
+#include "core/IslemDurumUnit.h"
+#include "core/ProgramAyarlariUnit.h"
+#include "platform/ui/BackgroundRunner.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBase.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QUrl>
+
+namespace RaporCiktisi {
+
+namespace {
+
+const QString PostaBasligi = QStringLiteral("E-Posta Gönder");
+
+bool kapaniyor(QWidget *form)
+{
+    const auto *f = qobject_cast<const FormBase *>(form);
+    return f && f->kapanisBekliyor();
+}
+
+void sunucuylaGonder(QWidget *form, const MailAyarlari &ayarlar, const QStringList &adresler,
+                     const RaporDeposu::RaporPostasi &posta, BackgroundRunner *runner, const QList<QWidget *> &girdiler,
+                     std::function<void(bool)> bitti)
+{
+    auto *d = new TIslemDurumForm(form);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->DurumLabel->setText(QStringLiteral("Rapor gönderiliyor..."));
+    IslemDurumForm = d;
+    runner->setProgressBar(d->DurumBar);
+    runner->setStopButton(d->KapatButon);
+    runner->setInputs(girdiler);
+    QObject::disconnect(runner, &BackgroundRunner::finished, form, nullptr);
+    QObject::connect(runner, &BackgroundRunner::finished, form, [form, bitti](const BackgroundRunner::Result &r) {
+        if (IslemDurumForm)
+            IslemDurumForm->close();
+        if (!r.ok && !r.stopped && !kapaniyor(form))
+            Mesaj::hata(r.error, PostaBasligi, form);
+        bitti(r.ok && !r.stopped);
+    });
+    d->show();
+    runner->start([ayarlar, adresler, posta](RunContext &c) {
+        QString hata;
+        if (RaporDeposu::PostaGonder(
+                ayarlar, adresler, posta, c.stopFlag(),
+                [&c](int gonderilen, int toplam) { c.progress(gonderilen, toplam); }, &hata))
+            return true;
+        return c.stopRequested() || c.fail(hata);
+    });
+}
+
+void masaustuPostasi(QWidget *form, const MailAyarlari &ayarlar, const QStringList &adresler,
+                     const RaporDeposu::RaporPostasi &posta, const std::function<void(bool)> &bitti)
+{
+    const QString klasor = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                               .filePath(QStringLiteral("Rostervale-posta"));
+    QStringList dosyalar;
+    QString hata;
+    bool tamam = RaporDeposu::HazirIletiYaz(klasor, ayarlar, adresler, posta, &dosyalar, &hata);
+    for (int i = 0; tamam && i < dosyalar.size(); ++i)
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dosyalar[i]))) {
+            tamam = false;
+            hata = QStringLiteral("E-posta programı açılamadı. Hazırlanan ileti: %1")
+                       .arg(QDir::toNativeSeparators(dosyalar[i]));
+        }
+    if (!tamam)
+        Mesaj::hata(hata, PostaBasligi, form);
+    bitti(tamam);
+}
+
+} // namespace
+
+Goruntuleyici GoruntuleyiciKur(QWidget *form)
+{
+    const auto adli = [](auto *w, const char *ad) {
+        w->setObjectName(QLatin1String(ad));
+        return w;
+    };
+    Goruntuleyici g;
+    g.html = adli(new QTextBrowser(form), "html");
+    g.html->setOpenLinks(false);
+    // One layout of a long report, not a second one when the bar appears.
+    g.html->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g.html->setContextMenuPolicy(Qt::CustomContextMenu);
+    g.html->hide();
+    g.menu = adli(new QMenu(form), "HtmlMenu");
+    g.kopyala = adli(g.menu->addAction(QStringLiteral("Kopyala")), "Kopyala1");
+    g.eposta = adli(g.menu->addAction(QStringLiteral("E-Posta Gönder")), "EPostaGnder1");
+    g.anaSayfa = adli(g.menu->addAction(QStringLiteral("Ana Sayfaya Kopyala")), "AnaSayfayaKopyala1");
+    QTextBrowser *html = g.html;
+    QMenu *menu = g.menu;
+    QAction *kopyala = g.kopyala;
+    QObject::connect(html, &QWidget::customContextMenuRequested, menu, [html, menu, kopyala](const QPoint &p) {
+        kopyala->setEnabled(html->textCursor().hasSelection());
+        menu->popup(html->viewport()->mapToGlobal(p));
+    });
+    return g;
+}
+
+bool SonucuGoster(QWidget *form, QTextBrowser *html, const RaporSonucu &sonuc, QString *gorunenHtml)
+{
+    switch (sonuc.durum) {
+    case RaporSonucu::Tamam:
+        *gorunenHtml = sonuc.metin;
+        html->setHtml(sonuc.metin);
+        return true;
+    case RaporSonucu::Iptal:
+        break; // the viewer keeps what it showed
+    case RaporSonucu::Hata:
+        Mesaj::hata(sonuc.hata, form->windowTitle(), form);
+        break;
+    }
+    return false;
+}
+
+void Kaydet(QWidget *form, const QString &html)
+{
+    QString filtre;
+    const QString yol =
+        DosyaSecimi::kaydet(form, QStringLiteral("Kaydet"), QString(), RaporDeposu::KayitFiltresi(), &filtre);
+    if (yol.isEmpty())
+        return;
+    QString hata;
+    if (!RaporDeposu::HtmlKaydet(RaporDeposu::KayitDosyaAdi(yol, filtre), html, &hata))
+        Mesaj::hata(hata, form->windowTitle(), form);
+}
+
+void Kopyala(QTextBrowser *html)
+{
+    if (html->textCursor().hasSelection())
+        html->copy();
+}
+
+void EPostaGonder(QWidget *form, const QString &baglanti, const QString &otoMailIni, const QString &html,
+                  BackgroundRunner *runner, const QList<QWidget *> &girdiler,
+                  const std::function<bool(TMailAdresSecimForm &)> &adresSecimi, std::function<void(bool)> bitti)
+{
+    QSqlDatabase db = Db::connection(baglanti);
+    TMailAdresSecimForm secim(form);
+    QList<RaporDeposu::Kullanici> kullanicilar;
+    RaporDeposu::Kullanicilar(db, &kullanicilar, nullptr); // unreadable users: only the free address
+    secim.KullanicilariDoldur(kullanicilar);
+    if (!adresSecimi(secim))
+        return;
+    const QStringList adresler = RaporDeposu::MailAdresleri(db, secim.KullaniciListesi(), secim.AdresEdit->text());
+    if (adresler.isEmpty()) {
+        bitti(true);
+        return;
+    }
+    const RaporDeposu::RaporPostasi posta{RaporDeposu::PostaKonusu(ProgramAyarlari.ProgramAciklamasi), html};
+    const MailAyarlari ayarlar = OtoMailDeposu::Oku(otoMailIni);
+    if (OtoMailDeposu::SunucuVar(ayarlar))
+        sunucuylaGonder(form, ayarlar, adresler, posta, runner, girdiler, std::move(bitti));
+    else
+        masaustuPostasi(form, ayarlar, adresler, posta, bitti);
+}
+
+} // namespace RaporCiktisi
+
+RaporMesgulDialogu::RaporMesgulDialogu(QWidget *form, RaporMotoru *motor)
+    : QObject(form), m_form(form), m_motor(motor), m_zamanlayici(new QTimer(this))
+{
+    m_zamanlayici->setSingleShot(true);
+    m_zamanlayici->setInterval(1000);
+    connect(m_motor, &RaporMotoru::ilerleme, this, [](int konum) {
+        if (IslemDurumForm && IslemDurumForm->RaporModu == 1 && konum != IslemDurumForm->DurumBar->value()) {
+            IslemDurumForm->DurumBar->setRange(0, 100);
+            IslemDurumForm->DurumBar->setVisible(true);
+            IslemDurumForm->DurumBar->setValue(konum);
+        }
+    });
+    // A run without its own progress that lasts: the busy dialog all the same, so it can be stopped.
+    connect(m_zamanlayici, &QTimer::timeout, this, [this] {
+        if (m_motor->calisiyor() && !IslemDurumForm)
+            goster(false);
+    });
+}
+
+void RaporMesgulDialogu::basladi(bool durumGoster)
+{
+    if (durumGoster)
+        goster(true);
+    else
+        m_zamanlayici->start();
+}
+
+void RaporMesgulDialogu::goster(bool ilerlemeli)
+{
+    auto *d = new TIslemDurumForm(m_form);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->RaporModu = 1;
+    if (!ilerlemeli)
+        d->DurumBar->setRange(0, 0); // the script tells nothing: a bar that only shows work
+    connect(d->KapatButon, &QPushButton::clicked, m_motor, &RaporMotoru::iptalEt);
+    IslemDurumForm = d;
+    d->show();
+}
+
+void RaporMesgulDialogu::bitti()
+{
+    m_zamanlayici->stop();
+    if (IslemDurumForm)
+        IslemDurumForm->close();
+}

@@ -1,8 +1,10 @@
 #include "core/app/RaporBaglantisi.h"
 
+#include "attendance/HareketRaporUnit.h"
 #include "attendance/RaporUnit.h"
 #include "core/DatalarUnit.h"
 #include "core/app/AnaFormUnit.h"
+#include "core/app/KomutlarUnit.h"
 
 #include <QPointer>
 #include <QTextBrowser>
@@ -25,4 +27,9 @@ void RaporEkraniniBagla(TAnaForm &anaForm, TDatalar &datalar)
         ana->html()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     };
     anaForm.islemBagla(QStringLiteral("RaporAC"), [form] { form->exec(); });
+    // "Hareketler": a new movement report screen for every click (no permission check).
+    anaForm.islemBagla(QStringLiteral("OzelHareketRaporButon"), [ana] {
+        if (ana)
+            FormModalAc<THareketRaporForm>(ana);
+    });
 }

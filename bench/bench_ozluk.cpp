@@ -1,0 +1,237 @@
+// rvbench ozluk: the personnel-file report and the movement report screen over N persons
+// (default 2,000) with every personal field filled and a year of monthly wages each, for a user
+// whose rights go by department (so the blanking of personal data and wages runs on the server).
+// Prints the time to open the report with every column shown, to scroll it to the last person, a
+// move of the current person, "Rapor Çıkar" up to its HTML and the reports viewer loading that
+// HTML; the movement report screen opened, a search typed letter by letter and a company chosen;
+// against a plain read of the same persons and the "SELECT 1" round trip of the same run.
+#include "attendance/HareketRaporUnit.h"
+#include "attendance/OzlukRaporDeposu.h"
+#include "attendance/OzlukRaporUnit.h"
+#include "bench/BenchRegistry.h"
+#include "core/AktifKullanici.h"
+#include "core/DatalarUnit.h"
+#include "platform/db/Database.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+bool tohumla(QSqlDatabase db, int kisi, QTextStream &out)
+{
+    QStringList sql = {"insert into sirketler (id, Adi) values (1, 'Merkez'), (2, 'Fabrika')",
+                       "insert into departmanlar (id, Adi) values (1, 'Üretim'), (2, 'Muhasebe'), (3, 'Satış')"};
+    QStringList kisiler, ucretler;
+    for (int i = 1; i <= kisi; ++i) {
+        kisiler << QStringLiteral("(%1, '%2', 'Ad%1', 'Soyad%1', 'S%1', %3, %4, '2020-01-01', '%5', '1234567', "
+                                  "'Kadıköy', 'Baba', 'Ana', 'İstanbul', '1985-04-0%6', 'Cad. No %1', 'Kadıköy', "
+                                  "'İstanbul', '02120000000', '05320000000', 'kisi%1@firma.com.tr', %7, 1, 2, 5, "
+                                  "'A Rh+', 'Ziraat', '1234', '%1', 'TR%8')")
+                       .arg(i)
+                       .arg(i, 6, 10, QLatin1Char('0'))
+                       .arg(1 + i % 2)
+                       .arg(1 + i % 3)
+                       .arg(10000000000LL + i)
+                       .arg(1 + i % 9)
+                       .arg(1 + i % 2)
+                       .arg(i, 24, 10, QLatin1Char('0'));
+        for (int ay = 1; ay <= 12; ++ay)
+            ucretler << QStringLiteral("(%1, '2026-%2-01', %3.50)")
+                            .arg(i)
+                            .arg(ay, 2, 10, QLatin1Char('0'))
+                            .arg(30000 + ay * 100);
+    }
+    const auto toplu = [&sql](const QString &bas, const QStringList &degerler) {
+        for (int i = 0; i < degerler.size(); i += 2000)
+            sql << bas + degerler.mid(i, 2000).join(',');
+    };
+    toplu("insert into personel (ID, KartNo, Adi, Soyadi, SicilNo, Kurum, Departman, GirisTarihi, TCKimlikNo, "
+          "VergiNo, VergiDairesi, BabaAdi, AnaAdi, DogumYeri, DogumTarihi, Adresi, Adres_ILCE, Adres_IL, TelefonNo, "
+          "CepTelNo, EMailAdresi, Cinsiyeti, MedeniDurumu, CocukSayisi, OgrenimDurumu, KanGrubu, BankaAdi, "
+          "BankaSubeKodu, BankaHesapNo, IBAN) values ",
+          kisiler);
+    toplu("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti) values ", ucretler);
+    for (const QString &s : std::as_const(sql)) {
+        QString hata;
+        if (!Db::exec(db, s, {}, &hata)) {
+            out << "error: " << hata << Qt::endl;
+            return false;
+        }
+    }
+    out << "seeded: " << kisi << " persons with every personal field and " << ucretler.size() / kisi
+        << " monthly wages each" << Qt::endl;
+    return true;
+}
+
+// Rights by department: 1 everything, 2 no personal data, 3 no wages.
+void haklar(TDatalar &d)
+{
+    AktifKullanici.sifirla();
+    AktifKullanici.AktifKullaniciID = 1;
+    AktifKullanici.AktifYetkiGruplamaTipi = 2;
+    d.IslemYetkiTablo.temizle();
+    for (int id = 1; id <= 3; ++id) {
+        IslemYetkiSatiri s;
+        s.id = id;
+        s.PersonelGor = 1;
+        s.OzlukGor = id != 2;
+        s.UcretGor = id != 3;
+        d.IslemYetkiTablo.ekle(s);
+    }
+}
+
+double gecen(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Scrolls a grid to its last row, reading the rest of its dataset as a user's scrolling does.
+double sonaKaydir(DataGrid *g, DatasetModel *k)
+{
+    QElapsedTimer t;
+    t.start();
+    QTableView *v = g->view();
+    while (k->canFetchMore()) {
+        v->scrollToBottom();
+        QApplication::processEvents();
+    }
+    v->scrollToBottom();
+    QApplication::processEvents();
+    return gecen(t);
+}
+
+int ozluk(const QStringList &args)
+{
+    QTextStream out(stdout);
+    int kisi = 2000;
+    if (!personsCountArg(args, QStringLiteral("ozluk"), &kisi, out))
+        return 2;
+    QTemporaryDir klasor;
+    ProgramFolder::setPath(klasor.path());
+    TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchozluk"));
+    if (!tohum.isValid()) {
+        out << "error: " << tohum.error() << Qt::endl;
+        return 1;
+    }
+    if (!tohumla(tohum.db(), kisi, out))
+        return 1;
+    TDatalar d;
+    d.Baglanti.ayarlar = tohum.settings();
+    if (!d.Baglan()) {
+        out << "error: " << d.BaglantiHatasi << Qt::endl;
+        return 1;
+    }
+    haklar(d);
+    QSqlDatabase db = d.Baglanti.db();
+    const double birSelect = selectOneMicros(db);
+
+    // The baseline: the same persons, every column, read plainly.
+    QElapsedTimer t;
+    t.start();
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        Db::run(db, &q, QStringLiteral("select * from personel order by KartNo"));
+        int n = 0;
+        while (q.next())
+            ++n;
+    }
+    const double duzOkuma = gecen(t);
+    resetPeakMemory();
+
+    // The personnel-file report with every column shown.
+    QStringList hepsi;
+    for (const OzlukRaporDeposu::Sutun &s : OzlukRaporDeposu::Sutunlar())
+        hepsi << s.alan;
+    t.restart();
+    auto *f = new TOzlukRaporForm(nullptr, d.Baglanti.ad);
+    f->setGorunenAlanlar(hepsi);
+    f->resize(1400, 900);
+    f->show();
+    QApplication::processEvents();
+    const double acilis = gecen(t);
+    const int ilkOkunan = f->kisiler()->recordCount();
+    const double kaydirma = sonaKaydir(f->v_Personel, f->kisiler());
+    QList<double> hamleler;
+    QTableView *v = f->v_Personel->view();
+    const int adim = std::max(1, f->kisiler()->recordCount() / 100);
+    for (int i = 0; i < 100; ++i) {
+        t.restart();
+        v->setCurrentIndex(f->v_Personel->proxy()->index((i * adim + 7) % f->kisiler()->recordCount(), 1));
+        QApplication::processEvents();
+        hamleler << gecen(t);
+    }
+    std::sort(hamleler.begin(), hamleler.end());
+    QEventLoop bekle;
+    QObject::connect(f, &TOzlukRaporForm::bitti, &bekle, &QEventLoop::quit);
+    t.restart();
+    f->RaporCikarButonClick();
+    bekle.exec();
+    const double rapor = gecen(t);
+    const QString html = f->RaporHtml;
+    delete f;
+    QTextBrowser goruntu;
+    goruntu.resize(1200, 800);
+    goruntu.show();
+    t.restart();
+    goruntu.setHtml(html);
+    QApplication::processEvents();
+    const double yukleme = gecen(t);
+
+    // The movement report screen: opened, a search typed, a company chosen.
+    t.restart();
+    auto *h = new THareketRaporForm(nullptr, d.Baglanti.ad);
+    h->show();
+    QApplication::processEvents();
+    const double hareketAcilis = gecen(t);
+    QList<double> harfler;
+    for (const QChar c : QStringLiteral("d1")) {
+        t.restart();
+        h->AraEdit->setText(h->AraEdit->text() + c);
+        QApplication::processEvents();
+        harfler << gecen(t);
+    }
+    t.restart();
+    h->AraEdit->clear();
+    h->SirketBox->setCurrentIndex(h->SirketBox->findText(QStringLiteral("Fabrika")));
+    QApplication::processEvents();
+    const double firma = gecen(t);
+    const double hareketKaydirma = sonaKaydir(h->tv_Personel, h->kisiler());
+    const int firmadaki = h->kisiler()->recordCount();
+    delete h;
+
+    out << "persons: " << kisi << "  read at opening: " << ilkOkunan << Qt::endl;
+    out << "plain read of the same persons (select *): " << msText(duzOkuma) << Qt::endl;
+    out << "open the personnel-file report, every column: " << msText(acilis) << Qt::endl;
+    out << "scroll it to the last person: " << msText(kaydirma) << Qt::endl;
+    out << "move the current person (100 moves): median " << msText(hamleler.at(49)) << ", p95 "
+        << msText(hamleler.at(94)) << ", max " << msText(hamleler.last()) << Qt::endl;
+    out << "\"Rapor Çıkar\" up to its HTML (" << html.size() / 1024 << " KiB): " << msText(rapor) << Qt::endl;
+    out << "the viewer loading that HTML: " << msText(yukleme) << Qt::endl;
+    out << "open the movement report screen: " << msText(hareketAcilis) << Qt::endl;
+    out << "search typed letter by letter: " << msText(harfler.value(0)) << ", " << msText(harfler.value(1))
+        << Qt::endl;
+    out << "company chosen (" << firmadaki << " persons): " << msText(firma) << ", scrolled to its end "
+        << msText(hareketKaydirma) << Qt::endl;
+    out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
+    out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
+    return 0;
+}
+
+BenchRegistry::Add kayit(QStringLiteral("ozluk"), QStringLiteral("[--persons-count N]"), ozluk);
+
+} // namespace

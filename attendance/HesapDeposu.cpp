@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
+#include <span>
 
 namespace HesapDeposu {
 
@@ -172,9 +173,18 @@ ToplamAraligi ListeAraligi(const Kisi &kisi, QDate bas, QDate son)
     return a;
 }
 
-bool ToplamlariYaz(QSqlDatabase db, int kullaniciId, const QVector<ToplamAraligi> &araliklar, QDate silBas,
-                   QDate silSon, const TListeTable &alanlar, const std::function<void(int, int)> &ilerleme,
-                   QString *hata)
+namespace {
+
+// The days of a person's range.
+qint64 gunSayisi(const ToplamAraligi &a)
+{
+    return a.son < a.ilk ? 0 : a.ilk.daysTo(a.son) + 1;
+}
+
+// One part of a listing: the sums of its persons from one grouped query, their rows replaced in
+// one transaction.
+bool parcaYaz(QSqlDatabase db, int kullaniciId, std::span<const ToplamAraligi> araliklar, QDate silBas, QDate silSon,
+              const TListeTable &alanlar, QString *hata)
 {
     QList<qint64> ids;
     QDate enErken, enGec;
@@ -185,8 +195,6 @@ bool ToplamlariYaz(QSqlDatabase db, int kullaniciId, const QVector<ToplamAraligi
         enErken = enErken.isValid() ? std::min(enErken, a.ilk) : a.ilk;
         enGec = enGec.isValid() ? std::max(enGec, a.son) : a.son;
     }
-    if (ids.isEmpty())
-        return true;
     const int alanSayisi = int(std::min<qsizetype>(alanlar.size(), EnFazlaAlan));
 
     // The sums of every shown field of every person-day, from one grouped query.
@@ -241,52 +249,64 @@ bool ToplamlariYaz(QSqlDatabase db, int kullaniciId, const QVector<ToplamAraligi
     static const QByteArray sifirSaat = DakikaSaatSTR(0).toLatin1();
     static const QByteArray sifirTutar = FormatliSayi(5, 0).toLatin1();
     const QByteArray kullanici = QByteArray::number(kullaniciId);
+    Db::BulkRows satirlar(sutunlar);
+    satirlar.setNullMeansDefault(QStringLiteral("id"));
+    for (const ToplamAraligi &a : araliklar) {
+        for (QDate d = a.ilk; d <= a.son; d = d.addDays(1)) {
+            const QPair<qint64, qint64> anahtar{a.personelId, d.toJulianDay()};
+            if (const auto it = eskiIdler.constFind(anahtar); it != eskiIdler.cend())
+                satirlar.number(it.value());
+            else
+                satirlar.null();
+            satirlar.number(a.personelId).plain(kullanici).date(d);
+            const auto gun = toplamlar.constFind(anahtar);
+            for (int k = 0; k < alanSayisi; ++k) {
+                if (gun == toplamlar.cend() || !gun->at(k).var) {
+                    satirlar.plain(sifirSaat).plain(sifirTutar);
+                    continue;
+                }
+                const Hucre &h = gun->at(k);
+                satirlar.plain(DakikaSaatSTR(int(h.dakika)).toLatin1()).plain(h.tutar);
+            }
+            satirlar.endRow();
+        }
+    }
 
     return Db::transaction(
         db,
         [&](QString *e) {
-            if (!Db::exec(db,
-                          QStringLiteral("Delete from Hesap_Toplamlari where (PersonelID in (%1)) and (UserID=?) and "
-                                         "(Tarih between ? and ?)")
-                              .arg(Db::idList(ids)),
-                          {kullaniciId, TarihSQL(silBas), TarihSQL(silSon)}, e))
-                return false;
-            Db::BulkRows satirlar(sutunlar);
-            satirlar.setNullMeansDefault(QStringLiteral("id"));
-            // Written in parts, so that the progress moves while a large listing is written.
-            constexpr int ParcaSatiri = 5000;
-            const int n = int(araliklar.size());
-            for (int i = 0; i < n; ++i) {
-                const ToplamAraligi &a = araliklar[i];
-                for (QDate d = a.ilk; d <= a.son; d = d.addDays(1)) {
-                    const QPair<qint64, qint64> anahtar{a.personelId, d.toJulianDay()};
-                    if (const auto it = eskiIdler.constFind(anahtar); it != eskiIdler.cend())
-                        satirlar.number(it.value());
-                    else
-                        satirlar.null();
-                    satirlar.number(a.personelId).plain(kullanici).date(d);
-                    const auto gun = toplamlar.constFind(anahtar);
-                    for (int k = 0; k < alanSayisi; ++k) {
-                        if (gun == toplamlar.cend() || !gun->at(k).var) {
-                            satirlar.plain(sifirSaat).plain(sifirTutar);
-                            continue;
-                        }
-                        const Hucre &h = gun->at(k);
-                        satirlar.plain(DakikaSaatSTR(int(h.dakika)).toLatin1()).plain(h.tutar);
-                    }
-                    satirlar.endRow();
-                }
-                if (satirlar.rowCount() >= ParcaSatiri || i == n - 1) {
-                    if (!satirlar.isEmpty() && !Db::bulkInsert(db, QStringLiteral("hesap_toplamlari"), satirlar, e))
-                        return false;
-                    satirlar.clear();
-                }
-                if (ilerleme)
-                    ilerleme(i + 1, n);
-            }
-            return true;
+            return Db::exec(db,
+                            QStringLiteral("Delete from Hesap_Toplamlari where (PersonelID in (%1)) and (UserID=?) and "
+                                           "(Tarih between ? and ?)")
+                                .arg(Db::idList(ids)),
+                            {kullaniciId, TarihSQL(silBas), TarihSQL(silSon)}, e) &&
+                   (satirlar.isEmpty() || Db::bulkInsert(db, QStringLiteral("hesap_toplamlari"), satirlar, e));
         },
         hata);
+}
+
+} // namespace
+
+bool ToplamlariYaz(QSqlDatabase db, int kullaniciId, const QVector<ToplamAraligi> &araliklar, QDate silBas,
+                   QDate silSon, const TListeTable &alanlar, const std::function<void(int, int)> &ilerleme,
+                   QString *hata, ParcaBoyu parca)
+{
+    const int n = int(araliklar.size());
+    for (int bas = 0; bas < n;) {
+        // The persons of the part, in the order given: at least one, then as many as fit.
+        const qint64 sinir = std::max(1, bas == 0 ? parca.ilk : parca.sonraki);
+        qint64 satir = gunSayisi(araliklar[bas]);
+        int son = bas + 1;
+        while (son < n && satir + gunSayisi(araliklar[son]) <= sinir)
+            satir += gunSayisi(araliklar[son++]);
+        if (!parcaYaz(db, kullaniciId, std::span(araliklar.constData() + bas, size_t(son - bas)), silBas, silSon,
+                      alanlar, hata))
+            return false;
+        bas = son;
+        if (ilerleme)
+            ilerleme(bas, n);
+    }
+    return true;
 }
 
 QString ListeSorgusu(const QList<qint64> &kisiler, int alanSayisi)

@@ -65,14 +65,23 @@ struct ToplamAraligi {
 // when it is a real date not after E, else up to E.
 ToplamAraligi ListeAraligi(const Kisi &kisi, QDate bas, QDate son);
 
+// How many rows a part of a listing holds: the first part is small, so that a screen can show
+// the first persons at once while the rest is written.
+struct ParcaBoyu {
+    int ilk = 1000;
+    int sonraki = 10000;
+};
+
 // Replaces the user's totals rows of the persons of `araliklar` from `silBas` to `silSon` by one
 // row per person and day of each range: for the k-th shown field "Alan" + k + "Saat" gets the
 // summed minutes as "hh:mm" and "Alan" + k + "Ucret" the summed amount, "00:00" and 0 without
-// results. The sums come from one grouped query; the rows are written in one transaction, and a
-// row of a person and day keeps its id. `ilerleme` gets the persons done of all.
+// results. The persons go in their order, in parts of about `parca` rows (a person is never
+// split): each part's sums come from one grouped query and its rows are written in one
+// transaction, and a row of a person and day keeps its id. After each part is committed,
+// `ilerleme` gets the persons done (their rows are in the table) of all.
 bool ToplamlariYaz(QSqlDatabase db, int kullaniciId, const QVector<ToplamAraligi> &araliklar, QDate silBas,
                    QDate silSon, const TListeTable &alanlar, const std::function<void(int, int)> &ilerleme = {},
-                   QString *hata = nullptr);
+                   QString *hata = nullptr, ParcaBoyu parca = {});
 
 // The results grid: the user's rows of the persons over the period, with the person's card
 // number and names and the minutes of the first `alanSayisi` fields, by person and day.

@@ -248,6 +248,17 @@ THesapForm::THesapForm(QWidget *parent) : FormBase(parent)
     m_hesapCalisan->setStopButton(HesapButon);
     setRunner(m_listeCalisan);
     connect(m_listeCalisan, &BackgroundRunner::finished, this, &THesapForm::listeBitti);
+    // The first persons show as soon as their rows are in; the rest follow when the listing ends.
+    connect(m_listeCalisan, &BackgroundRunner::progressChanged, this, [this](qint64 yapilan) {
+        if (yapilan > 0 && m_listeCalisan->isRunning() && !HesapTable->isOpen()) {
+            QString e;
+            if (!listeyiAc(&e))
+                return; // the end of the listing tells
+            AlanlariDiz();
+            genislikleriAyarla();
+            emit ilkSatirlar();
+        }
+    });
     connect(m_hesapCalisan, &BackgroundRunner::finished, this, &THesapForm::hesapBitti_);
 
     connect(PersonelSecButon, &QPushButton::clicked, this, &THesapForm::PersonelSecButonClick);
@@ -457,11 +468,13 @@ void THesapForm::ListeButonClick()
     DurumBar->show();
     const int kullanici = AktifKullanici.AktifKullaniciID;
     const TListeTable alanlar = m_alanlar;
+    const ParcaBoyu parca = listeParcasi;
     setRunner(m_listeCalisan);
-    m_listeCalisan->start([kullanici, araliklar, bas, son, alanlar](RunContext &c) {
+    m_listeCalisan->start([kullanici, araliklar, bas, son, alanlar, parca](RunContext &c) {
         QString hata;
         return ToplamlariYaz(
-                   c.db(), kullanici, araliklar, bas, son, alanlar, [&c](int i, int n) { c.progress(i, n); }, &hata) ||
+                   c.db(), kullanici, araliklar, bas, son, alanlar, [&c](int i, int n) { c.progress(i, n); }, &hata,
+                   parca) ||
                c.fail(hata);
     });
 }
@@ -471,11 +484,13 @@ void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)
     DurumBar->hide();
     bool tamam = sonuc.ok;
     QString e = sonuc.error;
-    if (tamam) {
-        HesapTable->setSql(ListeSorgusu(m_listeIdleri, int(m_alanlar.size())));
-        HesapTable->setBindValues(ListeDegerleri(AktifKullanici.AktifKullaniciID, m_listeBas, m_listeSon));
-        tamam = HesapTable->open(&e);
-    }
+    // The first persons may show already: the whole list is read again on the focused row.
+    if (!tamam)
+        HesapTable->close();
+    else if (HesapTable->isOpen())
+        tamam = HesapTable->refresh(&e);
+    else
+        tamam = listeyiAc(&e);
     if (!kapanisBekliyor())
         hata(tamam, e);
     for (int i = 0; i < 3; ++i)
@@ -483,6 +498,13 @@ void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)
     AlanlariDiz();
     genislikleriAyarla();
     emit listelendi(tamam);
+}
+
+bool THesapForm::listeyiAc(QString *hata)
+{
+    HesapTable->setSql(ListeSorgusu(m_listeIdleri, int(m_alanlar.size())));
+    HesapTable->setBindValues(ListeDegerleri(AktifKullanici.AktifKullaniciID, m_listeBas, m_listeSon));
+    return HesapTable->open(hata);
 }
 
 void THesapForm::HesapButonClick()

@@ -35,6 +35,8 @@ public:
     QString PersonelSecimi;
     // The payroll-field layout of the screen.
     TListeTable ListeTable;
+    // The parts in which a listing writes its rows (the first one shows at once).
+    HesapDeposu::ParcaBoyu listeParcasi;
 
     QLabel *TarihindenLabel = nullptr, *TarihineLabel = nullptr;
     QDateEdit *TarihindenEdit = nullptr, *TarihineEdit = nullptr;
@@ -85,6 +87,8 @@ public slots:
     void IzinButonClick(int i);
 
 signals:
+    // The first persons of a running listing are shown (the rest come when it ends).
+    void ilkSatirlar();
     // A listing ended (its rows are shown) or failed.
     void listelendi(bool tamam);
     // A calculation ended (also one stopped or failed).
@@ -110,6 +114,8 @@ private:
     void satirlariTazele(qint64 kisi, QDate ilk, QDate son);
     bool hata(bool tamam, const QString &metin);
     void listeBitti(const BackgroundRunner::Result &sonuc);
+    // Opens the results grid on the rows of the listing.
+    bool listeyiAc(QString *hata);
     void hesapBitti_(const BackgroundRunner::Result &sonuc);
 
     QString m_baglanti;

@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 
 using namespace HesapDeposu;
@@ -218,19 +219,27 @@ int hesap(const QStringList &args)
         f.PersonelSecimi = TirnakliIdListesi(ids);
         f.TarihindenEdit->setDate(bas);
         f.TarihineEdit->setDate(son);
-        QList<double> listeSn;
+        QList<double> ilkSn, listeSn;
         for (int i = 0; i < tekrar; ++i) {
             QEventLoop bekle;
             QObject::connect(&f, &THesapForm::listelendi, &bekle, &QEventLoop::quit);
+            // The first rows count once the grid has laid them out (the events queued before).
+            double ilk = -1;
+            const auto ilkBaglanti = QObject::connect(&f, &THesapForm::ilkSatirlar, &f, [&] {
+                QTimer::singleShot(0, &f, [&] { ilk = double(t.nsecsElapsed()) / 1e9; });
+            });
             t.restart();
             f.ListeButonClick();
             bekle.exec();
-            QApplication::processEvents(); // the grid lays out its first rows
+            QApplication::processEvents(); // the grid lays out its rows
+            QObject::disconnect(ilkBaglanti);
             listeSn << double(t.nsecsElapsed()) / 1e9;
+            ilkSn << (ilk < 0 ? listeSn.last() : ilk);
         }
-        out << "listing through the screen, up to the first rows shown: " << QString::number(medyan(listeSn), 'f', 3)
-            << " s (median of " << tekrar << "); rows read at once: " << f.HesapTable->recordCount() << " of "
-            << f.HesapTable->resultSize() << Qt::endl;
+        out << "listing through the screen, up to the first rows shown: " << QString::number(medyan(ilkSn), 'f', 3)
+            << " s; up to the whole list shown: " << QString::number(medyan(listeSn), 'f', 3) << " s (medians of "
+            << tekrar << "); rows read at once: " << f.HesapTable->recordCount() << " of " << f.HesapTable->resultSize()
+            << Qt::endl;
 
         t.restart();
         QTableView *v = f.HesapGrid->view();

@@ -177,9 +177,56 @@ private slots:
                      db(), 7, liste({1, 2, 3, 4}, S, E), S, E, GosterilenAlanlar(duzen()),
                      [&](int i, int n) { ilerleme << i * 10 + n; }, &hata),
                  qPrintable(hata));
-        QCOMPARE(ilerleme, (QList<int>{14, 24, 34, 44})); // person 4 left before the period: no row
+        QCOMPARE(ilerleme, (QList<int>{44})); // one part; person 4 left before the period: no row
         QCOMPARE(sayi("select count(*) from hesap_toplamlari"), 12 + 3 + 5);
         QCOMPARE(hucre(7, kisi, gun, k), beklenen);
+    }
+
+    // A listing goes in parts of whole persons: each part is committed before the next one is
+    // written (another connection sees it), and the progress tells the persons done.
+    void parcalar_data()
+    {
+        QTest::addColumn<int>("ilk");
+        QTest::addColumn<int>("sonraki");
+        QTest::addColumn<QList<int>>("ilerleme");
+        // Rows: person 1 has 12, 2 has 3, 3 has 5, 4 none.
+        QTest::newRow("one part") << 1000 << 1000 << QList<int>{44};
+        QTest::newRow("a small first part") << 4 << 8 << QList<int>{14, 44};
+        QTest::newRow("a person per part") << 1 << 1 << QList<int>{14, 24, 34, 44};
+        QTest::newRow("parts filled up to their size") << 12 << 3 << QList<int>{14, 24, 34, 44};
+    }
+    void parcalar()
+    {
+        QFETCH(int, ilk);
+        QFETCH(int, sonraki);
+        QFETCH(QList<int>, ilerleme);
+        const QDate S(2024, 1, 1), E(2024, 1, 12);
+        QSqlDatabase baska = QSqlDatabase::cloneDatabase(db(), QStringLiteral("baska"));
+        QVERIFY(baska.open());
+        const auto gorulen = [&] {
+            return Db::scalar(baska, QStringLiteral("select count(*) from hesap_toplamlari where UserID=7")).toInt();
+        };
+        QList<int> adimlar, gorulenler;
+        QString hata;
+        QVERIFY2(ToplamlariYaz(db(), 7, liste({1, 2, 3, 4}, S, E), S, E, GosterilenAlanlar(duzen()),
+                               [&](int i, int n) {
+                                   adimlar << i * 10 + n;
+                                   gorulenler << gorulen();
+                               },
+                               &hata, {ilk, sonraki}),
+                 qPrintable(hata));
+        baska.close();
+        baska = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("baska"));
+        QCOMPARE(adimlar, ilerleme);
+        // What the persons done so far have, seen from outside.
+        const int satirlar[] = {12, 12 + 3, 12 + 3 + 5, 12 + 3 + 5};
+        QList<int> beklenen;
+        for (int a : ilerleme)
+            beklenen << satirlar[a / 10 - 1];
+        QCOMPARE(gorulenler, beklenen);
+        QCOMPARE(hucre(7, 1, "2024-01-02", 1), QStringLiteral("08:30:00 150.623"));
+        QCOMPARE(hucre(7, 2, "2024-01-10", 1), QStringLiteral("08:00:00 80.000"));
     }
 
     // Two users listing the same persons keep rows of their own; a listing replaces only the

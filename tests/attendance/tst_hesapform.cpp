@@ -280,6 +280,39 @@ private slots:
         saveScreenshot(f.get());
     }
 
+    // A listing shows its first persons while the rest is written; the row the user moved to
+    // meanwhile stays focused when the whole list comes.
+    void ilkSatirlarOnce()
+    {
+        duzen({1, 2});
+        auto f = std::make_unique<THesapForm>();
+        f->show();
+        f->listeParcasi = {1, 1}; // a part per person
+        f->PersonelSecimi = QStringLiteral("('1','2')");
+        f->TarihindenEdit->setDate(Ocak1);
+        f->TarihineEdit->setDate(Ocak5);
+        QSignalSpy bitti(f.get(), &THesapForm::listelendi);
+        QStringList ilkBasliklar;
+        int ilkSatir = -1;
+        connect(f.get(), &THesapForm::ilkSatirlar, this, [&] {
+            QVERIFY(f->calisan()->isRunning());
+            ilkBasliklar = basliklar(*f);
+            ilkSatir = f->HesapTable->recordCount();
+            QVERIFY(odakla(*f, 1, QDate(2024, 1, 4)));
+        });
+        f->ListeButonClick();
+        QVERIFY(bitti.wait(20000));
+        QVERIFY(bitti.at(0).at(0).toBool());
+        QCOMPARE(ilkBasliklar, (QStringList{"Kart No", "Adı", "Soyadı", "Tarih", "NORMAL", "GECE"}));
+        QVERIFY2(ilkSatir >= 5, qPrintable(QString::number(ilkSatir))); // at least person 1's days
+        QCOMPARE(f->HesapTable->recordCount(), 8);
+        QCOMPARE(f->odakKisi(), 1);
+        QCOMPARE(f->odakGun(), QDate(2024, 1, 4));
+        QCOMPARE(f->HesapTable->value(f->HesapTable->currentRow(), QStringLiteral("Tarih")).toDate(),
+                 QDate(2024, 1, 4));
+        QVERIFY(m_mesajlar.isEmpty());
+    }
+
     // Two users list the same persons at once: each keeps rows of their own.
     void ikiKullanici()
     {

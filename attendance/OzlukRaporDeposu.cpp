@@ -235,7 +235,7 @@ QString Html(const HtmlGirdisi &g, const std::function<void(int)> &ilerleme, con
       << QStringLiteral("body { margin: 0; padding: 0; background-color: #FFFFFF; color: #000000; "
                         "font-family: Verdana, Arial, Helvetica, sans-serif; font-size: 9px; width: 100%; }")
       << QStringLiteral("table { margin: .6em .3em; font-size: 100%; }")
-      << QStringLiteral(".dtArg { border: 1px solid #999999; border-collapse: collapse; }")
+      // No border-collapse: it doubles the time the viewer takes to lay a long list out.
       << QStringLiteral(".dtArg th { border: 1px solid #999999; background-color: #E0E0E0; padding: 2px; }")
       << QStringLiteral(".dtArg td { border: 1px solid #999999; padding: 2px; }")
       << QStringLiteral(".Baslik { font-size: 9px; margin: 0; }")

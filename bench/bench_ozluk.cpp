@@ -99,6 +99,42 @@ double gecen(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+QString ms(double v)
+{
+    return msText(v) + QStringLiteral(" ms");
+}
+
+struct RaporSuresi {
+    double html = 0;    // "Rapor Çıkar" up to the HTML
+    double yukleme = 0; // the viewer loading it
+    qsizetype boyut = 0;
+};
+
+// "Rapor Çıkar" on a form with these columns, and the HTML loaded into a viewer as the reports
+// screen's is.
+RaporSuresi raporCikar(TOzlukRaporForm *f, const QStringList &alanlar)
+{
+    RaporSuresi r;
+    f->setGorunenAlanlar(alanlar);
+    QEventLoop bekle;
+    QObject::connect(f, &TOzlukRaporForm::bitti, &bekle, &QEventLoop::quit);
+    QElapsedTimer t;
+    t.start();
+    f->RaporCikarButonClick();
+    bekle.exec();
+    r.html = gecen(t);
+    r.boyut = f->RaporHtml.size();
+    QTextBrowser goruntu;
+    goruntu.resize(1200, 800);
+    goruntu.show();
+    QApplication::processEvents();
+    t.restart();
+    goruntu.setHtml(f->RaporHtml);
+    QApplication::processEvents();
+    r.yukleme = gecen(t);
+    return r;
+}
+
 // Scrolls a grid to its last row, reading the rest of its dataset as a user's scrolling does.
 double sonaKaydir(DataGrid *g, DatasetModel *k)
 {
@@ -176,21 +212,13 @@ int ozluk(const QStringList &args)
         hamleler << gecen(t);
     }
     std::sort(hamleler.begin(), hamleler.end());
-    QEventLoop bekle;
-    QObject::connect(f, &TOzlukRaporForm::bitti, &bekle, &QEventLoop::quit);
-    t.restart();
-    f->RaporCikarButonClick();
-    bekle.exec();
-    const double rapor = gecen(t);
-    const QString html = f->RaporHtml;
+    const RaporSuresi tumu = raporCikar(f, hepsi);
+    QStringList tasarim;
+    for (const OzlukRaporDeposu::Sutun &s : OzlukRaporDeposu::Sutunlar())
+        if (s.tasarimdaGorunur)
+            tasarim << s.alan;
+    const RaporSuresi tasarimda = raporCikar(f, tasarim);
     delete f;
-    QTextBrowser goruntu;
-    goruntu.resize(1200, 800);
-    goruntu.show();
-    t.restart();
-    goruntu.setHtml(html);
-    QApplication::processEvents();
-    const double yukleme = gecen(t);
 
     // The movement report screen: opened, a search typed, a company chosen.
     t.restart();
@@ -215,18 +243,19 @@ int ozluk(const QStringList &args)
     delete h;
 
     out << "persons: " << kisi << "  read at opening: " << ilkOkunan << Qt::endl;
-    out << "plain read of the same persons (select *): " << msText(duzOkuma) << Qt::endl;
-    out << "open the personnel-file report, every column: " << msText(acilis) << Qt::endl;
-    out << "scroll it to the last person: " << msText(kaydirma) << Qt::endl;
-    out << "move the current person (100 moves): median " << msText(hamleler.at(49)) << ", p95 "
-        << msText(hamleler.at(94)) << ", max " << msText(hamleler.last()) << Qt::endl;
-    out << "\"Rapor Çıkar\" up to its HTML (" << html.size() / 1024 << " KiB): " << msText(rapor) << Qt::endl;
-    out << "the viewer loading that HTML: " << msText(yukleme) << Qt::endl;
-    out << "open the movement report screen: " << msText(hareketAcilis) << Qt::endl;
-    out << "search typed letter by letter: " << msText(harfler.value(0)) << ", " << msText(harfler.value(1))
-        << Qt::endl;
-    out << "company chosen (" << firmadaki << " persons): " << msText(firma) << ", scrolled to its end "
-        << msText(hareketKaydirma) << Qt::endl;
+    out << "plain read of the same persons (select *): " << ms(duzOkuma) << Qt::endl;
+    out << "open the personnel-file report, every column: " << ms(acilis) << Qt::endl;
+    out << "scroll it to the last person: " << ms(kaydirma) << Qt::endl;
+    out << "move the current person (100 moves): median " << ms(hamleler.at(49)) << ", p95 " << ms(hamleler.at(94))
+        << ", max " << ms(hamleler.last()) << Qt::endl;
+    for (const auto &[ad, r, sutun] : {std::tuple{"every column", tumu, hepsi.size() - 1},
+                                       std::tuple{"the design columns", tasarimda, tasarim.size()}})
+        out << "\"Rapor Çıkar\", " << ad << " (" << sutun << "): its HTML (" << r.boyut / 1024 << " KiB) " << ms(r.html)
+            << ", the viewer loading it " << ms(r.yukleme) << Qt::endl;
+    out << "open the movement report screen: " << ms(hareketAcilis) << Qt::endl;
+    out << "search typed letter by letter: " << ms(harfler.value(0)) << ", " << ms(harfler.value(1)) << Qt::endl;
+    out << "company chosen (" << firmadaki << " persons): " << ms(firma) << ", scrolled to its end "
+        << ms(hareketKaydirma) << Qt::endl;
     out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
     out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
     return 0;

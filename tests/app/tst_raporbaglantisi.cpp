@@ -1,10 +1,13 @@
 // The reports screen bound to the main window: "Raporlar" opens the one screen kept for the
 // run, the first time over the home page; a report copied to the home page lands in its viewer.
+// "Hareketler" opens a new movement report screen every time and frees it afterwards.
+#include "attendance/HareketRaporUnit.h"
 #include "attendance/RaporUnit.h"
 #include "core/DatalarUnit.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/RaporBaglantisi.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -63,6 +66,40 @@ private slots:
 
         TRaporForm::anaSayfayaKopyala(QStringLiteral("<p>Aylık Puantaj Özeti</p>"));
         QCOMPARE(w.html()->toPlainText(), QStringLiteral("Aylık Puantaj Özeti"));
+    }
+
+    void hareketRaporu()
+    {
+        ProgramFolder::setPath(m_dir.path());
+        AnaFormAyarlari ayarlar;
+        ayarlar.HareketRaporAdi = QStringLiteral("Hareket.php"); // the button shows
+        TAnaForm w(ayarlar);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TDatalar d;
+        QAction *hareketler = w.islem(QStringLiteral("OzelHareketRaporButon"));
+        QVERIFY(!hareketler->isEnabled());
+        RaporEkraniniBagla(w, d);
+        QVERIFY(hareketler->isEnabled());
+        // Without a database the screen says so; that is not what is looked at here.
+        Mesaj::setInterceptor([](const Mesaj::Istek &) { return Mesaj::Tamam; });
+        QList<QPointer<THareketRaporForm>> acilanlar;
+        for (int i = 0; i < 2; ++i) {
+            QTimer kapat;
+            kapat.setSingleShot(true);
+            connect(&kapat, &QTimer::timeout, this, [&] {
+                if (auto *f = qobject_cast<THareketRaporForm *>(QApplication::activeModalWidget())) {
+                    acilanlar << f;
+                    f->reject();
+                }
+            });
+            kapat.start(0);
+            hareketler->trigger();
+        }
+        Mesaj::setInterceptor({});
+        QCOMPARE(acilanlar.size(), 2);
+        // Each click its own screen, gone once closed.
+        QVERIFY(!acilanlar[0] && !acilanlar[1]);
     }
 };
 

@@ -241,16 +241,32 @@ int hesap(const QStringList &args)
             << tekrar << "); rows read at once: " << f.HesapTable->recordCount() << " of " << f.HesapTable->resultSize()
             << Qt::endl;
 
+        // The end of a listing whose first rows show already: the list read again on its row.
+        QList<double> tazeSn;
+        for (int i = 0; i < tekrar; ++i) {
+            t.restart();
+            f.HesapTable->refresh();
+            tazeSn << double(t.nsecsElapsed()) / 1e9;
+        }
+        out << "the list read again at the end of a listing: " << ms(medyan(tazeSn)) << Qt::endl;
+
+        // The scroll, and the part of it that reads rows (the rest is the grid's).
         t.restart();
+        QElapsedTimer okuma;
+        double okumaSn = 0;
         QTableView *v = f.HesapGrid->view();
         while (f.HesapTable->canFetchMore()) {
+            okuma.restart();
+            f.HesapTable->fetchMore();
+            okumaSn += double(okuma.nsecsElapsed()) / 1e9;
             v->scrollToBottom();
             QApplication::processEvents();
         }
         v->scrollToBottom();
         QApplication::processEvents();
         out << "scroll to the last of " << f.HesapTable->recordCount()
-            << " rows: " << ms(double(t.nsecsElapsed()) / 1e9) << Qt::endl;
+            << " rows: " << ms(double(t.nsecsElapsed()) / 1e9) << " (reading the rows: " << ms(okumaSn) << ")"
+            << Qt::endl;
 
         QList<double> hareketSn;
         QRandomGenerator rnd(26);

@@ -1,5 +1,6 @@
 #include "core/ExcelAvansDeposu.h"
 
+#include "core/ExcelOkuma.h"
 #include "core/Fonksiyonlar.h"
 #include "core/Tutar.h"
 #include "platform/db/BulkLoad.h"
@@ -8,7 +9,6 @@
 #include "platform/ini/IniFile.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSqlQuery>
 
 namespace ExcelAvansDeposu {
@@ -24,78 +24,10 @@ int sutunOku(const IniFile &ini, const QString &bolum, const char *anahtar, int 
     return v >= 1 && v <= kSutunSayisi ? v : varsayilan;
 }
 
-// The text a card (or registry) number is compared by, as the server's collation compares it:
-// without regard to case, trailing blanks ignored.
-QString metinAnahtari(const QString &metin)
-{
-    static const QLocale tr(QLocale::Turkish);
-    QString s = metin;
-    while (!s.isEmpty() && s.back() == u' ')
-        s.chop(1);
-    return tr.toLower(s);
-}
-
-// The number of a text of digits (an optional '+' first), above 0; 0 for anything else.
-qint64 sayiAnahtari(const QString &metin)
-{
-    const QString s = metin.trimmed();
-    const QStringView v = s.startsWith(u'+') ? QStringView(s).mid(1) : QStringView(s);
-    if (v.isEmpty())
-        return 0;
-    for (const QChar c : v)
-        if (c < u'0' || c > u'9')
-            return 0;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
-struct Kisiler {
-    struct Kisi {
-        qint64 id = 0;
-        bool yetkili = false;
-    };
-    QHash<QString, Kisi> metinle;
-    QHash<qint64, Kisi> sayiyla;
-
-    void ekle(const QString &deger, const Kisi &k)
-    {
-        if (deger.trimmed().isEmpty())
-            return;
-        // The rows come in id order: the first person with a number keeps it.
-        metinle.insert(metinAnahtari(deger), metinle.value(metinAnahtari(deger), k));
-        if (const qint64 n = sayiAnahtari(deger))
-            sayiyla.insert(n, sayiyla.value(n, k));
-    }
-    // The person of a text: by the text, else by its number.
-    const Kisi *bul(const QString &metin) const
-    {
-        const auto m = metinle.constFind(metinAnahtari(metin));
-        if (m != metinle.constEnd())
-            return &*m;
-        const qint64 n = sayiAnahtari(metin);
-        const auto s = n ? sayiyla.constFind(n) : sayiyla.constEnd();
-        return s != sayiyla.constEnd() ? &*s : nullptr;
-    }
+struct Kisi {
+    qint64 id = 0;
+    bool yetkili = false;
 };
-
-QDate hucreTarihi(const Sheets::Cell &c)
-{
-    if (c.type == Sheets::Cell::Date)
-        return c.dateTime().date();
-    if (c.type != Sheets::Cell::Text)
-        return {};
-    const QString s = c.text.trimmed();
-    for (const char *bicim : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy"}) {
-        QDate d = QDate::fromString(s, QLatin1String(bicim));
-        if (d.isValid()) {
-            if (QLatin1String(bicim).endsWith(QLatin1String(".yy")) && d.year() < 1930)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return {};
-}
 
 // The amount of a cell: a number as it is, a text typed the Turkish way; 0 for anything else.
 Tutar hucreTutari(const Sheets::Cell &c)
@@ -229,7 +161,7 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const QList<Satir> &satirlar, So
     const int ucretSutunu = qBound(1, a.UcretSutun, kSutunSayisi) - 1;
 
     // Every person once, with whether the user may change their money rows.
-    Kisiler kisiler;
+    KartDizini<Kisi> kisiler;
     {
         const QString kosul =
             istek.yetkiKosulu.trimmed().isEmpty() ? QStringLiteral("1") : QLatin1Char('(') + istek.yetkiKosulu + u')';
@@ -240,9 +172,9 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const QList<Satir> &satirlar, So
                       hata, &q))
             return false;
         // A text match wins over a number match, whichever card column holds it.
-        QList<std::pair<QString, Kisiler::Kisi>> ikinciler;
+        QList<std::pair<QString, Kisi>> ikinciler;
         while (q.next()) {
-            const Kisiler::Kisi k{q.value(0).toLongLong(), q.value(3).toInt() == 1};
+            const Kisi k{q.value(0).toLongLong(), q.value(3).toInt() == 1};
             kisiler.ekle(q.value(1).toString(), k);
             if (!q.value(2).isNull())
                 ikinciler.append({q.value(2).toString(), k});
@@ -268,7 +200,7 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const QList<Satir> &satirlar, So
             ilerleme(r - ilk, toplam);
         const Satir &satir = satirlar[r];
         auto atla = [&](const QString &neden) { s.atlananlar.append({satir.sayfaSatiri, neden}); };
-        const QDate tarih = dosyadan ? hucreTarihi(satir.hucre[tarihSutunu]) : istek.tarih;
+        const QDate tarih = dosyadan ? HucreTarihi(satir.hucre[tarihSutunu]) : istek.tarih;
         if (!tarih.isValid() || tarih <= kEnEskiTarih) {
             atla(dosyadan ? QStringLiteral("Tarih yok ya da okunamadı: \"%1\"").arg(satir.hucre[tarihSutunu].text)
                           : QStringLiteral("Aktarılacak tarih seçilmedi"));
@@ -279,7 +211,7 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const QList<Satir> &satirlar, So
             atla(sicilden ? QStringLiteral("Sicil numarası boş") : QStringLiteral("Kart numarası boş"));
             continue;
         }
-        const Kisiler::Kisi *kisi = kisiler.bul(metin);
+        const Kisi *kisi = kisiler.bul(metin);
         if (!kisi) {
             atla(QStringLiteral("Personel bulunamadı: \"%1\"").arg(metin));
             continue;

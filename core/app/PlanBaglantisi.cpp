@@ -2,6 +2,7 @@
 
 #include "attendance/HareketDuzenleUnit.h"
 #include "attendance/MesaiPlanUnit.h"
+#include "attendance/OzelPlanUnit.h"
 #include "attendance/PlanUnit.h"
 #include "attendance/TopluHareketDuzenleUnit.h"
 #include "core/app/AnaFormUnit.h"
@@ -28,6 +29,7 @@ void PlanAcicilariEkle(TAnaForm &anaForm, KomutAcicilari &acicilar)
         });
     }
     acicilar.insert(QStringLiteral("MesaiPlanAC"), [ana] { FormModalAc<TMesaiPlanForm>(ana); });
+    acicilar.insert(QStringLiteral("OzelPlanAc"), [ana] { FormModalAc<TOzelPlanForm>(ana); });
     acicilar.insert(QStringLiteral("TopluHareketAc"), [ana] { FormModalAc<TTopluHareketDuzenleForm>(ana); });
     acicilar.insert(QStringLiteral("HareketDuzenleItem"), [ana] { FormModalAc<THareketDuzenleForm>(ana); });
 }

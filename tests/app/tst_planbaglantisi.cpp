@@ -1,4 +1,4 @@
-// The work parameters, overtime plans and movement editing bound to the main window through the
+// The work parameters, overtime and special plans and movement editing bound to the main window through the
 // command table: each command opens its screen modally, after the screen's flags.
 #include "attendance/HareketDuzenleUnit.h"
 #include "attendance/MesaiPlanUnit.h"
@@ -69,6 +69,7 @@ private slots:
         QTest::newRow("fazla mesai") << "MesaiPlanAC" << QList<int>{} << "TMesaiPlanForm";
         QTest::newRow("toplu hareket") << "TopluHareketAc" << QList<int>{17} << "TTopluHareketDuzenleForm";
         QTest::newRow("hareket duzenle") << "HareketDuzenleItem" << QList<int>{} << "THareketDuzenleForm";
+        QTest::newRow("ozel planlar") << "OzelPlanAc" << QList<int>{10} << "TOzelPlanForm";
         // The parameters' pages open on the page of their item (the user holds every page's flag).
         QTest::newRow("parametreler") << "ParametreAC" << QList<int>{11} << "TPlanForm BordroTanimTab";
         QTest::newRow("gruplar") << "HesapGrupNav" << QList<int>{11, 13} << "TPlanForm GrupTanimTab";

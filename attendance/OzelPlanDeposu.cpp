@@ -91,7 +91,8 @@ bool TarihlerUygun(const Istek &istek)
     return istek.islem == Gunluk || (tarihVar(istek.bitis) && istek.baslangic <= istek.bitis);
 }
 
-bool Uygula(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata)
+bool Uygula(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata,
+            const std::function<void(qint64, qint64)> &ilerleme, const std::atomic<bool> *dur)
 {
     Sonuc s;
     QString yedek;
@@ -162,11 +163,23 @@ bool Uygula(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata)
                 satirlar.number(kisi).date(gun).number(vardiya).endRow();
     }
 
+    // A stop between the statements rolls everything back.
+    auto durdu = [dur](QString *e) {
+        if (!dur || !dur->load())
+            return false;
+        *e = QStringLiteral("İşlem durduruldu; hiçbir plan değiştirilmedi.");
+        return true;
+    };
+    const qint64 adimlar = (kisiler.size() + kParca - 1) / kParca + 1;
     const bool ok = Db::transaction(
         db,
         [&](QString *e) {
             s.silinen = 0;
             for (qsizetype i = 0; i < kisiler.size(); i += kParca) {
+                if (ilerleme)
+                    ilerleme(i / kParca, adimlar);
+                if (durdu(e))
+                    return false;
                 QSqlQuery q;
                 if (!Db::exec(db,
                               QStringLiteral("delete from personel_ozel_planlari where PersonelId in (%1) and Tarih "
@@ -176,11 +189,17 @@ bool Uygula(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata)
                     return false;
                 s.silinen += q.numRowsAffected();
             }
+            if (ilerleme)
+                ilerleme(adimlar - 1, adimlar);
+            if (durdu(e))
+                return false;
             return satirlar.isEmpty() || Db::bulkInsert(db, QStringLiteral("personel_ozel_planlari"), satirlar, e);
         },
         hata);
     if (!ok)
         return false;
+    if (ilerleme)
+        ilerleme(adimlar, adimlar);
     s.kisiSayisi = int(kisiler.size());
     s.yazilan = satirlar.rowCount();
     if (sonuc)

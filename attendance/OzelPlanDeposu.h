@@ -19,6 +19,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <array>
+#include <atomic>
+#include <functional>
 
 namespace OzelPlanDeposu {
 
@@ -96,8 +98,10 @@ bool TarihlerUygun(const Istek &istek);
 // Runs the operation: the chosen persons' plans of the range (of the day) are deleted and, for
 // Haftalik and Gunluk, written anew, all in one transaction. Haftalik writes the first day of
 // the range always (with its weekday's value, also 0) and every later day whose value is not 0.
-// False with `hata` on a database error (nothing changed).
-bool Uygula(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata = nullptr);
+// False with `hata` on a database error or a stop request `dur` (nothing changed). `ilerleme` is
+// told the statements done of all.
+bool Uygula(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata = nullptr,
+            const std::function<void(qint64, qint64)> &ilerleme = {}, const std::atomic<bool> *dur = nullptr);
 
 // The shift groups (id, description) for the shift lists, in id order.
 bool Vardiyalar(QSqlDatabase db, QList<QPair<int, QString>> *liste, QString *hata = nullptr);

@@ -125,6 +125,11 @@ void TOzelPlanForm::hazirla()
     m_planSql = plan.sql();
     plan.setSql(PersonelDeposu::DetaySql(QStringLiteral("Personel_Ozel_Planlari"), QStringLiteral("Tarih"),
                                          GrupYetkisi::OzelPlanGor));
+    for (DatasetModel *k : m_d->veriKumeleri())
+        if (k != &plan && k->master() == &m_d->PersonelTable && !k->isDeferred()) {
+            k->setDeferred(true);
+            m_ertelenenler << k;
+        }
     QString hata;
     if (!(m_d->PersonelTable.isOpen() || m_d->PersonelTable.open(&hata)) ||
         !(plan.isOpen() ? plan.refresh(&hata) : plan.open(&hata)))
@@ -166,6 +171,12 @@ void TOzelPlanForm::birak()
     m_d->PersonelTable.setSqlFilters(FiltreGrubu, {});
     m_d->OzelPlanTable.setReadOnly(false);
     m_d->OzelPlanTable.setSql(m_planSql);
+    for (const QPointer<DatasetModel> &k : std::as_const(m_ertelenenler))
+        if (k) {
+            k->setDeferred(false);
+            k->ensureCurrent();
+        }
+    m_ertelenenler.clear();
 }
 
 void TOzelPlanForm::done(int sonuc)

@@ -2,6 +2,8 @@
 #include "attendance/OzelPlanDeposu.h"
 #include "platform/ui/FormBase.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 class DataGrid;
@@ -55,4 +57,7 @@ private:
     OzelPlanDeposu::KartAraligi m_aralik;
     bool m_hazir = false, m_bagli = false;
     QString m_planSql; // the designed text of the plans dataset, put back on closing
+    // The person's other details, which nobody shows while this screen is open: they wait for
+    // the person the screen closes on instead of reading at each move.
+    QList<QPointer<DatasetModel>> m_ertelenenler;
 };

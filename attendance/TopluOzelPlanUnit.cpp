@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -68,16 +69,29 @@ TTopluOzelPlanForm::TTopluOzelPlanForm(QWidget *parent, const QString &baglanti)
     auto *ust = new QHBoxLayout;
     ust->addLayout(tarihler, 1);
     ust->addWidget(GunlerBox);
+    DurumBar = Adli(new QProgressBar(this), "DurumBar");
+    DurumBar->hide();
     auto *duzen = new QVBoxLayout(this);
     duzen->addLayout(ust);
     duzen->addStretch(1);
+    duzen->addWidget(DurumBar);
     duzen->addLayout(TamamIptalSatiri(this, TamamButon, IptalButon));
     for (QPushButton *b : {PersonelSecimButon, TamamButon, IptalButon})
         b->setAutoDefault(false);
 
+    Runner = new BackgroundRunner(this);
+    Runner->setObjectName(QStringLiteral("Runner"));
+    Runner->setConnection(m_baglanti);
+    Runner->setProgressBar(DurumBar);
+    Runner->setStopButton(IptalButon);
+    Runner->setInputs(
+        {TarihindenEdit, TarihineEdit, VardiyaEdit, GunlerBox, TumPersonelBox, PersonelSecimButon, TamamButon});
+    setRunner(Runner);
+    connect(Runner, &BackgroundRunner::finished, this, &TTopluOzelPlanForm::isBitti);
+
     connect(PersonelSecimButon, &QPushButton::clicked, this, &TTopluOzelPlanForm::PersonelSecimButonClick);
     connect(TamamButon, &QPushButton::clicked, this, &TTopluOzelPlanForm::TamamButonClick);
-    connect(IptalButon, &QPushButton::clicked, this, &TTopluOzelPlanForm::reject);
+    connect(IptalButon, &QPushButton::clicked, this, &TTopluOzelPlanForm::IptalButonClick);
     Hazirla(Haftalik);
 }
 
@@ -144,8 +158,17 @@ void TTopluOzelPlanForm::PersonelSecimButonClick()
     SecimLabel->setText(QStringLiteral("%1 personel seçildi").arg(idler.size()));
 }
 
+void TTopluOzelPlanForm::IptalButonClick()
+{
+    // While a run goes on the button stops it.
+    if (!Runner->isRunning())
+        reject();
+}
+
 void TTopluOzelPlanForm::TamamButonClick()
 {
+    if (Runner->isRunning())
+        return;
     Istek i;
     i.islem = m_islem;
     i.baslangic = TarihindenEdit->value();
@@ -163,17 +186,41 @@ void TTopluOzelPlanForm::TamamButonClick()
     i.kisiler = m_secimVar                    ? KisiKaynagi::Secim
                 : TumPersonelBox->isChecked() ? KisiKaynagi::TumPersonel
                                               : KisiKaynagi::Yok;
+    if (i.kisiler == KisiKaynagi::Yok) {
+        Mesaj::uyari(RedMetni(PersonelSecilmedi), QStringLiteral("UYARI"), this);
+        return;
+    }
     i.secim = PersonelIdleri;
     i.personelSql = PersonelSql;
     i.yetkiKosulu = GrupYetkisi::sqlKosulu(GrupYetkisi::OzelPlanMudahale, QStringLiteral("p"));
-    QString hata;
-    Sonuc s;
-    if (!Uygula(Db::connection(m_baglanti), i, &s, &hata)) {
-        Mesaj::hata(hata, QString(), this);
+    m_istek = i;
+    m_calisan = std::make_shared<Sonuc>();
+    const auto sonuc = m_calisan;
+    DurumBar->setValue(0);
+    DurumBar->show();
+    if (!Runner->start([i, sonuc](RunContext &c) {
+            QString hata;
+            return Uygula(
+                       c.db(), i, sonuc.get(), &hata, [&c](qint64 bitti, qint64 hepsi) { c.progress(bitti, hepsi); },
+                       c.stopFlag()) ||
+                   c.fail(hata);
+        }))
+        DurumBar->hide();
+}
+
+void TTopluOzelPlanForm::isBitti(const BackgroundRunner::Result &r)
+{
+    DurumBar->hide();
+    if (kapanisBekliyor())
+        return;
+    if (!r.ok) {
+        if (!r.stopped)
+            Mesaj::hata(r.error, QString(), this);
         return;
     }
+    const Sonuc s = *m_calisan;
     m_sonuc = s;
-    if (i.kisiler == KisiKaynagi::TumPersonel) {
+    if (m_istek.kisiler == KisiKaynagi::TumPersonel) {
         // The whole list becomes the form's selection.
         m_secimVar = true;
         PersonelIdleri = s.secilenler;

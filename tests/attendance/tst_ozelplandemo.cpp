@@ -86,6 +86,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             saveScreenshot(t, QStringLiteral("TopluOzelPlanFormDemo"));
             t->TamamButonClick();
+            QVERIFY(t->Runner->wait());
         });
         f.TopluIslem(OzelPlanDeposu::Haftalik);
         QVERIFY(m_mesajlar.isEmpty());

@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(s.yetkisiz, 3);
     }
 
-    void hataliSorguHicbirSeyYazmaz()
+    void hataVeDurdurmaHicbirSeyDegistirmez()
     {
         Istek i;
         i.islem = Sil;
@@ -215,6 +215,21 @@ private slots:
         QString hata;
         QVERIFY(!Uygula(m_db->db(), i, &s, &hata));
         QVERIFY(!hata.isEmpty());
+        QCOMPARE(planlar(), Baslangic);
+
+        // A stop between the statements rolls back what was deleted.
+        i.personelSql = QStringLiteral("select * from personel order by kartno");
+        QList<qint64> adimlar;
+        std::atomic<bool> dur{false};
+        QVERIFY(!Uygula(
+            m_db->db(), i, &s, &hata,
+            [&](qint64 bitti, qint64) {
+                adimlar << bitti;
+                dur = bitti == 1; // after the delete, before the write
+            },
+            &dur));
+        QCOMPARE(adimlar, (QList<qint64>{0, 1}));
+        QCOMPARE(hata, QStringLiteral("İşlem durduruldu; hiçbir plan değiştirilmedi."));
         QCOMPARE(planlar(), Baslangic);
     }
 };

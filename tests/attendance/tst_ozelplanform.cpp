@@ -136,7 +136,8 @@ private slots:
     }
 
     // The search narrows the list, a double click on a person shows only that card and a
-    // second one everyone again; the focused person's plans are shown by their shift's name.
+    // second one everyone again; the focused person's plans are shown by their shift's name;
+    // closing hands the shared datasets back as they were.
     void kisiListesi()
     {
         TOzelPlanForm f(nullptr, m_d.get());
@@ -155,6 +156,8 @@ private slots:
         f.tv_Personel->view()->setCurrentIndex(f.tv_Personel->proxy()->index(1, 1));
         QCOMPARE(m_d->PersonelTable.fieldValue("ID").toInt(), 2);
         QCOMPARE(gridRows(f.tv_OzelPlan), QStringList{"2|05.03.2024, Salı|Gündüz"});
+        // The person's other details, shown nowhere here, wait instead of reading at each move.
+        QVERIFY(m_d->HareketTable.isStale());
         f.tv_PersonelDblClick();
         QCOMPARE(kartlar(f.tv_Personel), QStringList{"0002"});
         QCOMPARE(f.kartAraligi().kartindan, QStringLiteral("0002"));
@@ -166,6 +169,7 @@ private slots:
         f.PersonelAraEdit->setText(QStringLiteral("Can"));
         f.reject();
         QCOMPARE(m_d->PersonelTable.sqlFilters(OzelPlanDeposu::FiltreGrubu).size(), 0);
+        QVERIFY(!m_d->HareketTable.isDeferred() && !m_d->HareketTable.isStale());
     }
 
     // A user whose rights are by company may change the plans of company 1 only, and sees no
@@ -199,6 +203,7 @@ private slots:
             t->TarihindenEdit->setValue(QDate(2024, 3, 1));
             t->TarihineEdit->setValue(QDate(2024, 3, 31));
             t->TamamButonClick();
+            QVERIFY(t->Runner->wait());
             if (t->isVisible())
                 t->reject();
         });
@@ -278,6 +283,7 @@ private slots:
             t->PersonelSecimButonClick();
             QCOMPARE(t->PersonelListesi, QStringLiteral("('1','3')"));
             QTest::mouseClick(t->TamamButon, Qt::LeftButton);
+            QVERIFY(t->Runner->wait());
         });
         QTest::mouseClick(f.HaftalikPlanButon, Qt::LeftButton);
         QVERIFY(acildi);
@@ -300,6 +306,7 @@ private slots:
         f.TumPersonelBox->setChecked(true);
         QSignalSpy kabul(&f, &QDialog::accepted);
         f.TamamButonClick();
+        QVERIFY(f.Runner->wait());
         QCOMPARE(kabul.size(), 1);
         QCOMPARE(f.PersonelListesi, QStringLiteral("('1','2')"));
         QCOMPARE(planlar(), (QStringList{"1|2024-03-04|7", "1|2024-03-05|8", "2|2024-03-05|8", "3|2024-03-05|7"}));
@@ -319,6 +326,7 @@ private slots:
         QCOMPARE(planlar().size(), 4);
         m_cevap = Mesaj::Evet;
         s.TamamButonClick();
+        QVERIFY(s.Runner->wait());
         QCOMPARE(planlar(), QStringList{"1|2024-03-04|7"});
 
         // A list that holds nobody touches nothing and stays open.
@@ -331,6 +339,7 @@ private slots:
         m_mesajlar.clear();
         QSignalSpy bKabul(&b, &QDialog::accepted);
         b.TamamButonClick();
+        QVERIFY(b.Runner->wait());
         QCOMPARE(bKabul.size(), 0);
         QCOMPARE(mesajlar(), QStringList{"UYARI: " + OzelPlanDeposu::RedMetni(OzelPlanDeposu::PersonelYok)});
         QCOMPARE(planlar(), QStringList{"1|2024-03-04|7"});

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -113,12 +114,19 @@ Goruntuleyici GoruntuleyiciKur(QWidget *form)
     return g;
 }
 
+void HtmlYukle(QTextBrowser *html, const QString &metin)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    html->setHtml(metin);
+    QApplication::restoreOverrideCursor();
+}
+
 bool SonucuGoster(QWidget *form, QTextBrowser *html, const RaporSonucu &sonuc, QString *gorunenHtml)
 {
     switch (sonuc.durum) {
     case RaporSonucu::Tamam:
         *gorunenHtml = sonuc.metin;
-        html->setHtml(sonuc.metin);
+        HtmlYukle(html, sonuc.metin);
         return true;
     case RaporSonucu::Iptal:
         break; // the viewer keeps what it showed

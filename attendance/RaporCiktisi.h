@@ -29,6 +29,9 @@ struct Goruntuleyici {
 };
 Goruntuleyici GoruntuleyiciKur(QWidget *form);
 
+// Loads a report into the viewer; a long one takes seconds to lay out, under the wait cursor.
+void HtmlYukle(QTextBrowser *html, const QString &metin);
+
 // The end of a run in the viewer: a report is shown (true), a cancelled run leaves the viewer
 // as it was, a failed one is shown as an error.
 bool SonucuGoster(QWidget *form, QTextBrowser *html, const RaporSonucu &sonuc, QString *gorunenHtml);

@@ -361,8 +361,8 @@ void TRaporForm::OzlukRaporItemClick()
     if (!ozlukRaporu(form))
         return;
     GorunenHtml = form.RaporHtml;
-    html->setHtml(GorunenHtml);
     html->setVisible(true);
+    RaporCiktisi::HtmlYukle(html, GorunenHtml);
     RaporGosterildi = true;
 }
 

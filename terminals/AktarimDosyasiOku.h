@@ -20,9 +20,9 @@ struct AktarimFormati {
         int genislik = 0; // number of characters
         bool var = false;
     };
-    int No = 0;   // 4 for the first valid format of the list, then 5, 6, ...
-    QString Adi;  // at most 50 characters
-    int Tip = 1;  // kept from the settings, read by nobody
+    int No = 0;  // 4 for the first valid format of the list, then 5, 6, ...
+    QString Adi; // at most 50 characters
+    int Tip = 1; // kept from the settings, read by nobody
     Alan Kart, Gun, Ay, Yil, Saat, Dakika, Saniye, Cihaz, Tus, Neden, T;
 };
 
@@ -59,16 +59,16 @@ struct DosyaAlmaAyarlari {
     QList<AktarimFormati> formatlar; // the user formats
     QString GirisSTR = QStringLiteral("1");
     QString CikisSTR = QStringLiteral("0");
-    QDate bugun;               // the backup's day; today when invalid
+    QDate bugun;                // the backup's day; today when invalid
     int kilitBeklemeMs = 10000; // how long the transfer program's lock is waited for
 };
 
 enum class DosyaAlmaDurumu {
-    Tamam,          // lines taken (possibly none), backed up, file emptied
-    DosyaYok,       // no transfer file
-    FormatYok,      // the format number names no format: the file was left as it was
-    Kilitli,        // the transfer program held the file the whole wait: left as it was
-    Hata            // read, insert, backup or emptying failed: the file was left as it was
+    Tamam,     // lines taken (possibly none), backed up, file emptied
+    DosyaYok,  // no transfer file
+    FormatYok, // the format number names no format: the file was left as it was
+    Kilitli,   // the transfer program held the file the whole wait: left as it was
+    Hata       // read, insert, backup or emptying failed: the file was left as it was
 };
 
 struct DosyaAlmaSonucu {

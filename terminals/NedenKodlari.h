@@ -9,8 +9,8 @@
 #include <functional>
 
 struct NedenKoduSonucu {
-    int islenen = 0;    // reason rows handled (each one is deleted)
-    int birlesen = 0;   // of them, merged into the following row
+    int islenen = 0;  // reason rows handled (each one is deleted)
+    int birlesen = 0; // of them, merged into the following row
 };
 
 // Runs the pass on `tablo` (already safe SQL: "transfertable" or "`db`.transfertable"),

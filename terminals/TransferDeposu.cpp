@@ -177,10 +177,9 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     return true;
 }
 
-bool TransferDeposu::kisileriYukle(const QStringList &kartlar, QString *hata)
+bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan,
+                          qint64 *komut, QString *hata)
 {
-    AktarimDurumu &d = m_sabit;
-    QSet<QString> &sorulan = m_sorulan;
     QStringList yeni;
     for (const QString &k : kartlar) {
         const QString a = kartAnahtari(k);
@@ -189,7 +188,7 @@ bool TransferDeposu::kisileriYukle(const QStringList &kartlar, QString *hata)
             yeni << k;
         }
     }
-    QSqlQuery q(m_db);
+    QSqlQuery q(db);
     for (int i = 0; i < yeni.size(); i += kInListesi) {
         const QStringList parca = yeni.mid(i, kInListesi);
         const QString yer = QStringList(parca.size(), QStringLiteral("?")).join(QLatin1Char(','));
@@ -197,11 +196,14 @@ bool TransferDeposu::kisileriYukle(const QStringList &kartlar, QString *hata)
         for (const QString &k : parca)
             binds << k;
         binds += binds;
-        if (!sql(QStringLiteral(
-                     "select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, Departman, "
-                     "Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in (%1)) or (KartNo2 in (%1))")
-                     .arg(yer),
-                 binds, &q, hata))
+        if (komut)
+            ++*komut;
+        if (!Db::run(db, &q,
+                     QStringLiteral("select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, "
+                                    "Departman, Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in "
+                                    "(%1)) or (KartNo2 in (%1))")
+                         .arg(yer),
+                     binds, hata))
             return false;
         while (q.next()) {
             Kisi k;
@@ -227,6 +229,19 @@ bool TransferDeposu::kisileriYukle(const QStringList &kartlar, QString *hata)
         }
     }
     return true;
+}
+
+bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan,
+                        qint64 *komut, QString *hata)
+{
+    // The cards as punched first, the leading-zero variants only for those not found.
+    if (!KartSahipleriniYukle(db, kartlar, d, sorulan, komut, hata))
+        return false;
+    QStringList denemeler;
+    for (const QString &k : kartlar)
+        if (!d.kartSahibi.contains(kartAnahtari(k)))
+            denemeler += kartDenemeleri(k);
+    return denemeler.isEmpty() || KartSahipleriniYukle(db, denemeler, d, sorulan, komut, hata);
 }
 
 bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
@@ -266,7 +281,6 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
         if (okunan.contains(id))
             satirlar.push_back(okunan.take(id));
 
-    // Persons: the cards as punched first, the leading-zero variants only for those not found.
     // Persons are kept for the whole run; the import does not change them.
     QStringList kartlar;
     QDate enErken, enGec;
@@ -280,13 +294,7 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
             enGec = gun;
         kartlar << s.KartNo;
     }
-    if (!kisileriYukle(kartlar, hata))
-        return geriAl();
-    QStringList denemeler;
-    for (const QString &k : kartlar)
-        if (!m_sabit.kartSahibi.contains(kartAnahtari(k)))
-            denemeler += kartDenemeleri(k);
-    if (!denemeler.isEmpty() && !kisileriYukle(denemeler, hata))
+    if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata))
         return geriAl();
 
     AktarimDurumu d = m_sabit;

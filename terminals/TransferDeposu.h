@@ -19,6 +19,14 @@ struct AktarimSayaclari {
     int IslenenKayitSayisi = 0; // rows handed to the engine
 };
 
+// Loads into `durum` the persons holding these cards (KartNo or KartNo2), each card text asked
+// at most once while `sorulan` lives; KartSahipleriniBul then tries the leading-zero variants of
+// the cards still without a person. `komut` counts the statements sent.
+bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &durum, QSet<QString> &sorulan,
+                          qint64 *komut, QString *hata);
+bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &durum, QSet<QString> &sorulan,
+                        qint64 *komut, QString *hata);
+
 class TransferDeposu
 {
 public:
@@ -47,7 +55,6 @@ private:
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
     bool sabitleriYukle(QString *hata);
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
-    bool kisileriYukle(const QStringList &kartlar, QString *hata);
     bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri, QString *hata);
     // Deletes the paired rows and marks the rejected ones.
     bool satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);

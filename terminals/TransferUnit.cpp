@@ -17,6 +17,7 @@
 #include "terminals/AktarimDosyasiOku.h"
 #include "terminals/AktarimProgrami.h"
 #include "terminals/NedenKodlari.h"
+#include "terminals/YemekhaneAktarimDeposu.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,7 +41,6 @@
 #include <algorithm>
 #include <memory>
 
-std::function<bool(QSqlDatabase, AktarimSayaclari &, QString *)> TTransferForm::yemekhaneKaydiIsle;
 std::function<void(int, bool, const QString &, QWidget *)> TTransferForm::cihazAktarimi;
 std::function<void(QWidget *)> TTransferForm::ayarFormu;
 int TTransferForm::kilitBeklemeMs = 10000;
@@ -98,7 +98,6 @@ struct YolGirdisi {
     QString transferVeritabani;
     bool yemekhane = false;
     AktarimAyarlari aktarim;
-    std::function<bool(QSqlDatabase, AktarimSayaclari &, QString *)> yemekhaneKaydiIsle;
 };
 
 } // namespace
@@ -376,7 +375,6 @@ bool TTransferForm::VeritabaninaIsle()
     g.aktarim.GirisSTR = ProgramAyarlari.GirisSTR;
     g.aktarim.CikisSTR = ProgramAyarlari.CikisSTR;
     g.aktarim.TransferCihazFiltreTip = cihazFiltreTip(db());
-    g.yemekhaneKaydiIsle = yemekhaneKaydiIsle;
 
     m_dosyadanAlinan = 0;
     m_sayaclar = AktarimSayaclari();
@@ -469,34 +467,31 @@ bool TTransferForm::VeritabaninaIsle()
             c.log(QStringLiteral("%1 neden kodu işlendi, %2 tanesi sonraki harekete yazıldı")
                       .arg(n.islenen)
                       .arg(n.birlesen));
-        // 3. Every waiting row through the import engine (or the cafeteria import).
-        if (g.yemekhane) {
-            if (!g.yemekhaneKaydiIsle) {
-                c.log(QStringLiteral("Yemekhane hareketlerinin aktarımı bu kurulumda yok; kayıtlar yemekhane_transfer "
-                                     "tablosunda bekliyor"));
-                return false;
+        // 3. Every waiting row through the import engine (or, in cafeteria mode, the cafeteria import).
+        const auto isle = [&](auto &depo) {
+            QList<qint64> idler;
+            if (!depo.BekleyenSatirlar(&idler, &hata))
+                return c.fail(hata);
+            if (idler.isEmpty()) {
+                c.log(QStringLiteral("Aktarılacak kayıt yok"));
+                return true;
             }
-            const bool ok = g.yemekhaneKaydiIsle(c.db(), s, &hata);
+            depo.ilerleme = [&](int islenen, int toplam) {
+                c.progress(islenen, toplam);
+                goster(c, alinan, s);
+                // A stop asked for while closing: the rows not reached wait for the next run.
+                return !c.stopRequested();
+            };
+            const bool ok = depo.Isle(idler, s, &hata);
             goster(c, alinan, s);
             return ok || c.fail(hata);
+        };
+        if (g.yemekhane) {
+            YemekhaneAktarimDeposu depo(c.db());
+            return isle(depo);
         }
         TransferDeposu depo(c.db(), g.aktarim);
-        QList<qint64> idler;
-        if (!depo.BekleyenSatirlar(&idler, &hata))
-            return c.fail(hata);
-        if (idler.isEmpty()) {
-            c.log(QStringLiteral("Aktarılacak kayıt yok"));
-            return true;
-        }
-        depo.ilerleme = [&](int islenen, int toplam) {
-            c.progress(islenen, toplam);
-            goster(c, alinan, s);
-            // A stop asked for while closing: the rows not reached wait for the next run.
-            return !c.stopRequested();
-        };
-        const bool ok = depo.Isle(idler, s, &hata);
-        goster(c, alinan, s);
-        return ok || c.fail(hata);
+        return isle(depo);
     });
     if (!basladi)
         g_aktarimSuruyor = false;
@@ -574,10 +569,11 @@ void TTransferForm::CihazdanAlButonClick()
         // How it ended goes to this log while the screen is open, and to the program's own log.
         connect(c, &AktarimProgramiCalismasi::bitti, this,
                 [this](const QString &metin, bool basarili) { log(metin, !basarili); });
-        connect(c, &AktarimProgramiCalismasi::bitti, QCoreApplication::instance(), [](const QString &metin, bool basarili) {
-            if (!basarili)
-                qWarning().noquote() << metin;
-        });
+        connect(c, &AktarimProgramiCalismasi::bitti, QCoreApplication::instance(),
+                [](const QString &metin, bool basarili) {
+                    if (!basarili)
+                        qWarning().noquote() << metin;
+                });
         break;
     }
     default:
@@ -780,7 +776,8 @@ bool ZamanlanmisTransferBaslat(const QString &parametre, QWidget *ebeveyn, std::
             izle->deleteLater();
             QString sonuc = c->sonucMetni(sinirMs);
             if (c->bittiMi() && ProgramCalisiyormu(ad))
-                sonuc += QStringLiteral("; aynı adlı başka bir aktarım programı hâlâ çalışıyor, beklemeden aktarıma geçildi");
+                sonuc += QStringLiteral(
+                    "; aynı adlı başka bir aktarım programı hâlâ çalışıyor, beklemeden aktarıma geçildi");
             const bool basarili = c->basarili();
             if (!basarili)
                 qWarning().noquote() << sonuc;

@@ -76,9 +76,6 @@ public:
     QAction *ExceleAktarItem = nullptr, *CihazFiltreSilItem = nullptr;
 
     // Hooks that later parts of the program install.
-    // The cafeteria import of the rows of yemekhane_transfer in date, time and id order; it runs
-    // on the road's worker with the worker's connection.
-    static std::function<bool(QSqlDatabase db, AktarimSayaclari &sayaclar, QString *hata)> yemekhaneKaydiIsle;
     // The fetch screens of the terminal families 0 (card and fingerprint), 1 (face; `klasor`
     // holds the library) and 4 (access control): shown modally, or run by themselves when
     // `otomatik`.

@@ -15,6 +15,7 @@
 #include "core/app/IzinBaglantisi.h"
 #include "core/app/PlanBaglantisi.h"
 #include "core/app/TransferBaglantisi.h"
+#include "core/app/YemekhaneBaglantisi.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -151,6 +152,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     TransferAcicilariEkle(anaForm, a);
     PlanAcicilariEkle(anaForm, a);
     IzinAcicilariEkle(anaForm, a);
+    YemekhaneAcicilariEkle(anaForm, a);
     a.insert(QStringLiteral("SQLButon"), [] { BaslangicFormuAc(SQLForm); });
     a.insert(QStringLiteral("PersonelAC"), [] { BaslangicFormuAc(PersonelForm); });
     a.insert(QStringLiteral("KullaniciAc"), [&anaForm] { FormModalAc<TKullaniciForm>(&anaForm); });

@@ -386,6 +386,9 @@ private slots:
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         for (const char *k : {"RaporAC"})
             QVERIFY2(!m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
+        for (const char *k : {"YemekHaklariAC", "TopluYemekAC", "YemekUcretAC", "YemekOgunAC", "YemekCihazAC",
+                              "AccessCihazAC", "GrupYetkiFormAC"})
+            QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         // The start-up instances, shown and kept: the program settings without a check, the
         // backup screen with flag 26, the SQL console with flag 30, the personnel cards with flag 1.
         const QList<std::tuple<QString, Yetkiler, QWidget *>> baslangicFormlari = {

@@ -91,17 +91,18 @@ private slots:
                                                 << QStringLiteral("00045678|2024/03/05|17:02|7|0|0|0");
         QTest::newRow("3 exit key") << 3 << QString() << QStringLiteral("2 3 x 00457 2 2024/03/05 08:30")
                                     << QStringLiteral("00457|2024/03/05|08:30|23|0|0|0");
-        QTest::newRow("3 any other key is an entry") << 3 << QString() << QStringLiteral("0 4 x 00457 1 2024/03/05 08:30")
-                                                     << QStringLiteral("00457|2024/03/05|08:30|4|1|0|0");
-        QTest::newRow("user: two-digit year, no seconds") << 4 << QStringLiteral("XXX,#####,$,YY/AA/GG,SS:DD")
-                                                          << QStringLiteral("001,00457,1,24/03/05,08:30")
-                                                          << QStringLiteral("00457|2024/03/05|08:30:00|001|1|0|0");
+        QTest::newRow("3 any other key is an entry")
+            << 3 << QString() << QStringLiteral("0 4 x 00457 1 2024/03/05 08:30")
+            << QStringLiteral("00457|2024/03/05|08:30|4|1|0|0");
+        QTest::newRow("user: two-digit year, no seconds")
+            << 4 << QStringLiteral("XXX,#####,$,YY/AA/GG,SS:DD") << QStringLiteral("001,00457,1,24/03/05,08:30")
+            << QStringLiteral("00457|2024/03/05|08:30:00|001|1|0|0");
         QTest::newRow("user: seconds, reason, no terminal or key")
             << 4 << QStringLiteral("######;YYYY-AA-GG;SS:DD:NN;%%") << QStringLiteral("000457;2024-03-05;08:30:15;07")
             << QStringLiteral("000457|2024/03/05|08:30:15|1|1|07|0");
-        QTest::newRow("user: three-digit year") << 4 << QStringLiteral("#### YYY.AA.GG SS:DD")
-                                                << QStringLiteral("0457 024.03.05 08:30")
-                                                << QStringLiteral("0457|2024/03/05|08:30:00|1|1|0|0");
+        QTest::newRow("user: three-digit year")
+            << 4 << QStringLiteral("#### YYY.AA.GG SS:DD") << QStringLiteral("0457 024.03.05 08:30")
+            << QStringLiteral("0457|2024/03/05|08:30:00|1|1|0|0");
     }
     void bicimler()
     {
@@ -337,8 +338,8 @@ private slots:
             << QStringList{QStringLiteral("4 B #4/6 T0/0")};
         QTest::newRow("T inside counts") << QByteArray("FormatAdi2=C\r\nFormat2=T #### YYYY/AA/GG SS:DD\r\n")
                                          << QStringList{QStringLiteral("4 C #3/4 T1/1")};
-        QTest::newRow("a key without its name is no format") << QByteArray("Format1=#### YYYY/AA/GG SS:DD\r\n")
-                                                             << QStringList{};
+        QTest::newRow("a key without its name is no format")
+            << QByteArray("Format1=#### YYYY/AA/GG SS:DD\r\n") << QStringList{};
     }
     void formatListesi()
     {
@@ -364,11 +365,16 @@ private slots:
         QTest::addColumn<QString>("harf");
         QTest::addColumn<int>("bas");
         QTest::addColumn<int>("genislik");
-        QTest::newRow("run") << "XXX,#####" << "#" << 5 << 5;
-        QTest::newRow("absent") << "XXX,#####" << "N" << 0 << 0;
-        QTest::newRow("alone at the end") << "#### SS:DDT" << "T" << 0 << 0;
-        QTest::newRow("two at the end") << "#### SS:DDTT" << "T" << 11 << 2;
-        QTest::newRow("split letter counts every occurrence") << "Y#Y" << "Y" << 1 << 2;
+        QTest::newRow("run") << "XXX,#####"
+                             << "#" << 5 << 5;
+        QTest::newRow("absent") << "XXX,#####"
+                                << "N" << 0 << 0;
+        QTest::newRow("alone at the end") << "#### SS:DDT"
+                                          << "T" << 0 << 0;
+        QTest::newRow("two at the end") << "#### SS:DDTT"
+                                        << "T" << 11 << 2;
+        QTest::newRow("split letter counts every occurrence") << "Y#Y"
+                                                              << "Y" << 1 << 2;
     }
     void alanBul()
     {

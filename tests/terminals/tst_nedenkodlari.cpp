@@ -63,9 +63,9 @@ private slots:
             << QStringList{"0005 2024/03/05 08:30:00 1 0", "00457 2024/03/05 08:30:00 1 0"}
             << QStringList{"00457 08:30:00 5"} << 1;
         // Rows follow by id, not by time: the reason code goes to the row written after it.
-        QTest::newRow("by id, not by time")
-            << QStringList{"5 2024/03/05 08:30:00 1 0", "00458 2024/03/05 08:31:00 1 0", "00457 2024/03/05 08:30:00 1 0"}
-            << QStringList{"00458 08:31:00 5", "00457 08:30:00 0"} << 1;
+        QTest::newRow("by id, not by time") << QStringList{"5 2024/03/05 08:30:00 1 0", "00458 2024/03/05 08:31:00 1 0",
+                                                           "00457 2024/03/05 08:30:00 1 0"}
+                                            << QStringList{"00458 08:31:00 5", "00457 08:30:00 0"} << 1;
         // Two reason codes in a row: the first lands on the second, which is then removed too.
         QTest::newRow("two reason codes in a row")
             << QStringList{"8 2024/03/05 08:30:00 1 0", "5 2024/03/05 08:30:00 1 0", "00457 2024/03/05 08:30:00 1 0"}

@@ -361,29 +361,34 @@ private slots:
         TTransferForm::ayarFormu = {};
     }
 
-    // Cafeteria mode reads the file into yemekhane_transfer and hands it to the cafeteria import.
+    // Cafeteria mode reads the file into yemekhane_transfer and imports it as meal passes; the
+    // grid shows the rejected rows with the cafeteria captions.
     void yemekhaneModu()
     {
-        yaz(dosya(), "1,000457,1,2024-03-05,12:01:00\r\n");
-        int cagri = 0;
-        TTransferForm::yemekhaneKaydiIsle = [&](QSqlDatabase db, AktarimSayaclari &s, QString *) {
-            ++cagri;
-            s.IslenenKayitSayisi += Db::scalar(db, QStringLiteral("select count(*) from yemekhane_transfer")).toInt();
-            return true;
-        };
+        QVERIFY(exec("delete from yemekhaneogunler"));
+        QVERIFY(exec("delete from yemekhaklari"));
+        QVERIFY(exec("delete from yemekhareket"));
+        QVERIFY(exec("insert into yemekhaneogunler (id, Adi, Basla, Bitis) values (1, 'Öğle', '11:30', '14:00')"));
+        QVERIFY(exec("insert into yemekhaklari (PersonelID, Tarihinden, Tarihine, OgunID, Miktar) select ID, "
+                     "'2024-03-01', '2024-03-31', 1, 1 from personel where KartNo='000457'"));
+        yaz(dosya(), "1,000457,1,2024-03-05,12:01:00\r\n7,000457,1,2024-03-05,12:30:00\r\n"
+                     "1,000457,1,2024-03-05,09:00:00\r\n1,999999,1,2024-03-05,12:02:00\r\n");
         TTransferForm f;
         f.YemekhaneAktarimi = 1;
         f.show();
         QVERIFY(aktar(f));
-        QCOMPARE(cagri, 1);
-        QCOMPARE(f.sayaclar().IslenenKayitSayisi, 1);
-        QCOMPARE(sorgu("select KartNo, Tarih, Saat from yemekhane_transfer"), QStringList{"000457 2024/03/05 12:01"});
+        QCOMPARE(f.sayaclar().IslenenKayitSayisi, 4);
+        QCOMPARE(f.sayaclar().HataliKayitSayisi, 3);
+        QCOMPARE(sorgu("select p.KartNo, y.Tarih, y.Saat, y.CihazNo, y.OgunID from yemekhareket y join personel p on "
+                       "p.ID=y.PersonelId"),
+                 QStringList{"000457 2024-03-05 12:01:00 1 1"});
         QCOMPARE(sorgu("select count(*) from transfertable"), QStringList{"0"});
-        QVERIFY(exec("update yemekhane_transfer set HataNo=3"));
         f.LimitBoxClick();
-        QCOMPARE(izgara(f), QStringList{"000457 2024/03/05 12:01 Ögün Hatasi"});
-        TTransferForm::yemekhaneKaydiIsle = {};
+        QCOMPARE(izgara(f),
+                 (QStringList{"000457 2024/03/05 12:30 Giris Hakki Yok", "000457 2024/03/05 09:00 Ögün Hatasi",
+                              "999999 2024/03/05 12:02 Tanimsiz Kart"}));
         QVERIFY(exec("delete from yemekhane_transfer"));
+        QVERIFY(exec("delete from yemekhareket"));
     }
 
     // A stand-in for the transfer program, named like it: a shell script, or (without one) a

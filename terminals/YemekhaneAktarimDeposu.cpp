@@ -1,0 +1,189 @@
+#include "terminals/YemekhaneAktarimDeposu.h"
+
+#include "platform/db/BulkLoad.h"
+#include "platform/db/Database.h"
+
+#include <QSqlQuery>
+#include <algorithm>
+
+using namespace ImportDetail;
+
+namespace {
+constexpr int kInListesi = 5000; // ids per "in (...)" of integers
+}
+
+YemekhaneAktarimDeposu::YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu)
+    : m_db(db), m_satirGrubu(std::max(1, satirGrubu))
+{}
+
+bool YemekhaneAktarimDeposu::sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata)
+{
+    ++m_komut;
+    QSqlQuery yerel;
+    return Db::run(m_db, q ? q : &yerel, text, binds, hata);
+}
+
+bool YemekhaneAktarimDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
+{
+    QSqlQuery q(m_db);
+    if (!sql(QStringLiteral("select id from yemekhane_transfer order by Tarih, Saat, ID"), {}, &q, hata))
+        return false;
+    idler->clear();
+    while (q.next())
+        idler->push_back(q.value(0).toLongLong());
+    return true;
+}
+
+bool YemekhaneAktarimDeposu::TumunuIsle(AktarimSayaclari &sayaclar, QString *hata)
+{
+    QList<qint64> idler;
+    return BekleyenSatirlar(&idler, hata) && Isle(idler, sayaclar, hata);
+}
+
+bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
+{
+    if (idler.isEmpty())
+        return true;
+    m_sabit = YemekhaneDurumu();
+    m_sorulan.clear();
+    QSqlQuery q(m_db);
+    if (!sql(QStringLiteral("select id, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), Ucret from yemekhaneogunler"), {}, &q,
+             hata))
+        return false;
+    while (q.next()) {
+        const YemekOgunu o{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
+        m_sabit.ogunler.insert(o.id, o);
+    }
+    for (int i = 0; i < idler.size(); i += m_satirGrubu) {
+        const QList<qint64> grup = idler.mid(i, m_satirGrubu);
+        AktarimSayaclari s;
+        // A deadlock with another workstation's import runs the batch again from the start.
+        if (!Db::transaction(
+                m_db,
+                [&](QString *e) {
+                    s = AktarimSayaclari();
+                    return grubuIsle(grup, s, e);
+                },
+                hata))
+            return false;
+        sayaclar.IslenenKayitSayisi += s.IslenenKayitSayisi;
+        sayaclar.HataliKayitSayisi += s.HataliKayitSayisi;
+        if (ilerleme && !ilerleme(std::min<int>(i + m_satirGrubu, idler.size()), idler.size()))
+            break;
+    }
+    return true;
+}
+
+bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
+{
+    // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
+    QSqlQuery q(m_db);
+    if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu from yemekhane_transfer "
+                            "where id in (%1) for update")
+                 .arg(Db::idList(idler)),
+             {}, &q, hata))
+        return false;
+    QHash<qint64, YemekhaneSatiri> okunan;
+    while (q.next()) {
+        YemekhaneSatiri s;
+        s.id = q.value(0).toLongLong();
+        s.KartNo = q.value(1).toString();
+        s.Tarih = q.value(2).toString();
+        s.Saat = q.value(3).toString();
+        s.CihazNo = q.value(4).toString();
+        s.GCDurum = q.value(5).toString();
+        s.NedenKodu = q.value(6).toString();
+        okunan.insert(s.id, s);
+    }
+    QVector<YemekhaneSatiri> satirlar;
+    satirlar.reserve(okunan.size());
+    for (qint64 id : idler)
+        if (okunan.contains(id))
+            satirlar.push_back(okunan.take(id));
+
+    QStringList kartlar;
+    QDate enErken, enGec;
+    for (const YemekhaneSatiri &s : std::as_const(satirlar)) {
+        const QDate gun = transferTarihi(s.Tarih);
+        if (!gun.isValid() || transferSaati(s.Saat) < 0 || s.KartNo.trimmed().isEmpty())
+            continue;
+        if (!enErken.isValid() || gun < enErken)
+            enErken = gun;
+        if (!enGec.isValid() || gun > enGec)
+            enGec = gun;
+        kartlar << s.KartNo;
+    }
+    if (!KartSahipleriniBul(m_db, kartlar, m_sabit.kartlar, m_sorulan, &m_komut, hata))
+        return false;
+
+    YemekhaneDurumu d = m_sabit;
+    QSet<qint64> kisiSet;
+    for (const QString &k : std::as_const(kartlar))
+        if (const qint64 kisi = KartSahibiBul(d.kartlar, k))
+            kisiSet.insert(kisi);
+    const QList<qint64> kisiler(kisiSet.cbegin(), kisiSet.cend());
+    for (int i = 0; i < kisiler.size(); i += kInListesi) {
+        const QString liste = Db::idList(kisiler.mid(i, kInListesi));
+        if (!sql(QStringLiteral("select id, PersonelID, Tarihinden, Tarihine, OgunID, Miktar from yemekhaklari "
+                                "where (PersonelID in (%1)) and (Tarihinden <= ?) and (Tarihine >= ?) "
+                                "order by OgunID, id")
+                     .arg(liste),
+                 {enGec, enErken}, &q, hata))
+            return false;
+        while (q.next())
+            d.haklar[q.value(1).toLongLong()].push_back(YemekHakki{q.value(0).toLongLong(), q.value(2).toDate(),
+                                                                   q.value(3).toDate(), q.value(4).toLongLong(),
+                                                                   q.value(5).toLongLong()});
+        // The passes a row can count: a night meal reaches the day before and after. Locked, so
+        // that another workstation's import of the same persons waits for this batch.
+        // A refused pass (IzinDurumu 2, written by a terminal) used no meal.
+        if (!sql(QStringLiteral("select PersonelId, Tarih, TIME_TO_SEC(Saat), OgunID from yemekhareket "
+                                "where (PersonelId in (%1)) and (Tarih between ? and ?) "
+                                "and not (IzinDurumu <=> 2) for update")
+                     .arg(liste),
+                 {enErken.addDays(-1), enGec.addDays(1)}, &q, hata))
+            return false;
+        while (q.next())
+            d.gecisler[q.value(0).toLongLong()].push_back(YemekGecisi{q.value(0).toLongLong(), q.value(1).toDate(),
+                                                                      q.value(2).toInt(), q.value(3).toLongLong(), 0});
+    }
+
+    QList<qint64> silinen;
+    QMap<int, QList<qint64>> hatalar;
+    Db::BulkRows gecisler({QStringLiteral("PersonelId"), QStringLiteral("Tarih"), QStringLiteral("Saat"),
+                           QStringLiteral("CihazNo"), QStringLiteral("GirisMudahale"), QStringLiteral("Mesaj"),
+                           QStringLiteral("OgunID"), QStringLiteral("IzinDurumu"), QStringLiteral("Ucret")});
+    for (const YemekhaneSatiri &s : std::as_const(satirlar)) {
+        const YemekhaneKarari k = YemekhaneKaydiKarari(s, d);
+        YemekKarariUygula(d, k);
+        if (k.hataNo) {
+            hatalar[k.hataNo].push_back(s.id);
+            continue;
+        }
+        silinen.push_back(s.id);
+        const YemekGecisi &g = k.gecis;
+        gecisler.number(g.PersonelId).date(g.Tarih).timeOfDay(g.Saat).number(g.CihazNo).number(0).number(1);
+        gecisler.number(g.OgunID).number(1).number(0);
+        gecisler.endRow();
+    }
+    if (!gecisler.isEmpty()) {
+        ++m_komut;
+        if (!Db::bulkInsert(m_db, QStringLiteral("yemekhareket"), gecisler, hata))
+            return false;
+    }
+    for (int i = 0; i < silinen.size(); i += kInListesi)
+        if (!sql(QStringLiteral("delete from yemekhane_transfer where id in (%1)")
+                     .arg(Db::idList(silinen.mid(i, kInListesi))),
+                 {}, nullptr, hata))
+            return false;
+    for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
+        for (int i = 0; i < it->size(); i += kInListesi)
+            if (!sql(QStringLiteral("update yemekhane_transfer set HataNo=? where id in (%1)")
+                         .arg(Db::idList(it->mid(i, kInListesi))),
+                     {it.key()}, nullptr, hata))
+                return false;
+    sayaclar.IslenenKayitSayisi += satirlar.size();
+    for (const QList<qint64> &l : std::as_const(hatalar))
+        sayaclar.HataliKayitSayisi += l.size();
+    return true;
+}

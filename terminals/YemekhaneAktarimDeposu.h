@@ -1,0 +1,43 @@
+#pragma once
+// The store of the cafeteria punch import: reads the waiting rows of `yemekhane_transfer` in
+// date, time and id order, loads what their decisions read (persons by card, meals, the rights
+// and passes of those persons around the rows' days), decides row by row, and writes a batch's
+// passes, deleted rows and error numbers in one transaction. A stop leaves the rows of the
+// unfinished batch waiting for the next run; rejected rows are tried again by every run.
+#include "terminals/TransferDeposu.h"
+#include "terminals/YemekhaneKaydiIsle.h"
+
+#include <QList>
+#include <QSet>
+#include <QSqlDatabase>
+#include <functional>
+
+class YemekhaneAktarimDeposu
+{
+public:
+    explicit YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu = 5000);
+
+    // Every waiting row, oldest first (rows rejected by earlier runs too).
+    bool BekleyenSatirlar(QList<qint64> *idler, QString *hata = nullptr);
+    // Imports the rows with these ids, in this order. A database error stops the run: the batch
+    // in progress is rolled back and false returned; earlier batches stay committed.
+    bool Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata = nullptr);
+    // BekleyenSatirlar followed by Isle: the cafeteria branch of the import road.
+    bool TumunuIsle(AktarimSayaclari &sayaclar, QString *hata = nullptr);
+
+    // Called after each committed batch with the rows done so far; answering false stops the run.
+    std::function<bool(int islenen, int toplam)> ilerleme;
+
+    // SQL statements sent by this store so far.
+    qint64 KomutSayisi() const { return m_komut; }
+
+private:
+    bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
+    bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+
+    QSqlDatabase m_db;
+    int m_satirGrubu;
+    YemekhaneDurumu m_sabit; // meals and persons found, kept for one run
+    QSet<QString> m_sorulan; // folded card texts already looked up in this run
+    qint64 m_komut = 0;
+};

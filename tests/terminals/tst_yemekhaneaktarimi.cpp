@@ -1,0 +1,274 @@
+// The cafeteria punch import: punches of yemekhane_transfer into meal passes of yemekhareket, or
+// error numbers, on a small fixture.
+#include "platform/db/Database.h"
+#include "terminals/YemekhaneAktarimDeposu.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QtTest>
+#include <memory>
+
+class YemekhaneAktarimiTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> m_db;
+    QSqlDatabase db() const { return m_db->db(); }
+
+    bool exec(const QString &sql, const QVariantList &binds = {})
+    {
+        QString e;
+        if (!Db::exec(db(), sql, binds, &e))
+            qWarning() << sql << e;
+        return e.isEmpty();
+    }
+    qint64 punch(const QString &kart, const QString &tarih, const QString &saat,
+                 const QString &cihaz = QStringLiteral("3"))
+    {
+        exec(QStringLiteral("insert into yemekhane_transfer (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                            "values (?, ?, ?, ?, '1', '0', '0')"),
+             {kart, tarih, saat, cihaz});
+        return Db::scalar(db(), QStringLiteral("select max(id) from yemekhane_transfer")).toLongLong();
+    }
+    AktarimSayaclari aktar(int satirGrubu = 5000)
+    {
+        AktarimSayaclari s;
+        YemekhaneAktarimDeposu depo(db(), satirGrubu);
+        QString hata;
+        if (!depo.TumunuIsle(s, &hata))
+            qWarning() << hata;
+        return s;
+    }
+    // The row's error number, or -1 when the row is gone.
+    int hataNo(qint64 id)
+    {
+        const QVariant v = Db::scalar(db(), QStringLiteral("select HataNo from yemekhane_transfer where id=?"), {id});
+        return v.isValid() ? v.toInt() : -1;
+    }
+    // Passes as "date time meal".
+    QStringList gecisler()
+    {
+        return queryRows(db(), QStringLiteral("select Tarih, TIME_FORMAT(Saat, '%H:%i'), OgunID from yemekhareket "
+                                              "where IzinDurumu=1 order by Tarih, Saat, id"));
+    }
+
+    // One person (card 000457, employed 2024-01-01 .. 2024-06-30) and three meals: 1 "Öğle"
+    // 11:30-14:00, 2 "Gece" 22:00-02:00 over midnight, 3 "Ara" 13:00-15:00 overlapping the lunch.
+    // Rights for March: four lunches, one night meal, one break meal a day.
+    void fixture()
+    {
+        for (const char *t : {"personel", "yemekhaneogunler", "yemekhaklari", "yemekhareket", "yemekhane_transfer"})
+            exec(QStringLiteral("delete from %1").arg(QLatin1String(t)));
+        exec(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, GirisTarihi, CikisTarihi) values "
+                            "(1, '000457', 'Ayşe', 'Yılmaz', '2024-01-01', '2024-06-30'), "
+                            "(2, '000458', 'Mehmet', 'Kaya', '2024-01-01', null)"));
+        exec(
+            QStringLiteral("insert into yemekhaneogunler (id, Adi, Basla, Bitis) values (1, 'Öğle', '11:30', '14:00'), "
+                           "(2, 'Gece', '22:00', '02:00'), (3, 'Ara', '13:00', '15:00')"));
+        exec(QStringLiteral("insert into yemekhaklari (PersonelID, Tarihinden, Tarihine, OgunID, Miktar) values "
+                            "(1, '2024-03-01', '2024-06-30', 1, 4), (1, '2024-03-01', '2024-06-30', 2, 1), "
+                            "(1, '2024-03-01', '2024-06-30', 3, 1)"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
+        QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
+    }
+    void init() { fixture(); }
+    void cleanupTestCase() { m_db.reset(); }
+
+    // One punch: the error number it keeps, or the meal whose pass it became.
+    void tekSatir_data()
+    {
+        QTest::addColumn<QString>("kart");
+        QTest::addColumn<QString>("tarih");
+        QTest::addColumn<QString>("saat");
+        QTest::addColumn<int>("hata"); // -1: the row is gone
+        QTest::addColumn<int>("ogun"); // meal of the pass, 0 for none
+        QTest::newRow("lunch with a right") << "000457"
+                                            << "2024/03/05"
+                                            << "12:00" << -1 << 1;
+        QTest::newRow("seconds are dropped") << "000457"
+                                             << "2024/03/05"
+                                             << "12:00:59" << -1 << 1;
+        QTest::newRow("card without its leading zeros") << "457"
+                                                        << "2024/03/05"
+                                                        << "12:00" << -1 << 1;
+        QTest::newRow("window end inclusive") << "000457"
+                                              << "2024/03/05"
+                                              << "14:00" << -1 << 1;
+        QTest::newRow("two meals open: the first") << "000457"
+                                                   << "2024/03/05"
+                                                   << "13:30" << -1 << 1;
+        QTest::newRow("only the break meal open") << "000457"
+                                                  << "2024/03/05"
+                                                  << "14:30" << -1 << 3;
+        QTest::newRow("night meal before midnight") << "000457"
+                                                    << "2024/03/05"
+                                                    << "23:30" << -1 << 2;
+        QTest::newRow("night meal after midnight") << "000457"
+                                                   << "2024/03/06"
+                                                   << "01:00" << -1 << 2;
+        QTest::newRow("leaving day itself") << "000457"
+                                            << "2024/06/30"
+                                            << "12:00" << -1 << 1;
+        QTest::newRow("unknown card") << "999"
+                                      << "2024/03/05"
+                                      << "12:00" << 1 << 0;
+        QTest::newRow("blank card") << ""
+                                    << "2024/03/05"
+                                    << "12:00" << 1 << 0;
+        QTest::newRow("month 13") << "000457"
+                                  << "2024/13/05"
+                                  << "12:00" << 2 << 0;
+        QTest::newRow("before 18 May 1927") << "000457"
+                                            << "1927/05/17"
+                                            << "12:00" << 2 << 0;
+        QTest::newRow("time unreadable") << "000457"
+                                         << "2024/03/05"
+                                         << "12.00" << 2 << 0;
+        QTest::newRow("before employment") << "000457"
+                                           << "2023/12/31"
+                                           << "12:00" << 2 << 0;
+        QTest::newRow("after leaving") << "000457"
+                                       << "2024/07/01"
+                                       << "12:00" << 2 << 0;
+        QTest::newRow("outside every meal") << "000457"
+                                            << "2024/03/05"
+                                            << "10:00" << 3 << 0;
+        QTest::newRow("right not yet valid") << "000457"
+                                             << "2024/02/29"
+                                             << "12:00" << 3 << 0;
+        QTest::newRow("person without rights") << "000458"
+                                               << "2024/03/05"
+                                               << "12:00" << 3 << 0;
+    }
+    void tekSatir()
+    {
+        QFETCH(QString, kart);
+        QFETCH(QString, tarih);
+        QFETCH(QString, saat);
+        QFETCH(int, hata);
+        QFETCH(int, ogun);
+        const qint64 id = punch(kart, tarih, saat);
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(hataNo(id), hata);
+        QCOMPARE(s.IslenenKayitSayisi, 1);
+        QCOMPARE(s.HataliKayitSayisi, hata > 0 ? 1 : 0);
+        const QStringList g = gecisler();
+        QCOMPARE(g.size(), ogun ? 1 : 0);
+        if (ogun)
+            QVERIFY2(g[0].endsWith(QStringLiteral(" %1").arg(ogun)), qPrintable(g[0]));
+    }
+
+    // The pass as written: person, date, time, terminal, the fixed marks and no price.
+    void gecisSatiri()
+    {
+        punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("12:10"), QStringLiteral("7"));
+        punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("12:20"), QStringLiteral("x"));
+        aktar();
+        QCOMPARE(
+            queryRows(db(), QStringLiteral("select PersonelId, Tarih, Saat, CihazNo, GirisMudahale, Mesaj, OgunID, "
+                                           "IzinDurumu, Ucret from yemekhareket order by Saat")),
+            (QStringList{"1 2024-03-05 12:10:00 7 0 1 1 1 0", "1 2024-03-05 12:20:00 1 0 1 1 1 0"}));
+        QCOMPARE(queryRows(db(), QStringLiteral("select count(*) from yemekhane_transfer")), QStringList{"0"});
+    }
+
+    // A fifth lunch on a four-lunch right is refused with error 4, also when the punches are
+    // decided in separate batches; passes of the day before do not count.
+    void besinciGecis_data()
+    {
+        QTest::addColumn<int>("satirGrubu");
+        QTest::newRow("one batch") << 5000;
+        QTest::newRow("a batch per row") << 1;
+        QTest::newRow("batches of two") << 2;
+    }
+    void besinciGecis()
+    {
+        QFETCH(int, satirGrubu);
+        punch(QStringLiteral("000457"), QStringLiteral("2024/03/04"), QStringLiteral("12:00"));
+        QList<qint64> idler;
+        for (const char *saat : {"11:40", "11:50", "12:00", "12:10", "12:20"})
+            idler << punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QLatin1String(saat));
+        const AktarimSayaclari s = aktar(satirGrubu);
+        QCOMPARE(s.IslenenKayitSayisi, 6);
+        QCOMPARE(s.HataliKayitSayisi, 1);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(hataNo(idler[i]), -1);
+        QCOMPARE(hataNo(idler[4]), 4);
+        QCOMPARE(gecisler().size(), 5);
+        // The next run tries the row again and refuses it again.
+        QCOMPARE(aktar().HataliKayitSayisi, 1);
+        QCOMPARE(gecisler().size(), 5);
+    }
+
+    // Passes already in the table count, except those a terminal refused (IzinDurumu 2).
+    void mevcutGecisler_data()
+    {
+        QTest::addColumn<int>("izinDurumu");
+        QTest::addColumn<int>("hata");
+        QTest::newRow("an allowed pass uses the right") << 1 << 4;
+        QTest::newRow("a refused pass does not") << 2 << -1;
+    }
+    void mevcutGecisler()
+    {
+        QFETCH(int, izinDurumu);
+        QFETCH(int, hata);
+        exec(QStringLiteral("update yemekhaklari set Miktar=1 where OgunID=1"));
+        exec(QStringLiteral("insert into yemekhareket (PersonelId, Tarih, Saat, OgunID, IzinDurumu, Mesaj) values "
+                            "(1, '2024-03-05', '11:35', 1, ?, 2)"),
+             {izinDurumu});
+        const qint64 id = punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("12:00"));
+        aktar();
+        QCOMPARE(hataNo(id), hata);
+    }
+
+    // A night meal counts per night: a punch after midnight belongs to the evening before it.
+    void geceOgunu()
+    {
+        const qint64 a = punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("23:30"));
+        const qint64 b = punch(QStringLiteral("000457"), QStringLiteral("2024/03/06"), QStringLiteral("01:00"));
+        const qint64 c = punch(QStringLiteral("000457"), QStringLiteral("2024/03/06"), QStringLiteral("22:15"));
+        const qint64 d = punch(QStringLiteral("000457"), QStringLiteral("2024/03/08"), QStringLiteral("00:30"));
+        const qint64 e = punch(QStringLiteral("000457"), QStringLiteral("2024/03/08"), QStringLiteral("01:59"));
+        aktar();
+        QCOMPARE(hataNo(a), -1);
+        QCOMPARE(hataNo(b), 4);  // the same night as a
+        QCOMPARE(hataNo(c), -1); // the next night
+        QCOMPARE(hataNo(d), -1); // the night of the 7th, nothing taken before midnight
+        QCOMPARE(hataNo(e), 4);
+        QCOMPARE(gecisler(), (QStringList{"2024-03-05 23:30 2", "2024-03-06 22:15 2", "2024-03-08 00:30 2"}));
+    }
+
+    // Two meals open at once: the first with room takes the pass, then the next.
+    void ortusenOgunler()
+    {
+        exec(QStringLiteral("update yemekhaklari set Miktar=1"));
+        const qint64 a = punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("13:10"));
+        const qint64 b = punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("13:20"));
+        const qint64 c = punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("13:30"));
+        aktar();
+        QCOMPARE(gecisler(), (QStringList{"2024-03-05 13:10 1", "2024-03-05 13:20 3"}));
+        QCOMPARE(hataNo(a), -1);
+        QCOMPARE(hataNo(b), -1);
+        QCOMPARE(hataNo(c), 4);
+    }
+
+    // A rejected row waits; once the right exists, the next run makes it a pass.
+    void sonrakiAktarim()
+    {
+        const qint64 id = punch(QStringLiteral("000458"), QStringLiteral("2024/03/05"), QStringLiteral("12:00"));
+        aktar();
+        QCOMPARE(hataNo(id), 3);
+        exec(QStringLiteral("insert into yemekhaklari (PersonelID, Tarihinden, Tarihine, OgunID, Miktar) values "
+                            "(2, '2024-03-05', '2024-03-05', 1, 1)"));
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(s.HataliKayitSayisi, 0);
+        QCOMPARE(hataNo(id), -1);
+        QCOMPARE(gecisler(), QStringList{"2024-03-05 12:00 1"});
+    }
+};
+
+QTEST_GUILESS_MAIN(YemekhaneAktarimiTest)
+#include "tst_yemekhaneaktarimi.moc"

@@ -172,18 +172,18 @@ int yemek(const QStringList &args)
         << sessionQuestions(db) - once - 1 << " statements" << Qt::endl;
 
     // A month of door passes, entry and exit per person-day, copied into the transfer table.
-    Db::BulkRows gecis({QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("Saat"),
-                        QStringLiteral("CihazID"), QStringLiteral("GirisCikisDurum"), QStringLiteral("GecisTip"),
-                        QStringLiteral("GirisIzin"), QStringLiteral("Aktarildi")});
+    Db::BulkRows kapi({QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("Saat"),
+                       QStringLiteral("CihazID"), QStringLiteral("GirisCikisDurum"), QStringLiteral("GecisTip"),
+                       QStringLiteral("GirisIzin"), QStringLiteral("Aktarildi")});
     for (int d = 0; d < Gunler; ++d)
         for (int p = 1; p <= kisi; ++p)
             for (int yon : {1, 2}) {
-                gecis.number(p).date(Bas.addDays(d)).timeOfDay(yon == 1 ? 8 * 3600 : 17 * 3600).number(1).number(yon);
-                gecis.number(2).number(1).number(0);
-                gecis.endRow();
+                kapi.number(p).date(Bas.addDays(d)).timeOfDay(yon == 1 ? 8 * 3600 : 17 * 3600).number(1).number(yon);
+                kapi.number(2).number(1).number(0);
+                kapi.endRow();
             }
     if (!Db::transaction(
-            db, [&](QString *e) { return Db::bulkInsert(db, QStringLiteral("access_hareketler"), gecis, e); }, &hata)) {
+            db, [&](QString *e) { return Db::bulkInsert(db, QStringLiteral("access_hareketler"), kapi, e); }, &hata)) {
         out << "error: " << hata << Qt::endl;
         return 1;
     }

@@ -44,6 +44,8 @@ TVeriIzgaraForm::TVeriIzgaraForm(QWidget *parent, const char *ad, const QString 
     Grid->setModel(veri);
     Navigator->setDataset(veri);
     Navigator->setGrid(Grid, std::max(0, veri->fieldIndex(duzenlenen)));
+    // Short lists (meals, terminals, door groups): every caption and value readable at once.
+    Grid->view()->resizeColumnsToContents();
 }
 
 void TVeriIzgaraForm::done(int sonuc)

@@ -12,6 +12,7 @@
 #include "core/YedeklemeUnit.h"
 #include "core/YetkiKontrol.h"
 #include "core/app/AnaFormUnit.h"
+#include "core/app/CihazBaglantisi.h"
 #include "core/app/IzinBaglantisi.h"
 #include "core/app/PlanBaglantisi.h"
 #include "core/app/TransferBaglantisi.h"
@@ -150,6 +151,7 @@ KomutAcicilari VarsayilanKomutAcicilari(TAnaForm &anaForm)
     a.insert(QStringLiteral("ProgramAyarButon"), [] { BaslangicFormuAc(GenelAyarForm); });
     a.insert(QStringLiteral("YedeklemeItem"), [] { BaslangicFormuAc(YedeklemeForm); });
     TransferAcicilariEkle(anaForm, a);
+    CihazAcicilariEkle(anaForm, a);
     PlanAcicilariEkle(anaForm, a);
     IzinAcicilariEkle(anaForm, a);
     YemekhaneAcicilariEkle(anaForm, a);

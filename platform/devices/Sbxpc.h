@@ -14,6 +14,9 @@ public:
     virtual ~ISbxpc() = default;
 
     virtual bool AgBaglan(int machine, const QString &ip, int port, int password) = 0;
+    // Still connected: after the last record of a listing, false tells that the line broke
+    // before the listing's end.
+    virtual bool isConnected() const = 0;
     // A USB terminal is opened as machine 1, port 0.
     virtual bool SeriBaglan(int machine, int comPort, int baudRate) = 0;
     virtual void BaglantiyiKes() = 0;
@@ -63,7 +66,7 @@ public:
 
     void setTimeouts(const DeviceTimeouts &timeouts) { m_session.setTimeouts(timeouts); }
     QString lastError() const { return m_session.lastError(); }
-    bool isConnected() const { return m_session.isConnected(); }
+    bool isConnected() const override { return m_session.isConnected(); }
     // The fields of the log record the last next-record call read, as the terminal sent them.
     QByteArrayList lastRecord() const { return m_session.lastRecord(); }
     static constexpr int FingerSize = 354;

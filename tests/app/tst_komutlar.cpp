@@ -380,7 +380,7 @@ private slots:
         KomutlariBagla(*m_form);
         // Screens of this build are enabled, the others stay off.
         for (const char *k : {"SirketTanimAC", "DigerKod3TanimAc", "ProgramAyarButon", "YedeklemeItem", "SQLButon",
-                              "PersonelAC", "KullaniciAc", "PuantajKontrolAC"})
+                              "PersonelAC", "KullaniciAc", "PuantajKontrolAC", "CihazTanimAC"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);
         for (const char *k : {"TopluAvansAC", "TopluPrimAC", "TopluMaasAC", "TopluYillikIzinHakAC"})
             QVERIFY2(m_form->islem(QString::fromLatin1(k))->isEnabled(), k);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ui/FormBase.h" // Adli
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,13 +9,6 @@
 #include <QWidget>
 
 // Small builders shared by the dialogs of the core screens.
-
-// The control, named after the member that holds it (the language file finds it by that name).
-template <class W> W *Adli(W *w, const char *ad)
-{
-    w->setObjectName(QString::fromLatin1(ad));
-    return w;
-}
 
 // A named line edit with its label, added as a row of the form layout.
 inline QLineEdit *EtiketliEdit(QWidget *sahip, QFormLayout *form, const char *ad, const QString &etiket,

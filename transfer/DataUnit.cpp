@@ -319,42 +319,43 @@ QList<CihazKaydi> Tdatalar::CihazListesi(QString *hata)
     if (!Db::exec(Baglanti(), QStringLiteral("select * from cihaz_liste order by CihazNo"), {}, hata, &q))
         return liste;
     const QSqlRecord r = q.record();
-    auto kolon = [&r](const char *ad) { return r.indexOf(QString::fromLatin1(ad)); };
-    const int iId = kolon("id"), iNo = kolon("cihazno"), iHarf = kolon("CihazHarf"), iAd = kolon("cihazadi"),
-              iTip = kolon("baglantitipi"), iMak = kolon("makineno"), iPort = kolon("portno"),
-              iBaud = kolon("baudrate"), iIp = kolon("ipadres"), iIpPort = kolon("ipport"), iParola = kolon("parola"),
-              iGc = kolon("giris_cikis"), iDurum = kolon("durum"), iBaglan = kolon("baglan"),
-              iTransfer = kolon("TransferDurum"), iBagDurum = kolon("BaglantiDurum"), iSira = kolon("SiraNo"),
-              iGoster = kolon("AktarimdaGoster"), iCihazTipi = kolon("CihazTipi"), iBilgi = kolon("BaglantiBilgisi");
-    auto sayi = [&q](int i, int varsayilan) {
-        return i < 0 || q.isNull(i) ? varsayilan : q.value(i).toInt();
-    };
-    auto metin = [&q](int i) { return i < 0 ? QString() : q.value(i).toString(); };
-    while (q.next()) {
-        CihazKaydi c;
-        c.id = iId < 0 ? 0 : q.value(iId).toLongLong();
-        c.CihazNo = sayi(iNo, 1);
-        c.CihazHarf = metin(iHarf);
-        c.CihazAdi = metin(iAd);
-        c.baglantitipi = sayi(iTip, 1);
-        c.makineno = sayi(iMak, 1);
-        c.portno = sayi(iPort, 1);
-        c.baudrate = sayi(iBaud, 115200);
-        c.ipadres = metin(iIp);
-        c.ipport = sayi(iIpPort, 4370);
-        c.parola = metin(iParola);
-        c.giris_cikis = sayi(iGc, 1);
-        c.durum = sayi(iDurum, 0);
-        c.baglan = sayi(iBaglan, 0);
-        c.TransferDurum = sayi(iTransfer, 0);
-        c.BaglantiDurum = sayi(iBagDurum, 0);
-        c.SiraNo = sayi(iSira, -1);
-        c.AktarimdaGoster = sayi(iGoster, 1);
-        c.CihazTipi = sayi(iCihazTipi, 1);
-        c.BaglantiBilgisi = metin(iBilgi);
-        liste << c;
-    }
+    while (q.next())
+        liste << CihazKaydiOku([&q, &r](const QString &alan) {
+            const int i = r.indexOf(alan);
+            return i < 0 ? QVariant() : q.value(i);
+        });
     return liste;
+}
+
+CihazKaydi CihazKaydiOku(const std::function<QVariant(const QString &alan)> &deger)
+{
+    auto sayi = [&deger](const char *ad, int varsayilan) {
+        const QVariant v = deger(QString::fromLatin1(ad));
+        return v.isNull() ? varsayilan : v.toInt();
+    };
+    auto metin = [&deger](const char *ad) { return deger(QString::fromLatin1(ad)).toString(); };
+    CihazKaydi c;
+    c.id = deger(QStringLiteral("id")).toLongLong();
+    c.CihazNo = sayi("cihazno", 1);
+    c.CihazHarf = metin("CihazHarf");
+    c.CihazAdi = metin("cihazadi");
+    c.baglantitipi = sayi("baglantitipi", 1);
+    c.makineno = sayi("makineno", 1);
+    c.portno = sayi("portno", 1);
+    c.baudrate = sayi("baudrate", 115200);
+    c.ipadres = metin("ipadres");
+    c.ipport = sayi("ipport", 4370);
+    c.parola = metin("parola");
+    c.giris_cikis = sayi("giris_cikis", 1);
+    c.durum = sayi("durum", 0);
+    c.baglan = sayi("baglan", 0);
+    c.TransferDurum = sayi("TransferDurum", 0);
+    c.BaglantiDurum = sayi("BaglantiDurum", 0);
+    c.SiraNo = sayi("SiraNo", -1);
+    c.AktarimdaGoster = sayi("AktarimdaGoster", 1);
+    c.CihazTipi = sayi("CihazTipi", 1);
+    c.BaglantiBilgisi = metin("BaglantiBilgisi");
+    return c;
 }
 
 std::optional<QString> Tdatalar::BaglantiBilgisi(const CihazKaydi &c)

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <optional>
 
 // The transfer program's data module: the connection `Baglanti`, the helper connection `Bag2`
@@ -35,6 +37,10 @@ struct CihazKaydi {
     int CihazTipi = 1;
     QString BaglantiBilgisi;
 };
+
+// One terminal row from its fields (found without regard to case; a missing or NULL field
+// gives the column's default).
+CihazKaydi CihazKaydiOku(const std::function<QVariant(const QString &alan)> &deger);
 
 class Tdatalar : public QObject
 {

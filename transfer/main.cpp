@@ -5,6 +5,7 @@
 #include "transfer/AktarimKurulumu.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
+#include "transfer/AyarlarUnit.h"
 #include "transfer/DataUnit.h"
 #include "transfer/TekOrnek.h"
 
@@ -38,6 +39,9 @@ int main(int argc, char **argv)
 
     rl::Tdatalar datalar;
     rl::Tmainform form(datalar, otomatik, rl::HareketAktarimiOlustur());
+    // The settings window lives as long as the program (its first showing does one-off work).
+    rl::TAyarlarForm ayarlar(datalar, &form);
+    form.setAyarlarPenceresi([&ayarlar](QWidget *) { ayarlar.exec(); });
     QObject::connect(&tekOrnek, &rl::TekOrnek::oneGetirIstendi, &form, &rl::Tmainform::OneGetir);
     // Queued: the window may ask to end before the event loop runs.
     QObject::connect(&form, &rl::Tmainform::programBitti, &app, [](int kod) { QCoreApplication::exit(kod); },

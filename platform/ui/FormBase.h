@@ -60,3 +60,10 @@ private:
     bool m_kapanisBekliyor = false;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(FormBase::Secenekler)
+
+// The control, named after the member that holds it (the language file finds it by that name).
+template <class W> W *Adli(W *w, const char *ad)
+{
+    w->setObjectName(QString::fromLatin1(ad));
+    return w;
+}

@@ -238,8 +238,11 @@ void TAyarlarForm::FormShow()
 
     depo.IslemDurumlariniTemizle();
     QString hata;
-    if (!(CihazTable.isOpen() ? CihazTable.refresh(&hata) : CihazTable.open(&hata)))
+    const bool acikti = CihazTable.isOpen();
+    if (!(acikti ? CihazTable.refresh(&hata) : CihazTable.open(&hata)))
         Mesaj::hata(hata, QStringLiteral("UYARI"), this);
+    else if (!acikti) // insert and edit open the name for typing
+        CihazNavigator->setGrid(CihazGrid, CihazTable.fieldIndex(QStringLiteral("cihazadi")));
 
     KayitDosyasiEdit->setText(DosyaYolu(ayar.Dosya, ProgramFolder::path()));
     TabloKayitBox->setChecked(ayar.TabloKayitKutusu == 1);
@@ -276,6 +279,7 @@ void TAyarlarForm::CihazEkle()
         return;
     for (auto it = degerler.cbegin(); it != degerler.cend(); ++it)
         CihazTable.setValue(satir, it.key(), it.value());
+    CihazNavigator->duzenle();
 }
 
 void TAyarlarForm::CihazSil()

@@ -53,7 +53,7 @@ TGecisYetkiForm::TGecisYetkiForm(IQbTermLink *qb, QWidget *parent) : FormBase(pa
     GrupTable = Adli(new QStandardItemModel(0, kGrupAlanlari.size(), this), "GrupTable");
     GrupTable->setHorizontalHeaderLabels(kGrupAlanlari);
     QStringList dilimAlanlari{QStringLiteral("ID")};
-    GridColumns dilimSutunlari{GridColumn(QStringLiteral("ID"), QStringLiteral("Zaman Dilimi")).width(90)};
+    GridColumns dilimSutunlari{GridColumn(QStringLiteral("ID"), QStringLiteral("Zaman Dilimi")).width(100)};
     for (const GunSutunu &g : kGunler) {
         for (const char *uc : {"Basla", "Bitis"}) {
             const QString alan = QString::fromLatin1(g.alan) + QString::fromLatin1(uc);
@@ -62,7 +62,7 @@ TGecisYetkiForm::TGecisYetkiForm(IQbTermLink *qb, QWidget *parent) : FormBase(pa
                                                    (qstrcmp(uc, "Basla") == 0 ? QStringLiteral("Başla")
                                                                               : QStringLiteral("Bitiş")))
                                   .formatted(ColumnFormat::Time)
-                                  .width(66);
+                                  .width(76);
         }
     }
     ZamanDilimTable = Adli(new QStandardItemModel(0, dilimAlanlari.size(), this), "ZamanDilimTable");
@@ -108,7 +108,7 @@ TGecisYetkiForm::TGecisYetkiForm(IQbTermLink *qb, QWidget *parent) : FormBase(pa
     duzen->addWidget(ZamanDilimGrid, 3);
     duzen->addLayout(dilimSatiri);
     duzen->addLayout(altSatir);
-    resize(1040, 576);
+    resize(1220, 576);
 
     m_calistirici = Adli(new BackgroundRunner(this), "Calistirici");
     m_calistirici->setInputs({GrupGrid, ZamanDilimGrid, GrupEkleButon, GrupSilButon, ZamanDilimEkleButon,

@@ -8,6 +8,7 @@
 class QTextStream;
 class TRaporDegiskenleri;
 struct DbSettings;
+class TDatalar;
 
 // A benchmark sub-command: takes its arguments, prints its figures, answers the exit status.
 using BenchCommand = std::function<int(const QStringList &)>;
@@ -69,6 +70,10 @@ struct PerRow {
 };
 QString perRowLine(const PerRow &p);
 bool runPerRow(const QStringList &args, PerRow *p, QString *error);
+
+// Connects the data module to a seeded throwaway database (its settings) and, with
+// `tamYetkili`, makes user 1 with rights on every group the active user. Says why not on `out`.
+bool benchBaglan(TDatalar &d, const DbSettings &ayarlar, QTextStream &out, bool tamYetkili = true);
 
 // The reports screen's variables of a run over all personnel by a user with rights on every
 // group (the variables are emptied first); `bordroAlanlari` only for payroll reports.

@@ -1,5 +1,7 @@
 #include "attendance/RaporMotoru.h"
 #include "bench/BenchRegistry.h"
+#include "core/AktifKullanici.h"
+#include "core/DatalarUnit.h"
 #include "platform/db/Database.h"
 
 #include <QCoreApplication>
@@ -196,4 +198,19 @@ void tumPersonelRaporu(TRaporDegiskenleri &d, const DbSettings &baglanti, QDate 
     g.baslangic = bas;
     g.bitis = son;
     RaporEkraniDegiskenleri(d, g);
+}
+
+bool benchBaglan(TDatalar &d, const DbSettings &ayarlar, QTextStream &out, bool tamYetkili)
+{
+    d.Baglanti.ayarlar = ayarlar;
+    if (!d.Baglan()) {
+        out << "error: " << d.BaglantiHatasi << Qt::endl;
+        return false;
+    }
+    if (tamYetkili) {
+        AktifKullanici.sifirla();
+        AktifKullanici.AktifKullaniciID = 1;
+        AktifKullanici.AktifGruplaraTamYetkili = 1;
+    }
+    return true;
 }

@@ -77,14 +77,8 @@ int ozelPlan(const QStringList &args)
     if (!tohumla(tohum.db(), kisi, out))
         return 1;
     TDatalar d;
-    d.Baglanti.ayarlar = tohum.settings();
-    if (!d.Baglan()) {
-        out << "error: " << d.BaglantiHatasi << Qt::endl;
+    if (!benchBaglan(d, tohum.settings(), out))
         return 1;
-    }
-    AktifKullanici.sifirla();
-    AktifKullanici.AktifKullaniciID = 1;
-    AktifKullanici.AktifGruplaraTamYetkili = 1;
     QSqlDatabase db = d.Baglanti.db();
     const double birSelect = selectOneMicros(db);
     resetPeakMemory();

@@ -166,11 +166,8 @@ int ozluk(const QStringList &args)
     if (!tohumla(tohum.db(), kisi, out))
         return 1;
     TDatalar d;
-    d.Baglanti.ayarlar = tohum.settings();
-    if (!d.Baglan()) {
-        out << "error: " << d.BaglantiHatasi << Qt::endl;
+    if (!benchBaglan(d, tohum.settings(), out, false))
         return 1;
-    }
     haklar(d);
     QSqlDatabase db = d.Baglanti.db();
     const double birSelect = selectOneMicros(db);

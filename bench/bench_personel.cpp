@@ -118,14 +118,8 @@ int personel(const QStringList &args)
         return 1;
 
     TDatalar d;
-    d.Baglanti.ayarlar = tohum.settings();
-    if (!d.Baglan()) {
-        out << "error: " << d.BaglantiHatasi << Qt::endl;
+    if (!benchBaglan(d, tohum.settings(), out))
         return 1;
-    }
-    AktifKullanici.sifirla();
-    AktifKullanici.AktifKullaniciID = 1;
-    AktifKullanici.AktifGruplaraTamYetkili = 1;
     const double birSelect = selectOneMicros(d.Baglanti.db());
 
     // Opening: the card reads its list, its code lists and the first person's details.

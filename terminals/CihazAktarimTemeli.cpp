@@ -80,8 +80,8 @@ CihazAktarimTemeli::CihazAktarimTemeli(QWidget *parent) : FormBase(parent)
     m_cihazlar = CihazTablosuYap(baglantiAdi, this);
     AktarimGrid->setColumns(
         {GridColumn(QStringLiteral("Secim"), QStringLiteral("Seç")).formatted(ColumnFormat::Tick).width(40),
-         GridColumn(QStringLiteral("Adi"), QStringLiteral("Cihaz Adı")).readOnly(),
-         GridColumn(QStringLiteral("TransferDurumu"), QStringLiteral("Transfer Durumu")).readOnly(),
+         GridColumn(QStringLiteral("Adi"), QStringLiteral("Cihaz Adı")).readOnly().width(160),
+         GridColumn(QStringLiteral("TransferDurumu"), QStringLiteral("Transfer Durumu")).readOnly().width(120),
          GridColumn(QStringLiteral("Aciklama"), QStringLiteral("Açıklama")).readOnly()});
     CihazGrid->setColumns(
         {GridColumn(QStringLiteral("Secim"), QStringLiteral("Seç")).formatted(ColumnFormat::Tick).readOnly().width(40),

@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/DataGrid.h"
 #include "tests/support/Screens.h"
+#include "tests/transfer/PersonelIsiTest.h"
 #include "tests/transfer/RosterlinkSimTest.h"
 #include "transfer/CihazPersonelUnit.h"
 #include "transfer/CihazSecimUnit.h"
@@ -22,13 +23,9 @@ class TestCihazSecim : public QObject, RosterlinkSimTest
 
     qint64 cihazEkle(int no, int baglan, const QString &ad)
     {
-        QSqlQuery q(db());
-        if (!Db::exec(db(),
-                      "insert into cihaz_liste (cihazno, CihazHarf, cihazadi, baglantitipi, ipadres, ipport, baglan, "
-                      "CihazTipi) values (?, 'A', ?, 1, '127.0.0.1', 1, ?, 1)",
-                      {no, ad, baglan}, nullptr, &q))
-            qFatal("cannot add a terminal row");
-        return q.lastInsertId().toLongLong();
+        const qint64 id = personelisi::cihazSatiri(db(), no, 1, 1, baglan);
+        Db::exec(db(), "update cihaz_liste set cihazadi=? where id=?", {ad, id});
+        return id;
     }
 
     QString isaretler()

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class QProcess;
 class QTextStream;
 class TRaporDegiskenleri;
 struct DbSettings;
@@ -79,3 +80,8 @@ bool benchBaglan(TDatalar &d, const DbSettings &ayarlar, QTextStream &out, bool 
 // group (the variables are emptied first); `bordroAlanlari` only for payroll reports.
 void tumPersonelRaporu(TRaporDegiskenleri &d, const DbSettings &baglanti, QDate bas, QDate son,
                        const QString &bordroAlanlari = QString());
+
+// The termsim program built beside rvbench, started in `process` on a free control port (its
+// terminals then live in a process of their own, as real terminals are not in ours); answers
+// that port, or -1 with `error` set.
+int startTermsim(QProcess &process, QString *error);

@@ -57,34 +57,6 @@ Olcum indir(Tdatalar &datalar)
     return o;
 }
 
-// The termsim program built beside this one, started on a free control port; answers that port
-// or -1.
-int startTermsim(QProcess &process, QString *error)
-{
-    const QString program =
-        QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/termsim/termsim"))
-            .absoluteFilePath();
-    process.setProgram(program);
-    process.setArguments({QStringLiteral("--control"), QStringLiteral("0")});
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start();
-    if (!process.waitForStarted(5000)) {
-        *error = program + QStringLiteral(": ") + process.errorString();
-        return -1;
-    }
-    // "termsim: control port N" is its first line.
-    QByteArray line;
-    while (!line.contains('\n') && process.waitForReadyRead(5000))
-        line += process.readAll();
-    const QByteArray marker("control port ");
-    const qsizetype at = line.indexOf(marker);
-    if (at < 0) {
-        *error = program + QStringLiteral(" did not start: ") + QString::fromLocal8Bit(line);
-        return -1;
-    }
-    return line.mid(at + marker.size()).split(',').value(0).trimmed().toInt();
-}
-
 int download(const QStringList &args)
 {
     QTextStream out(stdout);

@@ -14,6 +14,7 @@
 #include "core/app/AnaFormUnit.h"
 #include "core/app/CihazBaglantisi.h"
 #include "core/app/IzinBaglantisi.h"
+#include "core/app/ParmakiziBaglantisi.h"
 #include "core/app/PlanBaglantisi.h"
 #include "core/app/TransferBaglantisi.h"
 #include "core/app/YemekhaneBaglantisi.h"
@@ -221,6 +222,7 @@ void KomutlariBagla(TAnaForm &anaForm)
                 a->trigger();
         };
         KartIzinleriniBagla(*PersonelForm);
+        KartParmakiziBagla(*PersonelForm);
     }
     KomutlariBagla(anaForm, VarsayilanKomutAcicilari(anaForm));
 }

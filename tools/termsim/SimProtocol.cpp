@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
+#include <cmath>
 
 using namespace TerminalProtocol;
 using namespace DeviceRecords;
@@ -287,9 +288,10 @@ SimReply face(SimTerminal &t, const QString &command)
 
 // --- desk reader enrolment ---
 
-QByteArray tinyBitmap(int shade)
+QByteArray fingerBitmap(int scan)
 {
-    // An 8 x 8 grey 24-bit BMP: enough for a picture box to load.
+    // A 96 x 112 grey 24-bit BMP of ridges in an oval, a little different for each scan: enough
+    // for a picture box to show something finger-like.
     QByteArray b;
     const auto le32 = [&](quint32 v) {
         for (int i = 0; i < 4; ++i)
@@ -299,7 +301,7 @@ QByteArray tinyBitmap(int shade)
         b += char(v & 0xFF);
         b += char(v >> 8);
     };
-    const int w = 8, h = 8, row = w * 3, size = 54 + row * h;
+    const int w = 96, h = 112, row = w * 3, size = 54 + row * h;
     b += "BM";
     le32(size);
     le32(0);
@@ -315,7 +317,19 @@ QByteArray tinyBitmap(int shade)
     le32(2835);
     le32(0);
     le32(0);
-    b += QByteArray(row * h, char(shade & 0xFF));
+    b.reserve(size);
+    for (int y = 0; y < h; ++y) // bottom-up
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - 48.0) / 40.0, dy = (y - 50.0 - 2 * scan) / 52.0;
+            char v = char(255);
+            if (dx * dx + dy * dy < 1.0) {
+                const double r = std::sqrt((x - 46.0 - scan) * (x - 46.0 - scan) + (y - 46.0) * (y - 46.0) * 0.6);
+                v = std::sin(r * 0.9 + x * 0.05) > 0.1 ? char(70) : char(225);
+            }
+            b += v;
+            b += v;
+            b += v;
+        }
     return b;
 }
 
@@ -327,7 +341,7 @@ SimReply enrol(SimTerminal &t, const QByteArrayList &req)
     r.list = true;
     for (int i = 0; i < count; ++i) {
         const int quality = t.scanQualities.isEmpty() ? 0 : t.scanQualities.takeFirst();
-        addRecord(r, {"IMAGE", tinyBitmap(40 + 20 * i).toHex()});
+        addRecord(r, {"IMAGE", fingerBitmap(i).toHex()});
         addRecord(r, {"FEATURE", num(quality), num(count - i)});
     }
     ++t.enrollCounter;

@@ -1,5 +1,6 @@
 #include "terminals/CihazAktarimMotoru.h"
 
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/devices/Sbxpc.h"
 
@@ -205,27 +206,38 @@ bool CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, const std::array<int, 2
 bool CihazAktarimMotoru::kaydet(const CihazKaydi &c, const QList<KartHareketi> &kayitlar,
                                 const std::array<int, 21> &cikislar, QString *hata)
 {
-    static const QString bas = QStringLiteral(
-        "insert into cihaz_hareket (Tarih, Saat, PersonelId, GirisCikis, CihazGCDurum, OnayTipi, Cihazno, "
-        "CihazHarf, NedenKodu, KartNo, Yeni, CihazId) values ");
-    static const QString satir = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, '0', '0', '1', '1')");
+    // Each group goes out as one bulk statement (the rows as the bulk text, escaped by the
+    // database layer), all groups of the terminal in one transaction.
+    static const QStringList sutunlar{
+        QStringLiteral("Tarih"),      QStringLiteral("Saat"),         QStringLiteral("PersonelId"),
+        QStringLiteral("GirisCikis"), QStringLiteral("CihazGCDurum"), QStringLiteral("OnayTipi"),
+        QStringLiteral("Cihazno"),    QStringLiteral("CihazHarf"),    QStringLiteral("NedenKodu"),
+        QStringLiteral("KartNo"),     QStringLiteral("Yeni"),         QStringLiteral("CihazId")};
+    const QByteArray cihazNo = QByteArray::number(c.CihazNo);
     return Db::transaction(
         m_db,
         [&](QString *e) {
             qsizetype i = 0;
+            Db::BulkRows satirlar(sutunlar);
             for (const int adet : HareketGruplari(int(kayitlar.size()))) {
-                QStringList parcalar;
-                QVariantList degerler;
+                satirlar.clear();
                 for (int k = 0; k < adet; ++k, ++i) {
                     const KartHareketi &h = kayitlar.at(i);
-                    parcalar << satir;
-                    degerler << QString::asprintf("%04d-%02d-%02d", h.Yil, h.Ay, h.Gun)
-                             << QString::asprintf("%02d:%02d:%02d", h.Saat, h.Dakika, h.Saniye)
-                             << KartNoBicimle(h.EnrolNo, m_a.KartNoUzunluk)
-                             << KartHareketiYonu(h, c.GirisCikisDurum, cikislar) << c.GirisCikisDurum
-                             << h.DogrulamaModu % 256 << c.CihazNo << QString::number(c.CihazNo);
+                    satirlar.date(QDate(h.Yil, h.Ay, h.Gun))
+                        .timeOfDay(h.Saat * 3600 + h.Dakika * 60 + h.Saniye)
+                        .text(KartNoBicimle(h.EnrolNo, m_a.KartNoUzunluk))
+                        .number(KartHareketiYonu(h, c.GirisCikisDurum, cikislar))
+                        .number(c.GirisCikisDurum)
+                        .number(h.DogrulamaModu % 256)
+                        .plain(cihazNo)
+                        .plain(cihazNo)
+                        .plain("0")
+                        .plain("0")
+                        .plain("1")
+                        .plain("1");
+                    satirlar.endRow();
                 }
-                if (!Db::exec(m_db, bas + parcalar.join(QStringLiteral(", ")), degerler, e))
+                if (!Db::bulkInsert(m_db, QStringLiteral("cihaz_hareket"), satirlar, e))
                     return false;
             }
             return true;

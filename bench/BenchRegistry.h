@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -85,3 +86,12 @@ void tumPersonelRaporu(TRaporDegiskenleri &d, const DbSettings &baglanti, QDate 
 // terminals then live in a process of their own, as real terminals are not in ours); answers
 // that port, or -1 with `error` set.
 int startTermsim(QProcess &process, QString *error);
+
+// Steps of a screen timed from the action to the end of the event-loop work it causes (layout
+// and paint included).
+struct Adimlar {
+    QList<double> ms;
+    void olc(const std::function<void()> &is);
+    // "n steps, mean M ms, slowest S ms" ("no steps" for none).
+    QString ozet() const;
+};

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
 #include <malloc.h>
 
 namespace {
@@ -240,4 +241,26 @@ int startTermsim(QProcess &process, QString *error)
         return -1;
     }
     return line.mid(at + marker.size()).split(',').value(0).trimmed().toInt();
+}
+
+void Adimlar::olc(const std::function<void()> &is)
+{
+    QElapsedTimer t;
+    t.start();
+    is();
+    QCoreApplication::processEvents();
+    ms << t.nsecsElapsed() / 1e6;
+}
+
+QString Adimlar::ozet() const
+{
+    if (ms.isEmpty())
+        return QStringLiteral("no steps");
+    double toplam = 0;
+    for (double m : ms)
+        toplam += m;
+    return QStringLiteral("%1 steps, mean %2 ms, slowest %3 ms")
+        .arg(ms.size())
+        .arg(toplam / ms.size(), 0, 'f', 1)
+        .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1);
 }

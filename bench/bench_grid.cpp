@@ -29,30 +29,6 @@
 
 namespace {
 
-struct Adimlar {
-    QList<double> ms;
-    void olc(const std::function<void()> &is)
-    {
-        QElapsedTimer t;
-        t.start();
-        is();
-        QCoreApplication::processEvents();
-        ms << t.nsecsElapsed() / 1e6;
-    }
-    QString ozet() const
-    {
-        if (ms.isEmpty())
-            return QStringLiteral("no steps");
-        double toplam = 0;
-        for (double m : ms)
-            toplam += m;
-        return QStringLiteral("%1 steps, mean %2 ms, slowest %3 ms")
-            .arg(ms.size())
-            .arg(toplam / ms.size(), 0, 'f', 1)
-            .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1);
-    }
-};
-
 bool toplu(QSqlDatabase db, const QString &bas, const QStringList &degerler, QTextStream &out)
 {
     for (int i = 0; i < degerler.size(); i += 2000) {

@@ -2,23 +2,32 @@
 // program's personnel job sending N persons, each with a card and two fingerprint templates, to
 // T simulated terminals at once (one worker per terminal), against the same job on one terminal
 // alone. The terminals answer every call after MS milliseconds (default 2), a terminal's pace;
-// they are served by the termsim program unless --in-process.
+// they are served by the termsim program unless --in-process. Then the reading window opens on one
+// of the terminals (its N users listed in the buffer) and the current row is moved through 100
+// users and the grid scrolled to its end, each step timed up to the end of its event-loop work.
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/ui/DataGrid.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/termsim/TermSim.h"
 #include "tools/termsim/TermSimControl.h"
+#include "transfer/CihazPersonelUnit.h"
 #include "transfer/CihazSecimMotoru.h"
 #include "transfer/DataUnit.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 #include <memory>
 #include <thread>
 
@@ -55,6 +64,42 @@ qint64 gonder(QSqlDatabase db, const std::shared_ptr<PersonelIsGirdisi> &g)
     while (!motor.Denetle())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return std::max<qint64>(1, clock.elapsed());
+}
+
+// The reading window on the terminal: the time until its users are listed, then moves and
+// scrolling in its grid. False when it did not list `kisi` users.
+bool okumaPenceresi(Tdatalar &datalar, qint64 cihazId, int kisi, QTextStream &out)
+{
+    TCihazPersonelForm f(datalar);
+    f.SeciliCihazTipi = 1;
+    f.SeciliCihazID = cihazId;
+    QEventLoop dongu;
+    bool bagli = false;
+    QObject::connect(&f, &TCihazPersonelForm::okumaBitti, &dongu, [&](bool b) {
+        bagli = b;
+        dongu.quit();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    f.show();
+    QTimer::singleShot(120000, &dongu, &QEventLoop::quit);
+    dongu.exec();
+    QCoreApplication::processEvents();
+    const qint64 acilis = clock.elapsed();
+    QTableView *v = f.TamponGrid->view();
+    Adimlar hareket, kaydir;
+    for (int r = 0; r < 100 && r < f.TamponGrid->shownRowCount(); ++r)
+        hareket.olc([&] { v->setCurrentIndex(f.TamponGrid->proxy()->index(r, 1)); });
+    QScrollBar *dikey = v->verticalScrollBar();
+    while (f.TamponTable.canFetchMore() || dikey->value() < dikey->maximum())
+        kaydir.olc([&] { v->scrollToBottom(); });
+    out << "personel-gonder: the reading window lists the " << f.TamponTable.recordCount()
+        << " users of one terminal in " << acilis << " ms (read from the terminal into the buffer, grid opened)"
+        << Qt::endl;
+    out << "personel-gonder: moving the current user: " << hareket.ozet() << Qt::endl;
+    out << "personel-gonder: scrolling to the last user: " << kaydir.ozet() << Qt::endl;
+    f.reject();
+    return bagli && f.TamponTable.recordCount() == kisi;
 }
 
 int personelGonder(const QStringList &args)
@@ -167,7 +212,10 @@ int personelGonder(const QStringList &args)
     out << "personel-gonder: all terminals / one terminal = " << QString::number(double(hepsi) / double(tek), 'f', 2)
         << " (goal <= 1.50)" << Qt::endl;
     out << "personel-gonder: peak memory " << peakMemoryKiB() << " KiB" << Qt::endl;
-    return tamam ? 0 : 1;
+    const bool pencere = tamam && okumaPenceresi(datalar, ids.first(), persons, out);
+    if (!pencere)
+        out << "personel-gonder: the reading window did not list every user" << Qt::endl;
+    return tamam && pencere ? 0 : 1;
 }
 
 BenchRegistry::Add kayit(QStringLiteral("personel-gonder"),

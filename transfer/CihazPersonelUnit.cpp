@@ -117,7 +117,7 @@ TCihazPersonelForm::TCihazPersonelForm(Tdatalar &datalar, QWidget *parent)
     duzen->addWidget(DurumPanel);
     duzen->addLayout(kutular);
     duzen->addLayout(butonlar);
-    resize(760, 480);
+    resize(820, 480);
 
     m_calistirici = Adli(new BackgroundRunner(this), "Calistirici");
     m_calistirici->setConnection(Tdatalar::BaglantiAdi);

@@ -12,6 +12,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/MessageBox.h"
+#include "terminals/ParmakiziKayitUnit.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
@@ -452,6 +453,25 @@ private slots:
         });
         tetikle(komut);
         QCOMPARE(sinif, QStringLiteral("THesapForm"));
+    }
+
+    // The personnel card's "Parmak izi ekle" opens the desk enrolment for the card number and
+    // frees it when it closes.
+    void kartParmakizi()
+    {
+        KomutlariBagla(*m_form);
+        QVERIFY(PersonelForm->ParmakiziKayitAc);
+        QPointer<TParmakiziKayitForm> gosterilen;
+        int kartNo = -1;
+        modalGelince([&](QWidget *w) {
+            gosterilen = qobject_cast<TParmakiziKayitForm *>(w);
+            if (gosterilen)
+                kartNo = gosterilen->KayitKartNo;
+            static_cast<QDialog *>(w)->reject();
+        });
+        PersonelForm->ParmakiziKayitAc(m_form.get(), 457);
+        QCOMPARE(kartNo, 457);
+        QVERIFY(gosterilen.isNull());
     }
 };
 

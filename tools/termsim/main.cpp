@@ -55,6 +55,14 @@ static bool demoKur(TermSimControl &control, const QString &demoDir, QTextStream
         err << "termsim: " << seed.error << '\n';
         return false;
     }
+    // The desk fingerprint reader of the personnel card's enrolment, where the demo names one.
+    QString okuyucuHost;
+    int okuyucuPort = 0;
+    DeviceEndpoints::loadIni(ayarlar);
+    if (DeviceEndpoints::resolve(QStringLiteral("FPREADER"), &okuyucuHost, &okuyucuPort) && okuyucuPort > 0 &&
+        control.state(okuyucuPort).isEmpty() &&
+        control.addTerminal(QStringLiteral("reader"), {{QStringLiteral("port"), okuyucuPort}}) < 0)
+        err << "termsim: the demo's fingerprint reader: " << control.lastError() << '\n';
     durum.writeString(QStringLiteral("Demo"), QStringLiteral("Until"), simdi.toString(Qt::ISODate));
     control.save();
     out << "termsim: " << seed.punches << " punches of the shift plans from " << seed.firstDay.toString(Qt::ISODate)

@@ -9,21 +9,40 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "transfer/Ayarlar.h"
+#include "transfer/AyarlarPersonelDeposu.h"
 #include "transfer/CihazAyarMotoru.h"
 #include "transfer/CihazAyarUnit.h"
 #include "transfer/CihazBaglantisi.h"
 #include "transfer/CihazListesiDeposu.h"
+#include "transfer/CihazPersonelUnit.h"
+#include "transfer/CihazSecimUnit.h"
+#include "transfer/EsitleUnit.h"
 #include "transfer/GecisYetkiUnit.h"
+#include "transfer/GrupAtaUnit.h"
 #include "transfer/HareketKanal.h"
+#include "transfer/PersonelEsitle.h"
+#include "transfer/PersonelVeritabaniSecimUnit.h"
+#include "transfer/VeritabaniAyarUnit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace rl {
@@ -79,6 +98,9 @@ GridColumns cihazSutunlari()
 
 TAyarlarForm::TAyarlarForm(Tdatalar &datalar, QWidget *parent)
     : FormBase(parent), CihazTable(QStringLiteral("CihazTable"), Tdatalar::BaglantiAdi, CihazListesiDeposu::ListeSql()),
+      KullaniciTable(QStringLiteral("KullaniciTable"), Tdatalar::BaglantiAdi, AyarlarPersonelDeposu::KullaniciSql()),
+      MesajTable(QStringLiteral("MesajTable"), Tdatalar::BaglantiAdi,
+                 AyarlarPersonelDeposu::MesajListesiSql(QString())),
       m_datalar(datalar)
 {
     setObjectName(QStringLiteral("AyarlarForm"));
@@ -167,6 +189,8 @@ TAyarlarForm::TAyarlarForm(Tdatalar &datalar, QWidget *parent)
     kayitDuzen->addWidget(TarihGrup);
     kayitDuzen->addStretch(1);
     SayfaKontrol->addTab(KayitSayfasi, QStringLiteral("Kayıt Ayarları"));
+    SayfaKontrol->addTab(personelSayfasiKur(), QStringLiteral("Personel İşlemleri"));
+    SayfaKontrol->addTab(mesajSayfasiKur(), QStringLiteral("Mesaj İşlemleri"));
 
     CikisButon = Adli(new QPushButton(QStringLiteral("Çıkış"), this), "CikisButon");
     auto *cikisSatiri = new QHBoxLayout;
@@ -229,6 +253,7 @@ void TAyarlarForm::FormShow()
         depo.KullaniciSecimleriniTemizle();
     }
     SayfaKontrol->setTabVisible(SayfaKontrol->indexOf(KayitSayfasi), ayar.QBProje != 1);
+    SayfaKontrol->setTabVisible(SayfaKontrol->indexOf(MesajSayfasi), ayar.QBProje != 1);
 
     const DbSettings &b = m_datalar.baglantiAyarlari();
     QString etiket = QStringLiteral(" Veritabanı : ") + b.database;
@@ -252,6 +277,12 @@ void TAyarlarForm::FormShow()
     TarihGrup->setVisible(YedektenOku);
     YedekBaslangicEdit->setValue(YedekBaslangicTarihi);
     YedekBitisEdit->setValue(YedekBitisTarihi);
+
+    kullaniciSutunlari(ayar.PersonelBilgiKilitle);
+    kullanicilariYenile();
+    PersonelBilgiBox->setChecked(true);
+    ParmakIziBox->setChecked(true);
+    YuzKayitBox->setChecked(false);
 }
 
 void TAyarlarForm::iniYaz(const QString &anahtar, int deger)
@@ -401,6 +432,440 @@ void TAyarlarForm::Degistir()
     IniFile ini(ProgramFolder::file(QStringLiteral("Ayarlar.ini")));
     if (!ini.writeString(kAyarlar, QStringLiteral("Dosya"), secilen))
         Mesaj::hata(QStringLiteral("Ayar dosyası yazılamadı: %1").arg(ini.fileName()), QStringLiteral("UYARI"), this);
+}
+
+} // namespace rl
+
+// ---- "Personel İşlemleri" -------------------------------------------------------------------
+
+namespace rl {
+
+QWidget *TAyarlarForm::personelSayfasiKur()
+{
+    PersonelSayfasi = Adli(new QWidget, "PersonelSayfasi");
+    KullaniciTable.setParent(this);
+    KullaniciTable.setTableName(QStringLiteral("cihaz_personel"));
+    KullaniciTable.setPrimaryKey(QStringLiteral("id"));
+    KullaniciGrid = Adli(new DataGrid(PersonelSayfasi), "KullaniciGrid");
+    kullaniciSutunlari(false);
+    KullaniciGrid->setModel(&KullaniciTable);
+    KullaniciGrid->setFilterRowVisible(false);
+    KullaniciGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    KullaniciGrid->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    KullaniciGrid->view()->horizontalHeader()->setStretchLastSection(true);
+    KullaniciNavigator = Adli(new DatasetNavigator(PersonelSayfasi), "KullaniciNavigator");
+    KullaniciNavigator->setDataset(&KullaniciTable);
+    KullaniciNavigator->setGrid(KullaniciGrid);
+    KullaniciNavigator->setGorunenDugmeler(DatasetNavigator::Ekle | DatasetNavigator::Sil | DatasetNavigator::Duzenle |
+                                           DatasetNavigator::Kaydet | DatasetNavigator::Vazgec |
+                                           DatasetNavigator::Yenile);
+    // A tick is saved the moment it changes.
+    connect(&KullaniciTable, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &sol, const QModelIndex &sag) {
+                const int secim = KullaniciTable.fieldIndex(QStringLiteral("Secim"));
+                if (secim < sol.column() || secim > sag.column())
+                    return;
+                const int satir = sol.row();
+                if (!KullaniciTable.isModified(satir) || KullaniciTable.isInserted(satir))
+                    return;
+                QTimer::singleShot(0, this, [this, satir] {
+                    QString hata;
+                    if (satir < KullaniciTable.recordCount() && KullaniciTable.isModified(satir) &&
+                        !KullaniciTable.post(satir, &hata))
+                        Mesaj::hata(hata, QStringLiteral("UYARI"), this);
+                });
+            });
+
+    KullaniciMenu = Adli(new QMenu(KullaniciGrid), "KullaniciMenu");
+    TumunuSecMenu = Adli(KullaniciMenu->addAction(QStringLiteral("Tümünü Seç")), "TumunuSecMenu");
+    TumunuKaldirMenu = Adli(KullaniciMenu->addAction(QStringLiteral("Tümünü Kaldır")), "TumunuKaldirMenu");
+    DigerleriniSecMenu = Adli(KullaniciMenu->addAction(QStringLiteral("Diğerlerini Seç")), "DigerleriniSecMenu");
+    KullaniciGrid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(KullaniciGrid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { KullaniciMenu->popup(KullaniciGrid->view()->viewport()->mapToGlobal(p)); });
+    connect(TumunuSecMenu, &QAction::triggered, this, &TAyarlarForm::TumunuSec);
+    connect(TumunuKaldirMenu, &QAction::triggered, this, &TAyarlarForm::TumunuKaldir);
+    connect(DigerleriniSecMenu, &QAction::triggered, this, &TAyarlarForm::DigerleriniSec);
+
+    CihazdanAlButon = Adli(new QPushButton(QStringLiteral("Cihazdan Al <<"), PersonelSayfasi), "CihazdanAlButon");
+    IsimleriEsitleButon =
+        Adli(new QPushButton(QStringLiteral("Personel Eşitle"), PersonelSayfasi), "IsimleriEsitleButon");
+    EsitleBar = Adli(new QProgressBar(PersonelSayfasi), "EsitleBar");
+    EsitleBar->setVisible(false);
+    GonderButon = Adli(new QPushButton(QStringLiteral("Gönder   >>"), PersonelSayfasi), "GonderButon");
+    PersonelBilgiBox = Adli(new QCheckBox(QStringLiteral("Personel Bilgileri"), PersonelSayfasi), "PersonelBilgiBox");
+    ParmakIziBox = Adli(new QCheckBox(QStringLiteral("Parmak İzleri"), PersonelSayfasi), "ParmakIziBox");
+    YuzKayitBox = Adli(new QCheckBox(QStringLiteral("Yüz Kayıtları"), PersonelSayfasi), "YuzKayitBox");
+    CihazlardanSilButon =
+        Adli(new QPushButton(QStringLiteral("Cihazlardan Sil"), PersonelSayfasi), "CihazlardanSilButon");
+    BilgisayardanSilButon =
+        Adli(new QPushButton(QStringLiteral("Bilgisayardan Sil"), PersonelSayfasi), "BilgisayardanSilButon");
+    PersonelSecimButon =
+        Adli(new QPushButton(QStringLiteral("Personel Seçimi"), PersonelSayfasi), "PersonelSecimButon");
+    GrupAtaButon = Adli(new QPushButton(QStringLiteral("Grup Ata"), PersonelSayfasi), "GrupAtaButon");
+    VeritabaniAyarButon = Adli(new QPushButton(QStringLiteral("Ayarlar"), PersonelSayfasi), "VeritabaniAyarButon");
+
+    auto *gonderGrup = Adli(new QGroupBox(PersonelSayfasi), "GonderGrup");
+    auto *gonderDuzen = new QVBoxLayout(gonderGrup);
+    gonderDuzen->addWidget(GonderButon);
+    gonderDuzen->addWidget(PersonelBilgiBox);
+    gonderDuzen->addWidget(ParmakIziBox);
+    gonderDuzen->addWidget(YuzKayitBox);
+    auto *sag = new QVBoxLayout;
+    sag->addWidget(CihazdanAlButon);
+    sag->addWidget(IsimleriEsitleButon);
+    sag->addWidget(EsitleBar);
+    sag->addSpacing(8);
+    sag->addWidget(gonderGrup);
+    sag->addWidget(CihazlardanSilButon);
+    sag->addWidget(BilgisayardanSilButon);
+    sag->addSpacing(8);
+    sag->addWidget(PersonelSecimButon);
+    sag->addWidget(GrupAtaButon);
+    sag->addStretch(1);
+    sag->addWidget(VeritabaniAyarButon);
+    auto *sol = new QVBoxLayout;
+    sol->addWidget(KullaniciGrid, 1);
+    sol->addWidget(KullaniciNavigator);
+    auto *duzen = new QHBoxLayout(PersonelSayfasi);
+    duzen->addLayout(sol, 1);
+    duzen->addLayout(sag);
+
+    m_esitleCalistirici = Adli(new BackgroundRunner(this), "EsitleCalistirici");
+    m_esitleCalistirici->setConnection(Tdatalar::BaglantiAdi);
+    m_esitleCalistirici->setProgressBar(EsitleBar);
+    m_esitleCalistirici->setStopButton(IsimleriEsitleButon);
+    m_esitleCalistirici->setInputs({KullaniciGrid, KullaniciNavigator, CihazdanAlButon, GonderButon,
+                                    CihazlardanSilButon, BilgisayardanSilButon, PersonelSecimButon, GrupAtaButon,
+                                    VeritabaniAyarButon});
+    setRunner(m_esitleCalistirici);
+    connect(m_esitleCalistirici, &BackgroundRunner::started, EsitleBar, [this] { EsitleBar->setVisible(true); });
+    connect(m_esitleCalistirici, &BackgroundRunner::finished, this, [this](const BackgroundRunner::Result &r) {
+        EsitleBar->setVisible(false);
+        kullanicilariYenile();
+        if (!r.ok && !kapanisBekliyor())
+            Mesaj::hata(r.error, QStringLiteral("UYARI"), this);
+    });
+
+    connect(CihazdanAlButon, &QPushButton::clicked, this, &TAyarlarForm::CihazdanAlButonClick);
+    connect(IsimleriEsitleButon, &QPushButton::clicked, this, [this] {
+        if (!m_esitleCalistirici->isRunning()) // while it runs the button stops it
+            IsimleriEsitleButonClick();
+    });
+    connect(GonderButon, &QPushButton::clicked, this, &TAyarlarForm::GonderButonClick);
+    connect(CihazlardanSilButon, &QPushButton::clicked, this, &TAyarlarForm::CihazlardanSilButonClick);
+    connect(BilgisayardanSilButon, &QPushButton::clicked, this, &TAyarlarForm::BilgisayardanSilButonClick);
+    connect(PersonelSecimButon, &QPushButton::clicked, this, &TAyarlarForm::PersonelSecimButonClick);
+    connect(GrupAtaButon, &QPushButton::clicked, this, &TAyarlarForm::GrupAtaButonClick);
+    connect(VeritabaniAyarButon, &QPushButton::clicked, this, &TAyarlarForm::VeritabaniAyarButonClick);
+    return PersonelSayfasi;
+}
+
+void TAyarlarForm::kullaniciSutunlari(bool kilitli)
+{
+    KullaniciGrid->setColumns({
+        GridColumn(QStringLiteral("Secim"), QStringLiteral("Seç")).formatted(ColumnFormat::Tick).width(40),
+        GridColumn(QStringLiteral("id"), QStringLiteral("S.No")).hide(),
+        GridColumn(QStringLiteral("PersonelNo"), QStringLiteral("Per.ID")).readOnly(kilitli).width(90),
+        GridColumn(QStringLiteral("isim"), QStringLiteral("Personel Adı")).readOnly(kilitli).width(200),
+        GridColumn(QStringLiteral("IzinDurum"), QStringLiteral("İzin Durumu"))
+            .lookup({{1, QStringLiteral("İzinli")}, {2, QStringLiteral("Yasaklı")}})
+            .width(90),
+        GridColumn(QStringLiteral("Yetki"), QStringLiteral("Yetki"))
+            .lookup({{0, QStringLiteral("Kullanıcı")},
+                     {1, QStringLiteral("Kayıtçı")},
+                     {2, QStringLiteral("Yetkili")},
+                     {3, QStringLiteral("Supervisor")}})
+            .width(90),
+        GridColumn(QStringLiteral("KartNo"), QStringLiteral("Kart No")).readOnly(kilitli).width(110),
+        GridColumn(QStringLiteral("Sifre"), QStringLiteral("Şifre")).readOnly(kilitli).width(70),
+        GridColumn(QStringLiteral("GrupNo"), QStringLiteral("Geçiş Grup No")).width(90),
+    });
+}
+
+void TAyarlarForm::kullanicilariYenile()
+{
+    QString hata;
+    const bool tamam = KullaniciTable.isOpen() ? KullaniciTable.refresh(&hata) : KullaniciTable.open(&hata);
+    if (!tamam)
+        Mesaj::hata(hata, QStringLiteral("UYARI"), this);
+}
+
+bool TAyarlarForm::sonuc(bool tamam, const QString &hata)
+{
+    if (!tamam)
+        Mesaj::hata(hata, QStringLiteral("UYARI"), this);
+    return tamam;
+}
+
+QStringList TAyarlarForm::seciliNumaralar() const
+{
+    QStringList l;
+    for (const QModelIndex &i : KullaniciGrid->view()->selectionModel()->selectedRows())
+        l << KullaniciTable.value(KullaniciGrid->sourceRow(i.row()), QStringLiteral("PersonelNo")).toString();
+    return l;
+}
+
+void TAyarlarForm::TumunuSec()
+{
+    QString hata;
+    if (sonuc(KullaniciTable.postPending(&hata) && AyarlarPersonelDeposu(m_datalar.Baglanti()).TumunuSec(&hata), hata))
+        kullanicilariYenile();
+}
+
+void TAyarlarForm::TumunuKaldir()
+{
+    QString hata;
+    if (sonuc(KullaniciTable.postPending(&hata) && AyarlarPersonelDeposu(m_datalar.Baglanti()).TumunuKaldir(&hata),
+              hata))
+        kullanicilariYenile();
+}
+
+void TAyarlarForm::DigerleriniSec()
+{
+    QString hata;
+    if (sonuc(KullaniciTable.postPending(&hata) && AyarlarPersonelDeposu(m_datalar.Baglanti()).DigerleriniSec(&hata),
+              hata))
+        kullanicilariYenile();
+}
+
+void TAyarlarForm::isiAc(int mod, PersonelIsGirdisi girdi)
+{
+    TCihazSecimForm f(m_datalar, this);
+    f.setIslemTipi(mod);
+    f.setGirdi(std::move(girdi));
+    f.exec();
+    kullanicilariYenile();
+}
+
+void TAyarlarForm::GonderButonClick()
+{
+    QString hata;
+    if (!sonuc(KullaniciTable.postPending(&hata), hata))
+        return;
+    GonderimSecenekleri s;
+    s.personel = PersonelBilgiBox->isChecked();
+    s.parmak = ParmakIziBox->isChecked();
+    s.yuz = YuzKayitBox->isChecked();
+    PersonelIsGirdisi girdi;
+    if (!AyarlarPersonelDeposu(m_datalar.Baglanti()).GonderimGirdisi(seciliNumaralar(), s, &girdi, &hata)) {
+        Mesaj::uyari(hata, QStringLiteral("UYARI"), this);
+        return;
+    }
+    isiAc(PersonelGonder, std::move(girdi));
+}
+
+void TAyarlarForm::CihazlardanSilButonClick()
+{
+    QString hata;
+    if (!sonuc(KullaniciTable.postPending(&hata), hata))
+        return;
+    if (!Mesaj::soru(QStringLiteral("Seçilen personelleri seçilen cihazlardan silmek istediğinize emin misiniz?"),
+                     QStringLiteral("UYARI"), false, this))
+        return;
+    PersonelIsGirdisi girdi;
+    if (!AyarlarPersonelDeposu(m_datalar.Baglanti()).SilmeGirdisi(&girdi, &hata)) {
+        Mesaj::uyari(hata, QStringLiteral("UYARI"), this);
+        return;
+    }
+    isiAc(PersonelSil, std::move(girdi));
+}
+
+void TAyarlarForm::BilgisayardanSilButonClick()
+{
+    QString hata;
+    if (!sonuc(KullaniciTable.postPending(&hata), hata))
+        return;
+    if (!Mesaj::soru(QStringLiteral("Seçilen personelleri bilgisayardan silmek istediğinize emin misiniz?"),
+                     QStringLiteral("UYARI"), false, this))
+        return;
+    if (!AyarlarPersonelDeposu(m_datalar.Baglanti()).VeritabanindanSil(seciliNumaralar(), nullptr, &hata))
+        Mesaj::uyari(hata, QStringLiteral("UYARI"), this);
+    kullanicilariYenile();
+}
+
+void TAyarlarForm::CihazdanAlButonClick()
+{
+    QString hata;
+    if (!sonuc(KullaniciTable.postPending(&hata), hata))
+        return;
+    CihazKaydi cihaz;
+    bool secildi = false;
+    {
+        TCihazSecimForm f(m_datalar, this);
+        f.setIslemTipi(CihazSec);
+        secildi = f.exec() == QDialog::Accepted && f.SeciliCihaz(&cihaz);
+    }
+    if (secildi) {
+        TCihazPersonelForm f(m_datalar, this);
+        f.SeciliCihazTipi = cihaz.CihazTipi;
+        f.SeciliCihazID = cihaz.id;
+        f.exec();
+    }
+    kullanicilariYenile();
+}
+
+void TAyarlarForm::IsimleriEsitleButonClick()
+{
+    QString hata;
+    if (!sonuc(KullaniciTable.postPending(&hata), hata))
+        return;
+    TEsitleForm secim(this);
+    if (secim.exec() != QDialog::Accepted)
+        return;
+    const EsitleSecenekleri s = secim.Secenekler();
+    const tPersonelData link = PersonelData;
+    m_esitleCalistirici->start([s, link](RunContext &c) {
+        QString h;
+        if (!PersonelEsitleMotoru(c.db(), link)
+                 .Esitle(s, nullptr, &h, c.stopFlag(),
+                         [&c](qint64 yapilan, qint64 toplam) { c.progress(yapilan, toplam); }))
+            return c.fail(h);
+        return true;
+    });
+}
+
+void TAyarlarForm::PersonelSecimButonClick()
+{
+    QString hata;
+    if (!sonuc(KullaniciTable.postPending(&hata), hata))
+        return;
+    QString liste;
+    if (!PersonelVeritabaniSecimi::sec(this, 1, &liste))
+        return;
+    // The current row stays where it was.
+    if (sonuc(AyarlarPersonelDeposu(m_datalar.Baglanti())
+                  .SecimleriIsaretle(AyarlarPersonelDeposu::SayiListesi(liste), &hata),
+              hata))
+        kullanicilariYenile();
+}
+
+void TAyarlarForm::GrupAtaButonClick()
+{
+    QString hata;
+    if (!sonuc(KullaniciTable.postPending(&hata), hata))
+        return;
+    TGrupAtaForm g(this);
+    if (g.exec() != QDialog::Accepted)
+        return;
+    if (!AyarlarPersonelDeposu(m_datalar.Baglanti()).GrupAta(g.SecilenListe, g.GrupNoEdit->text(), &hata)) {
+        Mesaj::uyari(hata, QStringLiteral("UYARI"), this);
+        return;
+    }
+    kullanicilariYenile();
+}
+
+void TAyarlarForm::VeritabaniAyarButonClick()
+{
+    TVeritabaniAyarForm f(this);
+    f.exec();
+}
+
+// ---- "Mesaj İşlemleri" ----------------------------------------------------------------------
+
+QWidget *TAyarlarForm::mesajSayfasiKur()
+{
+    MesajSayfasi = Adli(new QWidget, "MesajSayfasi");
+    MesajTable.setParent(this);
+    MesajTable.setReadOnly(true);
+    MesajPersonelSecimButon =
+        Adli(new QPushButton(QStringLiteral("Personel Seçimi"), MesajSayfasi), "MesajPersonelSecimButon");
+    MesajGrid = Adli(new DataGrid(MesajSayfasi), "MesajGrid");
+    MesajGrid->setColumns({GridColumn(QStringLiteral("ID")).hide(),
+                           GridColumn(QStringLiteral("KartNo"), QStringLiteral("Kart No")).width(110),
+                           GridColumn(QStringLiteral("AdiSoyadi"), QStringLiteral("Adı Soyadı")).width(220)});
+    MesajGrid->setModel(&MesajTable);
+    MesajGrid->setFilterRowVisible(false);
+    MesajGrid->view()->horizontalHeader()->setStretchLastSection(true);
+
+    MesajEdit = Adli(new QPlainTextEdit(MesajSayfasi), "MesajEdit");
+    GosterimTarihiEdit = Adli(new DateEdit(MesajSayfasi), "GosterimTarihiEdit");
+    GosterimTarihiEdit->setValue(QDate::currentDate());
+    GosterimSaatiEdit = Adli(new QTimeEdit(MesajSayfasi), "GosterimSaatiEdit");
+    GosterimSaatiEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    GosterimSaatiEdit->setTime(QTime(QTime::currentTime().hour(), QTime::currentTime().minute()));
+    SimdiButon = Adli(new QPushButton(QStringLiteral("Şimdi"), MesajSayfasi), "SimdiButon");
+    AktiflikSuresiEdit = Adli(new QLineEdit(QStringLiteral("60"), MesajSayfasi), "AktiflikSuresiEdit");
+    GosterimSuresiEdit = Adli(new QLineEdit(QStringLiteral("30"), MesajSayfasi), "GosterimSuresiEdit");
+    MesajGonderButon =
+        Adli(new QPushButton(QStringLiteral("Mesajları Cihazlara Gönder >>>"), MesajSayfasi), "MesajGonderButon");
+
+    auto *sol = new QVBoxLayout;
+    sol->addWidget(MesajPersonelSecimButon);
+    sol->addWidget(MesajGrid, 1);
+    auto *icerikGrup = Adli(new QGroupBox(QStringLiteral("Mesaj İçeriği"), MesajSayfasi), "MesajIcerikGrup");
+    auto *icerikDuzen = new QVBoxLayout(icerikGrup);
+    icerikDuzen->addWidget(MesajEdit);
+    auto *zaman = new QFormLayout;
+    auto *saatSatiri = new QHBoxLayout;
+    saatSatiri->addWidget(GosterimSaatiEdit);
+    saatSatiri->addWidget(SimdiButon);
+    saatSatiri->addStretch(1);
+    zaman->addRow(Adli(new QLabel(QStringLiteral("Gösterim Tarihi :"), MesajSayfasi), "GosterimTarihiLabel"),
+                  GosterimTarihiEdit);
+    zaman->addRow(Adli(new QLabel(QStringLiteral("Gösterim Saati  :"), MesajSayfasi), "GosterimSaatiLabel"),
+                  saatSatiri);
+    zaman->addRow(
+        Adli(new QLabel(QStringLiteral("Mesajın Aktiflik Süresi (Dakika)  :"), MesajSayfasi), "AktiflikSuresiLabel"),
+        AktiflikSuresiEdit);
+    zaman->addRow(
+        Adli(new QLabel(QStringLiteral("Gösterilme Süresi (Saniye)  :"), MesajSayfasi), "GosterimSuresiLabel"),
+        GosterimSuresiEdit);
+    auto *sag = new QVBoxLayout;
+    sag->addWidget(icerikGrup, 1);
+    sag->addLayout(zaman);
+    sag->addWidget(MesajGonderButon, 0, Qt::AlignRight);
+    auto *duzen = new QHBoxLayout(MesajSayfasi);
+    duzen->addLayout(sol, 1);
+    duzen->addLayout(sag, 1);
+
+    connect(MesajPersonelSecimButon, &QPushButton::clicked, this, &TAyarlarForm::MesajPersonelSecimButonClick);
+    connect(SimdiButon, &QPushButton::clicked, this, &TAyarlarForm::SimdiButonClick);
+    connect(MesajGonderButon, &QPushButton::clicked, this, &TAyarlarForm::MesajGonderButonClick);
+    return MesajSayfasi;
+}
+
+void TAyarlarForm::MesajPersonelSecimButonClick()
+{
+    QString liste;
+    if (!PersonelVeritabaniSecimi::sec(this, 0, &liste))
+        return;
+    MesajTable.setSql(AyarlarPersonelDeposu::MesajListesiSql(liste));
+    QString hata;
+    sonuc(MesajTable.open(&hata), hata);
+}
+
+void TAyarlarForm::SimdiButonClick()
+{
+    const QDateTime simdi = QDateTime::currentDateTime();
+    GosterimTarihiEdit->setValue(simdi.date());
+    GosterimSaatiEdit->setTime(simdi.time());
+}
+
+void TAyarlarForm::MesajGonderButonClick()
+{
+    QVariantList kartlar;
+    if (MesajTable.isOpen()) {
+        MesajTable.fetchAll();
+        for (int r = 0; r < MesajTable.recordCount(); ++r)
+            kartlar << MesajTable.value(r, QStringLiteral("KartNo"));
+    }
+    MesajGirisi m;
+    m.metin = MesajEdit->toPlainText();
+    m.tarih = GosterimTarihiEdit->value();
+    m.saat = GosterimSaatiEdit->time();
+    m.aktifDakika = AktiflikSuresiEdit->text();
+    m.gosterimSaniye = GosterimSuresiEdit->text();
+    PersonelIsGirdisi girdi;
+    QString hata;
+    if (!AyarlarPersonelDeposu::MesajGirdisi(kartlar, m, &girdi, &hata)) {
+        Mesaj::uyari(hata, QStringLiteral("UYARI"), this);
+        return;
+    }
+    TCihazSecimForm f(m_datalar, this);
+    f.setIslemTipi(MesajGonder);
+    f.setGirdi(std::move(girdi));
+    f.exec();
 }
 
 } // namespace rl

@@ -2,6 +2,7 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/FormBase.h"
 #include "transfer/DataUnit.h"
+#include "transfer/PersonelIsi.h"
 
 #include <functional>
 #include <memory>
@@ -14,13 +15,20 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QTimeEdit;
 
 // The transfer program's settings window "Ayarlar": the terminal list with its connection test
-// and the doors to one terminal's settings and to the access groups ("Cihaz Ayarları"), and
-// where downloaded punches go and what follows a download ("Kayıt Ayarları"). Made once at
-// start-up and shown modally from the main window.
+// and the doors to one terminal's settings and to the access groups ("Cihaz Ayarları"), where
+// downloaded punches go and what follows a download ("Kayıt Ayarları"), the terminal users with
+// the jobs that send them to terminals, delete them there or read them from one, and the sync
+// with the personnel table ("Personel İşlemleri"), and short messages for chosen persons
+// ("Mesaj İşlemleri"). Made once at start-up and shown modally from the main window.
 namespace rl {
 
 class CihazBaglantisi;
@@ -53,7 +61,36 @@ public:
     // The window's worker (connections to terminals); tests wait for its end.
     BackgroundRunner *Calistirici() const { return m_calistirici; }
 
+    // "Personel İşlemleri".
+    // "Cihazdan Al <<": picks a terminal and opens the reading window on it.
+    void CihazdanAlButonClick();
+    // "Personel Eşitle": asks what to copy, then syncs on a worker with progress.
+    void IsimleriEsitleButonClick();
+    // "Gönder   >>", "Cihazlardan Sil": builds the job and opens the terminal selection.
+    void GonderButonClick();
+    void CihazlardanSilButonClick();
+    // "Bilgisayardan Sil": the chosen users and their templates leave the database.
+    void BilgisayardanSilButonClick();
+    // "Personel Seçimi": ticks the users chosen in the personnel picker.
+    void PersonelSecimButonClick();
+    // "Grup Ata": the group window, then the number into the chosen users.
+    void GrupAtaButonClick();
+    // "Ayarlar": the personnel-table link.
+    void VeritabaniAyarButonClick();
+    void TumunuSec();
+    void TumunuKaldir();
+    void DigerleriniSec();
+    // The sync's worker; tests wait for its end.
+    BackgroundRunner *EsitleCalistirici() const { return m_esitleCalistirici; }
+
+    // "Mesaj İşlemleri".
+    void MesajPersonelSecimButonClick();
+    void SimdiButonClick();
+    void MesajGonderButonClick();
+
     DatasetModel CihazTable;
+    DatasetModel KullaniciTable;
+    DatasetModel MesajTable;
 
     QTabWidget *SayfaKontrol = nullptr;
     QWidget *CihazSayfasi = nullptr;
@@ -75,6 +112,37 @@ public:
     DateEdit *YedekBaslangicEdit = nullptr;
     DateEdit *YedekBitisEdit = nullptr;
 
+    QWidget *PersonelSayfasi = nullptr;
+    DataGrid *KullaniciGrid = nullptr;
+    DatasetNavigator *KullaniciNavigator = nullptr;
+    QMenu *KullaniciMenu = nullptr;
+    QAction *TumunuSecMenu = nullptr;
+    QAction *TumunuKaldirMenu = nullptr;
+    QAction *DigerleriniSecMenu = nullptr;
+    QPushButton *CihazdanAlButon = nullptr;
+    QPushButton *IsimleriEsitleButon = nullptr;
+    QProgressBar *EsitleBar = nullptr;
+    QPushButton *GonderButon = nullptr;
+    QCheckBox *PersonelBilgiBox = nullptr;
+    QCheckBox *ParmakIziBox = nullptr;
+    QCheckBox *YuzKayitBox = nullptr;
+    QPushButton *CihazlardanSilButon = nullptr;
+    QPushButton *BilgisayardanSilButon = nullptr;
+    QPushButton *PersonelSecimButon = nullptr;
+    QPushButton *GrupAtaButon = nullptr;
+    QPushButton *VeritabaniAyarButon = nullptr;
+
+    QWidget *MesajSayfasi = nullptr;
+    QPushButton *MesajPersonelSecimButon = nullptr;
+    DataGrid *MesajGrid = nullptr;
+    QPlainTextEdit *MesajEdit = nullptr;
+    DateEdit *GosterimTarihiEdit = nullptr;
+    QTimeEdit *GosterimSaatiEdit = nullptr;
+    QPushButton *SimdiButon = nullptr;
+    QLineEdit *AktiflikSuresiEdit = nullptr;
+    QLineEdit *GosterimSuresiEdit = nullptr;
+    QPushButton *MesajGonderButon = nullptr;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -90,9 +158,21 @@ private:
     using PencereAc = std::function<void(std::unique_ptr<CihazBaglantisi>, const CihazKaydi &)>;
     void baglanipAc(BaglantiKur baglan, PencereAc ac);
     void iniYaz(const QString &anahtar, int deger);
+    QWidget *personelSayfasiKur();
+    QWidget *mesajSayfasiKur();
+    // The user columns; the number, name, card and password read-only when locked.
+    void kullaniciSutunlari(bool kilitli);
+    // The PersonelNo of the selected grid rows.
+    QStringList seciliNumaralar() const;
+    // Opens the terminal selection on a job; the user list is read again afterwards.
+    void isiAc(int mod, PersonelIsGirdisi girdi);
+    void kullanicilariYenile();
+    // Shows a refusal of the store.
+    bool sonuc(bool tamam, const QString &hata);
 
     Tdatalar &m_datalar;
     BackgroundRunner *m_calistirici = nullptr;
+    BackgroundRunner *m_esitleCalistirici = nullptr;
     std::function<void()> m_sonra;
     bool m_ilkGosterim = true;
 };

@@ -1,24 +1,17 @@
-#include "platform/files/ProgramFolder.h"
-#include "tests/support/TestDatabase.h"
-#include "transfer/DataUnit.h"
+#include "tests/transfer/RosterlinkPersonelTest.h"
 #include "transfer/PersonelEsitle.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace rl;
 
 // "Personel Eşitle": terminal users from the main program's `personel` table and from a
 // personnel table of another database.
-class TestPersonelEsitle : public QObject
+class TestPersonelEsitle : public QObject, RosterlinkPersonelTest
 {
     Q_OBJECT
-    QTemporaryDir m_klasor;
-    std::unique_ptr<TestDatabase> m_tdb;
-    std::unique_ptr<Tdatalar> m_datalar;
 
-    QSqlDatabase db() { return m_datalar->Baglanti(); }
-    tPersonelData varsayilanLink() { return PersonelVeriAyarlariniOku(m_klasor.filePath("Ayarlar.ini"), m_tdb->settings()); }
+    tPersonelData varsayilanLink() { return PersonelVeriAyarlariniOku(iniDosyasi(), m_tdb->settings()); }
     QStringList kullanicilar()
     {
         return queryRows(db(),
@@ -30,13 +23,8 @@ class TestPersonelEsitle : public QObject
 private slots:
     void initTestCase()
     {
-        ProgramFolder::setPath(m_klasor.path());
-        m_tdb = std::make_unique<TestDatabase>(TestDatabase::InitialOnly);
-        QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
-        m_datalar = std::make_unique<Tdatalar>();
-        m_datalar->setBaglantiAyarlari(m_tdb->settings());
-        QString hata;
-        QVERIFY2(m_datalar->Baglan(&hata), qPrintable(hata));
+        const QString neden = kur();
+        QVERIFY2(neden.isEmpty(), qPrintable(neden));
         // Persons of the main program: two with a user already, one without, and three whose
         // number is empty, zero or not a number.
         QVERIFY(m_tdb->runSql("delete from personel"));

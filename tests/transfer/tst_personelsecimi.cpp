@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/transfer/RosterlinkPersonelTest.h"
 #include "transfer/DataUnit.h"
 #include "transfer/GrupAtaUnit.h"
 #include "transfer/PersonelVeritabaniSecimUnit.h"
@@ -19,13 +20,9 @@
 using namespace rl;
 
 // The personnel picker of the transfer program and the "Grup Ata" window that uses it.
-class TestPersonelSecimi : public QObject
+class TestPersonelSecimi : public QObject, RosterlinkPersonelTest
 {
     Q_OBJECT
-    QTemporaryDir m_klasor;
-    std::unique_ptr<TestDatabase> m_tdb;
-    std::unique_ptr<Tdatalar> m_datalar;
-    QStringList m_mesajlar;
 
     static void satirSec(TPersonelVeritabaniSecimForm &f, const QList<int> &satirlar)
     {
@@ -39,17 +36,8 @@ class TestPersonelSecimi : public QObject
 private slots:
     void initTestCase()
     {
-        ProgramFolder::setPath(m_klasor.path());
-        Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
-            m_mesajlar << i.metin;
-            return i.varsayilan;
-        });
-        m_tdb = std::make_unique<TestDatabase>(TestDatabase::InitialOnly);
-        QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
-        m_datalar = std::make_unique<Tdatalar>();
-        m_datalar->setBaglantiAyarlari(m_tdb->settings());
-        QString hata;
-        QVERIFY2(m_datalar->Baglan(&hata), qPrintable(hata));
+        const QString neden = kur();
+        QVERIFY2(neden.isEmpty(), qPrintable(neden));
         QVERIFY(m_tdb->runSql("delete from personel"));
         // Card order: 100, 101, 102, 103, A7.
         QVERIFY(m_tdb->runSql("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, Kurum) values "

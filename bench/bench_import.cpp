@@ -1,6 +1,6 @@
 // rvbench import: the log import of a month of punches of a large workforce (the reason-code pass,
-// then the engine, as the transfer screen runs them), measured against a LOAD DATA of the same
-// number of rows into a copy of `hareketler` in the same run.
+// then the engine, as the transfer screen runs them), measured against a bulk load, in the same
+// run, of exactly the rows the import wrote into copies of the tables it wrote.
 //   rvbench import [--rows N] [--persons P] [--batch B]
 //   rvbench import --database NAME [--folder DIR]   imports the rows waiting in NAME
 #include "bench/BenchRegistry.h"
@@ -13,14 +13,14 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTextStream>
+#include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -144,63 +144,105 @@ bool tohumla(QSqlDatabase db, int rows, int persons, int *bilinmeyen)
         7, satirlar.mid(0, rows));
 }
 
-// LOAD DATA of the same number of movement rows into a copy of hareketler. LOCAL first, then a
-// file the server reads, then (when the server permits neither) one bulk multi-row INSERT.
-double yuklemeSuresi(const TestDatabase &tdb, int rows, QString *yol)
+// CPU seconds of this process and of the database server (when it runs on this machine and
+// tells its pid file): on a busy machine these move less than the wall clock.
+struct Islemci {
+    double istemci = 0, sunucu = -1;
+};
+Islemci islemciSuresi(QSqlDatabase db)
 {
-    QSqlDatabase db = tdb.db();
-    calistir(db, QStringLiteral("create table hareketler_kopya like hareketler"));
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/hareketler.txt");
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return -1;
-        QTextStream s(&f);
-        const QDate bas(2024, 3, 1);
-        for (int i = 0; i < rows; ++i)
-            s << (1 + i % 2000) << '\t' << bas.addDays(i / 4000).toString(Qt::ISODate) << '\t' << "08:00:00\t"
-              << (1 + i % 8) << "\t0\t17:00:00\t" << (1 + i % 8) << "\t0\t0\t0\t0\n";
+    Islemci c;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    c.istemci = t.tv_sec + t.tv_nsec / 1e9;
+    static qint64 pid = -1;
+    if (pid < 0) {
+        pid = 0;
+        QFile f(Db::scalar(db, QStringLiteral("select @@pid_file")).toString());
+        if (f.open(QIODevice::ReadOnly))
+            pid = f.readAll().trimmed().toLongLong();
     }
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                          QFileDevice::ReadOther | QFileDevice::ExeOther);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
-    const QString kolonlar = QStringLiteral("(PersonelID, Tarih, GirisSaat, GirisCihazID, GirisMudahale, CikisSaat, "
-                                            "CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi)");
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid > 0 && stat.open(QIODevice::ReadOnly)) {
+        // utime and stime are fields 14 and 15, after the command name in parentheses.
+        const QByteArray d = stat.readAll();
+        const QList<QByteArray> f = d.mid(d.lastIndexOf(')') + 2).split(' ');
+        if (f.size() > 13)
+            c.sunucu = (f[11].toLongLong() + f[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+    }
+    return c;
+}
+QString islemciFarki(const Islemci &once, const Islemci &sonra)
+{
+    QString s = QStringLiteral("client CPU %1 s").arg(sonra.istemci - once.istemci, 0, 'f', 3);
+    if (once.sunucu >= 0 && sonra.sunucu >= 0)
+        s += QStringLiteral(", server CPU %1 s").arg(sonra.sunucu - once.sunucu, 0, 'f', 2);
+    return s;
+}
 
-    QSqlDatabase yerel = QSqlDatabase::cloneDatabase(db, QStringLiteral("bench_local"));
+// The bulk load of the rows the import wrote, into copies of the tables it wrote (with their
+// indexes), in one transaction: its movements and reason-code leaves, and the transfer rows it
+// marked with an error number. Served from memory as the import's own loads are (LOAD DATA
+// LOCAL, or multi-row INSERTs where the server refuses local files).
+double yuklemeSuresi(QSqlDatabase db, QString *yol, QString *icerik)
+{
+    struct Tablo {
+        const char *ad;
+        QStringList kolonlar;
+        const char *kosul;
+    };
+    const Tablo tablolar[] = {
+        {"hareketler",
+         {"PersonelID", "Tarih", "GirisSaat", "GirisCihazID", "GirisMudahale", "CikisSaat", "CikisCihazID",
+          "CikisMudahale", "NedenKodu", "GirisTipi", "CikisTipi"},
+         "1"},
+        {"personelizin",
+         {"PersonelId", "TatilID", "Tarih", "Basla", "Bitis", "GunIciIzin", "Aciklama", "NedenIzin"},
+         "1"},
+        {"transfertable",
+         {"KartNo", "Tarih", "Saat", "CihazNo", "GCDurum", "NedenKodu", "HataNo", "OnayTipi"},
+         "HataNo <> 0"},
+    };
+    std::vector<Db::BulkRows> veriler;
+    QStringList parcalar;
+    for (const Tablo &t : tablolar) {
+        const QString ad = QString::fromLatin1(t.ad);
+        Db::BulkRows rows(t.kolonlar);
+        const bool ok = calistir(db, QStringLiteral("drop table if exists %1_kopya").arg(ad)) &&
+                        calistir(db, QStringLiteral("create table %1_kopya like %1").arg(ad)) &&
+                        Db::readRows(db,
+                                     QStringLiteral("select %1 from %2 where %3 order by id")
+                                         .arg(t.kolonlar.join(QStringLiteral(", ")), ad, QLatin1String(t.kosul)),
+                                     {}, [&](const Db::RawRow &r) {
+                                         for (int i = 0; i < r.size(); ++i)
+                                             r.isNull(i) ? rows.null() : rows.text(r.text(i));
+                                         rows.endRow();
+                                     });
+        if (!ok)
+            return -1;
+        parcalar << QStringLiteral("%1 %2").arg(rows.rowCount()).arg(ad);
+        veriler.push_back(std::move(rows));
+    }
+    *icerik = parcalar.join(QStringLiteral(", "));
+    QString e;
+    Db::BulkPath kullanilan = Db::BulkPath::LoadData;
     QElapsedTimer t;
-    if (yerel.open()) {
-        QSqlQuery q(yerel);
-        t.start();
-        if (q.exec(QStringLiteral("load data local infile %1 into table hareketler_kopya %2")
-                       .arg(Db::quote(path), kolonlar))) {
-            *yol = QStringLiteral("LOAD DATA LOCAL INFILE");
-            return t.nsecsElapsed() / 1e9;
-        }
-        yerel.close();
-    }
-    QSqlQuery q(db);
+    const Islemci once = islemciSuresi(db);
     t.start();
-    if (q.exec(QStringLiteral("load data infile %1 into table hareketler_kopya %2").arg(Db::quote(path), kolonlar))) {
-        *yol = QStringLiteral("LOAD DATA INFILE");
-        return t.nsecsElapsed() / 1e9;
+    bool ok = calistir(db, QStringLiteral("start transaction"));
+    for (size_t i = 0; ok && i < veriler.size(); ++i)
+        ok = Db::bulkInsert(db, QString::fromLatin1(tablolar[i].ad) + QStringLiteral("_kopya"), veriler[i], &e,
+                            &kullanilan);
+    ok = ok && calistir(db, QStringLiteral("commit"));
+    const double sn = t.nsecsElapsed() / 1e9;
+    *icerik += QStringLiteral("; ") + islemciFarki(once, islemciSuresi(db));
+    if (!ok) {
+        out() << "bulk load failed: " << e << Qt::endl;
+        return -1;
     }
-    calistir(db, QStringLiteral("delete from hareketler_kopya"));
-    QList<QVariantList> satirlar;
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    while (!f.atEnd()) {
-        const QList<QByteArray> p = f.readLine().trimmed().split('\t');
-        QVariantList r;
-        for (const QByteArray &x : p)
-            r << QString::fromLatin1(x);
-        satirlar << r;
-    }
-    t.start();
-    topluEkle(db, QStringLiteral("insert into hareketler_kopya %1 values ").arg(kolonlar), 11, satirlar);
-    *yol = QStringLiteral("multi-row INSERT (LOAD DATA not permitted)");
-    return t.nsecsElapsed() / 1e9;
+    *yol = kullanilan == Db::BulkPath::LoadData ? QStringLiteral("LOAD DATA LOCAL from memory")
+                                                : QStringLiteral("multi-row INSERT (no local files)");
+    return sn;
 }
 
 int mevcutVeritabani(const QStringList &args)
@@ -303,14 +345,18 @@ int importBench(const QStringList &args)
     resetPeakMemory();
     const long oncekiBellek = peakMemoryKiB();
     double saniye = 0;
+    const Islemci once = islemciSuresi(tdb.db());
     const bool ok = aktar(depo, sayac, &saniye);
+    const Islemci sonra = islemciSuresi(tdb.db());
     const long bellek = peakMemoryKiB();
     if (!ok) {
         out() << "import failed: " << e << Qt::endl;
         return 1;
     }
-    QString yol;
-    const double yukleme = yuklemeSuresi(tdb, rows, &yol);
+    QString yol, icerik;
+    const double yukleme = yuklemeSuresi(tdb.db(), &yol, &icerik);
+    if (yukleme <= 0)
+        return 1;
     const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
     out() << "import rows: " << sayac.IslenenKayitSayisi << " (HataliKayitSayisi " << sayac.HataliKayitSayisi
           << ", rows with unknown cards seeded " << bilinmeyen << ", movements written " << hareket << ")" << Qt::endl;
@@ -325,12 +371,15 @@ int importBench(const QStringList &args)
     }
     out() << "reason-code pass: " << neden.islenen << " reason rows (" << neden.birlesen << " merged) in "
           << nedenSaniye << " s" << Qt::endl;
-    out() << "import seconds: " << saniye << Qt::endl;
+    out() << "import seconds: " << saniye << " (" << islemciFarki(once, sonra) << ")" << Qt::endl;
     out() << "import rows per second: " << qRound64(sayac.IslenenKayitSayisi / saniye) << Qt::endl;
     out() << "import SQL statements per row: " << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi)
           << " (" << depo.KomutSayisi() << " statements, batch " << batch << ")" << Qt::endl;
-    out() << "bulk load seconds: " << yukleme << " (" << yol << ", " << rows << " rows into a copy of hareketler)"
-          << Qt::endl;
+    const AktarimSureleri &sr = depo.Sureler();
+    out() << "import phases: reading " << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit "
+          << sr.yazma << " s, deleting and marking transfer rows " << sr.silme << " s" << Qt::endl;
+    out() << "bulk load seconds: " << yukleme << " (" << yol
+          << ", the rows the import wrote into copies of its tables: " << icerik << ")" << Qt::endl;
     out() << "import / bulk load: " << saniye / yukleme << " (goal <= 3)" << Qt::endl;
     out() << "peak memory KiB: " << bellek << " (" << oncekiBellek << " before the import)" << Qt::endl;
     // Memory per row: what the import added to the peak.

@@ -1,10 +1,13 @@
 #include "terminals/NedenKodlari.h"
 
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "terminals/TransferKaydiIsle.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -52,63 +55,103 @@ bool NedenKodlariniIsle(QSqlDatabase db, const QString &tablo, NedenKoduSonucu *
         return false;
     };
     QList<NedenSatiri> nedenler;
-    {
-        QSqlQuery q(db);
-        if (!Db::exec(db,
-                      QStringLiteral("select t.id as id,  t.KartNo, t.Tarih, t.Saat, t.CihazNo, t.GCDurum, "
-                                     "t.NedenKodu, t.HataNo, n.NedenKodu as Neden_Kodu, n.TatilID from %1 as t "
-                                     "inner join nedenkodlari as n on n.NedenKodu = t.KartNo order by t.CihazNo, "
-                                     "t.Tarih, t.Saat, t.id ")
-                          .arg(tablo),
-                      {}, &e, &q))
-            return hataVer(e);
-        while (q.next()) {
-            NedenSatiri n;
-            n.id = q.value(0).toLongLong();
-            n.gun = gunSirasi(q.value(2).toString());
-            n.dakika = dakikasi(q.value(3).toString());
-            n.NedenKodu = q.value(8).toLongLong();
-            n.TatilID = q.value(9).toLongLong();
-            nedenler << n;
-        }
-    }
+    if (!Db::readRows(
+            db,
+            QStringLiteral("select t.id as id,  t.KartNo, t.Tarih, t.Saat, t.CihazNo, t.GCDurum, "
+                           "t.NedenKodu, t.HataNo, n.NedenKodu as Neden_Kodu, n.TatilID from %1 as t "
+                           "inner join nedenkodlari as n on n.NedenKodu = t.KartNo order by t.CihazNo, "
+                           "t.Tarih, t.Saat, t.id ")
+                .arg(tablo),
+            {},
+            [&](const Db::RawRow &r) {
+                NedenSatiri n;
+                n.id = r.number(0);
+                n.gun = gunSirasi(r.text(2));
+                n.dakika = dakikasi(r.text(3));
+                n.NedenKodu = r.number(8);
+                n.TatilID = r.number(9);
+                nedenler << n;
+            },
+            &e))
+        return hataVer(e);
     if (nedenler.isEmpty())
         return true;
 
+    // The rows are handled as if one after another: each reason row looks at the row that follows
+    // it by id once the reason rows before it are gone, and sees the codes they merged. Only reason
+    // rows go, so that row is found by walking from a reason row to the row after it until a row
+    // still there; the rows after all reason rows are read at once and the outcome written in a
+    // few statements.
+    struct Satir {
+        qint64 sonraki = 0; // id of the row after it, 0 when none
+        qint64 gun = -1;
+        int dakika = -1;
+        QString NedenKodu;
+        bool silindi = false;
+    };
     const bool ok = Db::transaction(
         db,
         [&](QString *e) {
-            // A run repeated after a lock conflict counts from the start.
+            // A run repeated after a lock conflict starts from the start.
             *sonuc = NedenKoduSonucu();
-            QSqlQuery q;
-            for (const NedenSatiri &n : nedenler) {
-                // The next row as it stands now: an earlier reason row may have changed or removed it.
-                if (!Db::exec(db,
-                              QStringLiteral("select id, Tarih, Saat, NedenKodu from %1 where id>? order by id limit 1")
-                                  .arg(tablo),
-                              {n.id}, e, &q))
+            QHash<qint64, Satir> satirlar; // the reason rows and the rows after them
+            QList<qint64> nedenIdleri;
+            for (const NedenSatiri &n : nedenler)
+                nedenIdleri << n.id;
+            // The row after each reason row by id, as the table holds them now.
+            for (int i = 0; i < nedenIdleri.size(); i += 500) {
+                QStringList parcalar;
+                for (qint64 id : nedenIdleri.mid(i, 500))
+                    parcalar << QStringLiteral("(select %2, id, Tarih, Saat, NedenKodu from %1 where id>%2 "
+                                               "order by id limit 1)")
+                                    .arg(tablo)
+                                    .arg(id);
+                if (!Db::readRows(
+                        db, parcalar.join(QStringLiteral(" union all ")), {},
+                        [&](const Db::RawRow &r) {
+                            const qint64 id = r.number(1);
+                            satirlar[r.number(0)].sonraki = id;
+                            Satir &s = satirlar[id];
+                            s.gun = gunSirasi(r.text(2));
+                            s.dakika = dakikasi(r.text(3));
+                            s.NedenKodu = r.text(4);
+                        },
+                        e))
                     return false;
-                if (q.next()) {
-                    const qint64 sonraki = q.value(0).toLongLong();
-                    const qint64 gun = gunSirasi(q.value(1).toString());
-                    const int dakika = dakikasi(q.value(2).toString());
-                    const bool birles = n.gun >= 0 && n.dakika >= 0 && gun >= 0 && dakika >= 0 && gun == n.gun &&
-                                        (dakika == n.dakika || dakika == n.dakika + 1) && kodYok(q.value(3).toString());
-                    q.finish();
-                    if (birles) {
-                        if (!Db::exec(db, QStringLiteral("Update %1 Set NedenKodu=? WHERE id=?").arg(tablo),
-                                      {QString::number(n.NedenKodu), sonraki}, e))
-                            return false;
+            }
+
+            QHash<qint64, qint64> yazilan; // row -> the code merged into it last
+            for (const NedenSatiri &n : nedenler) {
+                qint64 id = satirlar.value(n.id).sonraki;
+                while (id && satirlar.value(id).silindi)
+                    id = satirlar.value(id).sonraki;
+                if (id) {
+                    Satir &s = satirlar[id];
+                    if (n.gun >= 0 && n.dakika >= 0 && s.gun >= 0 && s.dakika >= 0 && s.gun == n.gun &&
+                        (s.dakika == n.dakika || s.dakika == n.dakika + 1) && kodYok(s.NedenKodu)) {
+                        s.NedenKodu = QString::number(n.NedenKodu);
+                        yazilan.insert(id, n.NedenKodu);
                         ++sonuc->birlesen;
                     }
                 }
-                q.finish();
-                if (!Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE id=?").arg(tablo), {n.id}, e))
-                    return false;
+                satirlar[n.id].silindi = true;
                 ++sonuc->islenen;
                 if (ilerleme)
                     ilerleme(sonuc->islenen, int(nedenler.size()));
             }
+
+            QMap<qint64, QList<qint64>> kodaGore; // code -> rows that take it
+            for (auto it = yazilan.cbegin(); it != yazilan.cend(); ++it)
+                if (!satirlar.value(it.key()).silindi)
+                    kodaGore[it.value()] << it.key();
+            for (auto it = kodaGore.cbegin(); it != kodaGore.cend(); ++it)
+                for (const QString &kosul : Db::idConditions(QStringLiteral("id"), *it))
+                    if (!Db::exec(db, QStringLiteral("Update %1 Set NedenKodu=? WHERE %2").arg(tablo, kosul),
+                                  {QString::number(it.key())}, e))
+                        return false;
+            for (const QString &kosul : Db::idConditions(QStringLiteral("id"), nedenIdleri))
+                if (!Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(tablo, kosul), {}, e))
+                    return false;
             return true;
         },
         &e);

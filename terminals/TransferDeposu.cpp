@@ -4,6 +4,7 @@
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -16,10 +17,6 @@ namespace {
 // Values per IN list: well below the server's bind limit.
 constexpr int kInListesi = 1000;
 
-int saniye(const QVariant &v)
-{
-    return v.isNull() ? -1 : v.toInt();
-}
 } // namespace
 
 TransferDeposu::TransferDeposu(QSqlDatabase db, const AktarimAyarlari &ayarlar) : m_db(db), m_ayarlar(ayarlar) {}
@@ -188,7 +185,6 @@ bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDu
             yeni << k;
         }
     }
-    QSqlQuery q(db);
     for (int i = 0; i < yeni.size(); i += kInListesi) {
         const QStringList parca = yeni.mid(i, kInListesi);
         const QString yer = QStringList(parca.size(), QStringLiteral("?")).join(QLatin1Char(','));
@@ -198,35 +194,38 @@ bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDu
         binds += binds;
         if (komut)
             ++*komut;
-        if (!Db::run(db, &q,
-                     QStringLiteral("select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, "
-                                    "Departman, Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in "
-                                    "(%1)) or (KartNo2 in (%1))")
-                         .arg(yer),
-                     binds, hata))
+        const bool ok = Db::readRows(
+            db,
+            QStringLiteral("select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, "
+                           "Departman, Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in "
+                           "(%1)) or (KartNo2 in (%1))")
+                .arg(yer),
+            binds,
+            [&](const Db::RawRow &r) {
+                Kisi k;
+                k.ID = r.number(0);
+                k.GirisTarihi = r.date(3);
+                k.CikisTarihi = r.date(4);
+                k.HesapGrupKodu = r.number(5);
+                k.FiltreGruplari[1] = k.HesapGrupKodu;
+                for (int f = 2; f <= 7; ++f)
+                    k.FiltreGruplari[f] = r.number(4 + f);
+                d.kisiler.insert(k.ID, k);
+                // The person with the lowest id wins, as the table's own order gives it.
+                for (int c = 1; c <= 2; ++c) {
+                    if (r.isNull(c))
+                        continue;
+                    const QString a = kartAnahtari(r.text(c));
+                    if (!sorulan.contains(a))
+                        continue;
+                    auto it = d.kartSahibi.find(a);
+                    if (it == d.kartSahibi.end() || *it > k.ID)
+                        d.kartSahibi.insert(a, k.ID);
+                }
+            },
+            hata);
+        if (!ok)
             return false;
-        while (q.next()) {
-            Kisi k;
-            k.ID = q.value(0).toLongLong();
-            k.GirisTarihi = q.value(3).toDate();
-            k.CikisTarihi = q.value(4).toDate();
-            k.HesapGrupKodu = q.value(5).toLongLong();
-            k.FiltreGruplari[1] = k.HesapGrupKodu;
-            for (int f = 2; f <= 7; ++f)
-                k.FiltreGruplari[f] = q.value(4 + f).toLongLong();
-            d.kisiler.insert(k.ID, k);
-            // The person with the lowest id wins, as the table's own order gives it.
-            for (int c = 1; c <= 2; ++c) {
-                if (q.value(c).isNull())
-                    continue;
-                const QString a = kartAnahtari(q.value(c).toString());
-                if (!sorulan.contains(a))
-                    continue;
-                auto it = d.kartSahibi.find(a);
-                if (it == d.kartSahibi.end() || *it > k.ID)
-                    d.kartSahibi.insert(a, k.ID);
-            }
-        }
     }
     return true;
 }
@@ -255,34 +254,46 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
         return false;
     };
 
+    QElapsedTimer saat;
+    saat.start();
+    const auto sure = [&saat](double &alan) { alan += saat.nsecsElapsed() / 1e9, saat.restart(); };
     // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
-    QSqlQuery q(m_db);
-    if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1 "
-                            "where id in (%2) for update")
-                 .arg(t, Db::idList(idler), m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0")),
-             {}, &q, hata))
-        return geriAl();
     QHash<qint64, TransferSatiri> okunan;
-    while (q.next()) {
-        TransferSatiri s;
-        s.id = q.value(0).toLongLong();
-        s.KartNo = q.value(1).toString();
-        s.Tarih = q.value(2).toString();
-        s.Saat = q.value(3).toString();
-        s.CihazNo = q.value(4).toString();
-        s.GCDurum = q.value(5).toString();
-        s.NedenKodu = q.value(6).toString();
-        s.OnayTipi = q.value(7).toInt();
-        okunan.insert(s.id, s);
+    okunan.reserve(idler.size());
+    for (const QString &kosul : Db::idConditions(QStringLiteral("id"), idler)) {
+        if (!Db::readRows(
+                m_db,
+                QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1 "
+                               "where %2 for update")
+                    .arg(t, kosul, m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0")),
+                {},
+                [&](const Db::RawRow &r) {
+                    TransferSatiri s;
+                    s.id = r.number(0);
+                    s.KartNo = r.text(1);
+                    s.Tarih = r.text(2);
+                    s.Saat = r.text(3);
+                    s.CihazNo = r.text(4);
+                    s.GCDurum = r.text(5);
+                    s.NedenKodu = r.text(6);
+                    s.OnayTipi = int(r.number(7));
+                    okunan.insert(s.id, s);
+                },
+                hata))
+            return geriAl();
+        ++m_komut;
     }
     QVector<TransferSatiri> satirlar;
     satirlar.reserve(okunan.size());
     for (qint64 id : idler)
         if (okunan.contains(id))
             satirlar.push_back(okunan.take(id));
+    sure(m_sureler.okuma);
 
-    // Persons are kept for the whole run; the import does not change them.
+    // Persons are kept for the whole run; the import does not change them. Each card text is
+    // looked at once per batch, however many punches carry it.
     QStringList kartlar;
+    QSet<QString> gorulen;
     QDate enErken, enGec;
     for (const TransferSatiri &s : satirlar) {
         const QDate gun = transferTarihi(s.Tarih);
@@ -292,7 +303,10 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
             enErken = gun;
         if (!enGec.isValid() || gun > enGec)
             enGec = gun;
-        kartlar << s.KartNo;
+        if (!gorulen.contains(s.KartNo)) {
+            gorulen.insert(s.KartNo);
+            kartlar << s.KartNo;
+        }
     }
     if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata))
         return geriAl();
@@ -310,81 +324,83 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
         // The days a row can reach: its plans, movements and leaves of D-2 .. D+1.
         const QDate bas = enErken.addDays(-2), son = enGec.addDays(1);
         const QString kisiListesi = Db::idList(kisiIdleri), grupListesi = Db::idList(gruplar);
-        if (!sql(QStringLiteral("select PersonelID, Tarih, VardiyaID from personel_ozel_planlari "
+        const auto oku = [&](const QString &metin, const QVariantList &degerler,
+                             const std::function<void(const Db::RawRow &)> &satir) {
+            ++m_komut;
+            return Db::readRows(m_db, metin, degerler, satir, hata);
+        };
+        if (!oku(QStringLiteral("select PersonelID, Tarih, VardiyaID from personel_ozel_planlari "
                                 "where (PersonelID in (%1)) and (Tarih between ? and ?)")
                      .arg(kisiListesi),
-                 {bas, son}, &q, hata))
-            return geriAl();
-        while (q.next())
-            d.kisiOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(
-                q.value(2).toLongLong());
-        if (!sql(QStringLiteral("select GrupID, Tarih, VardiyaID from grupozelplanlari "
+                 {bas, son},
+                 [&](const Db::RawRow &r) {
+                     d.kisiOzelPlanlari[{r.number(0), r.date(1).toJulianDay()}].push_back(r.number(2));
+                 }) ||
+            !oku(QStringLiteral("select GrupID, Tarih, VardiyaID from grupozelplanlari "
                                 "where (GrupID in (%1)) and (Tarih between ? and ?)")
                      .arg(grupListesi),
-                 {bas, son}, &q, hata))
-            return geriAl();
-        while (q.next())
-            d.grupOzelPlanlari[{q.value(0).toLongLong(), q.value(1).toDate().toJulianDay()}].push_back(
-                q.value(2).toLongLong());
-        if (!sql(QStringLiteral("select GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar "
+                 {bas, son},
+                 [&](const Db::RawRow &r) {
+                     d.grupOzelPlanlari[{r.number(0), r.date(1).toJulianDay()}].push_back(r.number(2));
+                 }) ||
+            !oku(QStringLiteral("select GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar "
                                 "from planlar where (GrupID in (%1)) and (Tarih <= ?)")
                      .arg(grupListesi),
-                 {son}, &q, hata))
+                 {son}, [&](const Db::RawRow &r) {
+                     HaftalikPlan p;
+                     p.Tarih = r.date(1);
+                     for (int g = 1; g <= 7; ++g)
+                         p.gun[g] = r.number(1 + g);
+                     d.haftalikPlanlar[r.number(0)].push_back(p);
+                 }))
             return geriAl();
-        while (q.next()) {
-            HaftalikPlan p;
-            p.Tarih = q.value(1).toDate();
-            for (int g = 1; g <= 7; ++g)
-                p.gun[g] = q.value(1 + g).toLongLong();
-            d.haftalikPlanlar[q.value(0).toLongLong()].push_back(p);
-        }
         // The movements and leaves the rows may pair with, locked until the batch is written.
-        if (!sql(QStringLiteral(
+        const auto saniye = [](const Db::RawRow &r, int i) { return r.isNull(i) ? -1 : int(r.number(i)); };
+        if (!oku(QStringLiteral(
                      "select id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
                      "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi "
                      "from hareketler where (PersonelID in (%1)) and (Tarih between ? and ?) order by id for update")
                      .arg(kisiListesi),
-                 {bas, son}, &q, hata))
-            return geriAl();
-        while (q.next()) {
-            Hareket h;
-            h.id = q.value(0).toLongLong();
-            h.PersonelID = q.value(1).toLongLong();
-            h.Tarih = q.value(2).toDate();
-            h.GirisSaat = saniye(q.value(3));
-            if (!q.value(4).isNull())
-                h.GirisCihazID = q.value(4).toLongLong();
-            h.GirisMudahale = q.value(5).toInt();
-            h.CikisSaat = saniye(q.value(6));
-            if (!q.value(7).isNull())
-                h.CikisCihazID = q.value(7).toLongLong();
-            h.CikisMudahale = q.value(8).toInt();
-            h.NedenKodu = q.value(9).toLongLong();
-            h.GirisTipi = q.value(10).toInt();
-            h.CikisTipi = q.value(11).toInt();
-            d.hareketler[h.PersonelID].push_back(h);
-        }
-        if (!sql(QStringLiteral(
+                 {bas, son},
+                 [&](const Db::RawRow &r) {
+                     Hareket h;
+                     h.id = r.number(0);
+                     h.PersonelID = r.number(1);
+                     h.Tarih = r.date(2);
+                     h.GirisSaat = saniye(r, 3);
+                     if (!r.isNull(4))
+                         h.GirisCihazID = r.number(4);
+                     h.GirisMudahale = int(r.number(5));
+                     h.CikisSaat = saniye(r, 6);
+                     if (!r.isNull(7))
+                         h.CikisCihazID = r.number(7);
+                     h.CikisMudahale = int(r.number(8));
+                     h.NedenKodu = r.number(9);
+                     h.GirisTipi = int(r.number(10));
+                     h.CikisTipi = int(r.number(11));
+                     d.hareketler[h.PersonelID].push_back(h);
+                 }) ||
+            !oku(QStringLiteral(
                      "select Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, TatilID, "
                      "Aciklama, NedenIzin from personelizin where (PersonelId in (%1)) and (Tarih between ? and ?) "
                      "and (NedenIzin='1') order by Id for update")
                      .arg(kisiListesi),
-                 {bas, son}, &q, hata))
+                 {bas, son}, [&](const Db::RawRow &r) {
+                     Izin i;
+                     i.id = r.number(0);
+                     i.PersonelId = r.number(1);
+                     i.Tarih = r.date(2);
+                     i.Basla = std::max(0, saniye(r, 3));
+                     i.Bitis = std::max(0, saniye(r, 4));
+                     i.GunIciIzin = int(r.number(5));
+                     i.TatilID = r.number(6);
+                     i.Aciklama = r.text(7);
+                     i.NedenIzin = int(r.number(8));
+                     d.izinler[i.PersonelId].push_back(i);
+                 }))
             return geriAl();
-        while (q.next()) {
-            Izin i;
-            i.id = q.value(0).toLongLong();
-            i.PersonelId = q.value(1).toLongLong();
-            i.Tarih = q.value(2).toDate();
-            i.Basla = std::max(0, saniye(q.value(3)));
-            i.Bitis = std::max(0, saniye(q.value(4)));
-            i.GunIciIzin = q.value(5).toInt();
-            i.TatilID = q.value(6).toLongLong();
-            i.Aciklama = q.value(7).toString();
-            i.NedenIzin = q.value(8).toInt();
-            d.izinler[i.PersonelId].push_back(i);
-        }
     }
+    sure(m_sureler.okuma);
 
     // The decisions, row by row, each seeing the effects of the rows before it.
     QSet<qint64> hareketIdleri, izinIdleri;
@@ -402,16 +418,21 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
         for (const IzinEtkisi &e : k.izinler)
             izinIdleri.insert(e.i.id);
     }
+    sure(m_sureler.karar);
     if (!yaz(d, hareketIdleri, izinIdleri, hata))
         return geriAl();
+    sure(m_sureler.yazma);
     if (m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
         return geriAl();
+    sure(m_sureler.silme);
     if (!sql(QStringLiteral("commit"), {}, nullptr, hata))
         return geriAl();
+    sure(m_sureler.yazma);
     // A transfer table without transactions loses its rows only once the movements are
     // committed: a stop in between leaves punches that the next run finds already paired.
     if (!m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
         return false;
+    sure(m_sureler.silme);
     sayaclar.IslenenKayitSayisi += satirlar.size();
     for (const QList<qint64> &l : std::as_const(hatalar))
         sayaclar.HataliKayitSayisi += l.size();
@@ -492,16 +513,14 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
 bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
                                     QString *hata)
 {
+    // The rows of a batch mostly follow one another by id: ranges of the key go at once.
     const QString t = TransferTablosu();
-    for (int i = 0; i < silinen.size(); i += kInListesi * 5)
-        if (!sql(QStringLiteral("delete from %1 where id in (%2)").arg(t, Db::idList(silinen.mid(i, kInListesi * 5))),
-                 {}, nullptr, hata))
+    for (const QString &kosul : Db::idConditions(QStringLiteral("id"), silinen))
+        if (!sql(QStringLiteral("delete from %1 where %2").arg(t, kosul), {}, nullptr, hata))
             return false;
     for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
-        for (int i = 0; i < it->size(); i += kInListesi * 5)
-            if (!sql(QStringLiteral("update %1 set HataNo=? where id in (%2)")
-                         .arg(t, Db::idList(it->mid(i, kInListesi * 5))),
-                     {it.key()}, nullptr, hata))
+        for (const QString &kosul : Db::idConditions(QStringLiteral("id"), *it))
+            if (!sql(QStringLiteral("update %1 set HataNo=? where %2").arg(t, kosul), {it.key()}, nullptr, hata))
                 return false;
     return true;
 }

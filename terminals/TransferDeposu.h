@@ -27,6 +27,14 @@ bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDu
 bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &durum, QSet<QString> &sorulan,
                         qint64 *komut, QString *hata);
 
+// Where a run spent its time, in seconds (for the benchmark).
+struct AktarimSureleri {
+    double okuma = 0; // transfer rows, persons, plans, movements and leaves read
+    double karar = 0; // the decisions
+    double yazma = 0; // movements and leaves written, the batch committed
+    double silme = 0; // handled transfer rows deleted or marked
+};
+
 class TransferDeposu
 {
 public:
@@ -47,6 +55,7 @@ public:
 
     // SQL statements sent by this store so far.
     qint64 KomutSayisi() const { return m_komut; }
+    const AktarimSureleri &Sureler() const { return m_sureler; }
     // The transfer table with its database prefix, empty when the prefix is not a safe name.
     QString TransferTablosu() const;
 
@@ -67,4 +76,5 @@ private:
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true; // the transfer table has the verification column
     qint64 m_komut = 0;
+    AktarimSureleri m_sureler;
 };

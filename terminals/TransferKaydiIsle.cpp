@@ -393,6 +393,7 @@ qint64 Karar::vardiyaGrubuBul(const QDate &gun) const
 
 void Karar::pencereleriYukle()
 {
+    m_liste.reserve(16);
     for (int slot = 0; slot < 4; ++slot) {
         const qint64 g = vardiyaGrubuBul(m_D.addDays(slot - 2));
         auto it = m_d.vardiyaGruplari.constFind(g);

@@ -6,6 +6,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstring>
 #include <mysql.h>
 
@@ -230,6 +231,29 @@ QByteArray columnList(const QStringList &columns)
 }
 
 } // namespace
+
+QStringList idConditions(const QString &column, QList<qint64> ids, int perList)
+{
+    // A run shorter than this costs less in a list than in a statement of its own.
+    constexpr qsizetype kLongRun = 64;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QStringList out;
+    QList<qint64> rest;
+    for (qsizetype i = 0; i < ids.size();) {
+        qsizetype j = i;
+        while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
+            ++j;
+        if (j - i + 1 >= kLongRun)
+            out << QStringLiteral("%1 between %2 and %3").arg(column).arg(ids[i]).arg(ids[j]);
+        else
+            rest += ids.mid(i, j - i + 1);
+        i = j + 1;
+    }
+    for (qsizetype i = 0; i < rest.size(); i += std::max(1, perList))
+        out << QStringLiteral("%1 in (%2)").arg(column, idList(rest.mid(i, std::max(1, perList))));
+    return out;
+}
 
 bool localLoadAllowed(QSqlDatabase db)
 {

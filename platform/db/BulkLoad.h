@@ -72,6 +72,12 @@ bool bulkInsert(QSqlDatabase db, const QString &table, const BulkRows &rows, QSt
 bool insertRows(QSqlDatabase db, const QString &table, const BulkRows &rows, const QString &tail = QString(),
                 QString *error = nullptr);
 
+// Conditions that together hold for exactly the rows whose `column` is one of `ids` (in any
+// order, repeats allowed), one statement each: "column between a and b" for each long run of
+// consecutive ids, so that the server walks a range of its key, and "column in (...)" lists of
+// at most `perList` ids for the rest. None for no ids. `column` is the caller's own name.
+QStringList idConditions(const QString &column, QList<qint64> ids, int perList = 5000);
+
 // Whether bulkInsert may try LOAD DATA LOCAL on this connection (true until a server refuses
 // it). Benchmarks and tests turn it off to see the path of a server without local files.
 bool localLoadAllowed(QSqlDatabase db);

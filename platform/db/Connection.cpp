@@ -1,4 +1,5 @@
 // The statement runner of every query, with recovery from lost connections and lock conflicts.
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
@@ -6,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
@@ -338,6 +340,172 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &wor
         }
         lockPause(attempt);
     }
+}
+
+qint64 RawRow::number(int i) const
+{
+    const QByteArrayView f = m_fields[i];
+    qsizetype p = 0;
+    const bool negative = !f.isEmpty() && f[0] == '-';
+    if (!f.isEmpty() && (f[0] == '-' || f[0] == '+'))
+        ++p;
+    if (p == f.size())
+        return 0;
+    quint64 v = 0;
+    for (; p < f.size(); ++p) {
+        if (f[p] < '0' || f[p] > '9')
+            return 0;
+        v = v * 10 + quint64(f[p] - '0');
+    }
+    return negative ? -qint64(v) : qint64(v);
+}
+
+QDate RawRow::date(int i) const
+{
+    const QByteArrayView f = m_fields[i];
+    if (f.size() != 10 || f[4] != '-' || f[7] != '-')
+        return {};
+    int part[3] = {};
+    const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k)
+        for (int j = 0; j < len[k]; ++j) {
+            const char c = f[from[k] + j];
+            if (c < '0' || c > '9')
+                return {};
+            part[k] = part[k] * 10 + (c - '0');
+        }
+    return QDate(part[0], part[1], part[2]);
+}
+
+namespace {
+
+// `sql` with each "?" replaced by the literal of the next bind value.
+bool withLiterals(const QString &sql, const QVariantList &binds, QByteArray *out)
+{
+    const QByteArray text = sql.toUtf8();
+    out->reserve(text.size() + binds.size() * 16);
+    qsizetype next = 0;
+    for (const char c : text) {
+        if (c != '?') {
+            *out += c;
+            continue;
+        }
+        if (next == binds.size())
+            return false;
+        const QVariant &v = binds[next++];
+        switch (v.isNull() ? QMetaType::UnknownType : v.metaType().id()) {
+        case QMetaType::UnknownType:
+            *out += "NULL";
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+            *out += QByteArray::number(v.toLongLong());
+            break;
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+            *out += QByteArray::number(v.toULongLong());
+            break;
+        case QMetaType::QDate:
+            *out += '\'' + v.toDate().toString(Qt::ISODate).toLatin1() + '\'';
+            break;
+        default:
+            *out += '\'';
+            appendBulkField(*out, v.toString());
+            *out += '\'';
+        }
+    }
+    return next == binds.size();
+}
+
+// A field of Qt's answer as the server's text would give it.
+QByteArray fieldText(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toLatin1();
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss")).toLatin1();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+} // namespace
+
+bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
+              const std::function<void(const RawRow &)> &row, QString *error)
+{
+    QByteArray text;
+    if (!withLiterals(sql, binds, &text)) {
+        if (error)
+            *error = QStringLiteral("Veritabanı komutu çalıştırılamadı. (Ayrıntı: değer sayısı tutmuyor)");
+        return false;
+    }
+    MYSQL *m = state(db, LostTransaction).toBool() ? nullptr : handle(db);
+    if (m) {
+        RawRow r;
+        bool handedOut = false;
+        if (mysql_real_query(m, text.constData(), (unsigned long)text.size()) == 0) {
+            // Streamed: the rows are never all held by the client library at once.
+            if (MYSQL_RES *res = mysql_use_result(m)) {
+                r.m_fields.resize(mysql_num_fields(res));
+                while (MYSQL_ROW f = mysql_fetch_row(res)) {
+                    const unsigned long *len = mysql_fetch_lengths(res);
+                    for (int i = 0; i < r.size(); ++i)
+                        r.m_fields[i] = QByteArrayView(f[i], f[i] ? qsizetype(len[i]) : 0);
+                    handedOut = true;
+                    row(r);
+                }
+                mysql_free_result(res);
+            }
+            if (mysql_errno(m) == 0)
+                return true;
+        }
+        const QSqlError e(QString(), QString::fromUtf8(mysql_error(m)), QSqlError::StatementError,
+                          QString::number(mysql_errno(m)));
+        const auto fail = [&](const QString &text) {
+            setState(db, LastFailureCode, errorNumber(e));
+            if (error)
+                *error = text;
+            return false;
+        };
+        if (!isConnectionLost(e) || handedOut)
+            return fail(errorText(e));
+        // The server's word from before the loss, as run() asks it: a transaction is gone with the
+        // connection, and nothing of it may run outside it.
+        if (inTransaction(db)) {
+            QString ignored;
+            reopen(db, &ignored);
+            if (state(db, TrackedTransaction).toBool())
+                setState(db, LostTransaction, true);
+            return fail(withDetail(lostInTransactionText(), e.text()));
+        }
+        // Outside a transaction the runner reopens the connection and runs the query again.
+    }
+    QSqlQuery q;
+    if (!run(db, &q, sql, binds, error))
+        return false;
+    RawRow r;
+    QList<QByteArray> texts;
+    while (q.next()) {
+        const int n = q.record().count();
+        texts.resize(n);
+        r.m_fields.resize(n);
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q.value(i);
+            texts[i] = fieldText(v);
+            r.m_fields[i] = v.isNull() ? QByteArrayView() : QByteArrayView(texts[i].constData(), texts[i].size());
+        }
+        row(r);
+    }
+    return true;
 }
 
 } // namespace Db

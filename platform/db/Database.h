@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArrayView>
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -50,6 +52,34 @@ QString quoteIdentifier(const QString &name);
 QString idList(const QList<qint64> &ids);
 // A LIKE pattern that matches `value` literally (escapes \, % and _).
 QString likeLiteral(const QString &value);
+
+// One row of a result read by readRows: the fields as the server sent them, without Qt's
+// conversion of every value. Valid only inside the callback.
+class RawRow
+{
+public:
+    int size() const { return int(m_fields.size()); }
+    bool isNull(int i) const { return m_fields[i].data() == nullptr; }
+    QByteArrayView bytes(int i) const { return m_fields[i]; }
+    QString text(int i) const { return QString::fromUtf8(m_fields[i]); }
+    // An integer field (or a text of digits with an optional sign); 0 for NULL or other text.
+    qint64 number(int i) const;
+    // A DATE field ("yyyy-mm-dd"); invalid for NULL and the zero date.
+    QDate date(int i) const;
+
+private:
+    friend bool readRows(QSqlDatabase, const QString &, const QVariantList &,
+                         const std::function<void(const RawRow &)> &, QString *);
+    QList<QByteArrayView> m_fields;
+};
+
+// Runs a query and hands its rows one by one to `row`, reading the server's text of each field
+// straight from the client library (a large result costs no QVariant per value). `binds` fill
+// the "?" of `sql` in order, as literals written by appendBulkField (numbers and dates as
+// such), so `sql` must hold no other "?". A lost connection is handled as run() does, when no
+// row was handed out yet. `row` must not use the connection.
+bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
+              const std::function<void(const RawRow &)> &row, QString *error = nullptr);
 
 // ---- Lost connections, lock conflicts and transactions -------------------------------------
 

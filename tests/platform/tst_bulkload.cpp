@@ -171,6 +171,40 @@ private slots:
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from t where k=2")).toInt(), 1);
     }
 
+    // The conditions on a key select exactly the ids given, each by one statement only.
+    void idConditions_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<int>("perList");
+        QList<qint64> run;
+        for (qint64 i = 100; i < 400; ++i)
+            run << i;
+        QTest::newRow("none") << QList<qint64>{} << 5000;
+        QTest::newRow("scattered, repeated, unsorted") << QList<qint64>{9, 3, 500, 3, 1, 2} << 5000;
+        QTest::newRow("a long run with its neighbours missing") << run << 5000;
+        QList<qint64> mixed = run;
+        mixed << 5 << 402 << 404 << 700 << 701 << 702;
+        std::reverse(mixed.begin(), mixed.end());
+        QTest::newRow("a run among single ids, short lists") << mixed << 2;
+        QList<qint64> two = run.mid(0, 100);
+        two += run.mid(150);
+        QTest::newRow("two runs with a gap") << two << 5000;
+    }
+    void idConditions()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(int, perList);
+        QVERIFY(sql(QStringLiteral("insert into t (id) select seq from seq_1_to_800")));
+        QMap<qint64, int> chosen;
+        for (const QString &c : Db::idConditions(QStringLiteral("id"), ids, perList))
+            for (const QString &id : queryRows(db(), QStringLiteral("select id from t where ") + c))
+                ++chosen[id.toLongLong()];
+        QMap<qint64, int> expected;
+        for (qint64 id : ids)
+            expected[id] = 1;
+        QCOMPARE(chosen, expected);
+    }
+
     // A server without local files: the rows go by INSERT, and the connection stops asking.
     void serverRefusesLocalFiles()
     {

@@ -91,6 +91,50 @@ private slots:
             Db::scalar(m_db->db(), QStringLiteral("SELECT count(*) FROM t1 WHERE v = ") + Db::quote(value)).toInt(), 1);
     }
 
+    // Rows read without Qt's conversion give the server's values: NULL apart from the empty
+    // text, numbers with their sign, dates and the zero date; bound texts stay literals.
+    void rawRowsRoundTrip()
+    {
+        QSqlDatabase db = m_db->db();
+        QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE ham (id int primary key, v varchar(100), n int, d date)")));
+        QVERIFY(Db::exec(db, QStringLiteral("INSERT INTO ham VALUES (1, 'İğüşöç ı', -42, '2024-03-05'), "
+                                            "(2, '', 0, '0000-00-00'), (3, NULL, NULL, NULL), "
+                                            "(4, 'x'' or ''1''=''1', 7, '2024-12-31')")));
+        QStringList rows;
+        QString error;
+        QVERIFY2(Db::readRows(
+                     db, QStringLiteral("SELECT id, v, n, d FROM ham WHERE id <= ? ORDER BY id"), {3},
+                     [&](const Db::RawRow &r) {
+                         rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                     .arg(r.number(0))
+                                     .arg(r.isNull(1) ? QStringLiteral("NULL") : r.text(1))
+                                     .arg(r.isNull(2) ? QStringLiteral("NULL") : QString::number(r.number(2)))
+                                     .arg(r.date(3).toString(Qt::ISODate))
+                                     .arg(r.isNull(3))
+                                     .arg(r.size());
+                     },
+                     &error),
+                 qPrintable(error));
+        QCOMPARE(rows, (QStringList{"1|İğüşöç ı|-42|2024-03-05|0|4", "2||0||0|4", "3|NULL|NULL||1|4"}));
+
+        // A bound text is one literal, quotes, backslashes and question marks included.
+        for (const QString &v : {QStringLiteral("x' or '1'='1"), QStringLiteral("a\\' or 1=1 -- ?")}) {
+            int n = 0;
+            QVERIFY2(Db::readRows(
+                         db, QStringLiteral("SELECT id FROM ham WHERE v = ? AND d = ?"), {v, QDate(2024, 12, 31)},
+                         [&](const Db::RawRow &) { ++n; }, &error),
+                     qPrintable(error));
+            QCOMPARE(n, v.startsWith(QLatin1Char('x')) ? 1 : 0);
+        }
+        // A failing query says why; a wrong number of values runs nothing.
+        QVERIFY(!Db::readRows(
+            db, QStringLiteral("SELECT nope FROM ham"), {}, [](const Db::RawRow &) {}, &error));
+        QVERIFY2(error.contains(QStringLiteral("Tabloda alan bulunamadı")), qPrintable(error));
+        QVERIFY(!Db::readRows(
+            db, QStringLiteral("SELECT id FROM ham WHERE id = ?"), {}, [](const Db::RawRow &) {}, &error));
+        QVERIFY(Db::exec(db, QStringLiteral("DROP TABLE ham")));
+    }
+
     void failureReported()
     {
         QString error;
@@ -185,6 +229,7 @@ private slots:
         QTest::newRow("bound statement") << "bound";
         QTest::newRow("dataset") << "dataset";
         QTest::newRow("script") << "script";
+        QTest::newRow("raw read") << "raw";
     }
     void killedConnectionIsReopened()
     {
@@ -209,6 +254,14 @@ private slots:
             DatasetModel m(QStringLiteral("Kayip"), m_db->connectionName(), QStringLiteral("select * from kayip"), 1);
             QVERIFY2(m.open(&error), qPrintable(error));
             QCOMPARE(m.recordCount(), 1);
+            QVERIFY(Db::exec(db, QStringLiteral("INSERT INTO kayip VALUES (2, 'İpek')")));
+        } else if (road == QLatin1String("raw")) {
+            QStringList ad;
+            QVERIFY2(Db::readRows(
+                         db, QStringLiteral("SELECT ad FROM kayip"), {}, [&](const Db::RawRow &r) { ad << r.text(0); },
+                         &error),
+                     qPrintable(error));
+            QCOMPARE(ad, QStringList{QStringLiteral("Ayşe")});
             QVERIFY(Db::exec(db, QStringLiteral("INSERT INTO kayip VALUES (2, 'İpek')")));
         } else {
             QVERIFY2(Db::execScript(db,
@@ -255,12 +308,15 @@ private slots:
     void connectionLostInsideTransaction_data()
     {
         QTest::addColumn<bool>("tracked");
-        QTest::newRow("Db::transaction") << true;
-        QTest::newRow("QSqlDatabase::transaction") << false;
+        QTest::addColumn<bool>("raw");
+        QTest::newRow("Db::transaction") << true << false;
+        QTest::newRow("QSqlDatabase::transaction") << false << false;
+        QTest::newRow("raw read after the loss") << true << true;
     }
     void connectionLostInsideTransaction()
     {
         QFETCH(bool, tracked);
+        QFETCH(bool, raw);
         QSqlDatabase db = m_db->db();
         QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS islem (id int primary key) ENGINE=InnoDB")));
         QVERIFY(Db::exec(db, QStringLiteral("DELETE FROM islem")));
@@ -275,7 +331,9 @@ private slots:
                 *e = QStringLiteral("kill failed");
                 return false;
             }
-            const bool second = Db::exec(db, QStringLiteral("INSERT INTO islem VALUES (2)"), {}, e);
+            const bool second = raw ? Db::readRows(
+                                          db, QStringLiteral("SELECT id FROM islem"), {}, [](const Db::RawRow &) {}, e)
+                                    : Db::exec(db, QStringLiteral("INSERT INTO islem VALUES (2)"), {}, e);
             if (tracked) {
                 // A careless caller that goes on: this statement must not run on its own.
                 QString ignored;

@@ -70,6 +70,11 @@ private slots:
         QTest::newRow("two reason codes in a row")
             << QStringList{"8 2024/03/05 08:30:00 1 0", "5 2024/03/05 08:30:00 1 0", "00457 2024/03/05 08:30:00 1 0"}
             << QStringList{"00457 08:30:00 5"} << 2;
+        // Reason rows go in terminal order: the code of terminal 1 is merged first, and the other
+        // reason row, removed later, finds its next row taken.
+        QTest::newRow("the next row is a reason row removed before")
+            << QStringList{"8 2024/03/05 08:30:00 2 0", "5 2024/03/05 08:30:00 1 0", "00457 2024/03/05 08:30:00 1 0"}
+            << QStringList{"00457 08:30:00 5"} << 1;
     }
     void birlestirme()
     {

@@ -410,6 +410,29 @@ private slots:
         QCOMPARE(renk(*f, 9), RenkDegeri(Bos));
     }
 
+    // Changing the algorithm box during an enrolment stops it: its template, made for the other
+    // kind, is never stored under this one.
+    void surumDegisinceKayitDurur()
+    {
+        auto f = ac(1004);
+        QVERIFY(f);
+        tikla(*f, ParmakNoktasi(4));
+        QVERIFY(f->cc()->IsRegister());
+        f->AlgoritmaBox->setChecked(false);
+        QVERIFY(!f->cc()->IsRegister());
+        QVERIFY(!f->OlayTimer->isActive());
+        QCOMPARE(f->seciliParmak(), -1);
+        QCOMPARE(f->MesajLabel->text(), QString());
+        QCOMPARE(renk(*f, 4), RenkDegeri(Bos));
+        QCOMPARE(f->cc()->ProcessEvents(100), 0);
+        QCOMPARE(sablonlar(), QStringList());
+        QVERIFY(parmakKaydet(*f, 4));
+        const QStringList s = sablonlar();
+        QCOMPARE(s.size(), 1);
+        QCOMPARE(s[0].section(QLatin1Char(' '), 1, 2), QStringLiteral("4 1"));
+        QVERIFY(cozulmus(s[0].section(' ', 4)).startsWith("FPT9:"));
+    }
+
     // A click beside the fingers does nothing; a reader that cannot be reached says so and
     // stores nothing.
     void bosTiklamaVeOkuyucuYok()

@@ -223,8 +223,12 @@ void TOzlukRaporForm::RaporCikarButonClick()
     g.satirlar.reserve(n);
     for (int r = 0; r < n; ++r) {
         HtmlSatiri satir;
-        for (int c : sutunlar)
-            satir.hucreler << gorunum->index(r, c).data().toString();
+        for (int c : sutunlar) {
+            // An empty cell is empty in the report as on the grid (an empty number would read
+            // "0", an empty TINYINT as the character 0).
+            const QVariant v = gorunum->index(r, c).data();
+            satir.hucreler << (v.isNull() ? QString() : v.toString());
+        }
         const int kaynak = v_Personel->sourceRow(r);
         satir.ozlukGor = m_personel->value(kaynak, ozluk).toInt() == 1;
         satir.ucretGor = m_personel->value(kaynak, ucret).toInt() == 1;

@@ -3,6 +3,7 @@
 // offscreen (columns chosen, persons chosen, "Rapor Çıkar") and its item on the reports screen.
 #include "attendance/OzlukRaporDeposu.h"
 #include "attendance/OzlukRaporUnit.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporUnit.h"
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
@@ -327,6 +328,26 @@ private slots:
         QVERIFY(h.contains(QStringLiteral("<b>3</b> adet personel listelendi.")));
         QCOMPARE(YerlesimOku(yerlesimDosyasi()),
                  (QStringList{"KartNo", "Adi", "TCKimlikNo", "DogumTarihi", "AylikMaasi", "Departman"}));
+    }
+
+    // Empty numbers are empty cells in the HTML, as the grid draws them: not "0", nor the
+    // character 0 that an empty TINYINT column reads as.
+    void bosSayilarBos()
+    {
+        tumHaklar();
+        sql("update personel set BakimiGerekliKisiSayisi = if(ID = 1, 2, null), CocukSayisi = if(ID = 3, null, "
+            "CocukSayisi)");
+        TOzlukRaporForm f;
+        f.setGorunenAlanlar({"KartNo", "CocukSayisi", "BakimiGerekliKisiSayisi"});
+        QVERIFY(raporCikar(f));
+        const QString &h = f.RaporHtml;
+        sql("update personel set BakimiGerekliKisiSayisi = null, CocukSayisi = if(ID = 3, 0, CocukSayisi)");
+        const QString sayi = QStringLiteral("<td  align=\"right\"><P CLASS=\"Baslik\">%1</P></td>");
+        QVERIFY2(h.contains(QStringLiteral("<tr><td  align=\"left\"><P CLASS=\"Baslik\">0003</P></td>") + sayi.arg("") +
+                            sayi.arg("") + QStringLiteral("</tr>")),
+                 qPrintable(h));
+        QVERIFY(h.contains(QStringLiteral("0001</P></td>") + sayi.arg("2") + sayi.arg("2") + QStringLiteral("</tr>")));
+        QVERIFY(!h.contains(QChar(0)));
     }
 
     // "Personel Seçimi" keeps the chosen persons; choosing nobody, or cancelling, shows all again.

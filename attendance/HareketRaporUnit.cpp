@@ -5,6 +5,7 @@
 #include "attendance/OnizlemeUnit.h"
 #include "attendance/RaporCiktisi.h"
 #include "attendance/RaporDeposu.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporMotoru.h"
 #include "attendance/RaporSecimDeposu.h"
 #include "attendance/RaporUnit.h"
@@ -29,7 +30,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 namespace {

@@ -13,7 +13,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTextBrowser;
+class RaporGoruntuleyici;
 class RaporMesgulDialogu;
 class RaporMotoru;
 struct RaporSonucu;
@@ -45,7 +45,7 @@ public:
     QWidget *UstPanel;
     QPushButton *RaporCikarButon, *SolButon, *SagButon, *KaydetButon, *OnIzlemeButon;
     DateEdit *TarihindenEdit, *TarihineEdit;
-    QTextBrowser *html;
+    RaporGoruntuleyici *html;
     QMenu *HtmlMenu;
     QAction *Kopyala1, *EPostaGnder1, *AnaSayfayaKopyala1;
 

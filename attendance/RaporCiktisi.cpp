@@ -2,6 +2,7 @@
 
 #include "attendance/MailAdresSecimUnit.h"
 #include "attendance/RaporDeposu.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporMotoru.h"
 #include "core/IslemDurumUnit.h"
 #include "core/ProgramAyarlariUnit.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
@@ -20,7 +20,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -94,39 +93,29 @@ Goruntuleyici GoruntuleyiciKur(QWidget *form)
         return w;
     };
     Goruntuleyici g;
-    g.html = adli(new QTextBrowser(form), "html");
-    g.html->setOpenLinks(false);
-    // One layout of a long report, not a second one when the bar appears.
-    g.html->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    g.html = adli(new RaporGoruntuleyici(form), "html");
     g.html->setContextMenuPolicy(Qt::CustomContextMenu);
     g.html->hide();
     g.menu = adli(new QMenu(form), "HtmlMenu");
     g.kopyala = adli(g.menu->addAction(QStringLiteral("Kopyala")), "Kopyala1");
     g.eposta = adli(g.menu->addAction(QStringLiteral("E-Posta Gönder")), "EPostaGnder1");
     g.anaSayfa = adli(g.menu->addAction(QStringLiteral("Ana Sayfaya Kopyala")), "AnaSayfayaKopyala1");
-    QTextBrowser *html = g.html;
+    RaporGoruntuleyici *html = g.html;
     QMenu *menu = g.menu;
     QAction *kopyala = g.kopyala;
     QObject::connect(html, &QWidget::customContextMenuRequested, menu, [html, menu, kopyala](const QPoint &p) {
-        kopyala->setEnabled(html->textCursor().hasSelection());
+        kopyala->setEnabled(html->secimVar());
         menu->popup(html->viewport()->mapToGlobal(p));
     });
     return g;
 }
 
-void HtmlYukle(QTextBrowser *html, const QString &metin)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    html->setHtml(metin);
-    QApplication::restoreOverrideCursor();
-}
-
-bool SonucuGoster(QWidget *form, QTextBrowser *html, const RaporSonucu &sonuc, QString *gorunenHtml)
+bool SonucuGoster(QWidget *form, RaporGoruntuleyici *html, const RaporSonucu &sonuc, QString *gorunenHtml)
 {
     switch (sonuc.durum) {
     case RaporSonucu::Tamam:
         *gorunenHtml = sonuc.metin;
-        HtmlYukle(html, sonuc.metin);
+        html->setHtml(sonuc.metin);
         return true;
     case RaporSonucu::Iptal:
         break; // the viewer keeps what it showed
@@ -149,10 +138,9 @@ void Kaydet(QWidget *form, const QString &html)
         Mesaj::hata(hata, form->windowTitle(), form);
 }
 
-void Kopyala(QTextBrowser *html)
+void Kopyala(RaporGoruntuleyici *html)
 {
-    if (html->textCursor().hasSelection())
-        html->copy();
+    html->kopyala();
 }
 
 void EPostaGonder(QWidget *form, const QString &baglanti, const QString &otoMailIni, const QString &html,

@@ -8,9 +8,9 @@
 class BackgroundRunner;
 class QAction;
 class QMenu;
-class QTextBrowser;
 class QTimer;
 class QWidget;
+class RaporGoruntuleyici;
 class RaporMotoru;
 struct RaporSonucu;
 class TMailAdresSecimForm;
@@ -23,23 +23,20 @@ namespace RaporCiktisi {
 // (enabled while text is selected), "E-Posta Gönder" and "Ana Sayfaya Kopyala"; each named as
 // the screens' members are. The screen places the viewer and binds the commands.
 struct Goruntuleyici {
-    QTextBrowser *html = nullptr;
+    RaporGoruntuleyici *html = nullptr;
     QMenu *menu = nullptr;
     QAction *kopyala = nullptr, *eposta = nullptr, *anaSayfa = nullptr;
 };
 Goruntuleyici GoruntuleyiciKur(QWidget *form);
 
-// Loads a report into the viewer; a long one takes seconds to lay out, under the wait cursor.
-void HtmlYukle(QTextBrowser *html, const QString &metin);
-
 // The end of a run in the viewer: a report is shown (true), a cancelled run leaves the viewer
 // as it was, a failed one is shown as an error.
-bool SonucuGoster(QWidget *form, QTextBrowser *html, const RaporSonucu &sonuc, QString *gorunenHtml);
+bool SonucuGoster(QWidget *form, RaporGoruntuleyici *html, const RaporSonucu &sonuc, QString *gorunenHtml);
 
 // "Kaydet": asks for a name (Excel, Word, HTML or any) and writes the HTML; failures are shown.
 void Kaydet(QWidget *form, const QString &html);
 // "Kopyala": the viewer's selection, when there is one.
-void Kopyala(QTextBrowser *html);
+void Kopyala(RaporGoruntuleyici *html);
 
 // "E-Posta Gönder": the address dialog (`adresSecimi` shows it; false when cancelled, and
 // nothing happens), then one message per address with the HTML: over the SMTP server of

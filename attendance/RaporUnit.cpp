@@ -5,6 +5,7 @@
 #include "attendance/OzlukRaporUnit.h"
 #include "attendance/PuantajHesapUnit.h"
 #include "attendance/RaporCiktisi.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporSecimUnit.h"
 #include "core/AktifKullanici.h"
 #include "core/ProgramAyarlariUnit.h"
@@ -23,7 +24,6 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -362,7 +362,7 @@ void TRaporForm::OzlukRaporItemClick()
         return;
     GorunenHtml = form.RaporHtml;
     html->setVisible(true);
-    RaporCiktisi::HtmlYukle(html, GorunenHtml);
+    html->setHtml(GorunenHtml);
     RaporGosterildi = true;
 }
 

@@ -13,8 +13,8 @@ class QAction;
 class QMenu;
 class QPushButton;
 class QScrollArea;
-class QTextBrowser;
 class QTimer;
+class RaporGoruntuleyici;
 class QToolButton;
 class QVBoxLayout;
 class RaporMesgulDialogu;
@@ -50,7 +50,7 @@ public:
     QScrollArea *RaporBar;
     QToolButton *GenelRaporGrup, *HesapRaporGrup, *OzelRaporGrup, *RaporTestGrup, *AccessRaporGrup, *YemekhaneRaporGrup;
     QToolButton *OzlukRaporItem;
-    QTextBrowser *html;
+    RaporGoruntuleyici *html;
     QMenu *HtmlMenu;
     QAction *Kopyala1, *EPostaGnder1, *AnaSayfayaKopyala1;
 

@@ -2,12 +2,14 @@
 // (default 2,000) with every personal field filled and a year of monthly wages each, for a user
 // whose rights go by department (so the blanking of personal data and wages runs on the server).
 // Prints the time to open the report with every column shown, to scroll it to the last person, a
-// move of the current person, "Rapor Çıkar" up to its HTML and the reports viewer loading that
-// HTML; the movement report screen opened, a search typed letter by letter and a company chosen;
-// against a plain read of the same persons and the "SELECT 1" round trip of the same run.
+// move of the current person, "Rapor Çıkar" up to its HTML and that HTML in the reports viewer
+// (first page, whole report, how long the screen stood still, memory) against Qt's rich-text
+// browser that showed it before; the movement report screen opened, a search typed letter by letter and a company
+// chosen; against a plain read of the same persons and the "SELECT 1" round trip of the same run.
 #include "attendance/HareketRaporUnit.h"
 #include "attendance/OzlukRaporDeposu.h"
 #include "attendance/OzlukRaporUnit.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "bench/BenchRegistry.h"
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
@@ -104,17 +106,9 @@ QString ms(double v)
     return msText(v) + QStringLiteral(" ms");
 }
 
-struct RaporSuresi {
-    double html = 0;    // "Rapor Çıkar" up to the HTML
-    double yukleme = 0; // the viewer loading it
-    qsizetype boyut = 0;
-};
-
-// "Rapor Çıkar" on a form with these columns, and the HTML loaded into a viewer as the reports
-// screen's is.
-RaporSuresi raporCikar(TOzlukRaporForm *f, const QStringList &alanlar)
+// "Rapor Çıkar" on a form with these columns: the time up to its HTML, and the HTML.
+double raporCikar(TOzlukRaporForm *f, const QStringList &alanlar)
 {
-    RaporSuresi r;
     f->setGorunenAlanlar(alanlar);
     QEventLoop bekle;
     QObject::connect(f, &TOzlukRaporForm::bitti, &bekle, &QEventLoop::quit);
@@ -122,17 +116,60 @@ RaporSuresi raporCikar(TOzlukRaporForm *f, const QStringList &alanlar)
     t.start();
     f->RaporCikarButonClick();
     bekle.exec();
-    r.html = gecen(t);
-    r.boyut = f->RaporHtml.size();
-    QTextBrowser goruntu;
-    goruntu.resize(1200, 800);
-    goruntu.show();
+    return gecen(t);
+}
+
+// A report's HTML in a viewer as the reports screen shows it: the first page on the screen,
+// the whole report laid out and shown, the longest the screen stood still meanwhile (the
+// longest turn of its event loop), and the peak memory above that before.
+struct Goruntuleme {
+    double ilkSayfa = 0, tamami = 0, duraklama = 0;
+    long bellekKiB = 0;
+};
+
+// The viewer `v` on the screen, then the HTML put into it and its first page painted.
+template <class Goruntu> double ilkSayfasi(Goruntu &v, const QString &html, QElapsedTimer &t)
+{
+    v.resize(1200, 800);
+    v.show();
     QApplication::processEvents();
-    t.restart();
-    goruntu.setHtml(f->RaporHtml);
-    QApplication::processEvents();
-    r.yukleme = gecen(t);
-    return r;
+    t.start();
+    v.setHtml(html);
+    v.viewport()->repaint();
+    return gecen(t);
+}
+
+Goruntuleme goruntule(const QString &html, bool eskiGoruntuleyici)
+{
+    Goruntuleme g;
+    resetPeakMemory();
+    const long once = currentMemoryKiB();
+    QElapsedTimer t, tur;
+    if (eskiGoruntuleyici) {
+        // What the screens showed reports in before: Qt's rich-text browser, laid out at once.
+        QTextBrowser v;
+        v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        g.ilkSayfa = g.tamami = g.duraklama = ilkSayfasi(v, html, t);
+    } else {
+        RaporGoruntuleyici v;
+        g.ilkSayfa = ilkSayfasi(v, html, t);
+        // The screen's event loop meanwhile: a tick every 10 ms, the longest gap kept.
+        QTimer tik;
+        tur.start();
+        QObject::connect(&tik, &QTimer::timeout, [&] {
+            g.duraklama = std::max(g.duraklama, gecen(tur));
+            tur.restart();
+        });
+        tik.start(10);
+        QEventLoop bekle;
+        QObject::connect(&v, &RaporGoruntuleyici::hazirlandi, &bekle, &QEventLoop::quit);
+        if (!v.hazir())
+            bekle.exec();
+        v.viewport()->repaint();
+        g.tamami = gecen(t);
+    }
+    g.bellekKiB = peakMemoryKiB() - once;
+    return g;
 }
 
 // Scrolls a grid to its last row, reading the rest of its dataset as a user's scrolling does.
@@ -209,12 +246,21 @@ int ozluk(const QStringList &args)
         hamleler << gecen(t);
     }
     std::sort(hamleler.begin(), hamleler.end());
-    const RaporSuresi tumu = raporCikar(f, hepsi);
     QStringList tasarim;
     for (const OzlukRaporDeposu::Sutun &s : OzlukRaporDeposu::Sutunlar())
         if (s.tasarimdaGorunur)
             tasarim << s.alan;
-    const RaporSuresi tasarimda = raporCikar(f, tasarim);
+    struct Rapor {
+        const char *ad;
+        qsizetype sutun;
+        double html;
+        QString metin;
+    };
+    QList<Rapor> raporlar;
+    for (const auto &[ad, alanlar] : {std::pair{"every column", hepsi}, std::pair{"the design columns", tasarim}}) {
+        const double sure = raporCikar(f, alanlar);
+        raporlar << Rapor{ad, f->gorunenAlanlar().size(), sure, f->RaporHtml};
+    }
     delete f;
 
     // The movement report screen: opened, a search typed, a company chosen.
@@ -238,6 +284,7 @@ int ozluk(const QStringList &args)
     const double hareketKaydirma = sonaKaydir(h->tv_Personel, h->kisiler());
     const int firmadaki = h->kisiler()->recordCount();
     delete h;
+    const long tepe = peakMemoryKiB();
 
     out << "persons: " << kisi << "  read at opening: " << ilkOkunan << Qt::endl;
     out << "plain read of the same persons (select *): " << ms(duzOkuma) << Qt::endl;
@@ -245,16 +292,25 @@ int ozluk(const QStringList &args)
     out << "scroll it to the last person: " << ms(kaydirma) << Qt::endl;
     out << "move the current person (100 moves): median " << ms(hamleler.at(49)) << ", p95 " << ms(hamleler.at(94))
         << ", max " << ms(hamleler.last()) << Qt::endl;
-    for (const auto &[ad, r, sutun] : {std::tuple{"every column", tumu, hepsi.size() - 1},
-                                       std::tuple{"the design columns", tasarimda, tasarim.size()}})
-        out << "\"Rapor Çıkar\", " << ad << " (" << sutun << "): its HTML (" << r.boyut / 1024 << " KiB) " << ms(r.html)
-            << ", the viewer loading it " << ms(r.yukleme) << Qt::endl;
+    for (const Rapor &r : std::as_const(raporlar))
+        out << "\"Rapor Çıkar\", " << r.ad << " (" << r.sutun << "): its HTML (" << r.metin.size() / 1024 << " KiB) "
+            << ms(r.html) << Qt::endl;
     out << "open the movement report screen: " << ms(hareketAcilis) << Qt::endl;
     out << "search typed letter by letter: " << ms(harfler.value(0)) << ", " << ms(harfler.value(1)) << Qt::endl;
     out << "company chosen (" << firmadaki << " persons): " << ms(firma) << ", scrolled to its end "
         << ms(hareketKaydirma) << Qt::endl;
     out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
-    out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
+    out << "peak memory of the two screens: " << tepe << " KiB" << Qt::endl;
+    // The HTML in the reports viewer, and in the rich-text browser the screens used before.
+    for (const Rapor &r : std::as_const(raporlar)) {
+        out << "viewer, " << r.ad << " (" << r.metin.size() / 1024 << " KiB of HTML):" << Qt::endl;
+        for (const bool eski : {false, true}) {
+            const Goruntuleme g = goruntule(r.metin, eski);
+            out << (eski ? "  rich-text browser (before): " : "  report viewer: ") << "first page " << ms(g.ilkSayfa)
+                << ", whole report " << ms(g.tamami) << ", screen still at most " << ms(g.duraklama)
+                << ", peak memory +" << g.bellekKiB << " KiB" << Qt::endl;
+        }
+    }
     return 0;
 }
 

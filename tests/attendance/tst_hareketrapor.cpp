@@ -4,6 +4,7 @@
 // movement list run from it on the demo workplace (its screenshot is looked at).
 #include "attendance/HareketRaporDeposu.h"
 #include "attendance/HareketRaporUnit.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporMotoru.h"
 #include "attendance/RaporUnit.h"
 #include "core/AktifKullanici.h"

@@ -6,6 +6,7 @@
 #include "attendance/OnizlemeUnit.h"
 #include "attendance/PuantajHesapMotoru.h"
 #include "attendance/PuantajHesapUnit.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporSecimUnit.h"
 #include "attendance/RaporUnit.h"
 #include "core/AktifKullanici.h"

@@ -1,0 +1,76 @@
+#pragma once
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <memory>
+
+class QProgressBar;
+class QTextDocument;
+class QTimer;
+
+// The viewer of a report's HTML on the reports screens. A short report is laid out at once; a
+// long one shows its beginning at once and is laid out whole on the report layout thread, with
+// a bar that tells how far that is, while the screen stays usable; the whole then takes the
+// beginning's place. The text is selected with the mouse (a double click takes a word, Ctrl+A
+// everything) and copied with Ctrl+C or kopyala(). The report is laid out as wide as the viewer
+// and again when its width changes (a long one on the layout thread, showing the old layout
+// meanwhile).
+class RaporGoruntuleyici : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    explicit RaporGoruntuleyici(QWidget *parent = nullptr);
+    ~RaporGoruntuleyici() override;
+
+    void setHtml(const QString &html);
+    // The HTML last given.
+    const QString &kaynak() const { return m_html; }
+    // Nothing is being laid out: the whole report is shown.
+    bool hazir() const { return m_hazir; }
+    // What is shown now (the beginning of a long report until the whole is ready).
+    QTextDocument *document() const { return m_belge.get(); }
+    QString toPlainText() const;
+
+    QTextCursor textCursor() const { return m_imlec; }
+    bool secimVar() const { return m_imlec.hasSelection(); }
+    // The selection to the clipboard, as HTML and as text.
+    void kopyala() const;
+    void tumunuSec();
+
+    // Shown while a long report is laid out.
+    QProgressBar *HazirlikBar;
+
+signals:
+    // The whole report is shown (also at once for a short one).
+    void hazirlandi();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void belgeyiKoy(std::unique_ptr<QTextDocument> belge, qreal genislik);
+    void arkaPlandaDuzenle(qreal genislik, qint64 tahminMs);
+    qreal duzenGenisligi() const;
+    void cubuklariAyarla();
+    int konum(const QPointF &nokta) const;
+    void barYerlestir();
+
+    QString m_html;
+    std::unique_ptr<QTextDocument> m_belge;
+    qreal m_genislik = -1; // the width the shown document is laid out at
+    QTextCursor m_imlec;
+    bool m_seciyor = false;
+    quint64 m_kusak = 0;    // the latest layout asked for; older ones are thrown away
+    bool m_hazir = true;    // the layout of the latest kusak is shown
+    QTimer *m_yenidenDuzen; // a long report after a change of width, once the resizing stops
+    QTimer *m_ilerleme;
+    QElapsedTimer m_sure;
+    qint64 m_tahminMs = 0;
+};

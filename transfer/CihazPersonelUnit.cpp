@@ -214,8 +214,11 @@ void TCihazPersonelForm::CihazaBaglan()
     const int tip = bulundu ? SeciliCihazTipi : 0;
     auto motor = m_motor;
     auto bagli = std::make_shared<std::atomic<bool>>(false);
+    auto hatalar = std::make_shared<QStringList>(); // users numbered 0: kept out of the buffer
     QPointer<QLabel> etiket = DurumLabel;
-    m_sonra = [this, bagli](bool) {
+    m_hataListesi.clear();
+    m_sonra = [this, bagli, hatalar](bool) {
+        m_hataListesi = *hatalar;
         if (!bagli->load()) {
             if (!kapanisBekliyor())
                 Mesaj::bilgi(QStringLiteral("Bağlantı Kurulamadı!"), QString(), this);
@@ -230,7 +233,7 @@ void TCihazPersonelForm::CihazaBaglan()
         yenile();
         emit okumaBitti(true);
     };
-    m_calistirici->start([motor, cihaz, tip, bagli, etiket](RunContext &c) {
+    m_calistirici->start([motor, cihaz, tip, bagli, hatalar, etiket](RunContext &c) {
         if (!motor->Baglan(tip, cihaz))
             return true; // the window tells it
         *bagli = true;
@@ -239,9 +242,9 @@ void TCihazPersonelForm::CihazaBaglan()
                 etiket->setText(QStringLiteral("Bağlantı kuruldu. Personel listesi yükleniyor..."));
         });
         QString hata;
-        QStringList hatalar; // users numbered 0: kept out of the buffer
         if (!motor->TamponaOku(
-                c.db(), &hatalar, [&c](int yapilan, int toplam) { c.progress(yapilan, toplam); }, c.stopFlag(), &hata))
+                c.db(), hatalar.get(), [&c](int yapilan, int toplam) { c.progress(yapilan, toplam); }, c.stopFlag(),
+                &hata))
             return c.fail(hata);
         return true;
     });

@@ -3,6 +3,8 @@
 #include "platform/ui/FormBase.h"
 #include "transfer/DataUnit.h"
 
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class BackgroundRunner;
@@ -56,6 +58,9 @@ public:
     BackgroundRunner *Calistirici() const { return m_calistirici; }
     // The terminal answered the last connect.
     bool Bagli() const;
+    // The lines of the last read about users the terminal gave with number 0 (not buffered);
+    // the window keeps them without showing them.
+    QStringList HataListesi() const { return m_hataListesi; }
 
     DatasetModel TamponTable;
 
@@ -94,6 +99,7 @@ private:
     std::shared_ptr<CihazPersonelMotoru> m_motor;
     BackgroundRunner *m_calistirici = nullptr;
     std::function<void(bool)> m_sonra;
+    QStringList m_hataListesi;
 };
 
 } // namespace rl

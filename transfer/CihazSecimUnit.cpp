@@ -199,6 +199,7 @@ void TCihazSecimForm::sutunlariAyarla()
 
 void TCihazSecimForm::bosta()
 {
+    CihazTable.setReadOnly(false);
     TamamButon->setEnabled(true);
     IptalButon->setText(QStringLiteral("Kapat"));
     IptalButon->setEnabled(true);
@@ -226,6 +227,8 @@ void TCihazSecimForm::CihazlaraGonder()
         return;
     }
     yenile();
+    // The ticks stay as the run took them.
+    CihazTable.setReadOnly(true);
     TamamButon->setEnabled(false);
     IptalButon->setText(QStringLiteral("İptal"));
     IptalButon->setEnabled(true);

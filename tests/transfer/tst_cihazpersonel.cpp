@@ -275,7 +275,7 @@ private slots:
         const int port = m_sim.add(
             "qbt",
             {{"users", QJsonArray{kullanici("11", "Ali O'Hara", 111), kullanici("12", "Berk \"B\"", 112),
-                                  kullanici("13", "Cem", 113)}},
+                                  kullanici("13", "Cem", 113), kullanici("0", "Numarasız", 100)}},
              {"templates", QJsonArray{QJsonObject{
                                {"user", "11"}, {"slot", 0}, {"kind", 2}, {"data", "on bir sifir parmak sablonu"}}}}});
         const qint64 id = cihazEkle(1, port);
@@ -285,6 +285,7 @@ private slots:
         QVERIFY(f.YuzBox->isVisible());
         QVERIFY(!f.YuzBox->isChecked());
         QVERIFY(!f.DurumPanel->isVisible());
+        QCOMPARE(f.HataListesi(), QStringList{"!!! ------ Hata : Personel no cihazdan 0 geldi --- Sıra No = 1"});
         saveScreenshot(&f);
 
         // Nothing chosen, then no box ticked: refused with their messages.
@@ -324,9 +325,22 @@ private slots:
         f.PersonelSilButonClick();
         QVERIFY(bitti.wait(20000));
         QCOMPARE(m_mesajlar.last(), QStringLiteral("Seçilen personelleri cihazdan silmek istediğinize emin misiniz?"));
-        QCOMPARE(m_sim.users(port).size(), 1);
-        QCOMPARE(m_sim.users(port).first().toObject().value("id").toString(), QStringLiteral("12"));
+        QStringList kalanlar;
+        for (const QJsonValue &k : m_sim.users(port))
+            kalanlar << k.toObject().value("id").toString();
+        kalanlar.sort();
+        QCOMPARE(kalanlar, QStringList({"0", "12"}));
         QCOMPARE(Db::scalar(db(), "select count(*) from cihaz_personel_tampon").toInt(), 3);
+        f.reject();
+
+        // The window is reused: the next showing empties the buffer and reads the terminal picked
+        // then.
+        const int diger = m_sim.add("master", {{"users", QJsonArray{kullanici("21", "Deniz", 221)}}});
+        QVERIFY(ac(f, 3, personelisi::cihazSatiri(db(), 2, 3, diger)));
+        QCOMPARE(f.TamponTable.recordCount(), 1);
+        QCOMPARE(f.TamponTable.value(0, "isim").toString(), QStringLiteral("Deniz"));
+        QCOMPARE(f.TamponTable.value(0, "KartNo").toString(), QStringLiteral("221"));
+        QVERIFY(f.HataListesi().isEmpty());
         f.reject();
     }
 

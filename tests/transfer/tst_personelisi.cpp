@@ -425,10 +425,16 @@ private slots:
         f.TamamButon->click();
         QVERIFY(f.Calisiyor());
         QVERIFY(!f.TamamButon->isEnabled());
+        const auto isaretlenir = [&f] {
+            const QModelIndex i = f.CihazGrid->proxy()->index(0, f.CihazGrid->sourceColumn("baglan"));
+            return bool(f.CihazGrid->proxy()->flags(i) & Qt::ItemIsUserCheckable);
+        };
+        QVERIFY(!isaretlenir()); // the ticks stay as the run took them
         QCOMPARE(f.IptalButon->text(), QStringLiteral("İptal"));
         QVERIFY(bitti.wait(30000));
         QCOMPARE(f.IptalButon->text(), QStringLiteral("Kapat"));
         QVERIFY(f.TamamButon->isEnabled());
+        QVERIFY(isaretlenir());
         for (int r = 0; r < 2; ++r) {
             QCOMPARE(f.CihazTable.value(r, "TransferDurum").toInt(), 100);
             QCOMPARE(f.CihazTable.value(r, "BaglantiDurum").toInt(), 1);

@@ -287,7 +287,7 @@ void TCihazPersonelForm::PersonelAlButonClick()
     secenek.Degistir = DegistirBox->isChecked();
     secenek.Personel = PersonelBox->isChecked();
     secenek.Parmak = ParmakizBox->isChecked();
-    secenek.Yuz = YuzBox->isVisible() && YuzBox->isChecked();
+    secenek.Yuz = !YuzBox->isHidden() && YuzBox->isChecked();
     if (!secenek.Personel && !secenek.Parmak && !secenek.Yuz) {
         Mesaj::uyari(QStringLiteral("Personel bilgisi, Parmak izi ya da Yüz kayıtlarından hiçbiri aktarım için seçili "
                                     "olmadığından işlem başlatılamadı!"),

@@ -70,7 +70,7 @@ CihazAktarimTemeli::CihazAktarimTemeli(QWidget *parent) : FormBase(parent)
     DosyaKaydetButon = Adli(new QPushButton(QStringLiteral("Kaydet"), DosyaGrup), "DosyaKaydetButon");
     CihazPersonelButon =
         Adli(new QPushButton(QStringLiteral("Cihaz Personel Kayıtları"), GenelSayfa), "CihazPersonelButon");
-    // The terminal-user screen is not part of this build.
+    // Off unless the screen's terminal family has a terminal-user screen.
     CihazPersonelButon->setEnabled(false);
     KapatButon = Adli(new QPushButton(QStringLiteral("Kapat"), this), "KapatButon");
     AktarimTimer = Adli(new QTimer(this), "AktarimTimer");

@@ -8,6 +8,7 @@
 #include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/CihazAktarimMotoru.h"
+#include "terminals/CihazPersonelUnit.h"
 #include "terminals/TransferUnit.h"
 #include "terminals/ZamanAyarUnit.h"
 
@@ -61,6 +62,15 @@ TCihazAktarimForm::TCihazAktarimForm(QWidget *parent) : CihazAktarimTemeli(paren
     connect(TarihSaatButon, &QPushButton::clicked, this, &TCihazAktarimForm::TarihSaatButonClick);
     connect(YetkiliSilButon, &QPushButton::clicked, this, &TCihazAktarimForm::YetkiliSilButonClick);
     connect(HareketSilButon, &QPushButton::clicked, this, &TCihazAktarimForm::HareketSilButonClick);
+    CihazPersonelButon->setEnabled(true);
+    connect(CihazPersonelButon, &QPushButton::clicked, this, &TCihazAktarimForm::CihazPersonelButonClick);
+}
+
+void TCihazAktarimForm::CihazPersonelButonClick()
+{
+    TCihazPersonelForm f(this);
+    f.baglantiAdi = baglantiAdi;
+    f.exec();
 }
 
 std::unique_ptr<ISbxpc> TCihazAktarimForm::kontrol() const

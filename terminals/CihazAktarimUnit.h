@@ -30,6 +30,8 @@ public slots:
     void TarihSaatButonClick();
     void YetkiliSilButonClick();
     void HareketSilButonClick();
+    // "Cihaz Personel Kayıtları": the terminal-user screen.
+    void CihazPersonelButonClick();
 
 protected:
     int yeniCihazPortu() const override { return 5005; }

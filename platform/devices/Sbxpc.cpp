@@ -7,6 +7,23 @@ static const QByteArray kDialect = QByteArrayLiteral("sbxpc");
 static const CardItemKinds kKinds{DeviceRecords::CardFinger, SbxpcClient::FingerSize, DeviceRecords::CardFace,
                                   SbxpcClient::FaceSize};
 
+bool ISbxpc::KartNoYaz(int machine, int enrollNo, int privilege, qint64 card)
+{
+    if (card < 0 || card > qint64(0xFFFFFFFFu))
+        return false;
+    int scratch = 0;
+    return KayitVerisiYazSayi(machine, enrollNo, 11, privilege, scratch, int(quint32(card)));
+}
+
+bool ISbxpc::KartNoAl(int machine, int enrollNo, int &privilege, qint64 &card)
+{
+    int scratch = 0, value = 0;
+    if (!KayitVerisiAlSayi(machine, enrollNo, 11, privilege, scratch, value))
+        return false;
+    card = quint32(value);
+    return true;
+}
+
 SbxpcClient::SbxpcClient() = default;
 SbxpcClient::~SbxpcClient()
 {
@@ -149,4 +166,14 @@ bool SbxpcClient::KayitVerisiAl(int, int enrollNo, int, int backupNo, int &privi
 bool SbxpcClient::KayitVerisiSil(int, int enrollNo, int, int backupNo)
 {
     return CardItems::remove(m_session, kKinds, enrollNo, backupNo);
+}
+
+bool SbxpcClient::KartNoYaz(int, int enrollNo, int privilege, qint64 card)
+{
+    return CardItems::write(m_session, kKinds, enrollNo, 11, privilege, {}, card);
+}
+
+bool SbxpcClient::KartNoAl(int, int enrollNo, int &privilege, qint64 &card)
+{
+    return CardItems::read(m_session, kKinds, enrollNo, 11, &privilege, nullptr, &card);
 }

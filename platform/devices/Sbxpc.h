@@ -56,6 +56,12 @@ public:
     virtual bool KayitVerisiAl(int machine, int enrollNo, int enrollTerminal, int backupNo, int &privilege,
                                QVector<int> &data, int &password) = 0;
     virtual bool KayitVerisiSil(int machine, int enrollNo, int enrollTerminal, int backupNo) = 0;
+
+    // The card of a user (backup 11) with its whole value. The integer value of the two calls
+    // above holds 32 bits; these hand a longer card over as it is. By default they go through
+    // those calls, refusing a card that does not fit in 32 bits.
+    virtual bool KartNoYaz(int machine, int enrollNo, int privilege, qint64 card);
+    virtual bool KartNoAl(int machine, int enrollNo, int &privilege, qint64 &card);
 };
 
 class SbxpcClient : public ISbxpc
@@ -101,6 +107,8 @@ public:
     bool KayitVerisiAl(int machine, int enrollNo, int enrollTerminal, int backupNo, int &privilege, QVector<int> &data,
                        int &password) override;
     bool KayitVerisiSil(int machine, int enrollNo, int enrollTerminal, int backupNo) override;
+    bool KartNoYaz(int machine, int enrollNo, int privilege, qint64 card) override;
+    bool KartNoAl(int machine, int enrollNo, int &privilege, qint64 &card) override;
 
 private:
     TerminalSession m_session;

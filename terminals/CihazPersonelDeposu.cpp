@@ -1,0 +1,329 @@
+#include "terminals/CihazPersonelDeposu.h"
+
+#include "platform/db/Database.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace CihazPersonelDeposu {
+
+namespace {
+
+QString tablo(Liste liste)
+{
+    return liste == Liste::Personel ? QStringLiteral("cihaz_personel") : QStringLiteral("cihaz_personel_tampon");
+}
+
+// Integer of a text, 0 when it is not one (blanks around it are allowed).
+qint64 sayi(const QString &metin)
+{
+    bool ok = false;
+    const qint64 v = metin.trimmed().toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+QString yedekMetni(const QList<int> &yedekler)
+{
+    QStringList l;
+    for (int y : yedekler)
+        l << QString::number(y);
+    return l.join(QLatin1Char(','));
+}
+
+QList<int> yedekListesi(const QString &metin)
+{
+    QList<int> l;
+    if (metin.trimmed().isEmpty())
+        return l;
+    for (const QString &p : metin.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int v = p.trimmed().toInt(&ok);
+        l << (ok ? v : -1);
+    }
+    return l;
+}
+
+bool hataVer(const QString &e, QString *hata)
+{
+    if (hata)
+        *hata = e;
+    return false;
+}
+
+CihazKullanicisi kullanici(const QSqlQuery &q)
+{
+    CihazKullanicisi k;
+    k.id = q.value(QStringLiteral("id")).toLongLong();
+    k.PersonelNo = q.value(QStringLiteral("PersonelNo")).toLongLong();
+    k.KartNo = q.value(QStringLiteral("KartNo")).toString();
+    k.isim = q.value(QStringLiteral("isim")).toString();
+    k.Yetki = q.value(QStringLiteral("Yetki")).toInt();
+    k.Sifre = q.value(QStringLiteral("Sifre")).toLongLong();
+    k.IzinDurum = q.value(QStringLiteral("IzinDurum")).toInt();
+    return k;
+}
+
+// The ticked rows of a list by number; the staging rows with their backup lists.
+bool seciliOku(QSqlDatabase db, Liste liste, QList<CihazKullanicisi> *kullanicilar, QString *hata)
+{
+    kullanicilar->clear();
+    const bool tampon = liste == Liste::Tampon;
+    QSqlQuery q(db);
+    if (!Db::run(db, &q,
+                 QStringLiteral("select id, PersonelNo, KartNo, isim, Yetki, Sifre, IzinDurum%1 from %2 where Secim=1 "
+                                "order by PersonelNo, id")
+                     .arg(tampon ? QStringLiteral(", BackupList") : QString(), tablo(liste)),
+                 {}, hata))
+        return false;
+    while (q.next()) {
+        CihazKullanicisi k = kullanici(q);
+        if (tampon)
+            k.yedekler = yedekListesi(q.value(QStringLiteral("BackupList")).toString());
+        kullanicilar->append(k);
+    }
+    return true;
+}
+
+} // namespace
+
+QString SablonMetni(const QVector<int> &dizi)
+{
+    // One number a line, each line ended, as the stored templates of the system are.
+    QString s;
+    s.reserve(dizi.size() * 6);
+    for (int v : dizi) {
+        s += QString::number(v);
+        s += QLatin1String("\r\n");
+    }
+    return s;
+}
+
+bool SablonDizisi(const QString &metin, int boyut, QVector<int> *dizi)
+{
+    QStringList satirlar = metin.split(QLatin1Char('\n'));
+    // The line break after the last number ends a line; it does not start another.
+    while (!satirlar.isEmpty() && satirlar.last().trimmed().isEmpty())
+        satirlar.removeLast();
+    if (satirlar.size() != boyut)
+        return false;
+    dizi->resize(boyut);
+    for (int i = 0; i < boyut; ++i) {
+        bool ok = false;
+        const int v = satirlar.at(i).trimmed().toInt(&ok);
+        (*dizi)[i] = ok ? v : 0;
+    }
+    return true;
+}
+
+qint64 KartSayisi(const QString &kartNo)
+{
+    return sayi(kartNo);
+}
+
+QString PersonelSql()
+{
+    return QStringLiteral("select * from Cihaz_Personel order by PersonelNo");
+}
+
+QString TamponSql()
+{
+    return QStringLiteral("Select * from Cihaz_Personel_Tampon order by personelNo ");
+}
+
+bool SecimAyarla(QSqlDatabase db, Liste liste, CihazDeposu::Secim secim, QString *hata)
+{
+    QString deger;
+    switch (secim) {
+    case CihazDeposu::Secim::Tumu:
+        deger = QStringLiteral("1");
+        break;
+    case CihazDeposu::Secim::Hicbiri:
+        deger = QStringLiteral("0");
+        break;
+    case CihazDeposu::Secim::Tersi:
+        deger = QStringLiteral("(Secim + 1) mod 2");
+        break;
+    }
+    return Db::exec(db, QStringLiteral("update %1 set Secim = %2").arg(tablo(liste), deger), {}, hata);
+}
+
+QList<qint64> NumaraListesi(const QString &metin)
+{
+    QList<qint64> l;
+    if (metin.isEmpty())
+        return l;
+    for (const QString &p : metin.split(QLatin1Char(',')))
+        l << sayi(p);
+    return l;
+}
+
+bool NumaralariSec(QSqlDatabase db, const QList<qint64> &numaralar, QString *hata)
+{
+    return Db::transaction(
+        db,
+        [&](QString *e) {
+            if (!Db::exec(db, QStringLiteral("update cihaz_personel set Secim = 0 where Secim <> 0"), {}, e))
+                return false;
+            // In parts, so that a picker list of thousands stays within the statement's limits.
+            constexpr int Parca = 500;
+            for (int i = 0; i < numaralar.size(); i += Parca) {
+                const QList<qint64> parca = numaralar.mid(i, Parca);
+                QVariantList degerler;
+                for (qint64 n : parca)
+                    degerler << n;
+                QStringList isaretler(parca.size(), QStringLiteral("?"));
+                if (!Db::exec(db,
+                              QStringLiteral("update cihaz_personel set Secim = 1 where PersonelNo in (%1)")
+                                  .arg(isaretler.join(QLatin1Char(','))),
+                              degerler, e))
+                    return false;
+            }
+            return true;
+        },
+        hata);
+}
+
+bool IsimleriEsitle(QSqlDatabase db, int *degisen, QString *hata)
+{
+    if (degisen)
+        *degisen = 0;
+    // Every person's name by card number; a later person of the same number wins, as each one
+    // overwrote the name before it.
+    QHash<qint64, QString> isimler;
+    QSqlQuery q(db);
+    if (!Db::run(db, &q, QStringLiteral("Select KartNo, Adi, Soyadi from personel order by KartNo"), {}, hata))
+        return false;
+    while (q.next()) {
+        const qint64 no = sayi(q.value(0).toString());
+        if (no <= 0)
+            continue;
+        const QString adi = q.value(1).toString().trimmed(), soyadi = q.value(2).toString().trimmed();
+        isimler.insert(no, adi.isEmpty() ? soyadi : soyadi.isEmpty() ? adi : adi + QLatin1Char(' ') + soyadi);
+    }
+    // The first row of each number, with its name as it stands.
+    struct Satir {
+        qint64 id;
+        QString isim;
+    };
+    QHash<qint64, Satir> ilkler;
+    if (!Db::run(db, &q, QStringLiteral("select id, PersonelNo, isim from cihaz_personel order by id"), {}, hata))
+        return false;
+    while (q.next()) {
+        const qint64 no = q.value(1).toLongLong();
+        if (!ilkler.contains(no))
+            ilkler.insert(no, {q.value(0).toLongLong(), q.value(2).toString()});
+    }
+    return Db::transaction(
+        db,
+        [&](QString *e) {
+            int n = 0;
+            for (auto it = ilkler.cbegin(); it != ilkler.cend(); ++it) {
+                const auto isim = isimler.constFind(it.key());
+                if (isim == isimler.cend() || *isim == it->isim)
+                    continue;
+                if (!Db::exec(db, QStringLiteral("Update cihaz_personel set isim=? where id=?"), {*isim, it->id}, e))
+                    return false;
+                ++n;
+            }
+            if (degisen)
+                *degisen = n;
+            return true;
+        },
+        hata);
+}
+
+bool SeciliKullanicilar(QSqlDatabase db, QList<CihazKullanicisi> *liste, QString *hata)
+{
+    return seciliOku(db, Liste::Personel, liste, hata);
+}
+
+bool GonderilecekSablonlar(QSqlDatabase db, qint64 personelNo, QMap<int, QString> *sablonlar, QString *hata)
+{
+    sablonlar->clear();
+    QSqlQuery q(db);
+    if (!Db::run(db, &q,
+                 QStringLiteral("select ParmakNo, Parmakizi from cihaz_parmakizi where PersonelID=? and "
+                                "((ParmakNo between 0 and 9 and ParmakTip=0) or ParmakNo=?) order by id"),
+                 {personelNo, YuzParmakNo}, hata))
+        return false;
+    while (q.next()) {
+        const int parmak = q.value(0).toInt();
+        if (!sablonlar->contains(parmak))
+            sablonlar->insert(parmak, QString::fromUtf8(q.value(1).toByteArray()));
+    }
+    return true;
+}
+
+bool TamponuBosalt(QSqlDatabase db, QString *hata)
+{
+    return Db::exec(db, QStringLiteral("Truncate Cihaz_Personel_Tampon"), {}, hata);
+}
+
+bool TamponaEkle(QSqlDatabase db, const QList<CihazKullanicisi> &kullanicilar, QString *hata)
+{
+    return Db::transaction(
+        db,
+        [&](QString *e) {
+            for (const CihazKullanicisi &k : kullanicilar)
+                if (!Db::exec(db,
+                              QStringLiteral("insert into cihaz_personel_tampon (PersonelNo, KartNo, isim, Yetki, "
+                                             "Sifre, IzinDurum, Secim, BackupInt, BackupList) values (?, ?, ?, ?, ?, "
+                                             "?, 1, ?, ?)"),
+                              {k.PersonelNo, k.KartNo.isEmpty() ? QVariant(QString()) : QVariant(k.KartNo), k.isim,
+                               k.Yetki, k.Sifre, k.IzinDurum, k.yedekler.value(0), yedekMetni(k.yedekler)},
+                              e))
+                    return false;
+            return true;
+        },
+        hata);
+}
+
+bool SeciliTamponKullanicilari(QSqlDatabase db, QList<CihazKullanicisi> *liste, QString *hata)
+{
+    return seciliOku(db, Liste::Tampon, liste, hata);
+}
+
+bool KullaniciyiKaydet(QSqlDatabase db, const CihazKullanicisi &k, QString *hata)
+{
+    QString e;
+    const QVariant id = Db::scalar(
+        db, QStringLiteral("select id from cihaz_personel where PersonelNo=? order by id limit 1"), {k.PersonelNo}, &e);
+    if (!e.isEmpty())
+        return hataVer(e, hata);
+    const QVariantList degerler{k.KartNo, k.isim, k.Yetki, k.IzinDurum, k.Sifre};
+    if (id.isValid() && !id.isNull())
+        return Db::exec(db,
+                        QStringLiteral("update cihaz_personel set KartNo=?, isim=?, Yetki=?, IzinDurum=?, Sifre=?, "
+                                       "Secim=1 where id=?"),
+                        degerler + QVariantList{id}, hata);
+    return Db::exec(db,
+                    QStringLiteral("insert into cihaz_personel (KartNo, isim, Yetki, IzinDurum, Sifre, Secim, "
+                                   "PersonelNo) values (?, ?, ?, ?, ?, 1, ?)"),
+                    degerler + QVariantList{k.PersonelNo}, hata);
+}
+
+bool SablonKaydet(QSqlDatabase db, qint64 personelNo, int parmakNo, const QString &metin, QString *hata)
+{
+    const bool yuz = parmakNo == YuzParmakNo;
+    QString e;
+    const QVariant id =
+        Db::scalar(db,
+                   yuz ? QStringLiteral("select id from cihaz_parmakizi where PersonelID=? and ParmakNo=? order by id "
+                                        "limit 1")
+                       : QStringLiteral("select id from cihaz_parmakizi where PersonelID=? and ParmakNo=? and "
+                                        "ParmakTip=0 order by id limit 1"),
+                   {personelNo, parmakNo}, &e);
+    if (!e.isEmpty())
+        return hataVer(e, hata);
+    const QByteArray veri = metin.toUtf8();
+    if (id.isValid() && !id.isNull())
+        return Db::exec(db, QStringLiteral("update cihaz_parmakizi set Parmakizi=? where id=?"), {veri, id}, hata);
+    return Db::exec(db,
+                    QStringLiteral("insert into cihaz_parmakizi (PersonelID, ParmakNo, Parmakizi, ParmakTip) values "
+                                   "(?, ?, ?, ?)"),
+                    {personelNo, parmakNo, veri, yuz ? YuzParmakNo : 0}, hata);
+}
+
+} // namespace CihazPersonelDeposu

@@ -21,15 +21,6 @@ bool tarihVar(const QDate &d)
     return d.isValid() && d >= kEnEskiTarih;
 }
 
-DatasetModel::SqlFilter kosul(const QString &metin, const QVariantList &degerler)
-{
-    DatasetModel::SqlFilter f;
-    f.kind = DatasetModel::SqlFilter::Condition;
-    f.condition = metin;
-    f.values = degerler;
-    return f;
-}
-
 // The ids of the personnel list the user sees: every `id` its SQL text gives.
 bool listeIdleri(QSqlDatabase db, const QString &sql, QList<qint64> *idler, QString *hata)
 {
@@ -45,30 +36,6 @@ bool listeIdleri(QSqlDatabase db, const QString &sql, QList<qint64> *idler, QStr
 }
 
 } // namespace
-
-QList<DatasetModel::SqlFilter> AramaFiltresi(const QString &metin)
-{
-    if (metin.trimmed().isEmpty())
-        return {};
-    const QString desen = QLatin1Char('%') + Db::likeLiteral(metin) + QLatin1Char('%');
-    return {kosul(QStringLiteral("(`KartNo` LIKE ? OR `Adi` LIKE ? OR `Soyadi` LIKE ?)"), {desen, desen, desen})};
-}
-
-void KartAraligi::ciftTik(const QString &kartNo)
-{
-    const QString kart = kartNo.left(20);
-    if (kartindan == kart && kartina == kart)
-        temizle();
-    else
-        kartindan = kartina = kart;
-}
-
-QList<DatasetModel::SqlFilter> KartAraligi::filtre() const
-{
-    if (kartindan.isEmpty() || kartina.isEmpty())
-        return {};
-    return {kosul(QStringLiteral("(`KartNo` >= ? AND `KartNo` <= ?)"), {kartindan, kartina})};
-}
 
 QString RedMetni(Red red)
 {

@@ -29,21 +29,6 @@ namespace OzelPlanDeposu {
 // The filter group the screen puts on the personnel dataset (and takes off when it closes).
 inline const QString FiltreGrubu = QStringLiteral("ozelplan");
 
-// "Personel Ara": card number, first name or surname containing the text as typed; no filter
-// for a blank text.
-QList<DatasetModel::SqlFilter> AramaFiltresi(const QString &metin);
-
-// The card range of a double click: a double click on a person shows only the persons with that
-// card number, a second one on the same person shows all again.
-struct KartAraligi {
-    QString kartindan, kartina;
-    // The card (its first 20 characters) of the person double-clicked.
-    void ciftTik(const QString &kartNo);
-    void temizle() { kartindan.clear(), kartina.clear(); }
-    // KartNo between the two texts while both are set, else no filter.
-    QList<DatasetModel::SqlFilter> filtre() const;
-};
-
 // ---- Bulk operations --------------------------------------------------------------------------
 
 enum Islem { Haftalik, Gunluk, Sil };

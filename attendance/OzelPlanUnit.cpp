@@ -206,7 +206,7 @@ void TOzelPlanForm::filtreUygula(const QList<DatasetModel::SqlFilter> &filtre)
 void TOzelPlanForm::PersonelAraEditChange()
 {
     m_aralik.temizle();
-    filtreUygula(AramaFiltresi(PersonelAraEdit->text()));
+    filtreUygula(KisiFiltresi::Arama(PersonelAraEdit->text()));
 }
 
 void TOzelPlanForm::tv_PersonelDblClick()

@@ -1,5 +1,6 @@
 #pragma once
 #include "attendance/OzelPlanDeposu.h"
+#include "platform/db/KisiFiltresi.h"
 #include "platform/ui/FormBase.h"
 
 #include <QList>
@@ -40,7 +41,7 @@ public:
     void done(int sonuc) override;
 
     // The card range of the double-click filter.
-    const OzelPlanDeposu::KartAraligi &kartAraligi() const { return m_aralik; }
+    const KisiFiltresi::KartAraligi &kartAraligi() const { return m_aralik; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -54,7 +55,7 @@ private:
     void hataGoster(const QString &metin);
 
     TDatalar *m_d;
-    OzelPlanDeposu::KartAraligi m_aralik;
+    KisiFiltresi::KartAraligi m_aralik;
     bool m_hazir = false, m_bagli = false;
     QString m_planSql; // the designed text of the plans dataset, put back on closing
     // The person's other details, which nobody shows while this screen is open: they wait for

@@ -6,6 +6,7 @@
 #include "core/GrupYetkisi.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
+#include "platform/db/KisiFiltresi.h"
 #include "platform/db/SqlScript.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
@@ -173,22 +174,16 @@ const QString kSecimFiltresi = QStringLiteral("secim");
 // texts (without regard to case, as the column's collation does).
 DatasetModel::SqlFilter kartSiniri(const QString &sinir, const char *karsilastir)
 {
-    DatasetModel::SqlFilter f;
-    f.kind = DatasetModel::SqlFilter::Condition;
     const QString op = QString::fromLatin1(karsilastir);
     bool sayi = false;
     const qint64 n = sinir.toLongLong(&sayi);
-    if (sayi) {
-        f.condition =
-            QStringLiteral("(CASE WHEN TRIM(`KartNo`) REGEXP '^[0-9]+$' THEN CAST(`KartNo` AS DECIMAL(30, 0)) "
-                           "%1 ? ELSE `KartNo` %1 ? END)")
-                .arg(op);
-        f.values = {n, sinir};
-    } else {
-        f.condition = QStringLiteral("`KartNo` %1 ?").arg(op);
-        f.values = {sinir};
-    }
-    return f;
+    if (!sayi)
+        return KisiFiltresi::Kosul(QStringLiteral("`KartNo` %1 ?").arg(op), {sinir});
+    return KisiFiltresi::Kosul(
+        QStringLiteral("(CASE WHEN TRIM(`KartNo`) REGEXP '^[0-9]+$' THEN CAST(`KartNo` AS DECIMAL(30, 0)) "
+                       "%1 ? ELSE `KartNo` %1 ? END)")
+            .arg(op),
+        {n, sinir});
 }
 
 } // namespace
@@ -203,27 +198,10 @@ void TPersonelSecimForm::Filtrele()
     const QPair<TKodSecimListesi *, const char *> listeler[] = {
         {GrupBox, "HesapGrupKodu"},  {SirketBox, "Kurum"},        {DepartmanBox, "Departman"}, {BolumBox, "Bolum"},
         {DigerKod1Box, "AltBolum1"}, {DigerKod2Box, "AltBolum2"}, {DigerKod3Box, "AltBolum3"}};
-    for (const auto &[kutu, sutun] : listeler) {
-        const QList<qint64> idler = kutu->isaretliler();
-        if (idler.isEmpty())
-            continue;
-        DatasetModel::SqlFilter f;
-        f.kind = DatasetModel::SqlFilter::OneOf;
-        f.expression = Db::quoteIdentifier(QString::fromLatin1(sutun));
-        for (qint64 id : idler)
-            f.values << id;
-        filtreler << f;
-    }
+    for (const auto &[kutu, sutun] : listeler)
+        filtreler << KisiFiltresi::Kodlar(QString::fromLatin1(sutun), kutu->isaretliler());
     // The search text as typed, in the card number, the name or the surname.
-    const QString arama = AraEdit->text();
-    if (!arama.trimmed().isEmpty()) {
-        DatasetModel::SqlFilter f;
-        f.kind = DatasetModel::SqlFilter::Condition;
-        f.condition = QStringLiteral("(`KartNo` LIKE ? OR `Adi` LIKE ? OR `Soyadi` LIKE ?)");
-        const QString desen = QLatin1Char('%') + Db::likeLiteral(arama) + QLatin1Char('%');
-        f.values = {desen, desen, desen};
-        filtreler << f;
-    }
+    filtreler << KisiFiltresi::Arama(AraEdit->text());
     QString hata;
     if (!m_personel->setSqlFilters(kSecimFiltresi, filtreler, &hata))
         Mesaj::hata(hata, QString(), this);
@@ -235,12 +213,12 @@ void TPersonelSecimForm::SatirCiftTiklandi()
     if (!odak.isValid())
         return;
     const int satir = tv_Personel->sourceRow(odak.row());
-    const QString kart = m_personel->value(satir, QStringLiteral("KartNo")).toString().left(20);
-    const bool ayni = KartindanEdit->currentText() == kart && KartinaEdit->currentText() == kart;
+    KisiFiltresi::KartAraligi aralik{KartindanEdit->currentText(), KartinaEdit->currentText()};
+    aralik.ciftTik(m_personel->value(satir, QStringLiteral("KartNo")).toString());
     {
         const QSignalBlocker b1(KartindanEdit), b2(KartinaEdit);
-        KartindanEdit->setEditText(ayni ? QString() : kart);
-        KartinaEdit->setEditText(ayni ? QString() : kart);
+        KartindanEdit->setEditText(aralik.kartindan);
+        KartinaEdit->setEditText(aralik.kartina);
     }
     Filtrele();
 }
@@ -262,12 +240,10 @@ void TPersonelSecimForm::ListeyiHazirla()
     if (secili.size() > 1) {
         // Several picked rows: exactly the persons holding one of the picked card numbers (the
         // other filters no longer apply).
-        DatasetModel::SqlFilter f;
-        f.kind = DatasetModel::SqlFilter::OneOf;
-        f.expression = QStringLiteral("`KartNo`");
+        QVariantList kartlar;
         for (const QModelIndex &i : secili)
-            f.values << m_personel->value(tv_Personel->sourceRow(i.row()), QStringLiteral("KartNo"));
-        m_personel->setSqlFilters(kSecimFiltresi, {f});
+            kartlar << m_personel->value(tv_Personel->sourceRow(i.row()), QStringLiteral("KartNo"));
+        m_personel->setSqlFilters(kSecimFiltresi, {KisiFiltresi::BirindenBiri(QStringLiteral("`KartNo`"), kartlar)});
     }
     m_personel->fetchAll();
     for (int r = 0; r < tv_Personel->shownRowCount(); ++r) {

@@ -1,6 +1,7 @@
 #include "transfer/PersonelVeritabaniSecimDeposu.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/KisiFiltresi.h"
 
 namespace rl {
 
@@ -26,40 +27,15 @@ QString PersonelVeritabaniSecimDeposu::PersonelSql()
 
 QList<DatasetModel::SqlFilter> PersonelVeritabaniSecimDeposu::Filtreler(const PersonelSecimFiltresi &f)
 {
-    QList<DatasetModel::SqlFilter> l;
-    const QString kartindan = f.kartindan.trimmed(), kartina = f.kartina.trimmed();
-    if (!kartindan.isEmpty() && !kartina.isEmpty()) {
-        DatasetModel::SqlFilter s;
-        s.kind = DatasetModel::SqlFilter::Condition;
-        s.condition = QStringLiteral("(`kartno` >= ? AND `kartno` <= ?)");
-        s.values = {kartindan, kartina};
-        l << s;
-    }
-    for (int i = 0; i < KodListesiSayisi; ++i) {
-        if (f.kodlar[i].isEmpty())
-            continue;
-        DatasetModel::SqlFilter s;
-        s.kind = DatasetModel::SqlFilter::OneOf;
-        s.expression = Db::quoteIdentifier(QString::fromLatin1(kKodSutunlari[i]));
-        for (qint64 id : f.kodlar[i])
-            s.values << id;
-        l << s;
-    }
-    if (!f.ara.trimmed().isEmpty()) {
-        DatasetModel::SqlFilter s;
-        s.kind = DatasetModel::SqlFilter::Condition;
-        s.condition = QStringLiteral("(`KartNo` LIKE ? OR `Adi` LIKE ? OR `Soyadi` LIKE ?)");
-        const QString desen = QLatin1Char('%') + Db::likeLiteral(f.ara) + QLatin1Char('%');
-        s.values = {desen, desen, desen};
-        l << s;
-    }
+    QList<DatasetModel::SqlFilter> l = KisiFiltresi::KartArasi(f.kartindan.trimmed(), f.kartina.trimmed());
+    for (int i = 0; i < KodListesiSayisi; ++i)
+        l << KisiFiltresi::Kodlar(QString::fromLatin1(kKodSutunlari[i]), f.kodlar[i]);
+    l << KisiFiltresi::Arama(f.ara);
     if (!f.seciliKartlar.isEmpty()) {
-        DatasetModel::SqlFilter s;
-        s.kind = DatasetModel::SqlFilter::OneOf;
-        s.expression = QStringLiteral("`kartno`");
+        QVariantList kartlar;
         for (const QString &k : f.seciliKartlar)
-            s.values << k;
-        l << s;
+            kartlar << k;
+        l << KisiFiltresi::BirindenBiri(QStringLiteral("`kartno`"), kartlar);
     }
     return l;
 }

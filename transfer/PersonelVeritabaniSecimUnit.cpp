@@ -1,5 +1,6 @@
 #include "transfer/PersonelVeritabaniSecimUnit.h"
 
+#include "platform/db/KisiFiltresi.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/KodSecimListesi.h"
 #include "platform/ui/MessageBox.h"
@@ -168,13 +169,12 @@ void TPersonelVeritabaniSecimForm::SatirCiftTiklandi()
     const QModelIndex odak = PersonelGrid->view()->currentIndex();
     if (!odak.isValid())
         return;
-    const QString kart =
-        m_personel.value(PersonelGrid->sourceRow(odak.row()), QStringLiteral("kartno")).toString().left(20);
-    const bool ayni = KartindanEdit->text() == kart && KartinaEdit->text() == kart;
+    KisiFiltresi::KartAraligi aralik{KartindanEdit->text(), KartinaEdit->text()};
+    aralik.ciftTik(m_personel.value(PersonelGrid->sourceRow(odak.row()), QStringLiteral("kartno")).toString());
     {
         const QSignalBlocker b1(KartindanEdit), b2(KartinaEdit);
-        KartindanEdit->setText(ayni ? QString() : kart);
-        KartinaEdit->setText(ayni ? QString() : kart);
+        KartindanEdit->setText(aralik.kartindan);
+        KartinaEdit->setText(aralik.kartina);
     }
     Filtrele();
 }

@@ -58,27 +58,6 @@ private slots:
             "(1, '2024-03-05', 7), (1, '2024-03-12', 7), (2, '2024-03-05', 7), (3, '2024-03-05', 7)");
     }
 
-    void aramaVeKartAraligi()
-    {
-        QVERIFY(AramaFiltresi(QStringLiteral("   ")).isEmpty());
-        // The text as typed, its wildcard characters taken literally.
-        const auto f = AramaFiltresi(QStringLiteral(" 5%_"));
-        QCOMPARE(f.size(), 1);
-        QCOMPARE(f[0].values, (QVariantList{"% 5\\%\\_%", "% 5\\%\\_%", "% 5\\%\\_%"}));
-        QVERIFY(f[0].condition.contains("`KartNo` LIKE ?") && f[0].condition.contains("`Soyadi` LIKE ?"));
-
-        KartAraligi a;
-        QVERIFY(a.filtre().isEmpty());
-        a.ciftTik(QStringLiteral("123456789012345678901234"));
-        QCOMPARE(a.kartindan, QStringLiteral("12345678901234567890"));
-        QCOMPARE(a.filtre().value(0).values, (QVariantList{"12345678901234567890", "12345678901234567890"}));
-        a.ciftTik(QStringLiteral("0002"));
-        QCOMPARE(a.kartina, QStringLiteral("0002"));
-        // The same person again shows everyone.
-        a.ciftTik(QStringLiteral("0002"));
-        QVERIFY(a.kartindan.isEmpty() && a.kartina.isEmpty() && a.filtre().isEmpty());
-    }
-
     void islemler_data()
     {
         QTest::addColumn<Islem>("islem");

@@ -1,4 +1,5 @@
 #include "platform/db/DatasetModel.h"
+#include "platform/db/KisiFiltresi.h"
 #include "platform/db/SqlScript.h"
 #include "tests/support/TestDatabase.h"
 
@@ -417,6 +418,28 @@ private slots:
         QCOMPARE(cards, expected);
         QVERIFY(k.setSqlFilters(group, {}));
         QCOMPARE(k.recordCount(), 3);
+    }
+
+    // The person lists' shared filters: the search text and the double-click card range.
+    void kisiAramasiVeKartAraligi()
+    {
+        QVERIFY(KisiFiltresi::Arama(QStringLiteral("   ")).isEmpty());
+        // The text as typed, its wildcard characters taken literally.
+        const auto f = KisiFiltresi::Arama(QStringLiteral(" 5%_"));
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(f[0].values, (QVariantList{"% 5\\%\\_%", "% 5\\%\\_%", "% 5\\%\\_%"}));
+        QVERIFY(f[0].condition.contains("`KartNo` LIKE ?") && f[0].condition.contains("`Soyadi` LIKE ?"));
+
+        KisiFiltresi::KartAraligi a;
+        QVERIFY(a.filtre().isEmpty());
+        a.ciftTik(QStringLiteral("123456789012345678901234"));
+        QCOMPARE(a.kartindan, QStringLiteral("12345678901234567890"));
+        QCOMPARE(a.filtre().value(0).values, (QVariantList{"12345678901234567890", "12345678901234567890"}));
+        a.ciftTik(QStringLiteral("0002"));
+        QCOMPARE(a.kartina, QStringLiteral("0002"));
+        // The same person again shows everyone.
+        a.ciftTik(QStringLiteral("0002"));
+        QVERIFY(a.kartindan.isEmpty() && a.kartina.isEmpty() && a.filtre().isEmpty());
     }
 
     // The grid's sort goes into the SQL in place of its own ORDER BY, before its LIMIT, and

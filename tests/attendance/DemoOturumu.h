@@ -12,13 +12,11 @@ inline bool demoOturumu(std::unique_ptr<TestDatabase> &db, std::unique_ptr<TData
 {
     datalar.reset();
     db.reset();
-    db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("Baglanti"));
+    db = std::make_unique<TestDatabase>(TestDatabase::Demo, QStringLiteral("Baglanti"));
     if (!db->isValid()) {
         *hata = db->error();
         return false;
     }
-    if (!db->runScript(sourcePath(QStringLiteral("data/demo.sql")), hata))
-        return false;
     datalar = hesapOturumu(db->settings(), 1);
     if (!datalar)
         *hata = QStringLiteral("no connection to the demo database");

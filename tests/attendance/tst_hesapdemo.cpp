@@ -38,10 +38,9 @@ class TestHesapDemo : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Demo);
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         QString hata;
-        QVERIFY2(m_db->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
         PuantajHesapMotoru m;
         m.baslangicTarihi = m_bas;
         m.bitisTarihi = m_son;

@@ -19,10 +19,9 @@ class tst_MesajPlanDemo : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("demo"));
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Demo, QStringLiteral("demo"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         QString hata;
-        QVERIFY2(m_db->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
     }
 
     void kasimSonGunu()

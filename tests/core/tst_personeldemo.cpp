@@ -26,10 +26,8 @@ class TestPersonelDemo : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("demo"));
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Demo, QStringLiteral("demo"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        QString hata;
-        QVERIFY2(m_db->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
         m_d = std::make_unique<TDatalar>();
         m_d->Baglanti.ayarlar = m_db->settings();
         QVERIFY(m_d->Baglan());

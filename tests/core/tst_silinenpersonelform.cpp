@@ -392,10 +392,9 @@ private slots:
     // The archive of the demo workplace with a few persons who left, to look at.
     void demoEkrani()
     {
-        TestDatabase demo(TestDatabase::Initial, QStringLiteral("demo"));
+        TestDatabase demo(TestDatabase::Demo, QStringLiteral("demo"));
         QVERIFY2(demo.isValid(), qPrintable(demo.error()));
         QString hata;
-        QVERIFY2(demo.runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
         const QStringList ayrilanlar = queryRows(demo.db(), "select ID from personel order by ID desc limit 4");
         QCOMPARE(ayrilanlar.size(), 4);
         for (const QString &id : ayrilanlar) {

@@ -28,10 +28,8 @@ class TestTopluPiraDemo : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("Baglanti"));
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Demo, QStringLiteral("Baglanti"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        QString hata;
-        QVERIFY2(m_db->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
         AktifKullanici.sifirla();
         AktifKullanici.AktifKullaniciID = 1;
         AktifKullanici.AktifGruplaraTamYetkili = 1;

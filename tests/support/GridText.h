@@ -1,7 +1,9 @@
 #pragma once
 #include "platform/ui/DataGrid.h"
 
+#include <QItemSelectionModel>
 #include <QStringList>
+#include <QTableView>
 
 // What a grid shows, row by row: the shown columns' texts joined by '|'.
 inline QStringList gridRows(const DataGrid *grid)
@@ -14,4 +16,13 @@ inline QStringList gridRows(const DataGrid *grid)
         rows << cells.join(u'|');
     }
     return rows;
+}
+
+// Selects exactly the shown rows given (a user's click and ctrl-clicks), by the cell of `column`.
+inline void selectGridRows(DataGrid *grid, const QList<int> &rows, int column = 1)
+{
+    QItemSelectionModel *s = grid->view()->selectionModel();
+    s->clearSelection();
+    for (int r : rows)
+        s->select(grid->view()->model()->index(r, column), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }

@@ -23,10 +23,9 @@ class TestAyarlarDemo : public QObject
 private slots:
     void initTestCase()
     {
-        m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("demo"));
+        m_db = std::make_unique<TestDatabase>(TestDatabase::Demo, QStringLiteral("demo"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         QString hata;
-        QVERIFY2(m_db->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
         ProgramFolder::setPath(m_klasor.path());
         Mesaj::setInterceptor([](const Mesaj::Istek &i) {
             qWarning("%s", qPrintable(i.metin));

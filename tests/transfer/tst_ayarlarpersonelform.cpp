@@ -60,15 +60,6 @@ class TestAyarlarPersonelForm : public QObject, RosterlinkPersonelTest
         });
         return a;
     }
-    static void satirSec(TAyarlarForm &f, const QList<int> &satirlar)
-    {
-        QItemSelectionModel *s = f.KullaniciGrid->view()->selectionModel();
-        s->clearSelection();
-        for (int r : satirlar)
-            s->select(f.KullaniciGrid->view()->model()->index(r, 2),
-                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -135,12 +126,12 @@ private slots:
         // The first showing unticked every user; ticks made afterwards count.
         QVERIFY(Db::exec(db(), "update cihaz_personel set Secim=1 where PersonelNo in (10, 30)"));
         f.FormShow();
-        satirSec(f, {1, 3});
+        selectGridRows(f.KullaniciGrid, {1, 3}, 2);
         auto a = secimPenceresiniYakala();
         f.GonderButon->click();
         QCOMPARE(a->mod, int(PersonelGonder));
         QCOMPARE(a->numaralar, (QStringList{"20", "40"}));
-        satirSec(f, {1});
+        selectGridRows(f.KullaniciGrid, {1}, 2);
         a = secimPenceresiniYakala();
         f.GonderButon->click();
         QCOMPARE(a->numaralar, (QStringList{"10", "30"}));
@@ -173,7 +164,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(Db::exec(db(), "update cihaz_personel set Secim=1 where PersonelNo = 40"));
         f.FormShow();
-        satirSec(f, {0, 1});
+        selectGridRows(f.KullaniciGrid, {0, 1}, 2);
         m_cevap = Mesaj::Hayir;
         f.CihazlardanSilButonClick();
         QCOMPARE(m_mesajlar.last(),
@@ -190,7 +181,7 @@ private slots:
         TAyarlarForm f(*m_datalar);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        satirSec(f, {0, 2});
+        selectGridRows(f.KullaniciGrid, {0, 2}, 2);
         m_cevap = Mesaj::Hayir;
         f.BilgisayardanSilButonClick();
         QCOMPARE(kullanicilar("PersonelNo").size(), 4);
@@ -200,7 +191,7 @@ private slots:
         QCOMPARE(Db::scalar(db(), "select count(*) from cihaz_parmakizi").toInt(), 0);
         QCOMPARE(gridRows(f.KullaniciGrid).size(), 2);
         // Nothing chosen: said so.
-        satirSec(f, {});
+        selectGridRows(f.KullaniciGrid, {}, 2);
         f.BilgisayardanSilButonClick();
         QCOMPARE(m_mesajlar.last(), QString("Hiçbir personel seçili olmadığından işlem başlatılamadı!"));
     }

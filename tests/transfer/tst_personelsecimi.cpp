@@ -2,6 +2,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/KodSecimListesi.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/GridText.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/transfer/RosterlinkPersonelTest.h"
@@ -23,15 +24,6 @@ using namespace rl;
 class TestPersonelSecimi : public QObject, RosterlinkPersonelTest
 {
     Q_OBJECT
-
-    static void satirSec(TPersonelVeritabaniSecimForm &f, const QList<int> &satirlar)
-    {
-        QItemSelectionModel *s = f.PersonelGrid->view()->selectionModel();
-        s->clearSelection();
-        for (int r : satirlar)
-            s->select(f.PersonelGrid->view()->model()->index(r, 1),
-                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
 
 private slots:
     void initTestCase()
@@ -154,7 +146,7 @@ private slots:
         f.SirketBox->setIsaretli({});
 
         // One selected row is no choice: everyone shown.
-        satirSec(f, {2});
+        selectGridRows(f.PersonelGrid, {2});
         f.TamamButonClick();
         QCOMPARE(f.result(), int(QDialog::Accepted));
         QCOMPARE(f.SecilenListe, QString("100,101,102,103,0"));
@@ -167,7 +159,7 @@ private slots:
         f.SecimTipi = 0;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        satirSec(f, {0, 3});
+        selectGridRows(f.PersonelGrid, {0, 3});
         f.TamamButonClick();
         QCOMPARE(f.SecilenListe, QString("1,5"));
     }

@@ -36,10 +36,8 @@ class TestRlPersonelDemo : public QObject, RosterlinkPersonelTest
 private slots:
     void initTestCase()
     {
-        const QString neden = kur(TestDatabase::Initial);
+        const QString neden = kur(TestDatabase::Demo);
         QVERIFY2(neden.isEmpty(), qPrintable(neden));
-        QString hata;
-        QVERIFY2(m_tdb->runScript(sourcePath("data/demo.sql"), &hata), qPrintable(hata));
     }
 
     void ayarlarSekmeleri()

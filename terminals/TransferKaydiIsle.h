@@ -19,7 +19,10 @@ struct AktarimAyarlari {
     QString GirisSTR = QStringLiteral("1"); // device key of an entry punch
     QString CikisSTR = QStringLiteral("0"); // device key of an exit punch
     int TransferCihazFiltreTip = 0;         // terminal filter kind, 0 = off
-    int SatirGrubu = 10000;                 // transfer rows decided and written per transaction
+    // Transfer rows decided and written per transaction: each batch reads the plans, movements and
+    // leaves of its days and of the days around them, so larger batches read less twice; at this
+    // size a batch takes about a second.
+    int SatirGrubu = 25000;
 };
 
 // One row of `transfertable` as read.

@@ -1,5 +1,6 @@
 #include "attendance/OnizlemeUnit.h"
 
+#include "attendance/RaporBelgesi.h"
 #include "attendance/YazdirmaDurumUnit.h"
 #include "platform/ui/MessageBox.h"
 
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -390,19 +392,40 @@ QPrinter &RaporYazicisi()
     return *yazici;
 }
 
+bool SayfalariDuzenle(QWidget *parent, const std::shared_ptr<RaporSayfalari> &sayfalar)
+{
+    if (sayfalar->duzenlendi())
+        return true;
+    auto bitti = std::make_shared<QSemaphore>();
+    bool basladi = false;
+    TfrmPrintStatus durum(parent);
+    const int sonuc = durum.calistir([&](int *sayfa) {
+        *sayfa = 0;
+        if (!basladi) {
+            basladi = true;
+            // The pages stay until the UI thread has the end, also when the dialog was stopped.
+            RaporBelgesi::ArkaPlanda(
+                nullptr,
+                [s = sayfalar.get(), bitti] {
+                    s->Duzenle();
+                    bitti->release();
+                },
+                [sayfalar] {});
+            return true;
+        }
+        // A short wait a turn: the dialog answers İptal meanwhile.
+        return !bitti->tryAcquire(1, 50);
+    });
+    return sonuc == QDialog::Accepted;
+}
+
 void RaporOnizle(QWidget *parent, const QString &html)
 {
     for (;;) {
-        RaporSayfalari sayfalar(html, &RaporYazicisi());
-        TfrmPrintStatus durum(parent);
-        const int sonuc = durum.calistir([&sayfalar](int *sayfa) {
-            sayfalar.Duzenle();
-            *sayfa = 0;
-            return false;
-        });
-        if (sonuc != QDialog::Accepted)
+        auto sayfalar = std::make_shared<RaporSayfalari>(html, &RaporYazicisi());
+        if (!SayfalariDuzenle(parent, sayfalar))
             return;
-        TfrmPreview onizleme(&sayfalar, parent);
+        TfrmPreview onizleme(sayfalar.get(), parent);
         TfrmPreview::goster(onizleme);
         if (!onizleme.YaziciDegisti)
             return;

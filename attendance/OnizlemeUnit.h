@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QLabel;
@@ -102,6 +103,10 @@ QPrinter &RaporYazicisi();
 // the printer setup changed inside it, lays it out and shows it again. A stopped layout shows
 // nothing.
 void RaporOnizle(QWidget *parent, const QString &html);
+// Lays the pages out on the report layout thread while the print-status dialog shows
+// "Düzeltiliyor..." and its İptal stays live; false when stopped (the layout then ends unseen,
+// the pages kept until it has).
+bool SayfalariDuzenle(QWidget *parent, const std::shared_ptr<RaporSayfalari> &sayfalar);
 // Prints pages `ilk` to `son` (1-based; `son` 9999 for all) through the print-status dialog;
 // false with the reason when the printer could not start (a stop is not a failure).
 bool RaporYazdir(QWidget *parent, RaporSayfalari &sayfalar, int ilk, int son, QString *hata);

@@ -37,8 +37,10 @@ std::unique_ptr<QTextDocument> Olustur(const QString &html, const QFont &yazi, q
 QString Bas(const QString &html, int satir = 60, qsizetype enFazla = 256 * 1024, qsizetype sinir = 32 * 1024);
 
 // Runs `is` on the report layout thread, after the work queued before it, then `bitti` on the
-// UI thread unless `baglam` (an object of the UI thread) is gone by then. A document that `is`
-// made is used by `bitti` only after Olustur moved it to the UI thread.
+// UI thread unless `baglam` (an object of the UI thread) is gone by then, or was null. What `is`
+// holds is freed on the layout thread as soon as it has run, what `bitti` holds on the UI thread
+// afterwards, run or not. A document that `is` made is used by `bitti` only after it was moved
+// to the UI thread (Olustur does).
 void ArkaPlanda(QObject *baglam, std::function<void()> is, std::function<void()> bitti);
 
 // Waits until the work queued so far on the layout thread is done (tests, benchmarks).

@@ -1,6 +1,7 @@
 #include "attendance/RaporSayfalari.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
@@ -25,11 +26,11 @@ void RaporSayfalari::Duzenle()
     m_kagit = m_yazici->paperRect(QPrinter::DevicePixel);
     m_sayfa = m_yazici->pageRect(QPrinter::DevicePixel);
     m_cozunurluk = m_yazici->resolution();
-    // The fonts are taken at the printer's resolution from the start, so the text is set once.
     m_belge = std::make_unique<QTextDocument>();
-    m_belge->documentLayout()->setPaintDevice(m_yazici);
     m_belge->setDocumentMargin(0);
+    // Parsed before the layout exists, then laid out once with the printer's fonts and page.
     m_belge->setHtml(m_html);
+    m_belge->documentLayout()->setPaintDevice(m_yazici);
     m_belge->setPageSize(m_sayfa.size());
     m_olcek = 1.0;
     // A table wider than the page would lose its right-hand columns: the report is laid out as
@@ -40,6 +41,9 @@ void RaporSayfalari::Duzenle()
         m_belge->setPageSize(QSizeF(genislik, m_sayfa.height() / m_olcek));
     }
     m_sayfaSayisi = m_belge->pageCount();
+    // Laid out on the report layout thread: drawn on the UI thread.
+    if (QCoreApplication *app = QCoreApplication::instance(); app && m_belge->thread() != app->thread())
+        m_belge->moveToThread(app->thread());
 }
 
 QSizeF RaporSayfalari::kagitInc() const

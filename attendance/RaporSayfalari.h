@@ -10,8 +10,8 @@ class QPainter;
 class QPrinter;
 
 // A report's HTML laid out into the pages of a printer: the preview shows these pages and the
-// printer prints the same ones. Lay out, draw and print on the UI thread (the layout holds the
-// thread's fonts).
+// printer prints the same ones. Drawn and printed on the UI thread; laid out there or on the
+// report layout thread (RaporBelgesi::ArkaPlanda), whose fonts outlive the layout.
 class RaporSayfalari
 {
 public:
@@ -20,7 +20,7 @@ public:
 
     QPrinter *yazici() const { return m_yazici; }
     // Lays the report out for the printer's current paper and margins (the long step); done
-    // again only when those changed since.
+    // again only when those changed since. Nothing else may use the pages meanwhile.
     void Duzenle();
     bool duzenlendi() const;
     int sayfaSayisi() const { return m_sayfaSayisi; }

@@ -5,6 +5,7 @@
 // own run is the baseline of the figures.
 #include "attendance/OnizlemeUnit.h"
 #include "attendance/PuantajHesapMotoru.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporMotoru.h"
 #include "attendance/RaporSayfalari.h"
 #include "bench/BenchRegistry.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTextStream>
 
 namespace {
@@ -88,15 +88,20 @@ int preview(const QStringList &args)
     const QString html = sonuc.metin;
     resetPeakMemory();
 
-    // The screen's viewer, as the screen sets it up.
-    QTextBrowser gorunum;
-    gorunum.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The screen's viewer: its first page, then the whole report from the layout thread.
+    RaporGoruntuleyici gorunum;
     gorunum.resize(1200, 800);
     gorunum.show();
     QApplication::processEvents();
     t.restart();
     gorunum.setHtml(html);
-    gorunum.document()->documentLayout()->documentSize();
+    gorunum.viewport()->repaint();
+    const qint64 ilkSayfaMs = t.elapsed();
+    if (!gorunum.hazir()) {
+        QEventLoop bekle;
+        QObject::connect(&gorunum, &RaporGoruntuleyici::hazirlandi, &bekle, &QEventLoop::quit);
+        bekle.exec();
+    }
     const qint64 gorunumMs = t.elapsed();
 
     RaporSayfalari sayfalar(html, &RaporYazicisi());
@@ -136,7 +141,8 @@ int preview(const QStringList &args)
         << sayfalar.sayfaSayisi() << " A4 pages" << (sayfalar.olcek() < 1 ? " (shrunk to the page width)" : "")
         << Qt::endl;
     out << "script run (baseline): " << betikMs << " ms" << Qt::endl;
-    out << "viewer shows it: " << gorunumMs << " ms (" << oran(gorunumMs) << " x the script)" << Qt::endl;
+    out << "viewer shows its first page: " << ilkSayfaMs << " ms, the whole: " << gorunumMs << " ms ("
+        << oran(gorunumMs) << " x the script)" << Qt::endl;
     out << "preview layout into pages: " << duzenMs << " ms (" << oran(duzenMs) << " x the script)" << Qt::endl;
     out << "preview page drawn: " << QString::number(sayfaMs, 'f', 1) << " ms a page" << Qt::endl;
     out << "printed to PDF: " << basilan << " pages in " << pdfMs << " ms ("

@@ -2,6 +2,7 @@
 // pages sit, paging, the printer setup that lays the pages out again, the print-status dialog's
 // stop, and printing a page range to PDF.
 #include "attendance/OnizlemeUnit.h"
+#include "attendance/RaporBelgesi.h"
 #include "attendance/YazdirmaDurumUnit.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/Screens.h"
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -247,6 +249,34 @@ private slots:
         dar.Duzenle();
         QCOMPARE(dar.olcek(), 1.0);
         QVERIFY(dar.sayfaSayisi() >= 3);
+    }
+
+    // The pages are laid out on the report layout thread: the print-status dialog stays live
+    // meanwhile, and its İptal ends the preview without one; the layout that ends afterwards goes
+    // to nobody, and the next preview lays out as before.
+    void duzenArkaPlanda()
+    {
+        int gosterim = 0;
+        TfrmPreview::goster = [&](TfrmPreview &) { return ++gosterim; };
+        // Work queued first keeps the thread busy until the dialog has been stopped.
+        QSemaphore tut;
+        RaporBelgesi::ArkaPlanda(
+            nullptr, [&tut] { tut.acquire(); }, [] {});
+        QString etiket;
+        modalGelince([&](QWidget *w) {
+            auto *d = qobject_cast<TfrmPrintStatus *>(w);
+            QVERIFY(d);
+            etiket = d->DurumLabel->text();
+            d->IptalButon->click();
+            tut.release();
+        });
+        RaporOnizle(nullptr, rapor(300));
+        QCOMPARE(gosterim, 0);
+        QCOMPARE(etiket, QStringLiteral("Düzeltiliyor..."));
+        RaporBelgesi::Bekle();
+        QTest::qWait(20);
+        RaporOnizle(nullptr, rapor(300));
+        QCOMPARE(gosterim, 1);
     }
 
     // "İptal" ends the work at the next step: nothing more runs, and the dialog says so.

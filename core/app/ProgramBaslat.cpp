@@ -83,6 +83,22 @@ bool Giris(TAnaForm &anaForm)
 
 } // namespace
 
+std::function<bool(QSqlDatabase)> SemaAdimi()
+{
+    return [](QSqlDatabase db) {
+        GuncelleSecenekleri s;
+        s.yemekhane = ProgramAyarlari.YemekHane;
+        s.access = ProgramAyarlari.AccessKontrol;
+        s.dolulukKontrol = ProgramAyarlari.DolulukKontrol;
+        s.veritabaniTamir = Datalar && Datalar->VeritabaniTamir;
+        QStringList hatalar;
+        const bool ok = Guncelle(db, s, &hatalar);
+        for (const QString &h : hatalar)
+            Mesaj::bilgi(h);
+        return ok;
+    };
+}
+
 int NormalModCalistir(QApplication &app)
 {
     Q_UNUSED(app);
@@ -98,18 +114,7 @@ int NormalModCalistir(QApplication &app)
         ProgramAyarlari.DilDosyasiYuklu = DilDosyasiYukle(anaForm.get());
 
     auto datalar = std::make_unique<TDatalar>();
-    datalar->semaAdimi = [](QSqlDatabase db) {
-        GuncelleSecenekleri s;
-        s.yemekhane = ProgramAyarlari.YemekHane;
-        s.access = ProgramAyarlari.AccessKontrol;
-        s.dolulukKontrol = ProgramAyarlari.DolulukKontrol;
-        s.veritabaniTamir = Datalar && Datalar->VeritabaniTamir;
-        QStringList hatalar;
-        const bool ok = Guncelle(db, s, &hatalar);
-        for (const QString &h : hatalar)
-            Mesaj::bilgi(h);
-        return ok;
-    };
+    datalar->semaAdimi = SemaAdimi();
     anaForm->setGirisKancasi([](TAnaForm &f) { return Giris(f); });
     // The commands first (a command without a screen is disabled), then the screens of the
     // other subsystems that enable their own commands.

@@ -1,5 +1,7 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 class QApplication;
 class TAnaForm;
@@ -9,3 +11,6 @@ struct DbSettings;
 // module with the schema step, and the login that runs when the window is shown.
 int NormalModCalistir(QApplication &app);
 
+// The schema creation and upgrade step that the data module runs after each connect, with the
+// module switches of the program settings.
+std::function<bool(QSqlDatabase)> SemaAdimi();

@@ -1,11 +1,11 @@
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
+#include "core/app/CihazKontrolBaslat.h"
 #include "core/app/ProgramBaslat.h"
 #include "platform/net/Curl.h"
 #include "platform/ui/QtTurkcesi.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -13,12 +13,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QtTurkcesi::yukle(); // Qt's own dialogs, edit menus and buttons in Turkish
 
-    if (baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel) {
-        QApplication::setApplicationName(CihazPersonelProgramBasligi);
-        // The device-personnel window comes with its own screens.
-        std::fputs("Cihaz personel işlemleri bu sürümde henüz yok.\n", stderr);
-        return 1;
-    }
+    if (baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel)
+        return CihazPersonelModCalistir(app);
 
     return NormalModCalistir(app);
 }

@@ -6,11 +6,15 @@
 #include <QStringList>
 #include <functional>
 
+class DataGrid;
+class DatasetModel;
 class QProcess;
 class QTextStream;
 class TRaporDegiskenleri;
 struct DbSettings;
 class TDatalar;
+class TestDatabase;
+class QWidget;
 
 // A benchmark sub-command: takes its arguments, prints its figures, answers the exit status.
 using BenchCommand = std::function<int(const QStringList &)>;
@@ -49,12 +53,15 @@ qint64 sessionQuestions(QSqlDatabase db);
 // Microseconds of one prepared "SELECT 1" round trip, averaged: the baseline of a figure.
 double selectOneMicros(QSqlDatabase db);
 
+// Runs one statement of a benchmark's seeding; its error goes to `out`.
+bool benchExec(QSqlDatabase db, const QString &sql, QTextStream &out);
 // Runs the multi-row INSERT `head` followed by `values` joined by commas, 2,000 rows a statement.
 // Errors go to `out`.
 bool insertRows(QSqlDatabase db, const QString &head, const QStringList &values, QTextStream &out);
 // The persons of a benchmark taking only `--persons-count N` (default 2,000): false, with the
-// usage of `command` printed, for any other arguments or a count that is not above 0.
-bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out);
+// usage of `command` printed, for any other arguments or a count that is not above 0; with
+// `atLeast` above 1, a smaller count is refused with "error: at least N persons".
+bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out, int atLeast = 1);
 // Milliseconds as the benchmarks print them: two decimals below 10, one above.
 QString msText(double ms);
 
@@ -72,6 +79,9 @@ struct PerRow {
 };
 QString perRowLine(const PerRow &p);
 bool runPerRow(const QStringList &args, PerRow *p, QString *error);
+
+// A benchmark's throwaway database made: true, or false with its error on `out`.
+bool benchVeritabani(const TestDatabase &db, QTextStream &out);
 
 // Connects the data module to a seeded throwaway database (its settings) and, with
 // `tamYetkili`, makes user 1 with rights on every group the active user. Says why not on `out`.
@@ -94,4 +104,23 @@ struct Adimlar {
     void olc(const std::function<void()> &is);
     // "n steps, mean M ms, slowest S ms" ("no steps" for none).
     QString ozet() const;
+};
+
+// A list screen over `liste` (its grid `grid`) timed as a clerk uses it, each step to the end of
+// the event-loop work it causes: showing the screen, scrolling its list to the last row while the
+// rest is read in chunks, and moving the focus (by the "KartNo" cell) through 100 rows spread over
+// the list.
+struct ListeEkraniOlcumu {
+    double acilis = 0, kaydirma = 0; // ms
+    int ilkOkunan = 0;               // rows read at the showing
+    QList<double> hamleler;          // ms of each move, sorted
+
+    void ac(QWidget *ekran, const DatasetModel &liste);
+    void sonaKaydir(DataGrid *grid, DatasetModel &liste);
+    // `izle` looks at the screen after each move to row `satir`; false stops the walk (false).
+    bool gez(DataGrid *grid, const DatasetModel &liste, const std::function<bool(int satir)> &izle);
+    double ortalama() const;
+    double medyan() const { return hamleler.at(hamleler.size() / 2); }
+    double p95() const { return hamleler.at(94); }
+    double enUzun() const { return hamleler.last(); }
 };

@@ -3,14 +3,18 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "platform/db/Database.h"
+#include "platform/db/DatasetModel.h"
+#include "platform/ui/DataGrid.h"
+#include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTextStream>
 #include <algorithm>
 #include <malloc.h>
@@ -69,9 +73,7 @@ double selectOneMicros(QSqlDatabase db)
     return double(t.nsecsElapsed()) / 1000.0 / n;
 }
 
-namespace {
-
-bool calistir(QSqlDatabase db, const QString &sql, QTextStream &out)
+bool benchExec(QSqlDatabase db, const QString &sql, QTextStream &out)
 {
     QString hata;
     if (!Db::exec(db, sql, {}, &hata)) {
@@ -81,24 +83,26 @@ bool calistir(QSqlDatabase db, const QString &sql, QTextStream &out)
     return true;
 }
 
-} // namespace
-
 bool insertRows(QSqlDatabase db, const QString &head, const QStringList &values, QTextStream &out)
 {
     for (qsizetype i = 0; i < values.size(); i += 2000)
-        if (!calistir(db, head + values.mid(i, 2000).join(u','), out))
+        if (!benchExec(db, head + values.mid(i, 2000).join(u','), out))
             return false;
     return true;
 }
 
-bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out)
+bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out, int atLeast)
 {
     *persons = 2000;
     if (args.size() == 2 && args[0] == QLatin1String("--persons-count"))
         *persons = args[1].toInt();
-    if ((!args.isEmpty() && args.size() != 2) || (args.size() == 2 && args[0] != QLatin1String("--persons-count")) ||
-        *persons <= 0) {
+    const bool shape = args.isEmpty() || (args.size() == 2 && args[0] == QLatin1String("--persons-count"));
+    if (!shape || (*persons <= 0 && atLeast <= 1)) {
         out << "usage: rvbench " << command << " [--persons-count N]" << Qt::endl;
+        return false;
+    }
+    if (*persons < atLeast) {
+        out << "error: at least " << atLeast << " persons" << Qt::endl;
         return false;
     }
     return true;
@@ -132,11 +136,11 @@ bool seedCalcWorkplace(QSqlDatabase db, int kisi, QDate bas, QDate son, QTextStr
         "(1, '2000-01-01', 10, 10, 10, 10, 10, 20, 0)",
     };
     for (const auto &s : sabit)
-        if (!calistir(db, s, out))
+        if (!benchExec(db, s, out))
             return false;
     auto toplu = [&](const QString &bas, const QStringList &degerler) {
         for (int i = 0; i < degerler.size(); i += 1000)
-            if (!calistir(db, bas + degerler.mid(i, 1000).join(','), out))
+            if (!benchExec(db, bas + degerler.mid(i, 1000).join(','), out))
                 return false;
         return true;
     };
@@ -202,6 +206,13 @@ void tumPersonelRaporu(TRaporDegiskenleri &d, const DbSettings &baglanti, QDate 
     RaporEkraniDegiskenleri(d, g);
 }
 
+bool benchVeritabani(const TestDatabase &db, QTextStream &out)
+{
+    if (!db.isValid())
+        out << "error: " << db.error() << Qt::endl;
+    return db.isValid();
+}
+
 bool benchBaglan(TDatalar &d, const DbSettings &ayarlar, QTextStream &out, bool tamYetkili)
 {
     d.Baglanti.ayarlar = ayarlar;
@@ -263,4 +274,62 @@ QString Adimlar::ozet() const
         .arg(ms.size())
         .arg(toplam / ms.size(), 0, 'f', 1)
         .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1);
+}
+
+namespace {
+double gecenMs(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+} // namespace
+
+void ListeEkraniOlcumu::ac(QWidget *ekran, const DatasetModel &liste)
+{
+    QElapsedTimer t;
+    t.start();
+    ekran->show();
+    QApplication::processEvents();
+    acilis = gecenMs(t);
+    ilkOkunan = liste.recordCount();
+}
+
+void ListeEkraniOlcumu::sonaKaydir(DataGrid *grid, DatasetModel &liste)
+{
+    QTableView *v = grid->view();
+    QElapsedTimer t;
+    t.start();
+    while (liste.canFetchMore()) {
+        v->scrollToBottom();
+        QApplication::processEvents();
+    }
+    v->scrollToBottom();
+    QApplication::processEvents();
+    kaydirma = gecenMs(t);
+}
+
+bool ListeEkraniOlcumu::gez(DataGrid *grid, const DatasetModel &liste, const std::function<bool(int)> &izle)
+{
+    hamleler.clear();
+    const int adim = std::max(1, liste.recordCount() / 100);
+    const int sutun = liste.fieldIndex(QStringLiteral("KartNo"));
+    QElapsedTimer t;
+    for (int i = 0; i < 100; ++i) {
+        const int satir = (i * adim + 1) % liste.recordCount();
+        t.start();
+        grid->view()->setCurrentIndex(grid->proxy()->index(satir, sutun));
+        QApplication::processEvents();
+        hamleler << gecenMs(t);
+        if (!izle(satir))
+            return false;
+    }
+    std::sort(hamleler.begin(), hamleler.end());
+    return true;
+}
+
+double ListeEkraniOlcumu::ortalama() const
+{
+    double toplam = 0;
+    for (double h : hamleler)
+        toplam += h;
+    return toplam / hamleler.size();
 }

@@ -34,11 +34,8 @@ QList<QDate> isGunleri()
 bool calistir(QSqlDatabase db, const QStringList &sql, QTextStream &out)
 {
     for (const QString &s : sql) {
-        QString hata;
-        if (!Db::exec(db, s, {}, &hata)) {
-            out << "error: " << hata << Qt::endl;
+        if (!benchExec(db, s, out))
             return false;
-        }
     }
     return true;
 }
@@ -122,23 +119,11 @@ QString ms(double v)
 int arsiv(const QStringList &args)
 {
     QTextStream out(stdout);
-    int kisi = 2000;
-    if (args.size() == 2 && args[0] == "--persons-count") {
-        kisi = args[1].toInt();
-    } else if (!args.isEmpty()) {
-        out << "usage: rvbench arsiv [--persons-count N]" << Qt::endl;
+    int kisi = 0;
+    if (!personsCountArg(args, QStringLiteral("arsiv"), &kisi, out, 100))
         return 2;
-    }
-    if (kisi < 100) {
-        out << "error: at least 100 persons" << Qt::endl;
-        return 2;
-    }
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("bencharsiv"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
-        return 1;
-    }
-    if (!tohumla(tohum.db(), kisi, out))
+    if (!benchVeritabani(tohum, out) || !tohumla(tohum.db(), kisi, out))
         return 1;
 
     TDatalar d;
@@ -170,45 +155,21 @@ int arsiv(const QStringList &args)
 
     // The archive screen over the archived persons.
     auto form = std::make_unique<TSilinenPersonelForm>(nullptr, &d);
-    t.restart();
-    form->show();
-    QApplication::processEvents();
-    const double acilis = double(t.nsecsElapsed()) / 1e6;
     DatasetModel &a = d.SilinenPersonelTable;
-    const int ilkOkunan = a.recordCount();
-    QTableView *v = form->SilinenGrid->view();
-    t.restart();
-    while (a.canFetchMore()) {
-        v->scrollToBottom();
-        QApplication::processEvents();
-    }
-    v->scrollToBottom();
-    QApplication::processEvents();
-    const double kaydirma = double(t.nsecsElapsed()) / 1e6;
-    QList<double> hamleler;
-    const int adim = std::max(1, a.recordCount() / 100);
-    for (int i = 0; i < 100; ++i) {
-        const int satir = (i * adim + 1) % a.recordCount();
-        t.restart();
-        v->setCurrentIndex(form->SilinenGrid->proxy()->index(satir, a.fieldIndex("KartNo")));
-        QApplication::processEvents();
-        hamleler << double(t.nsecsElapsed()) / 1e6;
-        if (a.currentRow() != satir) {
-            out << "error: the focus did not follow" << Qt::endl;
-            return 1;
-        }
+    ListeEkraniOlcumu o;
+    o.ac(form.get(), a);
+    o.sonaKaydir(form->SilinenGrid, a);
+    if (!o.gez(form->SilinenGrid, a, [&](int satir) { return a.currentRow() == satir; })) {
+        out << "error: the focus did not follow" << Qt::endl;
+        return 1;
     }
     form->close();
-    std::sort(hamleler.begin(), hamleler.end());
-    double toplam = 0;
-    for (double h : hamleler)
-        toplam += h;
 
-    out << "archived persons: " << kisi << "  read at opening: " << ilkOkunan << Qt::endl;
-    out << "open the archive: " << ms(acilis) << Qt::endl;
-    out << "scroll the list to the last person: " << ms(kaydirma) << Qt::endl;
-    out << "move through 100 archived persons: mean " << ms(toplam / hamleler.size()) << ", p95 " << ms(hamleler.at(94))
-        << ", max " << ms(hamleler.last()) << Qt::endl;
+    out << "archived persons: " << kisi << "  read at opening: " << o.ilkOkunan << Qt::endl;
+    out << "open the archive: " << ms(o.acilis) << Qt::endl;
+    out << "scroll the list to the last person: " << ms(o.kaydirma) << Qt::endl;
+    out << "move through 100 archived persons: mean " << ms(o.ortalama()) << ", p95 " << ms(o.p95()) << ", max "
+        << ms(o.enUzun()) << Qt::endl;
     out << "archive a person with a year of rows: " << ms(arsivleme) << ", " << arsivSorgu << " SQL statements ("
         << QString::number(arsivleme * 1000.0 / birSelect, 'f', 0) << " SELECT 1 round trips)" << Qt::endl;
     out << "restore him: " << ms(geriAlma) << ", " << geriSorgu << " SQL statements ("

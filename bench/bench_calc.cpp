@@ -26,22 +26,12 @@
 
 namespace {
 
-bool calistir(QSqlDatabase db, const QString &sql, QTextStream &out)
-{
-    QString hata;
-    if (!Db::exec(db, sql, {}, &hata)) {
-        out << "error: " << hata << Qt::endl;
-        return false;
-    }
-    return true;
-}
-
 // The run's own result rows loaded in one LOAD DATA LOCAL INFILE into an empty copy of
 // hesap_sonuclari with its indexes: what the server needs to store them.
 double topluYuklemeSaniye(QSqlDatabase db, QTextStream &out)
 {
-    if (!calistir(db, QStringLiteral("drop table if exists hesap_sonuclari_kopya"), out) ||
-        !calistir(db, QStringLiteral("create table hesap_sonuclari_kopya like hesap_sonuclari"), out))
+    if (!benchExec(db, QStringLiteral("drop table if exists hesap_sonuclari_kopya"), out) ||
+        !benchExec(db, QStringLiteral("create table hesap_sonuclari_kopya like hesap_sonuclari"), out))
         return -1;
     const QStringList kolonlar = {"personel_id", "tarih",  "giris",    "cikis",   "bordro_id",
                                   "dakika",      "miktar", "aciklama", "satirno", "etkisiz_ucret"};
@@ -66,7 +56,7 @@ double topluYuklemeSaniye(QSqlDatabase db, QTextStream &out)
         return -1;
     }
     const double saniye = t.nsecsElapsed() / 1e9;
-    calistir(db, QStringLiteral("drop table hesap_sonuclari_kopya"), out);
+    benchExec(db, QStringLiteral("drop table hesap_sonuclari_kopya"), out);
     return saniye;
 }
 
@@ -181,14 +171,12 @@ int calc(const QStringList &args)
     DbSettings ayarlar;
     if (veritabani.isEmpty()) {
         tohum = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("benchcalc"));
-        if (!tohum->isValid()) {
-            out << "error: " << tohum->error() << Qt::endl;
+        if (!benchVeritabani(*tohum, out))
             return 1;
-        }
         db = tohum->db();
         QElapsedTimer t;
         t.start();
-        if (!seedCalcWorkplace(db, kisi, bas, son, out) || (plansiz && !calistir(db, "delete from planlar", out)))
+        if (!seedCalcWorkplace(db, kisi, bas, son, out) || (plansiz && !benchExec(db, "delete from planlar", out)))
             return 1;
         ayarlar = tohum->settings();
         out << "seeded " << kisi << " persons x " << bas.daysTo(son) + 1 << " days in " << t.elapsed() << " ms"
@@ -271,14 +259,14 @@ int calc(const QStringList &args)
     // default; this server leaves it to the system), and without local files (MySQL 8's default).
     if (veritabani.isEmpty()) {
         const QVariant eski = Db::scalar(db, QStringLiteral("select @@global.innodb_flush_log_at_trx_commit"));
-        if (eski.toInt() != 1 && !calistir(db, QStringLiteral("set global innodb_flush_log_at_trx_commit=1"), out))
+        if (eski.toInt() != 1 && !benchExec(db, QStringLiteral("set global innodb_flush_log_at_trx_commit=1"), out))
             return 1;
         for (const bool yerel : {true, false}) {
             Db::setLocalLoadAllowed(db, yerel);
             PuantajHesapMotoru k;
             double s = 0;
             const bool tamam =
-                calistir(db, QStringLiteral("truncate table hesap_sonuclari"), out) && calistirMotor(k, &s, &hata);
+                benchExec(db, QStringLiteral("truncate table hesap_sonuclari"), out) && calistirMotor(k, &s, &hata);
             out << "on a server with commits flushed to disk, "
                 << (yerel ? "LOAD DATA LOCAL: " : "no local files (INSERTs): ")
                 << (tamam ? QString::number(s * 1000, 'f', 0) + QStringLiteral(" ms") : hata);
@@ -287,7 +275,7 @@ int calc(const QStringList &args)
             out << Qt::endl;
         }
         Db::setLocalLoadAllowed(db, true);
-        calistir(db, QStringLiteral("set global innodb_flush_log_at_trx_commit=%1").arg(eski.toInt()), out);
+        benchExec(db, QStringLiteral("set global innodb_flush_log_at_trx_commit=%1").arg(eski.toInt()), out);
     }
 
     if (veritabani.isEmpty() && kisi != 2000) {

@@ -31,10 +31,8 @@ int excelAvans(const QStringList &args)
     }
     const int kisi = 2000;
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchexcelavans"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     QSqlDatabase db = tohum.db();
     QStringList personel;
     for (int i = 1; i <= kisi; ++i)

@@ -53,10 +53,8 @@ int gorev(const QStringList &args)
         }
     ProgramFolder::setPath(program.path());
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchgorev"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     QSqlDatabase db = tohum.db();
     if (!seedCalcWorkplace(db, kisi, QDate(2024, 1, 1), QDate(2024, 1, 31), out))
         return 1;

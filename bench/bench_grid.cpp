@@ -29,18 +29,6 @@
 
 namespace {
 
-bool toplu(QSqlDatabase db, const QString &bas, const QStringList &degerler, QTextStream &out)
-{
-    for (int i = 0; i < degerler.size(); i += 2000) {
-        QString hata;
-        if (!Db::exec(db, bas + degerler.mid(i, 2000).join(QLatin1Char(',')), {}, &hata)) {
-            out << "error: " << hata << Qt::endl;
-            return false;
-        }
-    }
-    return true;
-}
-
 // Persons with Turkish names in departments, a wage, leave, advances, incomes, special plans,
 // entitlements, assets, meals and door rows each, and the movements spread over them.
 bool tohumla(QSqlDatabase db, int kisi, int hareket, QTextStream &out)
@@ -67,20 +55,20 @@ bool tohumla(QSqlDatabase db, int kisi, int hareket, QTextStream &out)
                           .arg(QDate(2020, 1, 1).addDays(h / kisi).toString(Qt::ISODate))
                           .arg(h % 60, 2, 10, QLatin1Char('0'))
                           .arg((h * 7) % 60, 2, 10, QLatin1Char('0'));
-    return toplu(db, "insert into departmanlar (id, Adi) values ",
-                 {"(1,'Üretim')", "(2,'Depo')", "(3,'Satış')", "(4,'Muhasebe')", "(5,'Kalite')"}, out) &&
-           toplu(db, "insert into personel (ID, KartNo, Adi, Soyadi, Departman, HesapGrupKodu) values ", personel,
-                 out) &&
-           toplu(db, "insert into personel_ucretleri (PersonelID, Tarih) values ", ayrinti[0], out) &&
-           toplu(db, "insert into personelizin (PersonelID, Tarih) values ", ayrinti[1], out) &&
-           toplu(db, "insert into personelkesintiler (PersonelID, Tarih) values ", ayrinti[2], out) &&
-           toplu(db, "insert into personelekgelirler (PersonelID, Tarih) values ", ayrinti[3], out) &&
-           toplu(db, "insert into personel_ozel_planlari (PersonelID, Tarih) values ", ayrinti[4], out) &&
-           toplu(db, "insert into personel_izin_haklari (PersonelID, Tarih) values ", ayrinti[5], out) &&
-           toplu(db, "insert into personel_malzemeler (PersonelID, VerilisTarihi) values ", ayrinti[6], out) &&
-           toplu(db, "insert into yemekhareket (PersonelID, Tarih) values ", ayrinti[7], out) &&
-           toplu(db, "insert into access_hareketler (PersonelID, Tarih) values ", ayrinti[8], out) &&
-           toplu(db, "insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values ", hareketler, out);
+    return insertRows(db, "insert into departmanlar (id, Adi) values ",
+                      {"(1,'Üretim')", "(2,'Depo')", "(3,'Satış')", "(4,'Muhasebe')", "(5,'Kalite')"}, out) &&
+           insertRows(db, "insert into personel (ID, KartNo, Adi, Soyadi, Departman, HesapGrupKodu) values ", personel,
+                      out) &&
+           insertRows(db, "insert into personel_ucretleri (PersonelID, Tarih) values ", ayrinti[0], out) &&
+           insertRows(db, "insert into personelizin (PersonelID, Tarih) values ", ayrinti[1], out) &&
+           insertRows(db, "insert into personelkesintiler (PersonelID, Tarih) values ", ayrinti[2], out) &&
+           insertRows(db, "insert into personelekgelirler (PersonelID, Tarih) values ", ayrinti[3], out) &&
+           insertRows(db, "insert into personel_ozel_planlari (PersonelID, Tarih) values ", ayrinti[4], out) &&
+           insertRows(db, "insert into personel_izin_haklari (PersonelID, Tarih) values ", ayrinti[5], out) &&
+           insertRows(db, "insert into personel_malzemeler (PersonelID, VerilisTarihi) values ", ayrinti[6], out) &&
+           insertRows(db, "insert into yemekhareket (PersonelID, Tarih) values ", ayrinti[7], out) &&
+           insertRows(db, "insert into access_hareketler (PersonelID, Tarih) values ", ayrinti[8], out) &&
+           insertRows(db, "insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values ", hareketler, out);
 }
 
 // Scrolling a grid over every movement to its last row, a page-end at a time as a user does.
@@ -218,10 +206,8 @@ int grid(const QStringList &args)
         return 2;
     }
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchgrid"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     QElapsedTimer t;
     t.start();
     if (!tohumla(tohum.db(), kisi, hareket, out))

@@ -68,10 +68,8 @@ int hareket(const QStringList &args)
     if (!personsCountArg(args, QStringLiteral("hareket"), &kisi, out))
         return 2;
     TestDatabase tohum(TestDatabase::Initial, Baglanti);
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     QSqlDatabase db = tohum.db();
     out << "seeding " << kisi << " persons with " << Ilk.daysTo(Son) + 1 << " days of movements..." << Qt::endl;
     if (!tohumla(db, kisi, out))

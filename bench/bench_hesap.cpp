@@ -119,10 +119,8 @@ int hesap(const QStringList &args)
     }
     const QDate bas(2024, 1, 1), son(2024, 1, 31);
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchhesap"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     QSqlDatabase db = tohum.db();
     QElapsedTimer t;
     t.start();

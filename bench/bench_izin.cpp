@@ -44,10 +44,8 @@ int izin(const QStringList &args)
     if (!personsCountArg(args, QStringLiteral("izin"), &kisi, out))
         return 2;
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchizin"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     out << "seeding " << kisi << " persons..." << Qt::endl;
     QSqlDatabase db = tohum.db();
     if (!tohumla(db, kisi, out))

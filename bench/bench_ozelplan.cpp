@@ -70,11 +70,7 @@ int ozelPlan(const QStringList &args)
     if (!personsCountArg(args, QStringLiteral("ozelplan"), &kisi, out))
         return 2;
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchozelplan"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
-        return 1;
-    }
-    if (!tohumla(tohum.db(), kisi, out))
+    if (!benchVeritabani(tohum, out) || !tohumla(tohum.db(), kisi, out))
         return 1;
     TDatalar d;
     if (!benchBaglan(d, tohum.settings(), out))
@@ -85,49 +81,26 @@ int ozelPlan(const QStringList &args)
 
     // The screen: its list, the first person's plans; scrolling reads the rest in chunks.
     auto form = std::make_unique<TOzelPlanForm>(nullptr, &d);
-    QElapsedTimer t;
-    t.start();
-    form->show();
-    QApplication::processEvents();
-    const double acilis = double(t.nsecsElapsed()) / 1e6;
-    const int ilkOkunan = d.PersonelTable.recordCount();
-    QTableView *v = form->tv_Personel->view();
-    t.restart();
-    while (d.PersonelTable.canFetchMore()) {
-        v->scrollToBottom();
-        QApplication::processEvents();
-    }
-    v->scrollToBottom();
-    QApplication::processEvents();
-    const double kaydirma = double(t.nsecsElapsed()) / 1e6;
+    ListeEkraniOlcumu o;
+    o.ac(form.get(), d.PersonelTable);
+    o.sonaKaydir(form->tv_Personel, d.PersonelTable);
 
-    QList<double> hamleler;
-    const int adim = std::max(1, d.PersonelTable.recordCount() / 100);
     qint64 once = sessionQuestions(db);
-    for (int i = 0; i < 100; ++i) {
-        const int satir = (i * adim + 1) % d.PersonelTable.recordCount();
-        t.restart();
-        v->setCurrentIndex(form->tv_Personel->proxy()->index(satir, d.PersonelTable.fieldIndex("KartNo")));
-        QApplication::processEvents();
-        hamleler << double(t.nsecsElapsed()) / 1e6;
-        if (d.PersonelTable.currentRow() != satir || d.OzelPlanTable.isStale() ||
-            d.OzelPlanTable.recordCount() != Ay.daysInMonth()) {
-            out << "error: the plans did not follow the focus" << Qt::endl;
-            return 1;
-        }
+    if (!o.gez(form->tv_Personel, d.PersonelTable, [&](int satir) {
+            return d.PersonelTable.currentRow() == satir && !d.OzelPlanTable.isStale() &&
+                   d.OzelPlanTable.recordCount() == Ay.daysInMonth();
+        })) {
+        out << "error: the plans did not follow the focus" << Qt::endl;
+        return 1;
     }
     const qint64 hamleSorgu = sessionQuestions(db) - once - 1;
     form->close();
-    std::sort(hamleler.begin(), hamleler.end());
-    double toplam = 0;
-    for (double h : hamleler)
-        toplam += h;
-    out << "persons: " << kisi << "  read at opening: " << ilkOkunan << Qt::endl;
-    out << "open the screen: " << ms(acilis) << Qt::endl;
-    out << "scroll the list to the last person: " << ms(kaydirma) << Qt::endl;
-    out << "move through 100 persons: mean " << ms(toplam / hamleler.size()) << ", median "
-        << ms(hamleler.at(hamleler.size() / 2)) << ", p95 " << ms(hamleler.at(94)) << ", max " << ms(hamleler.last())
-        << ", " << QString::number(double(hamleSorgu) / hamleler.size(), 'f', 1) << " statements a move" << Qt::endl;
+    out << "persons: " << kisi << "  read at opening: " << o.ilkOkunan << Qt::endl;
+    out << "open the screen: " << ms(o.acilis) << Qt::endl;
+    out << "scroll the list to the last person: " << ms(o.kaydirma) << Qt::endl;
+    out << "move through 100 persons: mean " << ms(o.ortalama()) << ", median " << ms(o.medyan()) << ", p95 "
+        << ms(o.p95()) << ", max " << ms(o.enUzun()) << ", "
+        << QString::number(double(hamleSorgu) / o.hamleler.size(), 'f', 1) << " statements a move" << Qt::endl;
 
     // A weekly plan over the month for the whole list.
     OzelPlanDeposu::Istek i;
@@ -141,7 +114,8 @@ int ozelPlan(const QStringList &args)
     OzelPlanDeposu::Sonuc s;
     QString hata;
     once = sessionQuestions(db);
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     if (!OzelPlanDeposu::Uygula(db, i, &s, &hata)) {
         out << "error: " << hata << Qt::endl;
         return 1;

@@ -74,11 +74,8 @@ bool tohumla(QSqlDatabase db, int kisi, QTextStream &out)
     toplu("insert into personelekgelirler (PersonelId, Tarih, Ucret, Aciklama) values ", prim);
     toplu("insert into personelkesintiler (PersonelId, Tarih, Ucret, Aciklama) values ", avans);
     for (const QString &s : sql) {
-        QString hata;
-        if (!Db::exec(db, s, {}, &hata)) {
-            out << "error: " << hata << Qt::endl;
+        if (!benchExec(db, s, out))
             return false;
-        }
     }
     QString hata;
     if (!Db::exec(db, QStringLiteral("update personel set Resim = ?"), {jpeg}, &hata)) {
@@ -98,23 +95,11 @@ QString ms(double v)
 int personel(const QStringList &args)
 {
     QTextStream out(stdout);
-    int kisi = 2000;
-    if (args.size() == 2 && args[0] == "--persons-count") {
-        kisi = args[1].toInt();
-    } else if (!args.isEmpty() || kisi <= 0) {
-        out << "usage: rvbench personel [--persons-count N]" << Qt::endl;
+    int kisi = 0;
+    if (!personsCountArg(args, QStringLiteral("personel"), &kisi, out, 100))
         return 2;
-    }
-    if (kisi < 100) {
-        out << "error: at least 100 persons" << Qt::endl;
-        return 2;
-    }
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchpersonel"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
-        return 1;
-    }
-    if (!tohumla(tohum.db(), kisi, out))
+    if (!benchVeritabani(tohum, out) || !tohumla(tohum.db(), kisi, out))
         return 1;
 
     TDatalar d;
@@ -122,62 +107,36 @@ int personel(const QStringList &args)
         return 1;
     const double birSelect = selectOneMicros(d.Baglanti.db());
 
-    // Opening: the card reads its list, its code lists and the first person's details.
+    // Opening: the card reads its list, its code lists and the first person's details; scrolling
+    // to the last person reads the rest of the list in chunks.
     auto form = std::make_unique<TPersonelForm>(nullptr, &d);
-    QElapsedTimer t;
-    t.start();
-    form->show();
-    QApplication::processEvents();
-    const double acilis = double(t.nsecsElapsed()) / 1e6;
-    const int ilkOkunan = d.PersonelTable.recordCount();
-
-    // Scrolling to the last person reads the rest of the list in chunks.
-    QTableView *v = form->tv_Personel->view();
-    t.restart();
-    while (d.PersonelTable.canFetchMore()) {
-        v->scrollToBottom();
-        QApplication::processEvents();
-    }
-    v->scrollToBottom();
-    QApplication::processEvents();
-    const double kaydirma = double(t.nsecsElapsed()) / 1e6;
+    ListeEkraniOlcumu o;
+    o.ac(form.get(), d.PersonelTable);
+    o.sonaKaydir(form->tv_Personel, d.PersonelTable);
 
     // Every detail reads at each move, as if every tab were shown at once.
     const QList<DatasetModel *> detaylar = {&d.HareketTable, &d.IzinTable,       &d.AvansTable,          &d.PrimTable,
                                             &d.UcretTable,   &d.YillikIzinTable, &d.PersonelMalzemeTable};
     for (DatasetModel *k : detaylar)
         k->setShown(true);
-    QList<double> hamleler;
-    const int adim = std::max(1, d.PersonelTable.recordCount() / 100);
     const qint64 onceki = sessionQuestions(d.Baglanti.db());
-    for (int i = 0; i < 100; ++i) {
-        const int satir = (i * adim + 1) % d.PersonelTable.recordCount();
-        t.restart();
-        v->setCurrentIndex(form->tv_Personel->proxy()->index(satir, d.PersonelTable.fieldIndex("KartNo")));
-        QApplication::processEvents();
-        hamleler << double(t.nsecsElapsed()) / 1e6;
-        if (d.PersonelTable.currentRow() != satir || d.HareketTable.isStale()) {
-            out << "error: the focus did not follow" << Qt::endl;
-            return 1;
-        }
+    if (!o.gez(form->tv_Personel, d.PersonelTable,
+               [&](int satir) { return d.PersonelTable.currentRow() == satir && !d.HareketTable.isStale(); })) {
+        out << "error: the focus did not follow" << Qt::endl;
+        return 1;
     }
     const qint64 sorgu = sessionQuestions(d.Baglanti.db()) - onceki - 1;
     for (DatasetModel *k : detaylar)
         k->setShown(false);
     form->close();
 
-    std::sort(hamleler.begin(), hamleler.end());
-    double toplam = 0;
-    for (double h : hamleler)
-        toplam += h;
-    out << "persons: " << kisi << "  read at opening: " << ilkOkunan << Qt::endl;
-    out << "open the card: " << ms(acilis) << Qt::endl;
-    out << "scroll the list to the last person: " << ms(kaydirma) << Qt::endl;
-    out << "move through 100 persons, every detail reading: mean " << ms(toplam / hamleler.size()) << ", median "
-        << ms(hamleler.at(hamleler.size() / 2)) << ", p95 " << ms(hamleler.at(94)) << ", max " << ms(hamleler.last())
-        << "  (" << QString::number(toplam / hamleler.size() * 1000.0 / birSelect, 'f', 1)
-        << " SELECT 1 round trips a move)" << Qt::endl;
-    out << "SQL statements a move: " << QString::number(double(sorgu) / hamleler.size(), 'f', 1) << Qt::endl;
+    out << "persons: " << kisi << "  read at opening: " << o.ilkOkunan << Qt::endl;
+    out << "open the card: " << ms(o.acilis) << Qt::endl;
+    out << "scroll the list to the last person: " << ms(o.kaydirma) << Qt::endl;
+    out << "move through 100 persons, every detail reading: mean " << ms(o.ortalama()) << ", median " << ms(o.medyan())
+        << ", p95 " << ms(o.p95()) << ", max " << ms(o.enUzun()) << "  ("
+        << QString::number(o.ortalama() * 1000.0 / birSelect, 'f', 1) << " SELECT 1 round trips a move)" << Qt::endl;
+    out << "SQL statements a move: " << QString::number(double(sorgu) / o.hamleler.size(), 'f', 1) << Qt::endl;
     out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;
     out << "peak memory: " << peakMemoryKiB() << " KiB" << Qt::endl;
     return 0;

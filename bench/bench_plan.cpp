@@ -68,10 +68,8 @@ int plan(const QStringList &args)
     if (!personsCountArg(args, QStringLiteral("plan"), &kisi, out))
         return 2;
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchplan"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     out << "seeding " << kisi << " persons with " << Ay << " wage rows each..." << Qt::endl;
     if (!tohumla(tohum.db(), kisi, out))
         return 1;

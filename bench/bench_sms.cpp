@@ -51,11 +51,8 @@ bool tohumla(QSqlDatabase db, int kisi, QTextStream &out)
     toplu("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat) values ", hareket);
     toplu("insert into personelizin (PersonelId, Tarih, GunIciIzin) values ", izin);
     for (const QString &s : sql) {
-        QString hata;
-        if (!Db::exec(db, s, {}, &hata)) {
-            out << "error: " << hata << Qt::endl;
+        if (!benchExec(db, s, out))
             return false;
-        }
     }
     return true;
 }
@@ -71,10 +68,8 @@ int sms(const QStringList &args)
         return 2;
     }
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchsms"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     QSqlDatabase db = tohum.db();
     if (!tohumla(db, kisi, out))
         return 1;

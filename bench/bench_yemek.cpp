@@ -85,10 +85,8 @@ int yemek(const QStringList &args)
     if (!personsCountArg(args, QStringLiteral("yemek"), &kisi, out))
         return 2;
     TestDatabase tohum(TestDatabase::Initial, QStringLiteral("benchyemek"));
-    if (!tohum.isValid()) {
-        out << "error: " << tohum.error() << Qt::endl;
+    if (!benchVeritabani(tohum, out))
         return 1;
-    }
     out << "seeding " << kisi << " persons..." << Qt::endl;
     QSqlDatabase db = tohum.db();
     if (!tohumla(db, kisi, out))

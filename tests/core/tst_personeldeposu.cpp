@@ -5,6 +5,7 @@
 #include "core/DatalarUnit.h"
 #include "core/GirisUnit.h"
 #include "core/PersonelDeposu.h"
+#include "tests/support/GridText.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QBuffer>
@@ -60,14 +61,7 @@ class TestPersonelDeposu : public QObject
         AktifKullanici.AktifYetkiGruplamaTipi = 1;
         QVERIFY(GrupYetkileriAl(*m_d, 2, 1));
     }
-    QStringList kartlar(DatasetModel &k)
-    {
-        QStringList l;
-        k.fetchAll();
-        for (int r = 0; r < k.recordCount(); ++r)
-            l << k.value(r, "KartNo").toString();
-        return l;
-    }
+    static QStringList kartlar(DatasetModel &k) { return datasetValues(k, QStringLiteral("KartNo")); }
 
 private slots:
     void initTestCase()

@@ -13,6 +13,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/GridText.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
@@ -118,15 +119,7 @@ class TestPersonelForm : public QObject
         const int r = m_d->PersonelTable.locate("ID", id);
         return r >= 0 && m_d->PersonelTable.setCurrentRow(r);
     }
-    QStringList listedekiKartlar()
-    {
-        DatasetModel &p = m_d->PersonelTable;
-        p.fetchAll();
-        QStringList l;
-        for (int r = 0; r < p.recordCount(); ++r)
-            l << p.value(r, "KartNo").toString();
-        return l;
-    }
+    QStringList listedekiKartlar() { return datasetValues(m_d->PersonelTable, QStringLiteral("KartNo")); }
     // A detail as a grid shows it (the card's tabs read them when shown).
     static int satirSayisi(DatasetModel &k)
     {

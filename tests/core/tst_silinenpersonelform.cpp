@@ -109,15 +109,7 @@ class TestSilinenPersonelForm : public QObject
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, nokta);
     }
     // The persons listed by the archive screen, by card number.
-    QStringList arsivKartlari()
-    {
-        DatasetModel &s = m_d->SilinenPersonelTable;
-        s.fetchAll();
-        QStringList l;
-        for (int r = 0; r < s.recordCount(); ++r)
-            l << s.value(r, "KartNo").toString();
-        return l;
-    }
+    QStringList arsivKartlari() { return datasetValues(m_d->SilinenPersonelTable, QStringLiteral("KartNo")); }
 
 private slots:
     void initTestCase()

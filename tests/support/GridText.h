@@ -1,9 +1,20 @@
 #pragma once
+#include "platform/db/DatasetModel.h"
 #include "platform/ui/DataGrid.h"
 
 #include <QItemSelectionModel>
 #include <QStringList>
 #include <QTableView>
+
+// One field of every row of a dataset (all of them read first), as texts.
+inline QStringList datasetValues(DatasetModel &dataset, const QString &field)
+{
+    dataset.fetchAll();
+    QStringList values;
+    for (int r = 0; r < dataset.recordCount(); ++r)
+        values << dataset.value(r, field).toString();
+    return values;
+}
 
 // What a grid shows, row by row: the shown columns' texts joined by '|'.
 inline QStringList gridRows(const DataGrid *grid)

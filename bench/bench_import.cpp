@@ -19,6 +19,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
 #include <ctime>
 #include <unistd.h>
 
@@ -178,6 +179,19 @@ QString islemciFarki(const Islemci &once, const Islemci &sonra)
     if (once.sunucu >= 0 && sonra.sunucu >= 0)
         s += QStringLiteral(", server CPU %1 s").arg(sonra.sunucu - once.sunucu, 0, 'f', 2);
     return s;
+}
+
+// Waits (at most a minute) until the server has purged what the import deleted, so that its
+// background work does not fall into the bulk load measured next. Seconds waited.
+double temizlikBekle(QSqlDatabase db)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 60000 && Db::scalar(db, QStringLiteral("select count from information_schema.innodb_metrics "
+                                                                "where name='trx_rseg_history_len'"))
+                                          .toLongLong() > 100)
+        QThread::msleep(100);
+    return t.nsecsElapsed() / 1e9;
 }
 
 // The bulk load of the rows the import wrote, into copies of the tables it wrote (with their
@@ -354,6 +368,7 @@ int importBench(const QStringList &args)
         return 1;
     }
     QString yol, icerik;
+    const double temizlik = temizlikBekle(tdb.db());
     const double yukleme = yuklemeSuresi(tdb.db(), &yol, &icerik);
     if (yukleme <= 0)
         return 1;
@@ -379,7 +394,9 @@ int importBench(const QStringList &args)
     out() << "import phases: reading " << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit "
           << sr.yazma << " s, deleting and marking transfer rows " << sr.silme << " s" << Qt::endl;
     out() << "bulk load seconds: " << yukleme << " (" << yol
-          << ", the rows the import wrote into copies of its tables: " << icerik << ")" << Qt::endl;
+          << ", the rows the import wrote into copies of its tables: " << icerik << "; after "
+          << QString::number(temizlik, 'f', 1) << " s waiting for the server to purge the rows the import deleted)"
+          << Qt::endl;
     out() << "import / bulk load: " << saniye / yukleme << " (goal <= 3)" << Qt::endl;
     out() << "peak memory KiB: " << bellek << " (" << oncekiBellek << " before the import)" << Qt::endl;
     // Memory per row: what the import added to the peak.

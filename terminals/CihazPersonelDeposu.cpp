@@ -239,19 +239,29 @@ bool SeciliKullanicilar(QSqlDatabase db, QList<CihazKullanicisi> *liste, QString
     return seciliOku(db, Liste::Personel, liste, hata);
 }
 
-bool GonderilecekSablonlar(QSqlDatabase db, qint64 personelNo, QMap<int, QString> *sablonlar, QString *hata)
+bool GonderilecekSablonlar(QSqlDatabase db, const QList<qint64> &personelNolari,
+                           QHash<qint64, QMap<int, QString>> *sablonlar, QString *hata)
 {
     sablonlar->clear();
+    if (personelNolari.isEmpty())
+        return true;
+    QStringList nolar;
+    nolar.reserve(personelNolari.size());
+    for (const qint64 no : personelNolari)
+        nolar << QString::number(no);
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     if (!Db::run(db, &q,
-                 QStringLiteral("select ParmakNo, Parmakizi from cihaz_parmakizi where PersonelID=? and "
-                                "((ParmakNo between 0 and 9 and ParmakTip=0) or ParmakNo=?) order by id"),
-                 {personelNo, YuzParmakNo}, hata))
+                 QStringLiteral("select PersonelID, ParmakNo, Parmakizi from cihaz_parmakizi where PersonelID in (%1) "
+                                "and ((ParmakNo between 0 and 9 and ParmakTip=0) or ParmakNo=?) order by id")
+                     .arg(nolar.join(QLatin1Char(','))),
+                 {YuzParmakNo}, hata))
         return false;
     while (q.next()) {
-        const int parmak = q.value(0).toInt();
-        if (!sablonlar->contains(parmak))
-            sablonlar->insert(parmak, QString::fromUtf8(q.value(1).toByteArray()));
+        QMap<int, QString> &kisi = (*sablonlar)[q.value(0).toLongLong()];
+        const int parmak = q.value(1).toInt();
+        if (!kisi.contains(parmak))
+            kisi.insert(parmak, QString::fromUtf8(q.value(2).toByteArray()));
     }
     return true;
 }

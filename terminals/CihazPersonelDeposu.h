@@ -6,6 +6,7 @@
 // error text.
 #include "terminals/CihazDeposu.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
@@ -65,9 +66,11 @@ bool IsimleriEsitle(QSqlDatabase db, int *degisen = nullptr, QString *hata = nul
 
 // The ticked users of the list, by number.
 bool SeciliKullanicilar(QSqlDatabase db, QList<CihazKullanicisi> *liste, QString *hata = nullptr);
-// The templates of a user number to send: fingers 0..9 of kind 0 and the face (slot 51, any
-// kind), the first stored row of each slot. Keyed by finger number, 51 for the face.
-bool GonderilecekSablonlar(QSqlDatabase db, qint64 personelNo, QMap<int, QString> *sablonlar, QString *hata = nullptr);
+// The templates to send of the given user numbers, read in one statement: fingers 0..9 of kind 0
+// and the face (slot 51, any kind), the first stored row of each slot. Keyed by user number, then
+// by finger number, 51 for the face.
+bool GonderilecekSablonlar(QSqlDatabase db, const QList<qint64> &personelNolari,
+                           QHash<qint64, QMap<int, QString>> *sablonlar, QString *hata = nullptr);
 
 // The staging list emptied (at every reading of a terminal) and filled.
 bool TamponuBosalt(QSqlDatabase db, QString *hata = nullptr);

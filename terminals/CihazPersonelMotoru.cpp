@@ -80,7 +80,8 @@ bool CihazPersonelMotoru::tekTek(const QList<CihazKullanicisi> &kullanicilar, Ci
 
 // ---- Cihazlara Gönder ---------------------------------------------------------------------
 
-void CihazPersonelMotoru::kullaniciGonder(const CihazKullanicisi &k, CihazPersonelSonucu *s)
+void CihazPersonelMotoru::kullaniciGonder(const CihazKullanicisi &k, const QMap<int, QString> &sablonlar,
+                                          CihazPersonelSonucu *s)
 {
     const int enrol = int(k.PersonelNo);
     const int sifre = int(k.Sifre);
@@ -89,12 +90,6 @@ void CihazPersonelMotoru::kullaniciGonder(const CihazKullanicisi &k, CihazPerson
         if (m_cihaz.isConnected())
             s->reddedilen << QStringLiteral("%1: %2").arg(k.PersonelNo).arg(ne);
     };
-    QMap<int, QString> sablonlar;
-    QString hata;
-    if (!GonderilecekSablonlar(m_db, k.PersonelNo, &sablonlar, &hata)) {
-        s->hata = hata;
-        return;
-    }
     QVector<int> dizi;
     for (auto it = sablonlar.cbegin(); it != sablonlar.cend(); ++it) {
         const bool yuz = it.key() == YuzParmakNo;
@@ -129,8 +124,18 @@ bool CihazPersonelMotoru::Gonder(CihazPersonelSonucu *s)
     QList<CihazKullanicisi> kullanicilar;
     if (!SeciliKullanicilar(m_db, &kullanicilar, &s->hata))
         return false;
+    // Every chosen user's templates in one read, before the terminal is held.
+    QList<qint64> nolar;
+    nolar.reserve(kullanicilar.size());
+    for (const CihazKullanicisi &k : std::as_const(kullanicilar))
+        nolar << k.PersonelNo;
+    QHash<qint64, QMap<int, QString>> sablonlar;
+    if (!GonderilecekSablonlar(m_db, nolar, &sablonlar, &s->hata))
+        return false;
+    const QMap<int, QString> yok;
     return tekTek(kullanicilar, s, [&](const CihazKullanicisi &k) {
-        kullaniciGonder(k, s);
+        const auto it = sablonlar.constFind(k.PersonelNo);
+        kullaniciGonder(k, it == sablonlar.cend() ? yok : *it, s);
         return s->hata.isEmpty();
     });
 }

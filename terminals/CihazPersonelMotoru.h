@@ -59,7 +59,7 @@ private:
     void ilerle(const CihazPersonelSonucu &s) const;
     // The terminal still answers; else the result says the connection broke.
     bool bagli(CihazPersonelSonucu *s) const;
-    void kullaniciGonder(const CihazKullanicisi &k, CihazPersonelSonucu *s);
+    void kullaniciGonder(const CihazKullanicisi &k, const QMap<int, QString> &sablonlar, CihazPersonelSonucu *s);
     bool kullaniciAktar(const CihazKullanicisi &k, CihazPersonelSonucu *s);
     // One batch: the terminal locked, `is` for each user until İptal, a false answer or a
     // broken line, then released.

@@ -1,7 +1,7 @@
 // rvbench import: the log import of a month of punches of a large workforce (the reason-code pass,
 // then the engine, as the transfer screen runs them), measured against a bulk load, in the same
 // run, of exactly the rows the import wrote into copies of the tables it wrote.
-//   rvbench import [--rows N] [--persons P] [--batch B]
+//   rvbench import [--rows N] [--persons P] [--batch B] [--writers W]
 //   rvbench import --database NAME [--folder DIR]   imports the rows waiting in NAME
 #include "bench/BenchRegistry.h"
 #include "platform/db/BulkLoad.h"
@@ -321,6 +321,7 @@ int importBench(const QStringList &args)
     const int rows = secenek(args, QStringLiteral("--rows"), QStringLiteral("100000")).toInt();
     const int persons = secenek(args, QStringLiteral("--persons"), QStringLiteral("2000")).toInt();
     const int batch = secenek(args, QStringLiteral("--batch"), QString::number(AktarimAyarlari().SatirGrubu)).toInt();
+    const int yazicilar = secenek(args, QStringLiteral("--writers"), QStringLiteral("0")).toInt();
     out() << "import: seeding its own benchmark data, " << rows << " transfer rows of " << persons
           << " persons in a throwaway database (--database NAME imports an existing database instead)" << Qt::endl;
     TestDatabase tdb(TestDatabase::Initial, QStringLiteral("bench"));
@@ -342,6 +343,7 @@ int importBench(const QStringList &args)
         return 1;
     AktarimAyarlari a;
     a.SatirGrubu = batch;
+    a.Yazicilar = yazicilar;
     TransferDeposu depo(tdb.db(), a);
     AktarimSayaclari sayac;
     NedenKoduSonucu neden;
@@ -391,8 +393,11 @@ int importBench(const QStringList &args)
     out() << "import SQL statements per row: " << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi)
           << " (" << depo.KomutSayisi() << " statements, batch " << batch << ")" << Qt::endl;
     const AktarimSureleri &sr = depo.Sureler();
-    out() << "import phases: reading " << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit "
-          << sr.yazma << " s, deleting and marking transfer rows " << sr.silme << " s" << Qt::endl;
+    out() << "import writers: " << depo.KullanilanYazici() << " connections side by side (--writers N; "
+          << QThread::idealThreadCount() << " cores here)" << Qt::endl;
+    out() << "import phases" << (depo.KullanilanYazici() > 1 ? " (summed over the writers)" : "") << ": reading "
+          << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit " << sr.yazma
+          << " s, deleting and marking transfer rows " << sr.silme << " s" << Qt::endl;
     out() << "bulk load seconds: " << yukleme << " (" << yol
           << ", the rows the import wrote into copies of its tables: " << icerik << "; after "
           << QString::number(temizlik, 'f', 1) << " s waiting for the server to purge the rows the import deleted)"
@@ -449,7 +454,7 @@ int importBench(const QStringList &args)
 
 BenchRegistry::Add
     registerImport(QStringLiteral("import"),
-                   QStringLiteral("[--rows N] [--persons N] [--batch N] | --database NAME [--folder DIR]"),
+                   QStringLiteral("[--rows N] [--persons N] [--batch N] [--writers N] | --database NAME [--folder DIR]"),
                    importBench);
 
 } // namespace

@@ -2,13 +2,21 @@
 
 #include "core/Fonksiyonlar.h"
 #include "platform/db/BulkLoad.h"
+#include "platform/db/ConnectionCopy.h"
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 using namespace ImportDetail;
 
@@ -16,6 +24,14 @@ namespace {
 
 // Values per IN list: well below the server's bind limit.
 constexpr int kInListesi = 1000;
+// Keys per list beside other writers: below the size from which the server turns a list into
+// a table joined by a scan, which could read (and wait for) other writers' rows.
+constexpr int kNoktaListesi = 500;
+// A run of at least this many rows is shared out among writers when the machine decides.
+constexpr int kYanYanaEnAz = 10000;
+constexpr int kEnCokYazici = 6;
+// Tries of a batch that a lock conflict with another transaction undid.
+constexpr int kKilitDenemesi = 5;
 
 } // namespace
 
@@ -164,9 +180,17 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
                                {transferVeritabani()})
                         .toInt() > 0;
     ++m_komut;
+    m_kullanilanYazici = 1;
+    if (const int yazici = yaziciSayisi(idler.size()); yazici > 1) {
+        bool denenmedi = false;
+        if (paralelIsle(idler, yazici, sayaclar, hata, &denenmedi))
+            return true;
+        if (!denenmedi)
+            return false;
+    }
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
     for (int i = 0; i < idler.size(); i += grup) {
-        if (!grubuIsle(idler.mid(i, grup), sayaclar, hata))
+        if (!grubuIsleTekrarla(idler.mid(i, grup), sayaclar, hata))
             return false;
         if (ilerleme && !ilerleme(std::min<int>(i + grup, idler.size()), idler.size()))
             break;
@@ -243,16 +267,256 @@ bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDuru
     return denemeler.isEmpty() || KartSahipleriniYukle(db, denemeler, d, sorulan, komut, hata);
 }
 
+int TransferDeposu::yaziciSayisi(int satir) const
+{
+    if (m_ayarlar.Yazicilar > 0)
+        return std::min(m_ayarlar.Yazicilar, satir);
+    if (satir < kYanYanaEnAz)
+        return 1;
+    return std::clamp(QThread::idealThreadCount(), 1, kEnCokYazici);
+}
+
+QStringList TransferDeposu::transferKosullari(const QList<qint64> &idler) const
+{
+    return m_yanYana ? Db::idConditions(QStringLiteral("id"), idler, kNoktaListesi, false)
+                     : Db::idConditions(QStringLiteral("id"), idler);
+}
+
+bool TransferDeposu::grubuIsleTekrarla(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
+{
+    for (int deneme = 1;; ++deneme) {
+        if (grubuIsle(idler, sayaclar, hata))
+            return true;
+        // Undone whole by the server or by us: the batch can simply run again.
+        if (deneme >= kKilitDenemesi || !m_geriAlindi || !Db::lastFailureWasLockConflict(m_db))
+            return false;
+        QThread::msleep(QRandomGenerator::global()->bounded(20, 80) * deneme);
+    }
+}
+
+bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
+                                 bool *denenmedi)
+{
+    *denenmedi = true;
+    // A writer reads movements and leaves through their person index, by name: without it the
+    // server could walk whole tables and meet the other writers' rows.
+    const int indeksler =
+        Db::scalar(m_db,
+                   QStringLiteral("select count(distinct table_name) from information_schema.statistics where "
+                                  "table_schema=database() and index_name='PersonelTarih' and "
+                                  "table_name in ('hareketler', 'personelizin')"))
+            .toInt();
+    ++m_komut;
+    if (indeksler != 2)
+        return false;
+
+    // Whose punches: every card of the run looked up once, here, for all writers. The rows are
+    // read in one walk of the key over the run's ids (the table holds little else).
+    const QString t = TransferTablosu();
+    const QSet<qint64> istenen(idler.cbegin(), idler.cend());
+    const auto [enAz, enCok] = std::minmax_element(idler.cbegin(), idler.cend());
+    QHash<QString, int> kartSirasi;
+    QStringList farkli;
+    QHash<qint64, int> satirKarti; // row -> its card text in `farkli`
+    satirKarti.reserve(idler.size());
+    ++m_komut;
+    if (!Db::readRows(m_db, QStringLiteral("select id, KartNo from %1 where id between ? and ?").arg(t),
+                      {*enAz, *enCok},
+                      [&](const Db::RawRow &r) {
+                          const qint64 id = r.number(0);
+                          if (!istenen.contains(id))
+                              return;
+                          const QString k = r.isNull(1) ? QString() : r.text(1);
+                          auto it = kartSirasi.constFind(k);
+                          if (it == kartSirasi.cend()) {
+                              it = kartSirasi.insert(k, int(farkli.size()));
+                              farkli << k;
+                          }
+                          satirKarti.insert(id, *it);
+                      },
+                      hata))
+        return *denenmedi = false;
+    QStringList aranan;
+    for (const QString &k : std::as_const(farkli))
+        if (!k.trimmed().isEmpty())
+            aranan << k;
+    if (!KartSahipleriniBul(m_db, aranan, m_sabit, m_sorulan, &m_komut, hata))
+        return *denenmedi = false;
+    QList<qint64> kartSahibi(farkli.size());
+    for (int i = 0; i < farkli.size(); ++i)
+        kartSahibi[i] = KartSahibiBul(m_sabit, farkli[i]);
+
+    // Blocks of persons in id order, of about equal numbers of punches; punches of no person
+    // (unknown cards, unreadable rows) are only marked and go round the writers.
+    QMap<qint64, int> kisiSatirlari;
+    int kisili = 0;
+    for (auto it = satirKarti.cbegin(); it != satirKarti.cend(); ++it)
+        if (const qint64 kisi = kartSahibi[*it]) {
+            ++kisiSatirlari[kisi];
+            ++kisili;
+        }
+    QHash<qint64, int> blogu;
+    int birikmis = 0;
+    for (auto it = kisiSatirlari.cbegin(); it != kisiSatirlari.cend(); ++it) {
+        blogu.insert(it.key(), int(qint64(birikmis) * yazici / std::max(1, kisili)));
+        birikmis += it.value();
+    }
+    struct Yazici {
+        QList<qint64> idler;
+        int islenen = 0; // rows of committed batches
+        AktarimSayaclari sayac;
+        AktarimSureleri sure;
+        qint64 komut = 0;
+        int acik = 0; // 1 connected, -1 could not
+        bool bitti = false;
+        QString hata;
+    };
+    std::vector<Yazici> yazicilar(yazici);
+    int sahipsiz = 0;
+    for (qint64 id : idler) {
+        auto k = satirKarti.constFind(id);
+        if (k == satirKarti.cend())
+            continue; // gone meanwhile
+        const qint64 kisi = kartSahibi[*k];
+        yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(id);
+    }
+    std::erase_if(yazicilar, [](const Yazici &y) { return y.idler.isEmpty(); });
+    if (yazicilar.size() < 2)
+        return false;
+
+    std::mutex m;
+    std::condition_variable degisti;
+    bool basla = false, vazgec = false;
+    std::atomic<bool> dur{false};
+    const int grup = std::max(1, (m_ayarlar.SatirGrubu + int(yazicilar.size()) - 1) / int(yazicilar.size()));
+    static std::atomic<int> sayac{0};
+    const auto calis = [&](Yazici &y) {
+        const QString ad = QStringLiteral("aktarim_yazici_%1").arg(++sayac);
+        QString e;
+        const bool acildi = Db::openCopy(m_db, ad, &e);
+        {
+            std::unique_lock l(m);
+            y.acik = acildi ? 1 : -1;
+            degisti.notify_all();
+            degisti.wait(l, [&] { return basla || vazgec; });
+        }
+        bool ok = true;
+        if (acildi && basla && !vazgec) {
+            TransferDeposu w(Db::connection(ad), m_ayarlar);
+            w.m_sabit = m_sabit;
+            w.m_sorulan = m_sorulan;
+            w.m_sabitYuklendi = true;
+            w.m_transferIslemsel = m_transferIslemsel;
+            w.m_onayTipiVar = m_onayTipiVar;
+            w.m_yanYana = true;
+            for (int i = 0; ok && i < y.idler.size() && !dur; i += grup) {
+                AktarimSayaclari s;
+                const QList<qint64> parca = y.idler.mid(i, grup);
+                ok = w.grubuIsleTekrarla(parca, s, &e);
+                std::lock_guard l(m);
+                if (ok) {
+                    y.islenen += parca.size();
+                    y.sayac.IslenenKayitSayisi += s.IslenenKayitSayisi;
+                    y.sayac.HataliKayitSayisi += s.HataliKayitSayisi;
+                }
+                degisti.notify_all();
+            }
+            std::lock_guard l(m);
+            y.sure = w.m_sureler;
+            y.komut = w.m_komut;
+        }
+        Db::close(ad);
+        std::lock_guard l(m);
+        if (!ok) {
+            y.hata = e;
+            dur = true; // the others stop after the batch they are on
+        }
+        y.bitti = true;
+        degisti.notify_all();
+    };
+    std::vector<std::thread> isler;
+    isler.reserve(yazicilar.size());
+    for (Yazici &y : yazicilar)
+        isler.emplace_back(calis, std::ref(y));
+    const auto bekle = qScopeGuard([&] {
+        for (std::thread &i : isler)
+            i.join();
+    });
+
+    std::unique_lock l(m);
+    degisti.wait(l, [&] { return std::all_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.acik; }); });
+    if (std::any_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.acik < 0; })) {
+        // The server gives no more connections: the caller's own does the work alone.
+        vazgec = true;
+        degisti.notify_all();
+        return false;
+    }
+    *denenmedi = false;
+    m_kullanilanYazici = int(yazicilar.size());
+    basla = true;
+    degisti.notify_all();
+    const AktarimSayaclari bas = sayaclar;
+    int bildirilen = 0;
+    for (;;) {
+        int islenen = 0;
+        bool hepsiBitti = true;
+        sayaclar = bas;
+        for (const Yazici &y : yazicilar) {
+            islenen += y.islenen;
+            sayaclar.IslenenKayitSayisi += y.sayac.IslenenKayitSayisi;
+            sayaclar.HataliKayitSayisi += y.sayac.HataliKayitSayisi;
+            hepsiBitti = hepsiBitti && y.bitti;
+        }
+        if (hepsiBitti)
+            break;
+        if (islenen > bildirilen) {
+            bildirilen = islenen;
+            l.unlock();
+            const bool devam = !ilerleme || ilerleme(islenen, idler.size());
+            l.lock();
+            if (!devam)
+                dur = true;
+            continue; // something may have changed meanwhile
+        }
+        degisti.wait(l);
+    }
+    QString ilkHata;
+    for (const Yazici &y : yazicilar) {
+        m_komut += y.komut;
+        m_sureler.okuma += y.sure.okuma;
+        m_sureler.karar += y.sure.karar;
+        m_sureler.yazma += y.sure.yazma;
+        m_sureler.silme += y.sure.silme;
+        if (ilkHata.isEmpty())
+            ilkHata = y.hata;
+    }
+    if (!ilkHata.isEmpty()) {
+        if (hata)
+            *hata = ilkHata;
+        return false;
+    }
+    if (ilerleme && bildirilen < idler.size() && !dur)
+        ilerleme(idler.size(), idler.size());
+    return true;
+}
+
 bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
 {
     const QString t = TransferTablosu();
+    m_geriAlindi = false;
+    // Beside other writers the batch reads committed rows: no gap locks, so their new rows never
+    // wait for ours. Every row it changes it still locks first.
+    if (m_yanYana && !sql(QStringLiteral("set transaction isolation level read committed"), {}, nullptr, hata))
+        return false;
     if (!sql(QStringLiteral("start transaction"), {}, nullptr, hata))
         return false;
     auto geriAl = [&] {
         QString yok;
         sql(QStringLiteral("rollback"), {}, nullptr, &yok);
+        m_geriAlindi = true;
         return false;
     };
+    const QString birincil = m_yanYana ? QStringLiteral(" force index (primary)") : QString();
 
     QElapsedTimer saat;
     saat.start();
@@ -260,12 +524,12 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
     // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
     QHash<qint64, TransferSatiri> okunan;
     okunan.reserve(idler.size());
-    for (const QString &kosul : Db::idConditions(QStringLiteral("id"), idler)) {
+    for (const QString &kosul : transferKosullari(idler)) {
         if (!Db::readRows(
                 m_db,
-                QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1 "
+                QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1%4 "
                                "where %2 for update")
-                    .arg(t, kosul, m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0")),
+                    .arg(t, kosul, m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0"), birincil),
                 {},
                 [&](const Db::RawRow &r) {
                     TransferSatiri s;
@@ -355,14 +619,43 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                  }))
             return geriAl();
         // The movements and leaves the rows may pair with, locked until the batch is written.
+        // Beside other writers, their keys are found first without locks and the rows then locked
+        // by key alone: a locking range would also wait for the first row past its end, which
+        // may be another writer's.
+        const auto kilitliOku = [&](const QString &tablo, const QString &idKolonu, const QString &kolonlar,
+                                    const QString &kosul, const std::function<bool(const Db::RawRow &)> &halaUyar,
+                                    const std::function<void(const Db::RawRow &)> &satir) {
+            if (!m_yanYana)
+                return oku(QStringLiteral("select %1 from %2 where %3 order by %4 for update")
+                               .arg(kolonlar, tablo, kosul, idKolonu),
+                           {bas, son}, satir);
+            QList<qint64> idler;
+            if (!oku(QStringLiteral("select %1 from %2 force index (PersonelTarih) where %3").arg(idKolonu, tablo, kosul),
+                     {bas, son}, [&](const Db::RawRow &r) { idler.push_back(r.number(0)); }))
+                return false;
+            for (const QString &k : Db::idConditions(idKolonu, idler, kNoktaListesi, false))
+                if (!oku(QStringLiteral("select %1 from %2 force index (primary) where %3 order by %4 for update")
+                             .arg(kolonlar, tablo, k, idKolonu),
+                         {}, [&](const Db::RawRow &r) {
+                             // Changed meanwhile so that the batch would not have read it: left alone.
+                             if (halaUyar(r))
+                                 satir(r);
+                         }))
+                    return false;
+            return true;
+        };
+        // Columns 1 and 2 of both reads: the person and the day.
+        const auto kapsamda = [&](const Db::RawRow &r) {
+            const QDate g = r.date(2);
+            return kisiSet.contains(r.number(1)) && g >= bas && g <= son;
+        };
         const auto saniye = [](const Db::RawRow &r, int i) { return r.isNull(i) ? -1 : int(r.number(i)); };
-        if (!oku(QStringLiteral(
-                     "select id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
-                     "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, CikisTipi "
-                     "from hareketler where (PersonelID in (%1)) and (Tarih between ? and ?) order by id for update")
-                     .arg(kisiListesi),
-                 {bas, son},
-                 [&](const Db::RawRow &r) {
+        if (!kilitliOku(QStringLiteral("hareketler"), QStringLiteral("id"),
+                        QStringLiteral("id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
+                                       "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, "
+                                       "CikisTipi"),
+                        QStringLiteral("(PersonelID in (%1)) and (Tarih between ? and ?)").arg(kisiListesi), kapsamda,
+                        [&](const Db::RawRow &r) {
                      Hareket h;
                      h.id = r.number(0);
                      h.PersonelID = r.number(1);
@@ -380,12 +673,13 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                      h.CikisTipi = int(r.number(11));
                      d.hareketler[h.PersonelID].push_back(h);
                  }) ||
-            !oku(QStringLiteral(
-                     "select Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, TatilID, "
-                     "Aciklama, NedenIzin from personelizin where (PersonelId in (%1)) and (Tarih between ? and ?) "
-                     "and (NedenIzin='1') order by Id for update")
-                     .arg(kisiListesi),
-                 {bas, son}, [&](const Db::RawRow &r) {
+            !kilitliOku(QStringLiteral("personelizin"), QStringLiteral("Id"),
+                        QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
+                                       "TatilID, Aciklama, NedenIzin"),
+                        QStringLiteral("(PersonelId in (%1)) and (Tarih between ? and ?) and (NedenIzin='1')")
+                            .arg(kisiListesi),
+                        [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
+                        [&](const Db::RawRow &r) {
                      Izin i;
                      i.id = r.number(0);
                      i.PersonelId = r.number(1);
@@ -514,13 +808,18 @@ bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int
                                     QString *hata)
 {
     // The rows of a batch mostly follow one another by id: ranges of the key go at once.
+    // Beside other writers, by the key alone: the server touches no row but these.
     const QString t = TransferTablosu();
-    for (const QString &kosul : Db::idConditions(QStringLiteral("id"), silinen))
-        if (!sql(QStringLiteral("delete from %1 where %2").arg(t, kosul), {}, nullptr, hata))
+    const QString sil = m_yanYana ? QStringLiteral("delete t from %1 t force index (primary) where %2")
+                                  : QStringLiteral("delete from %1 where %2");
+    const QString isaretle = m_yanYana ? QStringLiteral("update %1 force index (primary) set HataNo=? where %2")
+                                       : QStringLiteral("update %1 set HataNo=? where %2");
+    for (const QString &kosul : transferKosullari(silinen))
+        if (!sql(sil.arg(t, kosul), {}, nullptr, hata))
             return false;
     for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
-        for (const QString &kosul : Db::idConditions(QStringLiteral("id"), *it))
-            if (!sql(QStringLiteral("update %1 set HataNo=? where %2").arg(t, kosul), {it.key()}, nullptr, hata))
+        for (const QString &kosul : transferKosullari(*it))
+            if (!sql(isaretle.arg(t, kosul), {it.key()}, nullptr, hata))
                 return false;
     return true;
 }

@@ -27,7 +27,8 @@ bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDu
 bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &durum, QSet<QString> &sorulan,
                         qint64 *komut, QString *hata);
 
-// Where a run spent its time, in seconds (for the benchmark).
+// Where a run spent its time, in seconds (for the benchmark); with several writers, the sum of
+// their times.
 struct AktarimSureleri {
     double okuma = 0; // transfer rows, persons, plans, movements and leaves read
     double karar = 0; // the decisions
@@ -58,12 +59,23 @@ public:
     const AktarimSureleri &Sureler() const { return m_sureler; }
     // The transfer table with its database prefix, empty when the prefix is not a safe name.
     QString TransferTablosu() const;
+    // Connections the last run imported on (1: the caller's alone).
+    int KullanilanYazici() const { return m_kullanilanYazici; }
 
 private:
     QString transferVeritabani() const; // the prefix without its point
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
     bool sabitleriYukle(QString *hata);
+    int yaziciSayisi(int satir) const;
+    // Several writers, each on a connection of its own; false with `*denenmedi` set when they
+    // could not start (nothing done then, the caller imports alone).
+    bool paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
+                     bool *denenmedi);
+    // One batch; a batch undone by a lock conflict with another transaction runs again.
+    bool grubuIsleTekrarla(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+    // The conditions that name these transfer rows (lists only for a writer beside others).
+    QStringList transferKosullari(const QList<qint64> &idler) const;
     bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri, QString *hata);
     // Deletes the paired rows and marks the rejected ones.
     bool satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
@@ -75,6 +87,11 @@ private:
     bool m_sabitYuklendi = false;
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true; // the transfer table has the verification column
+    // A writer beside others: reads committed rows (no gap locks) and names rows by the key
+    // alone, so that writers of separate persons never wait for one another in a circle.
+    bool m_yanYana = false;
+    bool m_geriAlindi = false; // the last batch failed inside its transaction and was undone
+    int m_kullanilanYazici = 1;
     qint64 m_komut = 0;
     AktarimSureleri m_sureler;
 };

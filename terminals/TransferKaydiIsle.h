@@ -23,6 +23,11 @@ struct AktarimAyarlari {
     // leaves of its days and of the days around them, so larger batches read less twice; at this
     // size a batch takes about a second.
     int SatirGrubu = 25000;
+    // Connections that import a large run side by side, each the punches of its own block of
+    // persons (a person's punches never part), each batch of each still one transaction.
+    // 0: by the machine's cores (at most 4) for runs of two batches' worth of rows or more;
+    // 1: the caller's connection alone.
+    int Yazicilar = 0;
 };
 
 // One row of `transfertable` as read.

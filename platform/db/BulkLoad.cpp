@@ -232,7 +232,7 @@ QByteArray columnList(const QStringList &columns)
 
 } // namespace
 
-QStringList idConditions(const QString &column, QList<qint64> ids, int perList)
+QStringList idConditions(const QString &column, QList<qint64> ids, int perList, bool ranges)
 {
     // A run shorter than this costs less in a list than in a statement of its own.
     constexpr qsizetype kLongRun = 64;
@@ -244,7 +244,7 @@ QStringList idConditions(const QString &column, QList<qint64> ids, int perList)
         qsizetype j = i;
         while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
             ++j;
-        if (j - i + 1 >= kLongRun)
+        if (ranges && j - i + 1 >= kLongRun)
             out << QStringLiteral("%1 between %2 and %3").arg(column).arg(ids[i]).arg(ids[j]);
         else
             rest += ids.mid(i, j - i + 1);

@@ -76,7 +76,9 @@ bool insertRows(QSqlDatabase db, const QString &table, const BulkRows &rows, con
 // order, repeats allowed), one statement each: "column between a and b" for each long run of
 // consecutive ids, so that the server walks a range of its key, and "column in (...)" lists of
 // at most `perList` ids for the rest. None for no ids. `column` is the caller's own name.
-QStringList idConditions(const QString &column, QList<qint64> ids, int perList = 5000);
+// With `ranges` false every condition is a list: the server then touches exactly the rows named
+// (a range also reads, and so waits for, the first row past its end).
+QStringList idConditions(const QString &column, QList<qint64> ids, int perList = 5000, bool ranges = true);
 
 // Whether bulkInsert may try LOAD DATA LOCAL on this connection (true until a server refuses
 // it). Benchmarks and tests turn it off to see the path of a server without local files.

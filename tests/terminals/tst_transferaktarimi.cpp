@@ -3,9 +3,14 @@
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
 
+#include "platform/db/ConnectionCopy.h"
+
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QtTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 class TransferAktarimiTest : public QObject
 {
@@ -90,6 +95,79 @@ private:
         exec(QStringLiteral("insert into tatiller (id, TatilAdi) values (1, 'Mazeret İzni')"));
         exec(QStringLiteral("insert into nedenkodlari (NedenKodu, NedenAdi, TatilId, Tip) values (5, 'Doktor', 1, 1), "
                             "(7, 'Rapor', 1, 0)"));
+    }
+
+    // Punches of 40 persons over a week in the order a terminal gives them (by time, persons
+    // interleaved): entries and exits, reason codes, repeated reads, cards without their leading
+    // zeros, unknown cards, and a person who exits with a second card.
+    void haftalikVeri()
+    {
+        QStringList kisiler;
+        for (int p = 10; p < 50; ++p)
+            kisiler << QStringLiteral("(%1, '%2', %3, 1, '2024-01-01')")
+                           .arg(p)
+                           .arg(p, 6, 10, QLatin1Char('0'))
+                           .arg(p == 20 ? QStringLiteral("'777020'") : QStringLiteral("NULL"));
+        QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, KartNo2, HesapGrupKodu, GirisTarihi) values ") +
+                     kisiler.join(QLatin1Char(','))));
+        QRandomGenerator rnd(20240304);
+        struct Punch {
+            QString tarih, saat, kart, gc, neden;
+        };
+        QList<Punch> punches;
+        for (int gun = 0; gun < 7; ++gun) {
+            const QString tarih = QDate(2024, 3, 4).addDays(gun).toString(QStringLiteral("yyyy/MM/dd"));
+            for (int p = 10; p < 50; ++p) {
+                const int zar = rnd.bounded(100);
+                QString kart = QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0'));
+                if (zar < 5)
+                    kart = QStringLiteral("9%1").arg(rnd.bounded(10000, 99999));
+                else if (zar < 10)
+                    kart = QString::number(p);
+                const auto saat = [](int m) {
+                    return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+                };
+                punches.push_back({tarih, saat(6 * 60 + 30 + rnd.bounded(120)), kart, QStringLiteral("1"), QStringLiteral("0")});
+                if (zar % 7 == 0)
+                    punches.push_back(punches.last());
+                if (zar % 11 == 3) // away for a doctor in the afternoon, back an hour later
+                    punches.push_back({tarih, saat(13 * 60 + rnd.bounded(30)), kart, QStringLiteral("0"), QStringLiteral("5")});
+                if (zar % 11 == 3)
+                    punches.push_back({tarih, saat(14 * 60 + 30 + rnd.bounded(30)), kart, QStringLiteral("1"), QStringLiteral("0")});
+                punches.push_back({tarih, saat(16 * 60 + rnd.bounded(150)), p == 20 ? QStringLiteral("777020") : kart,
+                                   QStringLiteral("0"), QStringLiteral("0")});
+            }
+        }
+        std::stable_sort(punches.begin(), punches.end(),
+                         [](const Punch &a, const Punch &b) { return std::tie(a.tarih, a.saat) < std::tie(b.tarih, b.saat); });
+        QStringList satirlar;
+        for (const Punch &x : punches)
+            satirlar << QStringLiteral("('%1', '%2', '%3', '%4', '%5', '%6', '0')")
+                            .arg(x.kart, x.tarih, x.saat, QString::number(1 + x.kart.size() % 3), x.gc, x.neden);
+        QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                                    "values ") +
+                     satirlar.join(QLatin1Char(','))));
+    }
+    // Everything the import leaves behind, without the ids it gave.
+    QString sonDurum()
+    {
+        return dump(QStringLiteral("select PersonelID, Tarih, GirisSaat, GirisCihazID, CikisSaat, CikisCihazID, "
+                                   "NedenKodu from hareketler order by 1, 2, 3, 5")) +
+               QStringLiteral("\n") +
+               dump(QStringLiteral("select PersonelId, Tarih, Basla, Bitis, GunIciIzin, Aciklama from personelizin "
+                                   "order by 1, 2, 3, 4")) +
+               QStringLiteral("\n") +
+               dump(QStringLiteral("select KartNo, Tarih, Saat, GCDurum, HataNo from transfertable order by id"));
+    }
+    // The week imported by one connection in one batch: what every other way must give.
+    QString tekBaglantiSonucu(AktarimSayaclari *sayac)
+    {
+        fixture();
+        haftalikVeri();
+        AktarimAyarlari a;
+        a.Yazicilar = 1;
+        *sayac = aktar(a);
+        return sonDurum();
     }
 
 private slots:
@@ -683,6 +761,147 @@ private slots:
         QString hata;
         QVERIFY(!depo.TumunuIsle(bos, &hata));
         QCOMPARE(depo.KomutSayisi(), 0);
+    }
+
+    // Several writers, each the punches of its own persons, leave exactly what one connection
+    // leaves: the same movements, leaves, error numbers and counters, whatever the batch size.
+    void yazicilarTekBaglantiGibi_data()
+    {
+        QTest::addColumn<int>("yazici");
+        QTest::addColumn<int>("grup");
+        QTest::newRow("2 writers, one batch each") << 2 << 25000;
+        QTest::newRow("4 writers, batches of 10") << 4 << 40;
+        QTest::newRow("3 writers, batches of 1") << 3 << 3;
+    }
+    void yazicilarTekBaglantiGibi()
+    {
+        QFETCH(int, yazici);
+        QFETCH(int, grup);
+        AktarimSayaclari beklenen;
+        const QString tek = tekBaglantiSonucu(&beklenen);
+        QVERIFY(beklenen.HataliKayitSayisi > 0);
+        QVERIFY(tek.contains(QStringLiteral("20|")));
+
+        fixture();
+        haftalikVeri();
+        AktarimAyarlari a;
+        a.Yazicilar = yazici;
+        a.SatirGrubu = grup;
+        AktarimSayaclari s;
+        int sonIlerleme = 0, toplam = 0;
+        {
+            TransferDeposu depo(db(), a);
+            depo.ilerleme = [&](int islenen, int t) {
+                sonIlerleme = islenen;
+                toplam = t;
+                return true;
+            };
+            QString hata;
+            QVERIFY2(depo.TumunuIsle(s, &hata), qPrintable(hata));
+            QCOMPARE(depo.KullanilanYazici(), yazici);
+        }
+        QCOMPARE(s.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);
+        QCOMPARE(s.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+        QCOMPARE(sonIlerleme, toplam);
+        QCOMPARE(sonDurum(), tek);
+    }
+
+    // Stopped after the first batch that ends, the rows not reached wait: the next run finishes
+    // them and nothing is doubled or lost. A failing writer stops the run the same way.
+    void yazicilarDurur_data()
+    {
+        QTest::addColumn<bool>("hataIle");
+        QTest::newRow("stopped by the screen") << false;
+        QTest::newRow("one writer fails") << true;
+    }
+    void yazicilarDurur()
+    {
+        QFETCH(bool, hataIle);
+        AktarimSayaclari beklenen;
+        const QString tek = tekBaglantiSonucu(&beklenen);
+
+        fixture();
+        haftalikVeri();
+        if (hataIle) // the punches of one person of the last block cannot be taken away
+            QVERIFY(exec(QStringLiteral(
+                "create trigger silme_yok before delete on transfertable for each row begin "
+                "if old.KartNo = '000045' then signal sqlstate '45000' set message_text = 'no delete'; end if; end")));
+        AktarimAyarlari a;
+        a.Yazicilar = 3;
+        a.SatirGrubu = 30;
+        AktarimSayaclari ilk;
+        {
+            TransferDeposu depo(db(), a);
+            depo.ilerleme = [&](int, int) { return hataIle; };
+            QString hata;
+            QCOMPARE(depo.TumunuIsle(ilk, &hata), !hataIle);
+            QCOMPARE(depo.KullanilanYazici(), 3);
+            if (hataIle)
+                QVERIFY(hata.contains(QStringLiteral("no delete")));
+        }
+        QVERIFY(Db::scalar(db(), QStringLiteral("select count(*) from transfertable where HataNo=0")).toInt() > 0);
+        if (hataIle)
+            QVERIFY(exec(QStringLiteral("drop trigger silme_yok")));
+        AktarimSayaclari ikinci;
+        {
+            TransferDeposu depo(db(), a);
+            QString hata;
+            QVERIFY2(depo.TumunuIsle(ikinci, &hata), qPrintable(hata));
+        }
+        QCOMPARE(sonDurum(), tek);
+        // Rows marked by the first run are handed to the engine again; every other row once.
+        QCOMPARE(ilk.IslenenKayitSayisi - ilk.HataliKayitSayisi + ikinci.IslenenKayitSayisi,
+                 beklenen.IslenenKayitSayisi);
+        QCOMPARE(ikinci.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+    }
+
+    // A batch that waits too long for a row another program holds is undone and run again
+    // once the row is free, instead of stopping the import.
+    void kilitBeklemesiTekrarlanir()
+    {
+        satir("000457", "2024/03/05", "08:00", "1");
+        const qint64 cikis = satir("000457", "2024/03/05", "17:00", "0");
+        QVERIFY(exec(QStringLiteral("set session innodb_lock_wait_timeout=1")));
+        auto geri = qScopeGuard([&] { exec(QStringLiteral("set session innodb_lock_wait_timeout=50")); });
+        // Another program holds the exit punch for a little over two waits.
+        std::atomic<int> tutuyor{0};
+        QString digerHata;
+        const QSqlDatabase ana = db();
+        std::thread diger([&] {
+            bool ok = Db::openCopy(ana, QStringLiteral("diger_program"), &digerHata);
+            {
+                QSqlDatabase d = Db::connection(QStringLiteral("diger_program"));
+                ok = ok && Db::exec(d, QStringLiteral("start transaction"), {}, &digerHata) &&
+                     Db::exec(d, QStringLiteral("select id from transfertable where id=? for update"), {cikis},
+                              &digerHata);
+                tutuyor = ok ? 1 : -1;
+                if (ok) {
+                    QThread::msleep(2300);
+                    Db::exec(d, QStringLiteral("commit"));
+                }
+            }
+            Db::close(QStringLiteral("diger_program"));
+        });
+        while (!tutuyor)
+            QThread::msleep(10);
+        if (tutuyor < 0) {
+            diger.join();
+            QFAIL(qPrintable(digerHata));
+        }
+        AktarimAyarlari a;
+        a.Yazicilar = 1;
+        AktarimSayaclari s;
+        QString hata;
+        bool ok;
+        {
+            TransferDeposu depo(db(), a);
+            ok = depo.TumunuIsle(s, &hata);
+        }
+        diger.join();
+        QVERIFY2(ok, qPrintable(hata));
+        QCOMPARE(s.IslenenKayitSayisi, 2);
+        QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00-17:00"});
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 0);
     }
 };
 

@@ -9,6 +9,22 @@
 #include <QWidget>
 #include <limits>
 
+namespace {
+// Runners let go of while their worker still ran (touched on the UI thread only).
+QList<BackgroundRunner *> &abandonedRunners()
+{
+    static QList<BackgroundRunner *> runners;
+    return runners;
+}
+
+// At the application's end: each one waits for its worker as it is deleted.
+void deleteAbandonedRunners()
+{
+    while (!abandonedRunners().isEmpty())
+        delete abandonedRunners().constLast();
+}
+} // namespace
+
 QSqlDatabase RunContext::db() const
 {
     return m_connection.isEmpty() ? QSqlDatabase() : Db::connection(m_connection);
@@ -26,7 +42,14 @@ void RunContext::log(const QString &line)
 
 void RunContext::onUi(std::function<void()> f)
 {
-    QMetaObject::invokeMethod(m_runner, std::move(f), Qt::QueuedConnection);
+    BackgroundRunner *r = m_runner;
+    QMetaObject::invokeMethod(
+        r,
+        [r, f = std::move(f)] {
+            if (!r->m_abandoned)
+                f();
+        },
+        Qt::QueuedConnection);
 }
 
 bool RunContext::fail(const QString &error)
@@ -47,6 +70,8 @@ BackgroundRunner::~BackgroundRunner()
         m_thread->wait();
         delete m_thread;
     }
+    if (m_abandoned)
+        abandonedRunners().removeOne(this);
 }
 
 void BackgroundRunner::setConnection(const QString &connectionName)
@@ -93,9 +118,34 @@ void BackgroundRunner::requestStop()
         m_stop = true;
 }
 
+void BackgroundRunner::abandon()
+{
+    if (m_stopButton)
+        disconnect(m_stopButton, nullptr, this, nullptr);
+    disconnect(this, nullptr, nullptr, nullptr);
+    m_stop = true;
+    if (m_running)
+        setBusy(false);
+    m_inputs.clear();
+    m_inputStates.clear();
+    m_stopButton = nullptr;
+    m_bar = nullptr;
+    setParent(nullptr);
+    if (!m_running) {
+        deleteLater();
+        return;
+    }
+    if (!m_abandoned) {
+        static const bool waitsAtEnd = (qAddPostRoutine(deleteAbandonedRunners), true);
+        Q_UNUSED(waitsAtEnd);
+        m_abandoned = true;
+        abandonedRunners().append(this);
+    }
+}
+
 bool BackgroundRunner::start(Work work)
 {
-    if (m_running)
+    if (m_running || m_abandoned)
         return false;
     bool needsDb = false;
     DbSettings settings = m_settings;
@@ -213,6 +263,11 @@ void BackgroundRunner::finish(const Result &result)
         m_thread->wait();
         delete m_thread;
         m_thread = nullptr;
+    }
+    if (m_abandoned) {
+        m_running = false;
+        deleteLater();
+        return;
     }
     m_running = false; // the last lines go at once
     deliverLog();

@@ -23,7 +23,8 @@
 //
 // Tests wait for the end with QSignalSpy on finished() (or runner->wait()). A form that owns a
 // runner hands it to FormBase::setRunner(), so that closing it or pressing Escape during a run
-// asks whether to stop. Destroying the runner stops the run and waits for the worker.
+// asks whether to stop. Destroying the runner stops the run and waits for the worker; work that
+// can block beyond a stop (a connect to a server that does not answer) is let go with abandon().
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
@@ -101,6 +102,12 @@ public:
     bool isRunning() const { return m_running; }
     void requestStop();
     bool stopRequested() const { return m_stop.load(); }
+    // Lets go of the run without waiting for it: the stop is requested, the controls are given
+    // back at once, nothing more comes from the run (no signal, no onUi call), and the runner
+    // leaves its parent and deletes itself when its worker ends. At the application's end the
+    // workers still going are waited for. Without a run the runner is simply deleted later.
+    // The work must not hold anything of the form: it may outlive it.
+    void abandon();
     // Blocks until the worker ended and the end was delivered (for tests and programs without a
     // window); false on time-out.
     bool wait(int timeoutMs = 60000);
@@ -133,6 +140,7 @@ private:
 
     QThread *m_thread = nullptr;
     bool m_running = false;
+    bool m_abandoned = false;
     std::atomic<bool> m_stop{false};
     Result m_result;
     int m_runNumber = 0;

@@ -8,6 +8,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSemaphore>
@@ -164,6 +165,50 @@ private slots:
         }
         QVERIFY(bitti);
         QCoreApplication::processEvents();
+    }
+
+    // A run let go of while its worker is held (the form going away with it): the controls come
+    // back at once, nothing more reaches the form, and the runner deletes itself once the worker
+    // ends, with the stop requested.
+    void birakilir()
+    {
+        QSemaphore serbest;
+        std::atomic<bool> durdurulmustu{false};
+        int biten = 0, uiCagrisi = 0;
+        QPointer<BackgroundRunner> r;
+        {
+            QWidget form;
+            auto *edit = new QLineEdit(&form);
+            auto *dugme = new QPushButton(QStringLiteral("Bağlan"), &form);
+            r = new BackgroundRunner(&form);
+            r->setInputs({edit});
+            r->setStopButton(dugme);
+            connect(r, &BackgroundRunner::finished, this, [&] { ++biten; });
+            QVERIFY(r->start([&](RunContext &c) {
+                serbest.acquire();
+                durdurulmustu = c.stopRequested();
+                c.onUi([&] { ++uiCagrisi; });
+                c.log(QStringLiteral("geç satır"));
+                return true;
+            }));
+            QVERIFY(!edit->isEnabled());
+            QCOMPARE(dugme->text(), QStringLiteral("İptal"));
+            r->abandon();
+            QVERIFY(edit->isEnabled());
+            QCOMPARE(dugme->text(), QStringLiteral("Bağlan"));
+            QCOMPARE(r->parent(), nullptr);
+        }
+        QVERIFY(r);
+        serbest.release();
+        QTRY_VERIFY(r.isNull());
+        QVERIFY(durdurulmustu);
+        QCOMPARE(biten, 0);
+        QCOMPARE(uiCagrisi, 0);
+
+        // Without a run there is nothing to wait for.
+        r = new BackgroundRunner;
+        r->abandon();
+        QTRY_VERIFY(r.isNull());
     }
 
     // Escape or the close button while a run goes on asks first: "Hayır" keeps the form and the

@@ -2,6 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "transfer/BaglantiDenemesi.h"
 #include "transfer/PersonelEsitle.h"
 #include "transfer/VeritabaniAyarDeposu.h"
 #include "transfer/VeritabaniSecimUnit.h"
@@ -30,6 +31,9 @@ TVeritabaniAyarForm::TVeritabaniAyarForm(QWidget *parent) : FormBase(parent)
     KartNoDegistirButon = Adli(new QPushButton(QStringLiteral("Değiştir"), this), "KartNoDegistirButon");
     KaydetButon = Adli(new QPushButton(QStringLiteral("Kaydet ve Kapat"), this), "KaydetButon");
     IptalButon = Adli(new QPushButton(QStringLiteral("İptal"), this), "IptalButon");
+    BaglantiDurumu = Adli(new TBaglantiDenemesi(this), "BaglantiDurumu");
+    BaglantiDurumu->setInputs({TabloEdit, PersonelNoAlanEdit, KartNoAlanEdit, VeritabaniDegistirButon,
+                               TabloDegistirButon, PersonelNoDegistirButon, KartNoDegistirButon, KaydetButon});
 
     auto *izgara = new QGridLayout;
     const struct {
@@ -59,6 +63,7 @@ TVeritabaniAyarForm::TVeritabaniAyarForm(QWidget *parent) : FormBase(parent)
     altSatir->addWidget(IptalButon);
     auto *duzen = new QVBoxLayout(this);
     duzen->addLayout(izgara);
+    duzen->addWidget(BaglantiDurumu);
     duzen->addStretch(1);
     duzen->addLayout(altSatir);
     resize(520, 200);
@@ -68,7 +73,9 @@ TVeritabaniAyarForm::TVeritabaniAyarForm(QWidget *parent) : FormBase(parent)
     connect(PersonelNoDegistirButon, &QPushButton::clicked, this, &TVeritabaniAyarForm::PersonelNoDegistirClick);
     connect(KartNoDegistirButon, &QPushButton::clicked, this, &TVeritabaniAyarForm::KartNoDegistirClick);
     connect(KaydetButon, &QPushButton::clicked, this, &TVeritabaniAyarForm::KaydetButonClick);
-    connect(IptalButon, &QPushButton::clicked, this, &QDialog::reject);
+    connect(IptalButon, &QPushButton::clicked, this, &TVeritabaniAyarForm::IptalButonClick);
+    connect(BaglantiDurumu, &TBaglantiDenemesi::bitti, this,
+            [this](bool tamam, const QStringList &, const QString &hata) { veritabaniDenendi(tamam, hata); });
 }
 
 void TVeritabaniAyarForm::showEvent(QShowEvent *event)
@@ -106,23 +113,29 @@ QString TVeritabaniAyarForm::sec(int mod, const QString &tablo, DbSettings *sunu
 
 void TVeritabaniAyarForm::VeritabaniDegistirClick()
 {
+    if (BaglantiDurumu->suruyor())
+        return;
     DbSettings s;
     const QString veritabani = sec(SunucuSecimi, QString(), &s);
     if (veritabani.isEmpty())
         return;
     // The chosen database must answer before the link takes it.
     s.database = veritabani;
-    QStringList tablolar;
-    QString hata;
-    if (!VeritabaniAyarDeposu::Listele(s, TabloSecimi, QString(), &tablolar, &hata)) {
+    m_deneme = s;
+    BaglantiDurumu->baslat(s, TabloSecimi);
+}
+
+void TVeritabaniAyarForm::veritabaniDenendi(bool tamam, const QString &hata)
+{
+    if (!tamam) {
         Mesaj::hata(hata, QStringLiteral("UYARI"), this);
         return;
     }
-    m_kopya.Hostname = s.host;
-    m_kopya.Database = s.database;
-    m_kopya.UserName = s.user;
-    m_kopya.Password = s.password;
-    m_kopya.Port = s.port;
+    m_kopya.Hostname = m_deneme.host;
+    m_kopya.Database = m_deneme.database;
+    m_kopya.UserName = m_deneme.user;
+    m_kopya.Password = m_deneme.password;
+    m_kopya.Port = m_deneme.port;
     veritabaniYaz();
 }
 
@@ -155,6 +168,8 @@ void TVeritabaniAyarForm::KartNoDegistirClick()
 
 void TVeritabaniAyarForm::KaydetButonClick()
 {
+    if (BaglantiDurumu->suruyor())
+        return;
     tPersonelData yeni = m_kopya;
     yeni.Tablo = TabloEdit->text().trimmed();
     yeni.PersonelNoAlan = PersonelNoAlanEdit->text().trimmed();
@@ -167,6 +182,21 @@ void TVeritabaniAyarForm::KaydetButonClick()
     m_kopya = yeni;
     PersonelData = yeni;
     accept();
+}
+
+void TVeritabaniAyarForm::IptalButonClick()
+{
+    if (BaglantiDurumu->suruyor()) {
+        BaglantiDurumu->birak();
+        return;
+    }
+    reject();
+}
+
+void TVeritabaniAyarForm::done(int sonuc)
+{
+    BaglantiDurumu->birak();
+    FormBase::done(sonuc);
 }
 
 } // namespace rl

@@ -8,8 +8,12 @@ class QPushButton;
 // "Veritabanı Ayarları": the personnel table that terminal users are synchronised with
 // ([PersonelData]): its server and database, the table, the column of the user's number and
 // the column of the card. Works on a copy; "Kaydet ve Kapat" writes Ayarlar.ini and makes the
-// copy the program's link.
+// copy the program's link. A database chosen must answer before the copy takes it: that check
+// runs on a worker, the window showing that it connects; "İptal" then lets go of the check
+// (the copy stays as it was) and closing the window does the same.
 namespace rl {
+
+class TBaglantiDenemesi;
 
 class TVeritabaniAyarForm : public FormBase
 {
@@ -23,6 +27,7 @@ public:
     void PersonelNoDegistirClick();
     void KartNoDegistirClick();
     void KaydetButonClick();
+    void IptalButonClick();
 
     const tPersonelData &Kopya() const { return m_kopya; }
 
@@ -36,6 +41,9 @@ public:
     QPushButton *KartNoDegistirButon = nullptr;
     QPushButton *KaydetButon = nullptr;
     QPushButton *IptalButon = nullptr;
+    TBaglantiDenemesi *BaglantiDurumu = nullptr;
+
+    void done(int sonuc) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,8 +52,10 @@ private:
     // Opens the chooser in `mod` on the copy's server; the chosen name, or "" when cancelled.
     QString sec(int mod, const QString &tablo = QString(), DbSettings *sunucu = nullptr);
     void veritabaniYaz();
+    void veritabaniDenendi(bool tamam, const QString &hata);
 
     tPersonelData m_kopya;
+    DbSettings m_deneme; // the chosen database while it is checked
 };
 
 } // namespace rl

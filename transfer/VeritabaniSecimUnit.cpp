@@ -1,6 +1,7 @@
 #include "transfer/VeritabaniSecimUnit.h"
 
 #include "platform/ui/MessageBox.h"
+#include "transfer/BaglantiDenemesi.h"
 #include "transfer/VeritabaniAyarDeposu.h"
 
 #include <QFormLayout>
@@ -38,20 +39,24 @@ TVeritabaniSecimForm::TVeritabaniSecimForm(QWidget *parent) : FormBase(parent)
     Liste = Adli(new QListWidget(this), "Liste");
     SecButon = Adli(new QPushButton(QStringLiteral("Seç ve Kapat"), this), "SecButon");
     IptalButon = Adli(new QPushButton(QStringLiteral("İptal"), this), "IptalButon");
+    BaglantiDurumu = Adli(new TBaglantiDenemesi(this), "BaglantiDurumu");
     auto *altSatir = new QHBoxLayout;
     altSatir->addStretch(1);
     altSatir->addWidget(SecButon);
     altSatir->addWidget(IptalButon);
     auto *duzen = new QVBoxLayout(this);
     duzen->addWidget(BaglantiPanel);
+    duzen->addWidget(BaglantiDurumu);
     duzen->addWidget(ListeLabel);
     duzen->addWidget(Liste, 1);
     duzen->addLayout(altSatir);
 
     connect(BaglanButon, &QPushButton::clicked, this, &TVeritabaniSecimForm::BaglanButonClick);
     connect(SecButon, &QPushButton::clicked, this, &TVeritabaniSecimForm::SecButonClick);
-    connect(IptalButon, &QPushButton::clicked, this, &QDialog::reject);
+    connect(IptalButon, &QPushButton::clicked, this, &TVeritabaniSecimForm::IptalButonClick);
     connect(Liste, &QListWidget::itemDoubleClicked, this, &TVeritabaniSecimForm::SecButonClick);
+    connect(BaglantiDurumu, &TBaglantiDenemesi::bitti, this,
+            [this](bool tamam, const QStringList &adlar) { baglanildi(tamam, adlar); });
 }
 
 void TVeritabaniSecimForm::showEvent(QShowEvent *event)
@@ -76,6 +81,14 @@ void TVeritabaniSecimForm::listeGoster(bool goster)
         resize(qMax(width(), 320), sizeHint().height());
 }
 
+void TVeritabaniSecimForm::listele(const QString &baslik, const QStringList &adlar)
+{
+    ListeLabel->setText(baslik);
+    Liste->clear();
+    Liste->addItems(adlar);
+    Liste->setCurrentRow(0);
+}
+
 void TVeritabaniSecimForm::FormShow()
 {
     if (VeritabaniSecimModu == SunucuSecimi) {
@@ -88,36 +101,60 @@ void TVeritabaniSecimForm::FormShow()
     }
     // Tables or columns: a server that does not answer leaves the list empty.
     listeGoster(true);
-    ListeLabel->setText(VeritabaniSecimModu == TabloSecimi ? QStringLiteral("Tablolar") : QStringLiteral("Alanlar"));
-    QStringList adlar;
-    VeritabaniAyarDeposu::Listele(Baglanti, VeritabaniSecimModu, SecilenTablo, &adlar);
-    Liste->clear();
-    Liste->addItems(adlar);
-    Liste->setCurrentRow(0);
+    listele(VeritabaniSecimModu == TabloSecimi ? QStringLiteral("Tablolar") : QStringLiteral("Alanlar"), {});
+    BaglantiDurumu->setInputs({Liste, SecButon});
+    BaglantiDurumu->baslat(Baglanti, VeritabaniSecimModu, SecilenTablo);
 }
 
 void TVeritabaniSecimForm::BaglanButonClick()
 {
-    DbSettings s = Baglanti;
-    s.host = SunucuEdit->text().trimmed();
-    s.user = KullaniciEdit->text();
-    s.password = ParolaEdit->text();
+    if (BaglantiDurumu->suruyor())
+        return;
+    m_deneme = Baglanti;
+    m_deneme.host = SunucuEdit->text().trimmed();
+    m_deneme.user = KullaniciEdit->text();
+    m_deneme.password = ParolaEdit->text();
     bool ok = false;
-    s.port = PortEdit->text().trimmed().toInt(&ok);
+    m_deneme.port = PortEdit->text().trimmed().toInt(&ok);
     if (!ok)
-        s.port = 3306;
-    QStringList adlar;
-    if (!VeritabaniAyarDeposu::Listele(s, SunucuSecimi, QString(), &adlar)) {
+        m_deneme.port = 3306;
+    // While it connects the panel waits and "İptal" lets go of the attempt.
+    IptalButon->setVisible(true);
+    BaglantiDurumu->setInputs({BaglantiPanel});
+    BaglantiDurumu->baslat(m_deneme, SunucuSecimi);
+}
+
+void TVeritabaniSecimForm::baglanildi(bool tamam, const QStringList &adlar)
+{
+    if (VeritabaniSecimModu != SunucuSecimi) {
+        if (tamam)
+            listele(ListeLabel->text(), adlar);
+        return;
+    }
+    if (!tamam) {
         listeGoster(false);
         Mesaj::uyari(QStringLiteral("Bağlantı Kurulamadı"), QStringLiteral("UYARI"), this);
         return;
     }
-    Baglanti = s;
+    Baglanti = m_deneme;
     listeGoster(true);
-    ListeLabel->setText(QStringLiteral("Veritabanları"));
-    Liste->clear();
-    Liste->addItems(adlar);
-    Liste->setCurrentRow(0);
+    listele(QStringLiteral("Veritabanları"), adlar);
+}
+
+void TVeritabaniSecimForm::IptalButonClick()
+{
+    if (BaglantiDurumu->suruyor() && VeritabaniSecimModu == SunucuSecimi) {
+        BaglantiDurumu->birak();
+        listeGoster(false);
+        return;
+    }
+    reject();
+}
+
+void TVeritabaniSecimForm::done(int sonuc)
+{
+    BaglantiDurumu->birak();
+    FormBase::done(sonuc);
 }
 
 void TVeritabaniSecimForm::SecButonClick()

@@ -10,8 +10,12 @@ class QPushButton;
 
 // "Veritabanı Seçimi": chooses a database of a server (mode 0, after "Bağlan"), a table of a
 // database (mode 1) or a column of a table (mode 2). Made anew for each use; "Seç ve Kapat"
-// (or a double click) accepts with the current row.
+// (or a double click) accepts with the current row. The server is reached on a worker, the
+// window showing that it connects: "İptal" then lets go of the attempt (mode 0 goes back to
+// the server values, modes 1 and 2 close), and so does closing the window.
 namespace rl {
+
+class TBaglantiDenemesi;
 
 class TVeritabaniSecimForm : public FormBase
 {
@@ -30,8 +34,10 @@ public:
     QString Secilen;
 
     void FormShow();
+    // Starts the connect; its end comes with BaglantiDurumu's bitti().
     void BaglanButonClick();
     void SecButonClick();
+    void IptalButonClick();
 
     QGroupBox *BaglantiPanel = nullptr;
     QLineEdit *SunucuEdit = nullptr;
@@ -43,12 +49,19 @@ public:
     QListWidget *Liste = nullptr;
     QPushButton *SecButon = nullptr;
     QPushButton *IptalButon = nullptr;
+    TBaglantiDenemesi *BaglantiDurumu = nullptr;
+
+    void done(int sonuc) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void listeGoster(bool goster);
+    void listele(const QString &baslik, const QStringList &adlar);
+    void baglanildi(bool tamam, const QStringList &adlar);
+
+    DbSettings m_deneme; // the server values "Bağlan" tries
 };
 
 } // namespace rl

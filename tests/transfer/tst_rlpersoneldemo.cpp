@@ -10,6 +10,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/transfer/RosterlinkPersonelTest.h"
 #include "transfer/AyarlarUnit.h"
+#include "transfer/BaglantiDenemesi.h"
 #include "transfer/DataUnit.h"
 #include "transfer/EsitleUnit.h"
 #include "transfer/GrupAtaUnit.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -98,6 +100,9 @@ private slots:
         TVeritabaniSecimForm tablo;
         tablo.VeritabaniSecimModu = TabloSecimi;
         tablo.Baglanti = m_tdb->settings();
+        tablo.show();
+        QTRY_VERIFY(!tablo.BaglantiDurumu->suruyor());
+        QVERIFY(tablo.Liste->count() > 0);
         QVERIFY(!saveScreenshot(&tablo, QStringLiteral("Rosterlink_VeritabaniSecimForm_Tablolar")).isEmpty());
     }
 };

@@ -310,8 +310,112 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     if (indeksler != 2)
         return false;
 
-    // Whose punches: every card of the run looked up once, here, for all writers. The rows are
-    // read in one walk of the key over the run's ids (the table holds little else).
+    // The writers: each opens its connection, looks up its share of the run's cards, then imports
+    // the punches of its block of persons.
+    struct Yazici {
+        QStringList kartlar;   // its share of the cards to look up
+        AktarimDurumu bulunan; // the persons and card owners it found
+        QSet<QString> sorulan;
+        QList<qint64> idler; // its punches, in the run's order
+        int islenen = 0;     // rows of committed batches
+        AktarimSayaclari sayac;
+        AktarimSureleri sure;
+        qint64 komut = 0;
+        int acik = 0; // 1 connected, -1 could not
+        bool kartlarBitti = false, bitti = false;
+        QString hata;
+    };
+    std::vector<Yazici> yazicilar(yazici);
+    enum Asama { Baglan, KartAra, Aktar, Vazgec };
+    Asama asama = Baglan;
+    std::mutex m;
+    std::condition_variable degisti;
+    std::atomic<bool> dur{false};
+    const int grup = std::max(1, (m_ayarlar.SatirGrubu + yazici - 1) / yazici);
+    static std::atomic<int> sayac{0};
+    const auto calis = [&](Yazici &y) {
+        const QString ad = QStringLiteral("aktarim_yazici_%1").arg(++sayac);
+        QString e;
+        const bool acildi = Db::openCopy(m_db, ad, &e);
+        const auto bekle = [&](Asama a) {
+            std::unique_lock l(m);
+            degisti.wait(l, [&] { return asama >= a; });
+            return asama == a;
+        };
+        {
+            std::lock_guard l(m);
+            y.acik = acildi ? 1 : -1;
+        }
+        degisti.notify_all();
+        bool ok = true;
+        if (acildi && bekle(KartAra)) {
+            ok = KartSahipleriniBul(Db::connection(ad), y.kartlar, y.bulunan, y.sorulan, &y.komut, &e);
+            {
+                std::lock_guard l(m);
+                y.kartlarBitti = true;
+                if (!ok)
+                    y.hata = e;
+            }
+            degisti.notify_all();
+            if (ok && bekle(Aktar)) {
+                TransferDeposu w(Db::connection(ad), m_ayarlar);
+                w.m_sabit = m_sabit;
+                w.m_sorulan = m_sorulan;
+                w.m_sabitYuklendi = true;
+                w.m_transferIslemsel = m_transferIslemsel;
+                w.m_onayTipiVar = m_onayTipiVar;
+                w.m_yanYana = true;
+                for (int i = 0; ok && i < y.idler.size() && !dur; i += grup) {
+                    AktarimSayaclari s;
+                    const QList<qint64> parca = y.idler.mid(i, grup);
+                    ok = w.grubuIsleTekrarla(parca, s, &e);
+                    {
+                        std::lock_guard l(m);
+                        if (ok) {
+                            y.islenen += parca.size();
+                            y.sayac.IslenenKayitSayisi += s.IslenenKayitSayisi;
+                            y.sayac.HataliKayitSayisi += s.HataliKayitSayisi;
+                        }
+                    }
+                    degisti.notify_all();
+                }
+                std::lock_guard l(m);
+                y.sure = w.m_sureler;
+                y.komut += w.m_komut;
+            }
+        }
+        Db::close(ad);
+        {
+            std::lock_guard l(m);
+            if (!ok) {
+                y.hata = e;
+                dur = true; // the others stop after the batch they are on
+            }
+            y.kartlarBitti = y.bitti = true;
+        }
+        degisti.notify_all();
+    };
+    std::vector<std::thread> isler;
+    isler.reserve(yazicilar.size());
+    for (Yazici &y : yazicilar)
+        isler.emplace_back(calis, std::ref(y));
+    std::unique_lock l(m, std::defer_lock);
+    const auto son = qScopeGuard([&] {
+        if (!l.owns_lock())
+            l.lock();
+        if (asama != Aktar)
+            asama = Vazgec;
+        l.unlock();
+        degisti.notify_all();
+        for (std::thread &i : isler)
+            i.join();
+        for (const Yazici &y : yazicilar)
+            m_komut += y.komut;
+    });
+    const auto hepsi = [&](auto kosul) { return std::all_of(yazicilar.cbegin(), yazicilar.cend(), kosul); };
+
+    // Meanwhile: whose punches. The rows are read in one walk of the key over the run's ids
+    // (the table holds little else), each card text kept once.
     const QString t = TransferTablosu();
     const QSet<qint64> istenen(idler.cbegin(), idler.cend());
     const auto [enAz, enCok] = std::minmax_element(idler.cbegin(), idler.cend());
@@ -336,12 +440,32 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
                       },
                       hata))
         return *denenmedi = false;
-    QStringList aranan;
+
+    l.lock();
+    degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.acik != 0; }); });
+    if (!hepsi([](const Yazici &y) { return y.acik > 0; }))
+        return false; // the server gives no more connections: the caller's own does the work alone
+    *denenmedi = false;
+    int n = 0;
     for (const QString &k : std::as_const(farkli))
         if (!k.trimmed().isEmpty())
-            aranan << k;
-    if (!KartSahipleriniBul(m_db, aranan, m_sabit, m_sorulan, &m_komut, hata))
-        return *denenmedi = false;
+            yazicilar[n++ % yazici].kartlar << k;
+    asama = KartAra;
+    degisti.notify_all();
+    degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.kartlarBitti; }); });
+    for (const Yazici &y : yazicilar) {
+        if (!y.hata.isEmpty()) {
+            if (hata)
+                *hata = y.hata;
+            return false;
+        }
+        // A text asked by two writers has the same owner in both answers.
+        for (auto it = y.bulunan.kisiler.cbegin(); it != y.bulunan.kisiler.cend(); ++it)
+            m_sabit.kisiler.insert(it.key(), it.value());
+        for (auto it = y.bulunan.kartSahibi.cbegin(); it != y.bulunan.kartSahibi.cend(); ++it)
+            m_sabit.kartSahibi.insert(it.key(), it.value());
+        m_sorulan.unite(y.sorulan);
+    }
     QList<qint64> kartSahibi(farkli.size());
     for (int i = 0; i < farkli.size(); ++i)
         kartSahibi[i] = KartSahibiBul(m_sabit, farkli[i]);
@@ -361,17 +485,6 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         blogu.insert(it.key(), int(qint64(birikmis) * yazici / std::max(1, kisili)));
         birikmis += it.value();
     }
-    struct Yazici {
-        QList<qint64> idler;
-        int islenen = 0; // rows of committed batches
-        AktarimSayaclari sayac;
-        AktarimSureleri sure;
-        qint64 komut = 0;
-        int acik = 0; // 1 connected, -1 could not
-        bool bitti = false;
-        QString hata;
-    };
-    std::vector<Yazici> yazicilar(yazici);
     int sahipsiz = 0;
     for (qint64 id : idler) {
         auto k = satirKarti.constFind(id);
@@ -380,94 +493,22 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         const qint64 kisi = kartSahibi[*k];
         yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(id);
     }
-    std::erase_if(yazicilar, [](const Yazici &y) { return y.idler.isEmpty(); });
-    if (yazicilar.size() < 2)
-        return false;
-
-    std::mutex m;
-    std::condition_variable degisti;
-    bool basla = false, vazgec = false;
-    std::atomic<bool> dur{false};
-    const int grup = std::max(1, (m_ayarlar.SatirGrubu + int(yazicilar.size()) - 1) / int(yazicilar.size()));
-    static std::atomic<int> sayac{0};
-    const auto calis = [&](Yazici &y) {
-        const QString ad = QStringLiteral("aktarim_yazici_%1").arg(++sayac);
-        QString e;
-        const bool acildi = Db::openCopy(m_db, ad, &e);
-        {
-            std::unique_lock l(m);
-            y.acik = acildi ? 1 : -1;
-            degisti.notify_all();
-            degisti.wait(l, [&] { return basla || vazgec; });
-        }
-        bool ok = true;
-        if (acildi && basla && !vazgec) {
-            TransferDeposu w(Db::connection(ad), m_ayarlar);
-            w.m_sabit = m_sabit;
-            w.m_sorulan = m_sorulan;
-            w.m_sabitYuklendi = true;
-            w.m_transferIslemsel = m_transferIslemsel;
-            w.m_onayTipiVar = m_onayTipiVar;
-            w.m_yanYana = true;
-            for (int i = 0; ok && i < y.idler.size() && !dur; i += grup) {
-                AktarimSayaclari s;
-                const QList<qint64> parca = y.idler.mid(i, grup);
-                ok = w.grubuIsleTekrarla(parca, s, &e);
-                std::lock_guard l(m);
-                if (ok) {
-                    y.islenen += parca.size();
-                    y.sayac.IslenenKayitSayisi += s.IslenenKayitSayisi;
-                    y.sayac.HataliKayitSayisi += s.HataliKayitSayisi;
-                }
-                degisti.notify_all();
-            }
-            std::lock_guard l(m);
-            y.sure = w.m_sureler;
-            y.komut = w.m_komut;
-        }
-        Db::close(ad);
-        std::lock_guard l(m);
-        if (!ok) {
-            y.hata = e;
-            dur = true; // the others stop after the batch they are on
-        }
-        y.bitti = true;
-        degisti.notify_all();
-    };
-    std::vector<std::thread> isler;
-    isler.reserve(yazicilar.size());
-    for (Yazici &y : yazicilar)
-        isler.emplace_back(calis, std::ref(y));
-    const auto bekle = qScopeGuard([&] {
-        for (std::thread &i : isler)
-            i.join();
-    });
-
-    std::unique_lock l(m);
-    degisti.wait(l, [&] { return std::all_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.acik; }); });
-    if (std::any_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.acik < 0; })) {
-        // The server gives no more connections: the caller's own does the work alone.
-        vazgec = true;
-        degisti.notify_all();
-        return false;
-    }
-    *denenmedi = false;
-    m_kullanilanYazici = int(yazicilar.size());
-    basla = true;
+    m_kullanilanYazici =
+        int(std::count_if(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return !y.idler.isEmpty(); }));
+    asama = Aktar;
     degisti.notify_all();
+
     const AktarimSayaclari bas = sayaclar;
     int bildirilen = 0;
     for (;;) {
         int islenen = 0;
-        bool hepsiBitti = true;
         sayaclar = bas;
         for (const Yazici &y : yazicilar) {
             islenen += y.islenen;
             sayaclar.IslenenKayitSayisi += y.sayac.IslenenKayitSayisi;
             sayaclar.HataliKayitSayisi += y.sayac.HataliKayitSayisi;
-            hepsiBitti = hepsiBitti && y.bitti;
         }
-        if (hepsiBitti)
+        if (hepsi([](const Yazici &y) { return y.bitti; }))
             break;
         if (islenen > bildirilen) {
             bildirilen = islenen;
@@ -482,7 +523,6 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     }
     QString ilkHata;
     for (const Yazici &y : yazicilar) {
-        m_komut += y.komut;
         m_sureler.okuma += y.sure.okuma;
         m_sureler.karar += y.sure.karar;
         m_sureler.yazma += y.sure.yazma;

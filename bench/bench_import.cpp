@@ -452,9 +452,8 @@ int importBench(const QStringList &args)
     return 0;
 }
 
-BenchRegistry::Add
-    registerImport(QStringLiteral("import"),
-                   QStringLiteral("[--rows N] [--persons N] [--batch N] [--writers N] | --database NAME [--folder DIR]"),
-                   importBench);
+BenchRegistry::Add registerImport(
+    QStringLiteral("import"),
+    QStringLiteral("[--rows N] [--persons N] [--batch N] [--writers N] | --database NAME [--folder DIR]"), importBench);
 
 } // namespace

@@ -301,10 +301,9 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     // A writer reads movements and leaves through their person index, by name: without it the
     // server could walk whole tables and meet the other writers' rows.
     const int indeksler =
-        Db::scalar(m_db,
-                   QStringLiteral("select count(distinct table_name) from information_schema.statistics where "
-                                  "table_schema=database() and index_name='PersonelTarih' and "
-                                  "table_name in ('hareketler', 'personelizin')"))
+        Db::scalar(m_db, QStringLiteral("select count(distinct table_name) from information_schema.statistics where "
+                                        "table_schema=database() and index_name='PersonelTarih' and "
+                                        "table_name in ('hareketler', 'personelizin')"))
             .toInt();
     ++m_komut;
     if (indeksler != 2)
@@ -424,21 +423,21 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     QHash<qint64, int> satirKarti; // row -> its card text in `farkli`
     satirKarti.reserve(idler.size());
     ++m_komut;
-    if (!Db::readRows(m_db, QStringLiteral("select id, KartNo from %1 where id between ? and ?").arg(t),
-                      {*enAz, *enCok},
-                      [&](const Db::RawRow &r) {
-                          const qint64 id = r.number(0);
-                          if (!istenen.contains(id))
-                              return;
-                          const QString k = r.isNull(1) ? QString() : r.text(1);
-                          auto it = kartSirasi.constFind(k);
-                          if (it == kartSirasi.cend()) {
-                              it = kartSirasi.insert(k, int(farkli.size()));
-                              farkli << k;
-                          }
-                          satirKarti.insert(id, *it);
-                      },
-                      hata))
+    if (!Db::readRows(
+            m_db, QStringLiteral("select id, KartNo from %1 where id between ? and ?").arg(t), {*enAz, *enCok},
+            [&](const Db::RawRow &r) {
+                const qint64 id = r.number(0);
+                if (!istenen.contains(id))
+                    return;
+                const QString k = r.isNull(1) ? QString() : r.text(1);
+                auto it = kartSirasi.constFind(k);
+                if (it == kartSirasi.cend()) {
+                    it = kartSirasi.insert(k, int(farkli.size()));
+                    farkli << k;
+                }
+                satirKarti.insert(id, *it);
+            },
+            hata))
         return *denenmedi = false;
 
     l.lock();
@@ -670,7 +669,8 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                                .arg(kolonlar, tablo, kosul, idKolonu),
                            {bas, son}, satir);
             QList<qint64> idler;
-            if (!oku(QStringLiteral("select %1 from %2 force index (PersonelTarih) where %3").arg(idKolonu, tablo, kosul),
+            if (!oku(QStringLiteral("select %1 from %2 force index (PersonelTarih) where %3")
+                         .arg(idKolonu, tablo, kosul),
                      {bas, son}, [&](const Db::RawRow &r) { idler.push_back(r.number(0)); }))
                 return false;
             for (const QString &k : Db::idConditions(idKolonu, idler, kNoktaListesi, false))
@@ -696,42 +696,42 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                                        "CikisTipi"),
                         QStringLiteral("(PersonelID in (%1)) and (Tarih between ? and ?)").arg(kisiListesi), kapsamda,
                         [&](const Db::RawRow &r) {
-                     Hareket h;
-                     h.id = r.number(0);
-                     h.PersonelID = r.number(1);
-                     h.Tarih = r.date(2);
-                     h.GirisSaat = saniye(r, 3);
-                     if (!r.isNull(4))
-                         h.GirisCihazID = r.number(4);
-                     h.GirisMudahale = int(r.number(5));
-                     h.CikisSaat = saniye(r, 6);
-                     if (!r.isNull(7))
-                         h.CikisCihazID = r.number(7);
-                     h.CikisMudahale = int(r.number(8));
-                     h.NedenKodu = r.number(9);
-                     h.GirisTipi = int(r.number(10));
-                     h.CikisTipi = int(r.number(11));
-                     d.hareketler[h.PersonelID].push_back(h);
-                 }) ||
-            !kilitliOku(QStringLiteral("personelizin"), QStringLiteral("Id"),
-                        QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
-                                       "TatilID, Aciklama, NedenIzin"),
-                        QStringLiteral("(PersonelId in (%1)) and (Tarih between ? and ?) and (NedenIzin='1')")
-                            .arg(kisiListesi),
-                        [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
-                        [&](const Db::RawRow &r) {
-                     Izin i;
-                     i.id = r.number(0);
-                     i.PersonelId = r.number(1);
-                     i.Tarih = r.date(2);
-                     i.Basla = std::max(0, saniye(r, 3));
-                     i.Bitis = std::max(0, saniye(r, 4));
-                     i.GunIciIzin = int(r.number(5));
-                     i.TatilID = r.number(6);
-                     i.Aciklama = r.text(7);
-                     i.NedenIzin = int(r.number(8));
-                     d.izinler[i.PersonelId].push_back(i);
-                 }))
+                            Hareket h;
+                            h.id = r.number(0);
+                            h.PersonelID = r.number(1);
+                            h.Tarih = r.date(2);
+                            h.GirisSaat = saniye(r, 3);
+                            if (!r.isNull(4))
+                                h.GirisCihazID = r.number(4);
+                            h.GirisMudahale = int(r.number(5));
+                            h.CikisSaat = saniye(r, 6);
+                            if (!r.isNull(7))
+                                h.CikisCihazID = r.number(7);
+                            h.CikisMudahale = int(r.number(8));
+                            h.NedenKodu = r.number(9);
+                            h.GirisTipi = int(r.number(10));
+                            h.CikisTipi = int(r.number(11));
+                            d.hareketler[h.PersonelID].push_back(h);
+                        }) ||
+            !kilitliOku(
+                QStringLiteral("personelizin"), QStringLiteral("Id"),
+                QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
+                               "TatilID, Aciklama, NedenIzin"),
+                QStringLiteral("(PersonelId in (%1)) and (Tarih between ? and ?) and (NedenIzin='1')").arg(kisiListesi),
+                [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
+                [&](const Db::RawRow &r) {
+                    Izin i;
+                    i.id = r.number(0);
+                    i.PersonelId = r.number(1);
+                    i.Tarih = r.date(2);
+                    i.Basla = std::max(0, saniye(r, 3));
+                    i.Bitis = std::max(0, saniye(r, 4));
+                    i.GunIciIzin = int(r.number(5));
+                    i.TatilID = r.number(6);
+                    i.Aciklama = r.text(7);
+                    i.NedenIzin = int(r.number(8));
+                    d.izinler[i.PersonelId].push_back(i);
+                }))
             return geriAl();
     }
     sure(m_sureler.okuma);

@@ -1,9 +1,8 @@
 // The log import: transfer rows into movements, leaves or error numbers, on a small fixture.
 #include "platform/db/BulkLoad.h"
+#include "platform/db/ConnectionCopy.h"
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
-
-#include "platform/db/ConnectionCopy.h"
 
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -125,28 +124,35 @@ private:
                 else if (zar < 10)
                     kart = QString::number(p);
                 const auto saat = [](int m) {
-                    return QStringLiteral("%1:%2").arg(m / 60, 2, 10, QLatin1Char('0')).arg(m % 60, 2, 10, QLatin1Char('0'));
+                    return QStringLiteral("%1:%2")
+                        .arg(m / 60, 2, 10, QLatin1Char('0'))
+                        .arg(m % 60, 2, 10, QLatin1Char('0'));
                 };
-                punches.push_back({tarih, saat(6 * 60 + 30 + rnd.bounded(120)), kart, QStringLiteral("1"), QStringLiteral("0")});
+                punches.push_back(
+                    {tarih, saat(6 * 60 + 30 + rnd.bounded(120)), kart, QStringLiteral("1"), QStringLiteral("0")});
                 if (zar % 7 == 0)
                     punches.push_back(punches.last());
                 if (zar % 11 == 3) // away for a doctor in the afternoon, back an hour later
-                    punches.push_back({tarih, saat(13 * 60 + rnd.bounded(30)), kart, QStringLiteral("0"), QStringLiteral("5")});
+                    punches.push_back(
+                        {tarih, saat(13 * 60 + rnd.bounded(30)), kart, QStringLiteral("0"), QStringLiteral("5")});
                 if (zar % 11 == 3)
-                    punches.push_back({tarih, saat(14 * 60 + 30 + rnd.bounded(30)), kart, QStringLiteral("1"), QStringLiteral("0")});
+                    punches.push_back(
+                        {tarih, saat(14 * 60 + 30 + rnd.bounded(30)), kart, QStringLiteral("1"), QStringLiteral("0")});
                 punches.push_back({tarih, saat(16 * 60 + rnd.bounded(150)), p == 20 ? QStringLiteral("777020") : kart,
                                    QStringLiteral("0"), QStringLiteral("0")});
             }
         }
-        std::stable_sort(punches.begin(), punches.end(),
-                         [](const Punch &a, const Punch &b) { return std::tie(a.tarih, a.saat) < std::tie(b.tarih, b.saat); });
+        std::stable_sort(punches.begin(), punches.end(), [](const Punch &a, const Punch &b) {
+            return std::tie(a.tarih, a.saat) < std::tie(b.tarih, b.saat);
+        });
         QStringList satirlar;
         for (const Punch &x : punches)
             satirlar << QStringLiteral("('%1', '%2', '%3', '%4', '%5', '%6', '0')")
                             .arg(x.kart, x.tarih, x.saat, QString::number(1 + x.kart.size() % 3), x.gc, x.neden);
-        QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
-                                    "values ") +
-                     satirlar.join(QLatin1Char(','))));
+        QVERIFY(
+            exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                                "values ") +
+                 satirlar.join(QLatin1Char(','))));
     }
     // Everything the import leaves behind, without the ids it gave.
     QString sonDurum()
@@ -769,20 +775,25 @@ private slots:
     {
         QTest::addColumn<int>("yazici");
         QTest::addColumn<int>("grup");
-        QTest::newRow("2 writers, one batch each") << 2 << 25000;
-        QTest::newRow("4 writers, batches of 10") << 4 << 40;
-        QTest::newRow("3 writers, batches of 1") << 3 << 3;
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("2 writers, one batch each") << 2 << 25000 << "InnoDB";
+        QTest::newRow("4 writers, batches of 10") << 4 << 40 << "InnoDB";
+        QTest::newRow("3 writers, batches of 1") << 3 << 3 << "InnoDB";
+        QTest::newRow("4 writers, a transfer table without transactions") << 4 << 40 << "MyISAM";
     }
     void yazicilarTekBaglantiGibi()
     {
         QFETCH(int, yazici);
         QFETCH(int, grup);
+        QFETCH(QString, motor);
         AktarimSayaclari beklenen;
         const QString tek = tekBaglantiSonucu(&beklenen);
         QVERIFY(beklenen.HataliKayitSayisi > 0);
         QVERIFY(tek.contains(QStringLiteral("20|")));
 
         fixture();
+        QVERIFY(exec(QStringLiteral("alter table transfertable engine=%1").arg(motor)));
+        auto geri = qScopeGuard([&] { exec(QStringLiteral("alter table transfertable engine=InnoDB")); });
         haftalikVeri();
         AktarimAyarlari a;
         a.Yazicilar = yazici;

@@ -5,8 +5,10 @@
 //     by row (mean and slowest move);
 //   - every user sent with its templates ("Cihazlara Gönder"), against the same calls made
 //     straight through the control without any SQL;
-//   - the terminal's users read into the staging list, and copied back with their templates.
-// Prints times, users per second and the peak memory.
+//   - the terminal's users read into the staging list, and copied back with their templates: once
+//     into an empty template table, once over the stored rows, against the template reads alone.
+// Prints wall times, the process's CPU time (this program with the simulated terminal), the
+// statements sent, users per second and the peak memory.
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatasetModel.h"
@@ -25,10 +27,19 @@
 #include <QTableView>
 #include <QTextStream>
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
 using namespace CihazPersonelDeposu;
+
+// CPU seconds of this process so far.
+double islemci()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
 
 double gecen(const QElapsedTimer &t)
 {
@@ -169,14 +180,18 @@ int cihazpersonel(const QStringList &args)
         resetPeakMemory();
         CihazPersonelMotoru m(db, k, 1);
         CihazPersonelSonucu s;
+        const qint64 soru = sessionQuestions(db);
+        const double cpu = islemci();
         QElapsedTimer t;
         t.start();
         const bool ok = (m.*is)(&s);
         const double sure = gecen(t);
+        const double cpuMs = (islemci() - cpu) * 1000;
         k.BaglantiyiKes();
-        out << ne << ": " << s.islenen << " users, " << s.sablon << " templates in " << ms(sure) << " ms ("
+        out << ne << ": " << s.islenen << " users, " << s.sablon << " templates in " << ms(sure) << " ms wall, "
+            << ms(cpuMs) << " ms CPU, " << sessionQuestions(db) - soru - 1 << " statements ("
             << qRound64(s.islenen * 1000.0 / sure) << " users/s), peak memory " << peakMemoryKiB() << " KiB"
-            << (ok && s.islenen == n ? "" : " FAILED") << Qt::endl;
+            << (ok && s.islenen == n && s.reddedilen.isEmpty() ? "" : " FAILED") << Qt::endl;
         tamam = tamam && ok && s.islenen == n;
         return sure;
     };
@@ -212,6 +227,25 @@ int cihazpersonel(const QStringList &args)
     toplu("read into the staging list", &CihazPersonelMotoru::TamponaOku);
     Db::exec(db, QStringLiteral("delete from cihaz_parmakizi"));
     toplu("copy the staging list back", &CihazPersonelMotoru::SecilenleriAktar);
+    toplu("copy back again over the stored rows", &CihazPersonelMotoru::SecilenleriAktar);
+    {
+        SbxpcClient k;
+        k.AgBaglan(1, QStringLiteral("127.0.0.1"), port, 0);
+        QVector<int> dizi;
+        const double cpu = islemci();
+        QElapsedTimer t;
+        t.start();
+        int yetki = 0, sifre = 0;
+        k.CihaziEtkinlestir(1, 0);
+        for (int i = 1; i <= n; ++i)
+            for (int p = 0; p < 2; ++p)
+                k.KayitVerisiAl(1, 100000 + i, 1, p, yetki, dizi, sifre);
+        k.CihaziEtkinlestir(1, 1);
+        const double sure = gecen(t);
+        k.BaglantiyiKes();
+        out << "the same template reads straight through the control: " << ms(sure) << " ms wall, "
+            << ms((islemci() - cpu) * 1000) << " ms CPU" << Qt::endl;
+    }
     return tamam ? 0 : 1;
 }
 

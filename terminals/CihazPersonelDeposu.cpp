@@ -1,11 +1,13 @@
 #include "terminals/CihazPersonelDeposu.h"
 
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace CihazPersonelDeposu {
 
@@ -43,13 +45,6 @@ QList<int> yedekListesi(const QString &metin)
         l << (ok ? v : -1);
     }
     return l;
-}
-
-bool hataVer(const QString &e, QString *hata)
-{
-    if (hata)
-        *hata = e;
-    return false;
 }
 
 CihazKullanicisi kullanici(const QSqlQuery &q)
@@ -295,45 +290,107 @@ bool SeciliTamponKullanicilari(QSqlDatabase db, QList<CihazKullanicisi> *liste, 
     return seciliOku(db, Liste::Tampon, liste, hata);
 }
 
-bool KullaniciyiKaydet(QSqlDatabase db, const CihazKullanicisi &k, QString *hata)
+bool SablonDolu(const QVector<int> &dizi, int boyut)
 {
-    QString e;
-    const QVariant id = Db::scalar(
-        db, QStringLiteral("select id from cihaz_personel where PersonelNo=? order by id limit 1"), {k.PersonelNo}, &e);
-    if (!e.isEmpty())
-        return hataVer(e, hata);
-    const QVariantList degerler{k.KartNo, k.isim, k.Yetki, k.IzinDurum, k.Sifre};
-    if (id.isValid() && !id.isNull())
-        return Db::exec(db,
-                        QStringLiteral("update cihaz_personel set KartNo=?, isim=?, Yetki=?, IzinDurum=?, Sifre=?, "
-                                       "Secim=1 where id=?"),
-                        degerler + QVariantList{id}, hata);
-    return Db::exec(db,
-                    QStringLiteral("insert into cihaz_personel (KartNo, isim, Yetki, IzinDurum, Sifre, Secim, "
-                                   "PersonelNo) values (?, ?, ?, ?, ?, 1, ?)"),
-                    degerler + QVariantList{k.PersonelNo}, hata);
+    return dizi.size() == boyut && std::any_of(dizi.cbegin(), dizi.cend(), [](int v) { return v != 0; });
 }
 
-bool SablonKaydet(QSqlDatabase db, qint64 personelNo, int parmakNo, const QString &metin, QString *hata)
+bool KullanicilariKaydet(QSqlDatabase db, const QList<AktarilanKullanici> &liste, QString *hata)
 {
-    const bool yuz = parmakNo == YuzParmakNo;
-    QString e;
-    const QVariant id =
-        Db::scalar(db,
-                   yuz ? QStringLiteral("select id from cihaz_parmakizi where PersonelID=? and ParmakNo=? order by id "
-                                        "limit 1")
-                       : QStringLiteral("select id from cihaz_parmakizi where PersonelID=? and ParmakNo=? and "
-                                        "ParmakTip=0 order by id limit 1"),
-                   {personelNo, parmakNo}, &e);
-    if (!e.isEmpty())
-        return hataVer(e, hata);
-    const QByteArray veri = metin.toUtf8();
-    if (id.isValid() && !id.isNull())
-        return Db::exec(db, QStringLiteral("update cihaz_parmakizi set Parmakizi=? where id=?"), {veri, id}, hata);
-    return Db::exec(db,
-                    QStringLiteral("insert into cihaz_parmakizi (PersonelID, ParmakNo, Parmakizi, ParmakTip) values "
-                                   "(?, ?, ?, ?)"),
-                    {personelNo, parmakNo, veri, yuz ? YuzParmakNo : 0}, hata);
+    // The last word on each number and on each slot, in the order first given.
+    QList<qint64> nolar;
+    QHash<qint64, const CihazKullanicisi *> kullanicilar;
+    using Yuva = QPair<qint64, int>; // user number, finger number
+    QList<Yuva> yuvalar;
+    QHash<Yuva, const QString *> sablonlar;
+    for (const AktarilanKullanici &a : liste) {
+        const qint64 no = a.kullanici.PersonelNo;
+        if (!kullanicilar.contains(no))
+            nolar << no;
+        kullanicilar.insert(no, &a.kullanici);
+        for (const auto &sb : a.sablonlar) {
+            const Yuva y{no, sb.first};
+            if (!sablonlar.contains(y))
+                yuvalar << y;
+            sablonlar.insert(y, &sb.second);
+        }
+    }
+    if (nolar.isEmpty())
+        return true;
+    return Db::transaction(
+        db,
+        [&](QString *e) {
+            // What is stored already: the first row of each number and of each slot.
+            QHash<qint64, qint64> kayitliKullanici;
+            QHash<Yuva, QPair<qint64, int>> kayitliSablon; // id, kind
+            QSqlQuery q(db);
+            for (const QString &kosul : Db::idConditions(QStringLiteral("PersonelNo"), nolar)) {
+                if (!Db::run(
+                        db, &q,
+                        QStringLiteral("select id, PersonelNo from cihaz_personel where %1 order by id").arg(kosul), {},
+                        e))
+                    return false;
+                while (q.next())
+                    if (!kayitliKullanici.contains(q.value(1).toLongLong()))
+                        kayitliKullanici.insert(q.value(1).toLongLong(), q.value(0).toLongLong());
+            }
+            for (const QString &kosul : Db::idConditions(QStringLiteral("PersonelID"), nolar)) {
+                if (!Db::run(
+                        db, &q,
+                        QStringLiteral("select id, PersonelID, ParmakNo, ParmakTip from cihaz_parmakizi where %1 "
+                                       "and ((ParmakNo between 0 and 9 and ParmakTip=0) or ParmakNo=?) order by id")
+                            .arg(kosul),
+                        {YuzParmakNo}, e))
+                    return false;
+                while (q.next()) {
+                    const Yuva y{q.value(1).toLongLong(), q.value(2).toInt()};
+                    if (!kayitliSablon.contains(y))
+                        kayitliSablon.insert(y, {q.value(0).toLongLong(), q.value(3).toInt()});
+                }
+            }
+
+            // Stored rows are rewritten by id, the others added.
+            const QStringList kullaniciSutunlari{
+                QStringLiteral("PersonelNo"), QStringLiteral("KartNo"), QStringLiteral("isim"), QStringLiteral("Yetki"),
+                QStringLiteral("IzinDurum"),  QStringLiteral("Sifre"),  QStringLiteral("Secim")};
+            Db::BulkRows yeniKullanici(kullaniciSutunlari),
+                eskiKullanici(QStringList{QStringLiteral("id")} + kullaniciSutunlari);
+            for (const qint64 no : std::as_const(nolar)) {
+                const CihazKullanicisi &k = *kullanicilar.value(no);
+                const auto id = kayitliKullanici.constFind(no);
+                Db::BulkRows &r = id == kayitliKullanici.cend() ? yeniKullanici : eskiKullanici.number(*id);
+                r.number(no);
+                if (k.KartNo.isNull())
+                    r.null();
+                else
+                    r.text(k.KartNo);
+                r.text(k.isim).number(k.Yetki).number(k.IzinDurum).number(k.Sifre).number(1).endRow();
+            }
+            const QStringList sablonSutunlari{QStringLiteral("PersonelID"), QStringLiteral("ParmakNo"),
+                                              QStringLiteral("ParmakTip"), QStringLiteral("Parmakizi")};
+            Db::BulkRows yeniSablon(sablonSutunlari), eskiSablon(QStringList{QStringLiteral("id")} + sablonSutunlari);
+            for (const Yuva &y : std::as_const(yuvalar)) {
+                const auto kayitli = kayitliSablon.constFind(y);
+                if (kayitli == kayitliSablon.cend())
+                    yeniSablon.number(y.first).number(y.second).number(y.second == YuzParmakNo ? YuzParmakNo : 0);
+                else
+                    eskiSablon.number(kayitli->first).number(y.first).number(y.second).number(kayitli->second);
+                (kayitli == kayitliSablon.cend() ? yeniSablon : eskiSablon).text(*sablonlar.value(y)).endRow();
+            }
+            return (eskiKullanici.isEmpty() ||
+                    Db::insertRows(db, QStringLiteral("cihaz_personel"), eskiKullanici,
+                                   QStringLiteral("on duplicate key update KartNo=values(KartNo), isim=values(isim), "
+                                                  "Yetki=values(Yetki), IzinDurum=values(IzinDurum), "
+                                                  "Sifre=values(Sifre), Secim=1"),
+                                   e)) &&
+                   (yeniKullanici.isEmpty() ||
+                    Db::bulkInsert(db, QStringLiteral("cihaz_personel"), yeniKullanici, e)) &&
+                   (eskiSablon.isEmpty() ||
+                    Db::insertRows(db, QStringLiteral("cihaz_parmakizi"), eskiSablon,
+                                   QStringLiteral("on duplicate key update Parmakizi=values(Parmakizi)"), e)) &&
+                   (yeniSablon.isEmpty() || Db::bulkInsert(db, QStringLiteral("cihaz_parmakizi"), yeniSablon, e));
+        },
+        hata);
 }
 
 } // namespace CihazPersonelDeposu

@@ -26,6 +26,13 @@ struct CihazKullanicisi {
     QList<int> yedekler; // staging: the backup numbers read for the user, in the terminal's order
 };
 
+// A staging user and the templates read for it from the terminal: finger number (0..9, 51 the
+// face) and template text.
+struct AktarilanKullanici {
+    CihazKullanicisi kullanici;
+    QList<QPair<int, QString>> sablonlar;
+};
+
 namespace CihazPersonelDeposu {
 
 // Template arrays of the card terminals and their slots.
@@ -78,10 +85,14 @@ bool TamponaEkle(QSqlDatabase db, const QList<CihazKullanicisi> &kullanicilar, Q
 // The ticked staging rows with their backup lists (an entry that is not a number reads as -1).
 bool SeciliTamponKullanicilari(QSqlDatabase db, QList<CihazKullanicisi> *liste, QString *hata = nullptr);
 
-// A staging user copied into the list: the first row of its number updated, or a new row; ticked.
-bool KullaniciyiKaydet(QSqlDatabase db, const CihazKullanicisi &k, QString *hata = nullptr);
-// A template read from a terminal: a finger (0..9) replaces the first kind-0 row of its slot, the
-// face (51) the first row of slot 51 whatever its kind; a new face row gets kind 51.
-bool SablonKaydet(QSqlDatabase db, qint64 personelNo, int parmakNo, const QString &metin, QString *hata = nullptr);
+// A template array read from a terminal is kept only when it is whole (`boyut` numbers) and not
+// all zero: an empty slot reads as zeros, and storing them would wipe the finger kept.
+bool SablonDolu(const QVector<int> &dizi, int boyut);
+
+// Staging users copied into the list with their templates, all in one transaction of a few
+// statements: the first row of each number updated, or a new row; ticked. A finger replaces the
+// first kind-0 row of its slot, the face the first row of slot 51 whatever its kind (a new face
+// row gets kind 51). A number or slot given twice ends as the later one says. All or nothing.
+bool KullanicilariKaydet(QSqlDatabase db, const QList<AktarilanKullanici> &liste, QString *hata = nullptr);
 
 } // namespace CihazPersonelDeposu

@@ -4,6 +4,7 @@
 #include "platform/devices/Sbxpc.h"
 
 #include <QHash>
+#include <algorithm>
 
 using namespace CihazPersonelDeposu;
 
@@ -216,38 +217,57 @@ bool CihazPersonelMotoru::TamponaOku(CihazPersonelSonucu *s)
 
 // ---- Seçilenleri Bilgisayara Aktar --------------------------------------------------------
 
-bool CihazPersonelMotoru::kullaniciAktar(const CihazKullanicisi &k, CihazPersonelSonucu *s)
+bool CihazPersonelMotoru::sablonlariOku(const CihazKullanicisi &k, AktarilanKullanici *a, CihazPersonelSonucu *s)
 {
+    a->kullanici = k;
     const int enrol = int(k.PersonelNo);
-    // The templates are read from the terminal first; the user and its templates are then
-    // written together.
-    QList<QPair<int, QString>> sablonlar;
     QVector<int> dizi;
     for (int y : k.yedekler) {
         if (!sablonYedegi(y))
             continue; // card and passwords came with the staging row
         int yetki = 0, sifre = 0;
-        if (m_cihaz.KayitVerisiAl(m_makine, enrol, m_makine, y, yetki, dizi, sifre))
-            sablonlar.append({y == YedekYuz ? YuzParmakNo : y, SablonMetni(dizi)});
-        else if (m_cihaz.isConnected())
+        if (!m_cihaz.KayitVerisiAl(m_makine, enrol, m_makine, y, yetki, dizi, sifre)) {
+            if (!m_cihaz.isConnected())
+                return bagli(s);
             s->reddedilen << QStringLiteral("%1: %2 okunamadı").arg(k.PersonelNo).arg(sablonAdi(y));
-        else
-            return bagli(s);
+        } else if (!SablonDolu(dizi, y == YedekYuz ? YuzBoyu : ParmakBoyu)) {
+            s->reddedilen
+                << QStringLiteral("%1: %2 boş ya da eksik okundu; kaydedilmedi").arg(k.PersonelNo).arg(sablonAdi(y));
+        } else {
+            a->sablonlar.append({y == YedekYuz ? YuzParmakNo : y, SablonMetni(dizi)});
+        }
     }
-    const bool ok = Db::transaction(
-        m_db,
-        [&](QString *e) {
-            if (!KullaniciyiKaydet(m_db, k, e))
-                return false;
-            for (const auto &sb : std::as_const(sablonlar))
-                if (!SablonKaydet(m_db, k.PersonelNo, sb.first, sb.second, e))
-                    return false;
-            return true;
-        },
-        &s->hata);
-    if (ok)
-        s->sablon += int(sablonlar.size());
-    return ok;
+    return true;
+}
+
+bool CihazPersonelMotoru::yiginiYaz(QList<AktarilanKullanici> *bekleyen, CihazPersonelSonucu *s)
+{
+    const auto yazildi = [s](const AktarilanKullanici &a) {
+        ++s->islenen;
+        s->sablon += int(a.sablonlar.size());
+    };
+    QString hata;
+    if (KullanicilariKaydet(m_db, *bekleyen, &hata)) {
+        for (const AktarilanKullanici &a : std::as_const(*bekleyen))
+            yazildi(a);
+    } else {
+        // Each user alone, so that only the one the database refuses stays out.
+        QStringList reddedilen;
+        for (const AktarilanKullanici &a : std::as_const(*bekleyen)) {
+            if (KullanicilariKaydet(m_db, {a}, &hata))
+                yazildi(a);
+            else
+                reddedilen << QStringLiteral("%1: kaydedilemedi: %2").arg(a.kullanici.PersonelNo).arg(hata);
+        }
+        // Not one of several written: the database itself fails, not a user.
+        if (bekleyen->size() > 1 && reddedilen.size() == bekleyen->size())
+            s->hata = hata;
+        else
+            s->reddedilen += reddedilen;
+    }
+    bekleyen->clear();
+    ilerle(*s);
+    return s->hata.isEmpty();
 }
 
 bool CihazPersonelMotoru::SecilenleriAktar(CihazPersonelSonucu *s)
@@ -255,7 +275,28 @@ bool CihazPersonelMotoru::SecilenleriAktar(CihazPersonelSonucu *s)
     QList<CihazKullanicisi> kullanicilar;
     if (!SeciliTamponKullanicilari(m_db, &kullanicilar, &s->hata))
         return false;
-    return tekTek(kullanicilar, s, [&](const CihazKullanicisi &k) { return kullaniciAktar(k, s); });
+    s->toplam = int(kullanicilar.size());
+    ilerle(*s);
+    m_cihaz.CihaziEtkinlestir(m_makine, 0);
+    // The templates are read from the terminal user by user; the users read are then written
+    // together, a few statements for the lot.
+    QList<AktarilanKullanici> bekleyen;
+    for (const CihazKullanicisi &k : std::as_const(kullanicilar)) {
+        if (durdurulsun()) {
+            s->durduruldu = true;
+            break;
+        }
+        AktarilanKullanici a;
+        if (!sablonlariOku(k, &a, s))
+            break;
+        bekleyen.append(std::move(a));
+        if (bekleyen.size() >= std::max(1, yigin) && !yiginiYaz(&bekleyen, s))
+            break;
+    }
+    if (!bekleyen.isEmpty())
+        yiginiYaz(&bekleyen, s);
+    m_cihaz.CihaziEtkinlestir(m_makine, 1);
+    return s->hata.isEmpty();
 }
 
 // ---- Cihazdan Sil -------------------------------------------------------------------------

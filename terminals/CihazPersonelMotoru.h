@@ -34,6 +34,8 @@ public:
     // İptal: the work stops before the next user.
     const std::atomic<bool> *durdur = nullptr;
     std::function<void(qint64 yapilan, qint64 toplam)> ilerleme;
+    // "Seçilenleri Bilgisayara Aktar" writes the users read from the terminal this many at a time.
+    int yigin = 200;
 
     // Connects by the terminal's connection kind: 1 the network (IpAdres, IPPort, Parola as a
     // number), 2 the serial port numbered by IPPort, 3 USB (port 0), at 115200 baud; any other
@@ -46,7 +48,10 @@ public:
     // numbers the terminal listed for it.
     bool TamponaOku(CihazPersonelSonucu *s);
     // "Seçilenleri Bilgisayara Aktar": the ticked staging users into `cihaz_personel`, their
-    // finger and face templates into `cihaz_parmakizi`.
+    // finger and face templates into `cihaz_parmakizi`. Each user is written whole with its
+    // templates or not at all: one the database refuses is named and the others go on. A
+    // template read empty or cut short is named and not stored. What was read before İptal or a
+    // broken line is kept.
     bool SecilenleriAktar(CihazPersonelSonucu *s);
     // "Cihazdan Sil": the backup numbers listed for each ticked staging user deleted from the
     // terminal; the staging rows and the list stay.
@@ -60,7 +65,10 @@ private:
     // The terminal still answers; else the result says the connection broke.
     bool bagli(CihazPersonelSonucu *s) const;
     void kullaniciGonder(const CihazKullanicisi &k, const QMap<int, QString> &sablonlar, CihazPersonelSonucu *s);
-    bool kullaniciAktar(const CihazKullanicisi &k, CihazPersonelSonucu *s);
+    // The templates of a staging user read from the terminal; false when the line broke.
+    bool sablonlariOku(const CihazKullanicisi &k, AktarilanKullanici *a, CihazPersonelSonucu *s);
+    // The users read so far written together, or one by one when that fails; emptied.
+    bool yiginiYaz(QList<AktarilanKullanici> *bekleyen, CihazPersonelSonucu *s);
     // One batch: the terminal locked, `is` for each user until İptal, a false answer or a
     // broken line, then released.
     bool tekTek(const QList<CihazKullanicisi> &kullanicilar, CihazPersonelSonucu *s,

@@ -10,6 +10,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
@@ -43,6 +45,7 @@ class TestCihazPersonel : public QObject
     std::unique_ptr<TestDatabase> m_db;
     SimFixture m_sim;
     int m_port = 0;
+    int m_yigin = 0; // users the copy-back writes at a time (0: the engine's own)
 
     QSqlDatabase db() const { return m_db->db(); }
 
@@ -81,6 +84,8 @@ class TestCihazPersonel : public QObject
         }
         CihazPersonelMotoru m(db(), k, 1);
         m.durdur = durdur;
+        if (m_yigin > 0)
+            m.yigin = m_yigin;
         const bool ok = (m.*is)(&s);
         k.BaglantiyiKes();
         if (ok != beklenen)
@@ -125,6 +130,39 @@ class TestCihazPersonel : public QObject
                 l << s;
         return l;
     }
+    void tampon(qint64 no, const QString &kart, const QString &isim, const QString &yedekler, int secim = 1)
+    {
+        QVERIFY(Db::exec(db(),
+                         "insert into cihaz_personel_tampon (PersonelNo, KartNo, isim, Yetki, Sifre, IzinDurum, Secim, "
+                         "BackupList) values (?, ?, ?, 3, 77, 1, ?, ?)",
+                         {no, kart, isim, secim, yedekler}));
+    }
+    // The template rows by id as "user finger kind text", the texts of `adlar` by their name.
+    QStringList sablonSatirlari(const QMap<QString, QString> &adlar)
+    {
+        QStringList l;
+        QSqlQuery q(db());
+        if (!q.exec("select PersonelID, ParmakNo, ParmakTip, Parmakizi from cihaz_parmakizi order by id"))
+            return {q.lastError().text()};
+        while (q.next()) {
+            const QString metin = QString::fromUtf8(q.value(3).toByteArray());
+            l << QStringLiteral("%1 %2 %3 %4")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), adlar.key(metin, metin));
+        }
+        return l;
+    }
+    // One user with one finger 0 template each on the terminal, and in the staging list.
+    void aktarilacaklar(const QList<int> &nolar)
+    {
+        QJsonArray kullanicilar, sablonlar;
+        for (int no : nolar) {
+            kullanicilar.append(QJsonObject{{"id", QString::number(no)}});
+            sablonlar.append(
+                QJsonObject{{"user", QString::number(no)}, {"slot", 0}, {"kind", 7}, {"data", virgullu(sablon(no))}});
+            tampon(no, QString::number(no), QStringLiteral("Yeni"), QStringLiteral("0"));
+        }
+        cihazaYukle(kullanicilar, sablonlar);
+    }
     void cihazaYukle(const QJsonArray &kullanicilar, const QJsonArray &sablonlar)
     {
         QVERIFY(m_sim.control.seedUsers(m_port, kullanicilar));
@@ -146,6 +184,7 @@ private slots:
             QVERIFY(m_db->runSql(QStringLiteral("delete from %1").arg(QLatin1String(t))));
         m_sim.control.reset();
         m_port = m_sim.add(QStringLiteral("smack"));
+        m_yigin = 0;
     }
 
     // ---- the whole road: three users out to a terminal and back ------------------------------
@@ -341,6 +380,143 @@ private slots:
         const CihazPersonelSonucu s = calistir(&CihazPersonelMotoru::TamponaOku, false);
         QCOMPARE(s.hata, CihazPersonelMotoru::baglantiKoptu());
         QCOMPARE(queryRows(db(), "select count(*) from cihaz_personel_tampon"), QStringList{"0"});
+    }
+
+    // ---- copying staging users back into the list ------------------------------------------
+
+    // Stored rows are rewritten in place: the user's row, the first kind-0 row of a finger, the
+    // face row whatever its kind; other rows stay and new ones are added. A template read empty
+    // is named and the stored one kept. Written together or one by one, the rows are the same.
+    void aktarimKayitlilarinUzerine_data()
+    {
+        QTest::addColumn<int>("yigin");
+        QTest::newRow("together") << 200;
+        QTest::newRow("one by one") << 1;
+    }
+    void aktarimKayitlilarinUzerine()
+    {
+        QFETCH(int, yigin);
+        const auto tpl = [](const char *kisi, int slot, int tip, const QString &veri) {
+            return QJsonObject{{"user", kisi}, {"slot", slot}, {"kind", tip}, {"data", veri}};
+        };
+        cihazaYukle({QJsonObject{{"id", "801"}}, QJsonObject{{"id", "802"}}},
+                    {tpl("801", 0, 7, virgullu(sablon(1))), tpl("801", 1, 7, virgullu(sablon(2))),
+                     tpl("801", 50, 8, virgullu(sablon(3, YuzBoyu))), tpl("802", 2, 7, virgullu(sablon(4))),
+                     tpl("802", 3, 7, "0,0,0")});
+        kullanici(801, "1", "Eski", 0, 0, 0, 0);
+        const QString id801 = queryRows(db(), "select id from cihaz_personel").value(0);
+        sablonEkle(801, 0, 0, "ilk");
+        sablonEkle(801, 0, 0, "ikinci");
+        sablonEkle(801, 1, 1, "başka tür");
+        sablonEkle(801, 51, 3, "eski yüz");
+        sablonEkle(802, 3, 0, "kalır");
+        tampon(801, "5000000001", "Yeni", "0,1,17");
+        tampon(802, QString(), "İki", "2,3,11");
+        tampon(803, "803", "Seçilmedi", "0", 0);
+
+        m_yigin = yigin;
+        const CihazPersonelSonucu s = calistir(&CihazPersonelMotoru::SecilenleriAktar);
+        QVERIFY2(s.hata.isEmpty(), qPrintable(s.hata));
+        QCOMPARE(s.reddedilen, QStringList{"802: 3. parmak şablonu boş ya da eksik okundu; kaydedilmedi"});
+        QCOMPARE(s.islenen, 2);
+        QCOMPARE(s.sablon, 4);
+        QCOMPARE(queryRows(db(),
+                           "select PersonelNo, ifnull(KartNo, '-'), isim, Yetki, Sifre, IzinDurum, Secim from "
+                           "cihaz_personel order by PersonelNo",
+                           "|"),
+                 (QStringList{"801|5000000001|Yeni|3|77|1|1", "802|-|İki|3|77|1|1"}));
+        QCOMPARE(queryRows(db(), "select id from cihaz_personel where PersonelNo=801"), QStringList{id801});
+        const QMap<QString, QString> adlar{{"p1", SablonMetni(sablon(1))},
+                                           {"p2", SablonMetni(sablon(2))},
+                                           {"yüz", SablonMetni(sablon(3, YuzBoyu))},
+                                           {"p4", SablonMetni(sablon(4))}};
+        QCOMPARE(sablonSatirlari(adlar), (QStringList{"801 0 0 p1", "801 0 0 ikinci", "801 1 1 başka tür",
+                                                      "801 51 3 yüz", "802 3 0 kalır", "801 1 0 p2", "802 2 0 p4"}));
+    }
+
+    // A user the database refuses (here by a trigger, once on adding a template and once on
+    // rewriting one) rolls back alone and is named; the users around it are written.
+    void hataliKullaniciYalnizKalir_data()
+    {
+        QTest::addColumn<int>("yigin");
+        QTest::newRow("together") << 200;
+        QTest::newRow("by two") << 2;
+    }
+    void hataliKullaniciYalnizKalir()
+    {
+        QFETCH(int, yigin);
+        const QList<int> nolar{901, 902, 903, 904, 905, 906};
+        for (int no : nolar)
+            kullanici(no, QString::number(no), "Eski", 0, 0, 1, 0);
+        sablonEkle(905, 0, 0, "eski");
+        aktarilacaklar(nolar);
+        QVERIFY(Db::exec(db(),
+                         "create trigger tst_ekleme before insert on cihaz_parmakizi for each row "
+                         "if new.PersonelID = 903 then signal sqlstate '45000' set message_text = 'olmaz'; end if"));
+        QVERIFY(Db::exec(db(),
+                         "create trigger tst_degisiklik before update on cihaz_parmakizi for each row "
+                         "if new.PersonelID = 905 then signal sqlstate '45000' set message_text = 'olmaz'; end if"));
+        const auto temizle = qScopeGuard([this] {
+            m_db->runSql("drop trigger if exists tst_ekleme");
+            m_db->runSql("drop trigger if exists tst_degisiklik");
+        });
+
+        m_yigin = yigin;
+        const CihazPersonelSonucu s = calistir(&CihazPersonelMotoru::SecilenleriAktar);
+        QVERIFY2(s.hata.isEmpty(), qPrintable(s.hata));
+        QCOMPARE(s.islenen, 4);
+        QCOMPARE(s.reddedilen.size(), 2);
+        QVERIFY2(s.reddedilen.at(0).startsWith("903: kaydedilemedi") && s.reddedilen.at(0).contains("olmaz"),
+                 qPrintable(s.reddedilen.at(0)));
+        QVERIFY2(s.reddedilen.at(1).startsWith("905: kaydedilemedi"), qPrintable(s.reddedilen.at(1)));
+        QCOMPARE(queryRows(db(), "select PersonelNo, isim, Secim from cihaz_personel order by PersonelNo", "|"),
+                 (QStringList{"901|Yeni|1", "902|Yeni|1", "903|Eski|0", "904|Yeni|1", "905|Eski|0", "906|Yeni|1"}));
+        QMap<QString, QString> adlar;
+        for (int no : nolar)
+            adlar.insert(QString::number(no), SablonMetni(sablon(no)));
+        QStringList satirlar = sablonSatirlari(adlar);
+        satirlar.sort();
+        QCOMPARE(satirlar, (QStringList{"901 0 0 901", "902 0 0 902", "904 0 0 904", "905 0 0 eski", "906 0 0 906"}));
+    }
+
+    // İptal or a broken line halfway: the users written so far stay whole, the terminal is
+    // released after İptal.
+    void yaridaKalanAktarim_data()
+    {
+        QTest::addColumn<bool>("hatKopar");
+        QTest::newRow("İptal") << false;
+        QTest::newRow("line broken") << true;
+    }
+    void yaridaKalanAktarim()
+    {
+        QFETCH(bool, hatKopar);
+        aktarilacaklar({911, 912, 913, 914, 915});
+        SbxpcClient k;
+        QVERIFY(CihazPersonelMotoru::Baglan(k, cihaz()));
+        CihazPersonelMotoru m(db(), k, 1);
+        std::atomic<bool> dur{false};
+        m.durdur = &dur;
+        m.yigin = 2;
+        m.ilerleme = [&](qint64 yapilan, qint64) {
+            if (yapilan < 2)
+                return;
+            if (hatKopar)
+                k.BaglantiyiKes();
+            else
+                dur = true;
+        };
+        CihazPersonelSonucu s;
+        QCOMPARE(m.SecilenleriAktar(&s), !hatKopar);
+        k.BaglantiyiKes();
+        QCOMPARE(s.durduruldu, !hatKopar);
+        QCOMPARE(s.hata, hatKopar ? CihazPersonelMotoru::baglantiKoptu() : QString());
+        QCOMPARE(s.islenen, 2);
+        QCOMPARE(queryRows(db(), "select PersonelNo from cihaz_personel order by PersonelNo"),
+                 (QStringList{"911", "912"}));
+        QCOMPARE(queryRows(db(), "select PersonelID from cihaz_parmakizi order by PersonelID"),
+                 (QStringList{"911", "912"}));
+        if (!hatKopar)
+            QCOMPARE(izler("ENABLE").last(), QStringLiteral("ENABLE 1"));
     }
 
     // ---- deleting from the terminal --------------------------------------------------------

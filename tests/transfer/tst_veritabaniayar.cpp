@@ -234,8 +234,9 @@ private slots:
         saat.start(5);
         QTRY_VERIFY(tik >= 5);
         QVERIFY(durum->suruyor());
-        if (!escape && (yer == Sunucular || yer == BaglantiDenetimi))
-            QVERIFY(!saveScreenshot(pencere, "Rosterlink_" + pencere->objectName() + "_Baglaniyor").isEmpty());
+        if (!escape)
+            QVERIFY(!saveScreenshot(pencere, QString("Rosterlink_%1_Baglaniyor%2").arg(pencere->objectName()).arg(yer))
+                         .isEmpty());
         QPointer<BackgroundRunner> isci = durum->calistirici();
         QVERIFY(isci);
 

@@ -30,6 +30,50 @@ namespace {
 constexpr double Oranlar[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
 enum ZoomSecimi { SayfayiKapla = 0, YatayKapla = 1, Genel = 2, IlkOran = 3 };
 constexpr int TekerlekAdimi = 40;
+// How long a step of the print-status dialog waits for the layout: the dialog answers between.
+constexpr int DuzenBeklemesi = 30;
+
+// The pages laid out on the report layout thread, looked at once a step of the print-status
+// dialog. The layout touches no pages: when it is stopped, the pages stay as they were and the
+// layout, ending unseen, is freed on the UI thread.
+class ArkaPlanDuzeni
+{
+public:
+    explicit ArkaPlanDuzeni(RaporSayfalari &sayfalar) : m_sayfalar(sayfalar) {}
+
+    // True while the layout is under way: the first call starts it (when the pages are not laid
+    // out for the printer's paper), the one that sees it done puts it in place.
+    bool adim()
+    {
+        if (!m_durum) {
+            if (m_sayfalar.duzenlendi())
+                return false;
+            m_durum = std::make_shared<Durum>();
+            m_durum->duzen = m_sayfalar.olcu();
+            RaporBelgesi::ArkaPlanda(
+                nullptr,
+                [d = m_durum, html = m_sayfalar.html(), yazici = m_sayfalar.yazici()] {
+                    d->duzen = RaporSayfalari::DuzenHazirla(html, yazici, std::move(d->duzen));
+                    d->bitti.release();
+                },
+                [d = m_durum] {});
+            return true;
+        }
+        if (!m_durum->bitti.tryAcquire(1, DuzenBeklemesi))
+            return true;
+        m_sayfalar.DuzeniKoy(std::move(m_durum->duzen));
+        m_durum.reset();
+        return false;
+    }
+
+private:
+    struct Durum {
+        RaporSayfalari::Duzen duzen;
+        QSemaphore bitti;
+    };
+    RaporSayfalari &m_sayfalar;
+    std::shared_ptr<Durum> m_durum;
+};
 
 } // namespace
 
@@ -392,29 +436,15 @@ QPrinter &RaporYazicisi()
     return *yazici;
 }
 
-bool SayfalariDuzenle(QWidget *parent, const std::shared_ptr<RaporSayfalari> &sayfalar)
+bool SayfalariDuzenle(QWidget *parent, RaporSayfalari &sayfalar)
 {
-    if (sayfalar->duzenlendi())
+    if (sayfalar.duzenlendi())
         return true;
-    auto bitti = std::make_shared<QSemaphore>();
-    bool basladi = false;
+    ArkaPlanDuzeni duzen(sayfalar);
     TfrmPrintStatus durum(parent);
     const int sonuc = durum.calistir([&](int *sayfa) {
         *sayfa = 0;
-        if (!basladi) {
-            basladi = true;
-            // The pages stay until the UI thread has the end, also when the dialog was stopped.
-            RaporBelgesi::ArkaPlanda(
-                nullptr,
-                [s = sayfalar.get(), bitti] {
-                    s->Duzenle();
-                    bitti->release();
-                },
-                [sayfalar] {});
-            return true;
-        }
-        // A short wait a turn: the dialog answers İptal meanwhile.
-        return !bitti->tryAcquire(1, 50);
+        return duzen.adim();
     });
     return sonuc == QDialog::Accepted;
 }
@@ -422,10 +452,10 @@ bool SayfalariDuzenle(QWidget *parent, const std::shared_ptr<RaporSayfalari> &sa
 void RaporOnizle(QWidget *parent, const QString &html)
 {
     for (;;) {
-        auto sayfalar = std::make_shared<RaporSayfalari>(html, &RaporYazicisi());
+        RaporSayfalari sayfalar(html, &RaporYazicisi());
         if (!SayfalariDuzenle(parent, sayfalar))
             return;
-        TfrmPreview onizleme(sayfalar.get(), parent);
+        TfrmPreview onizleme(&sayfalar, parent);
         TfrmPreview::goster(onizleme);
         if (!onizleme.YaziciDegisti)
             return;
@@ -434,10 +464,15 @@ void RaporOnizle(QWidget *parent, const QString &html)
 
 bool RaporYazdir(QWidget *parent, RaporSayfalari &sayfalar, int ilk, int son, QString *hata)
 {
+    ArkaPlanDuzeni duzen(sayfalar);
     bool basladi = false;
     QString neden;
     TfrmPrintStatus durum(parent);
     durum.calistir([&](int *sayfa) {
+        if (duzen.adim()) {
+            *sayfa = 0;
+            return true;
+        }
         if (!basladi) {
             basladi = true;
             return sayfalar.yazdirmayaBasla(ilk, son, &neden);

@@ -104,9 +104,10 @@ QPrinter &RaporYazicisi();
 // nothing.
 void RaporOnizle(QWidget *parent, const QString &html);
 // Lays the pages out on the report layout thread while the print-status dialog shows
-// "Düzeltiliyor..." and its İptal stays live; false when stopped (the layout then ends unseen,
-// the pages kept until it has).
-bool SayfalariDuzenle(QWidget *parent, const std::shared_ptr<RaporSayfalari> &sayfalar);
-// Prints pages `ilk` to `son` (1-based; `son` 9999 for all) through the print-status dialog;
-// false with the reason when the printer could not start (a stop is not a failure).
+// "Düzeltiliyor..." and its İptal stays live; false when stopped (the pages stay as they were,
+// the layout then ends unseen).
+bool SayfalariDuzenle(QWidget *parent, RaporSayfalari &sayfalar);
+// Prints pages `ilk` to `son` (1-based; `son` 9999 for all) through the print-status dialog,
+// laying the pages out first on the report layout thread when the paper changed; false with
+// the reason when the printer could not start (a stop is not a failure).
 bool RaporYazdir(QWidget *parent, RaporSayfalari &sayfalar, int ilk, int son, QString *hata);

@@ -5,6 +5,9 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace RaporBelgesi {
 
@@ -17,6 +20,8 @@ struct Dizgi {
     QObject *aktarici = nullptr;
 };
 
+std::atomic<int> bekleyenIs{0};
+
 Dizgi *&dizgiYeri()
 {
     static Dizgi *d = nullptr;
@@ -24,7 +29,8 @@ Dizgi *&dizgiYeri()
 }
 
 // At the application's end: the work under way is waited for (a layout cannot be stopped
-// half-way), then the thread ends before the fonts and the application go.
+// half-way; the program itself does not wait, see ProgramSonu), then the thread ends before
+// the fonts and the application go.
 void durdur()
 {
     Dizgi *d = dizgiYeri();
@@ -57,15 +63,15 @@ Dizgi &dizgi()
 
 } // namespace
 
-std::unique_ptr<QTextDocument> Olustur(const QString &html, const QFont &yazi, qreal genislik, QPaintDevice *cihaz)
+std::unique_ptr<QTextDocument> Olustur(const QString &html, const QFont &yazi, qreal genislik, const QUrl &temel)
 {
     auto belge = std::make_unique<QTextDocument>();
     belge->setDefaultFont(yazi);
+    if (!temel.isEmpty())
+        belge->setBaseUrl(temel);
     // Parsed first and laid out once: a layout that exists while the text comes in would be
     // made again for the width.
     belge->setHtml(html);
-    if (cihaz)
-        belge->documentLayout()->setPaintDevice(cihaz);
     if (genislik >= 0) {
         belge->setTextWidth(genislik);
         belge->documentLayout()->documentSize();
@@ -99,6 +105,7 @@ void ArkaPlanda(QObject *baglam, std::function<void()> is, std::function<void()>
     Dizgi &d = dizgi();
     QObject *aktarici = d.aktarici;
     QPointer<QObject> hedef(baglam);
+    ++bekleyenIs;
     QMetaObject::invokeMethod(
         d.isci,
         [is = std::move(is), bitti = std::move(bitti), hedef, aktarici]() mutable {
@@ -107,6 +114,7 @@ void ArkaPlanda(QObject *baglam, std::function<void()> is, std::function<void()>
             auto calisan = std::move(is);
             calisan();
             calisan = nullptr;
+            --bekleyenIs;
             QMetaObject::invokeMethod(
                 aktarici,
                 [bitti = std::move(bitti), hedef]() {
@@ -126,6 +134,19 @@ void Bekle()
     QMetaObject::invokeMethod(
         dizgi().isci, [&bitti] { bitti.release(); }, Qt::QueuedConnection);
     bitti.acquire();
+}
+
+bool Mesgul()
+{
+    return bekleyenIs.load() > 0;
+}
+
+void ProgramSonu(int kod)
+{
+    if (!Mesgul())
+        return;
+    std::fflush(nullptr);
+    std::_Exit(kod);
 }
 
 } // namespace RaporBelgesi

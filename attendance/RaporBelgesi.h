@@ -2,11 +2,11 @@
 #include <QFont>
 #include <QString>
 #include <QTextDocument>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 class QObject;
-class QPaintDevice;
 
 // A report's HTML made into a laid-out QTextDocument. Parsing and laying out a long report take
 // seconds (a table of 2,000 rows and 42 columns about 8 s), so the screens do it on the report
@@ -24,11 +24,11 @@ namespace RaporBelgesi {
 constexpr qsizetype KisaRaporSiniri = 64 * 1024;
 
 // A document of `html` with `yazi` as its default font, laid out `genislik` wide (below 0: not
-// laid out). `cihaz`, when given, is the paint device whose resolution the layout takes (the
-// printer's). Made on the calling thread and moved to the UI thread when it is done, so that
-// the UI thread may use it from then on.
+// laid out); its images and style sheets with relative names are read from `temel` (none when
+// empty). Made on the calling thread and moved to the UI thread when it is done, so that the UI
+// thread may use it from then on.
 std::unique_ptr<QTextDocument> Olustur(const QString &html, const QFont &yazi, qreal genislik,
-                                       QPaintDevice *cihaz = nullptr);
+                                       const QUrl &temel = QUrl());
 
 // The beginning of a long report to show while the whole is laid out: up to the end of its
 // `satir`-th table row (rows of any table, counted from the start) when that ends within
@@ -45,5 +45,14 @@ void ArkaPlanda(QObject *baglam, std::function<void()> is, std::function<void()>
 
 // Waits until the work queued so far on the layout thread is done (tests, benchmarks).
 void Bekle();
+
+// Work queued on the layout thread and not yet done.
+bool Mesgul();
+
+// The program's end, once its windows and connections are gone and before the application
+// object goes: a layout cannot be stopped half-way, and ending the thread would wait for it
+// (seconds on a long report), so with work under way the process ends here at once with
+// `kod`. Returns when the layout thread is idle; the rest ends as usual.
+void ProgramSonu(int kod);
 
 } // namespace RaporBelgesi

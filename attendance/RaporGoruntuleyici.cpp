@@ -5,6 +5,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMimeData>
@@ -88,7 +89,7 @@ void RaporGoruntuleyici::setHtml(const QString &html)
         ust->layout()->activate();
     const qreal w = duzenGenisligi();
     if (html.size() <= RaporBelgesi::KisaRaporSiniri) {
-        belgeyiKoy(RaporBelgesi::Olustur(html, font(), w), w);
+        belgeyiKoy(RaporBelgesi::Olustur(html, font(), w, m_temel), w);
         m_hazir = true;
         m_ilerleme->stop();
         HazirlikBar->hide();
@@ -98,7 +99,7 @@ void RaporGoruntuleyici::setHtml(const QString &html)
     QElapsedTimer t;
     t.start();
     const QString bas = RaporBelgesi::Bas(html);
-    belgeyiKoy(RaporBelgesi::Olustur(bas, font(), w), w);
+    belgeyiKoy(RaporBelgesi::Olustur(bas, font(), w, m_temel), w);
     const double msKarakter = double(std::max<qint64>(1, t.elapsed())) / std::max<qsizetype>(1, bas.size());
     arkaPlandaDuzenle(w, qint64(msKarakter * double(html.size()) * TahminPayi));
 }
@@ -116,8 +117,9 @@ void RaporGoruntuleyici::arkaPlandaDuzenle(qreal genislik, qint64 tahminMs)
     auto sonuc = std::make_shared<std::unique_ptr<QTextDocument>>();
     const QString html = m_html;
     const QFont yazi = font();
+    const QUrl temel = m_temel;
     RaporBelgesi::ArkaPlanda(
-        this, [sonuc, html, yazi, genislik] { *sonuc = RaporBelgesi::Olustur(html, yazi, genislik); },
+        this, [sonuc, html, yazi, genislik, temel] { *sonuc = RaporBelgesi::Olustur(html, yazi, genislik, temel); },
         [this, sonuc, kusak, genislik] {
             if (kusak != m_kusak || !*sonuc)
                 return; // a newer report or width took its place
@@ -149,6 +151,20 @@ void RaporGoruntuleyici::belgeyiKoy(std::unique_ptr<QTextDocument> belge, qreal 
     m_imlec = QTextCursor(m_belge.get());
     cubuklariAyarla();
     viewport()->update();
+}
+
+void RaporGoruntuleyici::setBaglantilariAc(bool ac)
+{
+    m_baglantilariAc = ac;
+    viewport()->setMouseTracking(ac);
+}
+
+QString RaporGoruntuleyici::baglanti(const QPointF &nokta) const
+{
+    if (!m_baglantilariAc || !m_belge)
+        return {};
+    return m_belge->documentLayout()->anchorAt(nokta +
+                                               QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()));
 }
 
 QString RaporGoruntuleyici::toPlainText() const
@@ -260,6 +276,8 @@ void RaporGoruntuleyici::mousePressEvent(QMouseEvent *event)
 
 void RaporGoruntuleyici::mouseMoveEvent(QMouseEvent *event)
 {
+    if (!m_seciyor && m_baglantilariAc)
+        viewport()->setCursor(baglanti(event->position()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
     if (!m_seciyor || !m_belge)
         return;
     // Dragged past the edge: the view follows.
@@ -279,6 +297,13 @@ void RaporGoruntuleyici::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     m_seciyor = false;
+    // A click, not a drag, on a link.
+    if (!m_imlec.hasSelection()) {
+        if (const QString hedef = baglanti(event->position()); !hedef.isEmpty()) {
+            QDesktopServices::openUrl(m_belge->baseUrl().resolved(QUrl(hedef)));
+            return;
+        }
+    }
     QClipboard *pano = QApplication::clipboard();
     if (m_imlec.hasSelection() && pano->supportsSelection())
         pano->setMimeData(mimeVerisi(m_imlec), QClipboard::Selection);

@@ -2,6 +2,7 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QTextCursor>
+#include <QUrl>
 #include <memory>
 
 class QProgressBar;
@@ -12,9 +13,8 @@ class QTimer;
 // long one shows its beginning at once and is laid out whole on the report layout thread, with
 // a bar that tells how far that is, while the screen stays usable; the whole then takes the
 // beginning's place. The text is selected with the mouse (a double click takes a word, Ctrl+A
-// everything) and copied with Ctrl+C or kopyala(). The report is laid out as wide as the viewer
-// and again when its width changes (a long one on the layout thread, showing the old layout
-// meanwhile).
+// everything) and copied with Ctrl+C or kopyala(); a click on a link may open it. The report is laid out as wide as the
+// viewer and again when its width changes (a long one on the layout thread, showing the old layout meanwhile).
 class RaporGoruntuleyici : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -23,6 +23,11 @@ public:
     ~RaporGoruntuleyici() override;
 
     void setHtml(const QString &html);
+    // Where images with relative names are read from, for the reports set from now on (a
+    // folder's URL ends with "/").
+    void setTemelAdres(const QUrl &temel) { m_temel = temel; }
+    // A click on a link opens it with the desktop's program for it (off at first).
+    void setBaglantilariAc(bool ac);
     // The HTML last given.
     const QString &kaynak() const { return m_html; }
     // Nothing is being laid out: the whole report is shown.
@@ -62,7 +67,11 @@ private:
     int konum(const QPointF &nokta) const;
     void barYerlestir();
 
+    QString baglanti(const QPointF &nokta) const;
+
     QString m_html;
+    QUrl m_temel;
+    bool m_baglantilariAc = false;
     std::unique_ptr<QTextDocument> m_belge;
     qreal m_genislik = -1; // the width the shown document is laid out at
     QTextCursor m_imlec;

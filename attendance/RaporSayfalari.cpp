@@ -13,37 +13,54 @@ RaporSayfalari::~RaporSayfalari()
     yazdirmayiBitir();
 }
 
+RaporSayfalari::Duzen RaporSayfalari::olcu() const
+{
+    Duzen d;
+    d.kagit = m_yazici->paperRect(QPrinter::DevicePixel);
+    d.sayfa = m_yazici->pageRect(QPrinter::DevicePixel);
+    d.cozunurluk = m_yazici->resolution();
+    return d;
+}
+
 bool RaporSayfalari::duzenlendi() const
 {
-    return m_belge && m_kagit == m_yazici->paperRect(QPrinter::DevicePixel) &&
-           m_sayfa == m_yazici->pageRect(QPrinter::DevicePixel) && m_cozunurluk == m_yazici->resolution();
+    const Duzen simdi = olcu();
+    return m_duzen.belge && m_duzen.kagit == simdi.kagit && m_duzen.sayfa == simdi.sayfa &&
+           m_duzen.cozunurluk == simdi.cozunurluk;
 }
 
 void RaporSayfalari::Duzenle()
 {
-    if (duzenlendi())
-        return;
-    m_kagit = m_yazici->paperRect(QPrinter::DevicePixel);
-    m_sayfa = m_yazici->pageRect(QPrinter::DevicePixel);
-    m_cozunurluk = m_yazici->resolution();
-    m_belge = std::make_unique<QTextDocument>();
-    m_belge->setDocumentMargin(0);
+    if (!duzenlendi())
+        DuzeniKoy(DuzenHazirla(m_html, m_yazici, olcu()));
+}
+
+RaporSayfalari::Duzen RaporSayfalari::DuzenHazirla(const QString &html, QPrinter *yazici, Duzen d)
+{
+    d.belge = std::make_unique<QTextDocument>();
+    d.belge->setDocumentMargin(0);
     // Parsed before the layout exists, then laid out once with the printer's fonts and page.
-    m_belge->setHtml(m_html);
-    m_belge->documentLayout()->setPaintDevice(m_yazici);
-    m_belge->setPageSize(m_sayfa.size());
-    m_olcek = 1.0;
+    d.belge->setHtml(html);
+    d.belge->documentLayout()->setPaintDevice(yazici);
+    d.belge->setPageSize(d.sayfa.size());
+    d.olcek = 1.0;
     // A table wider than the page would lose its right-hand columns: the report is laid out as
     // wide as it needs and shrunk onto the page.
-    const qreal genislik = m_belge->documentLayout()->documentSize().width();
-    if (genislik > m_sayfa.width() + 1) {
-        m_olcek = m_sayfa.width() / genislik;
-        m_belge->setPageSize(QSizeF(genislik, m_sayfa.height() / m_olcek));
+    const qreal genislik = d.belge->documentLayout()->documentSize().width();
+    if (genislik > d.sayfa.width() + 1) {
+        d.olcek = d.sayfa.width() / genislik;
+        d.belge->setPageSize(QSizeF(genislik, d.sayfa.height() / d.olcek));
     }
-    m_sayfaSayisi = m_belge->pageCount();
+    d.sayfaSayisi = d.belge->pageCount();
     // Laid out on the report layout thread: drawn on the UI thread.
-    if (QCoreApplication *app = QCoreApplication::instance(); app && m_belge->thread() != app->thread())
-        m_belge->moveToThread(app->thread());
+    if (QCoreApplication *app = QCoreApplication::instance(); app && d.belge->thread() != app->thread())
+        d.belge->moveToThread(app->thread());
+    return d;
+}
+
+void RaporSayfalari::DuzeniKoy(Duzen duzen)
+{
+    m_duzen = std::move(duzen);
 }
 
 QSizeF RaporSayfalari::kagitInc() const
@@ -58,28 +75,29 @@ QRectF RaporSayfalari::sayfaInc() const
 
 void RaporSayfalari::sayfayiCiz(QPainter *p, int sayfa) const
 {
-    const QSizeF boyut = m_belge->pageSize();
+    const QSizeF boyut = m_duzen.belge->pageSize();
     const QRectF gorunen(0, sayfa * boyut.height(), boyut.width(), boyut.height());
-    p->scale(m_olcek, m_olcek);
+    p->scale(m_duzen.olcek, m_duzen.olcek);
     p->translate(0, -gorunen.top());
     p->setClipRect(gorunen, Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext c;
     c.clip = gorunen;
     c.palette.setColor(QPalette::Text, Qt::black);
-    m_belge->documentLayout()->draw(p, c);
+    m_duzen.belge->documentLayout()->draw(p, c);
 }
 
 void RaporSayfalari::ciz(QPainter *p, int sayfa, const QRectF &kagit) const
 {
-    if (!m_belge || sayfa < 0 || sayfa >= m_sayfaSayisi || m_kagit.isEmpty())
+    const Duzen &d = m_duzen;
+    if (!d.belge || sayfa < 0 || sayfa >= d.sayfaSayisi || d.kagit.isEmpty())
         return;
     p->save();
     p->translate(kagit.topLeft());
-    const qreal olcek = kagit.width() / m_kagit.width();
+    const qreal olcek = kagit.width() / d.kagit.width();
     p->scale(olcek, olcek);
     // The printer cannot print at the paper's edges: the page begins at its offsets.
-    p->translate(m_sayfa.topLeft() - m_kagit.topLeft());
-    p->setClipRect(QRectF(QPointF(0, 0), m_sayfa.size()));
+    p->translate(d.sayfa.topLeft() - d.kagit.topLeft());
+    p->setClipRect(QRectF(QPointF(0, 0), d.sayfa.size()));
     sayfayiCiz(p, sayfa);
     p->restore();
 }
@@ -89,7 +107,7 @@ bool RaporSayfalari::yazdirmayaBasla(int ilk, int son, QString *hata)
     yazdirmayiBitir();
     Duzenle();
     m_siradaki = std::max(1, ilk);
-    m_son = std::min(son, m_sayfaSayisi);
+    m_son = std::min(son, m_duzen.sayfaSayisi);
     m_boyaci = std::make_unique<QPainter>();
     if (m_siradaki <= m_son && !m_boyaci->begin(m_yazici)) {
         m_boyaci.reset();

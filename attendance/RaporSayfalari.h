@@ -10,22 +10,42 @@ class QPainter;
 class QPrinter;
 
 // A report's HTML laid out into the pages of a printer: the preview shows these pages and the
-// printer prints the same ones. Drawn and printed on the UI thread; laid out there or on the
-// report layout thread (RaporBelgesi::ArkaPlanda), whose fonts outlive the layout.
+// printer prints the same ones. Drawn and printed on the UI thread; laid out there (Duzenle) or
+// on the report layout thread (RaporBelgesi::ArkaPlanda, whose fonts outlive the layout) as a
+// Duzen that the UI thread then puts in place, the old pages shown until it does.
 class RaporSayfalari
 {
 public:
+    // The pages of one paper: made on any thread from the HTML and the printer's paper, page and
+    // resolution as they were read on the UI thread.
+    struct Duzen {
+        std::unique_ptr<QTextDocument> belge;
+        QRectF kagit, sayfa; // in printer pixels: the paper, and the page on it
+        int cozunurluk = 0;
+        qreal olcek = 1.0; // a report wider than the page is shrunk to its width
+        int sayfaSayisi = 0;
+    };
+
     RaporSayfalari(const QString &html, QPrinter *yazici);
     ~RaporSayfalari();
 
     QPrinter *yazici() const { return m_yazici; }
+    const QString &html() const { return m_html; }
     // Lays the report out for the printer's current paper and margins (the long step); done
-    // again only when those changed since. Nothing else may use the pages meanwhile.
+    // again only when those changed since.
     void Duzenle();
     bool duzenlendi() const;
-    int sayfaSayisi() const { return m_sayfaSayisi; }
+    // The long step alone, touching no pages: the layout of `html` for the paper of `olcu`
+    // (an empty Duzen with its rects and resolution, read on the UI thread), with `yazici` as
+    // the device whose fonts it takes. The document is handed to the UI thread.
+    static Duzen DuzenHazirla(const QString &html, QPrinter *yazici, Duzen olcu);
+    // The printer's paper, page and resolution now (UI thread).
+    Duzen olcu() const;
+    // Puts a layout made by DuzenHazirla in place of the pages (UI thread).
+    void DuzeniKoy(Duzen duzen);
+    int sayfaSayisi() const { return m_duzen.sayfaSayisi; }
     // Below 1 when the report is wider than the page and shrunk onto it.
-    qreal olcek() const { return m_olcek; }
+    qreal olcek() const { return m_duzen.olcek; }
     // The paper in inches, and where the printable page lies on it (in inches from its corner).
     QSizeF kagitInc() const;
     QRectF sayfaInc() const;
@@ -46,11 +66,7 @@ private:
 
     QString m_html;
     QPrinter *m_yazici;
-    std::unique_ptr<QTextDocument> m_belge;
-    QRectF m_kagit, m_sayfa; // in printer pixels: the paper, and the page on it
-    int m_cozunurluk = 0;
-    qreal m_olcek = 1.0; // a report wider than the page is shrunk to its width
-    int m_sayfaSayisi = 0;
+    Duzen m_duzen;
     std::unique_ptr<QPainter> m_boyaci;
     int m_siradaki = 0, m_son = 0;
     bool m_yazildi = false; // a page of the job is out: the next one begins a new sheet

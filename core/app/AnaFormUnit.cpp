@@ -1,5 +1,6 @@
 #include "core/app/AnaFormUnit.h"
 
+#include "attendance/RaporGoruntuleyici.h"
 #include "core/YetkiKontrol.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -21,7 +22,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStringDecoder>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -203,9 +203,10 @@ TAnaForm::TAnaForm(const AnaFormAyarlari &ayarlar, QWidget *parent) : QMainWindo
     navAlan->setMinimumWidth(230);
     navAlan->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     navBarKur(navAlan);
-    m_html = new QTextBrowser(bolucu);
+    // The report viewer: a long report copied here does not hold the window up.
+    m_html = new RaporGoruntuleyici(bolucu);
     m_html->setObjectName(QStringLiteral("html"));
-    m_html->setOpenExternalLinks(true);
+    m_html->setBaglantilariAc(true);
     bolucu->addWidget(navAlan);
     bolucu->addWidget(m_html);
     bolucu->setStretchFactor(1, 1);
@@ -483,7 +484,7 @@ void TAnaForm::anaSayfaYukle()
         metin = cozucu.decode(veri);
     else
         metin = QString::fromUtf8(veri);
-    m_html->setSearchPaths({QFileInfo(sayfa).absolutePath()});
+    m_html->setTemelAdres(QUrl::fromLocalFile(QFileInfo(sayfa).absolutePath() + QLatin1Char('/')));
     m_html->setHtml(metin);
 }
 

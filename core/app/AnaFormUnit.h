@@ -8,7 +8,7 @@
 
 class QAction;
 class QLabel;
-class QTextBrowser;
+class RaporGoruntuleyici;
 class QTimer;
 class QVBoxLayout;
 
@@ -72,7 +72,7 @@ public:
     QWidget *navGrup(const QString &ad) const;
     // Object names of the navigation groups shown, in their order.
     QStringList gorunenNavGruplari() const;
-    QTextBrowser *html() const { return m_html; }
+    RaporGoruntuleyici *html() const { return m_html; }
     QTimer *yedeklemeTimer() const { return m_yedeklemeTimer; }
     QTimer *yedekGeriAlTimer() const { return m_yedekGeriAlTimer; }
     bool girisIptalEdildi() const { return m_girisIptal; }
@@ -116,7 +116,7 @@ private:
     QVBoxLayout *m_navDuzen = nullptr;
     QHash<QString, QWidget *> m_navGruplari;
     QList<QLabel *> m_paneller;
-    QTextBrowser *m_html = nullptr;
+    RaporGoruntuleyici *m_html = nullptr;
     QTimer *m_yedeklemeTimer = nullptr;
     QTimer *m_yedekGeriAlTimer = nullptr;
 

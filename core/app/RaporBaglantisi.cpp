@@ -1,13 +1,13 @@
 #include "core/app/RaporBaglantisi.h"
 
 #include "attendance/HareketRaporUnit.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporUnit.h"
 #include "core/DatalarUnit.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/KomutlarUnit.h"
 
 #include <QPointer>
-#include <QTextBrowser>
 
 void RaporEkraniniBagla(TAnaForm &anaForm, TDatalar &datalar)
 {
@@ -16,15 +16,15 @@ void RaporEkraniniBagla(TAnaForm &anaForm, TDatalar &datalar)
     TRaporForm::anaSayfaAlani = [ana]() -> QRect {
         if (!ana)
             return {};
-        QTextBrowser *h = ana->html();
+        const QWidget *h = ana->html();
         return {h->mapToGlobal(QPoint(0, 0)), h->size()};
     };
     TRaporForm::anaSayfayaKopyala = [ana](const QString &metin) {
         if (!ana)
             return;
+        // A long report shows its beginning at once and is laid out whole on the layout thread.
         ana->html()->setHtml(metin);
         ana->html()->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        ana->html()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     };
     anaForm.islemBagla(QStringLiteral("RaporAC"), [form] { form->exec(); });
     // "Hareketler": a new movement report screen for every click (no permission check).

@@ -1,3 +1,4 @@
+#include "attendance/RaporBelgesi.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/Baslangic.h"
 #include "core/app/CihazKontrolBaslat.h"
@@ -13,8 +14,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QtTurkcesi::yukle(); // Qt's own dialogs, edit menus and buttons in Turkish
 
-    if (baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel)
-        return CihazPersonelModCalistir(app);
-
-    return NormalModCalistir(app);
+    const int kod = baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel
+                        ? CihazPersonelModCalistir(app)
+                        : NormalModCalistir(app);
+    // The windows are gone: a report layout still under way is not waited for.
+    RaporBelgesi::ProgramSonu(kod);
+    return kod;
 }

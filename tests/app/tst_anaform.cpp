@@ -1,15 +1,18 @@
+#include "attendance/RaporGoruntuleyici.h"
 #include "core/app/AnaFormUnit.h"
-
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QDesktopServices>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -335,6 +338,31 @@ private slots:
         QCOMPARE(w.panelMetni(3), QStringLiteral(" Örnek A.Ş."));
         QCOMPARE(w.panelMetni(4), QStringLiteral(" 0212"));
         QCOMPARE(w.statusBar()->objectName(), QStringLiteral("AltBar"));
+    }
+
+    // The home page's images are read from its folder, and a click on its link opens it with the
+    // desktop's program.
+    void anaSayfaResimVeBaglanti()
+    {
+        yaz("Dosyalar/AnaSayfa.htm",
+            "<html><body><p><a href=\"rvdeneme:yardim\">Yard\xc4\xb1m</a></p><img src=\"logo.png\"></body></html>");
+        QImage logo(300, 200, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        QVERIFY(logo.save(m_dir.filePath("Dosyalar/logo.png")));
+        Acici alici;
+        QDesktopServices::setUrlHandler(QStringLiteral("rvdeneme"), &alici, "ac");
+        TAnaForm w;
+        w.resize(1000, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        RaporGoruntuleyici *sayfa = w.html();
+        QVERIFY(sayfa->hazir());
+        QVERIFY2(sayfa->document()->size().height() > 200, "the image was not found");
+        const QRectF satir = sayfa->document()->documentLayout()->blockBoundingRect(sayfa->document()->begin());
+        QTest::mouseClick(sayfa->viewport(), Qt::LeftButton, {},
+                          (satir.topLeft() + QPointF(8, satir.height() / 2)).toPoint());
+        QDesktopServices::unsetUrlHandler(QStringLiteral("rvdeneme"));
+        QCOMPARE(alici.acilanlar, QList<QUrl>{QUrl(QStringLiteral("rvdeneme:yardim"))});
     }
 
     void anaSayfaYoksaBos()

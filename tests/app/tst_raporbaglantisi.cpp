@@ -2,14 +2,17 @@
 // run, the first time over the home page; a report copied to the home page lands in its viewer.
 // "Hareketler" opens a new movement report screen every time and frees it afterwards.
 #include "attendance/HareketRaporUnit.h"
+#include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporUnit.h"
 #include "core/DatalarUnit.h"
 #include "core/app/AnaFormUnit.h"
 #include "core/app/RaporBaglantisi.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Screens.h"
 
 #include <QAction>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -66,6 +69,42 @@ private slots:
 
         TRaporForm::anaSayfayaKopyala(QStringLiteral("<p>Aylık Puantaj Özeti</p>"));
         QCOMPARE(w.html()->toPlainText(), QStringLiteral("Aylık Puantaj Özeti"));
+    }
+
+    // "Ana Sayfaya Kopyala" of a long report: the main window shows its beginning at once, with
+    // the bar of the layout under way, and the whole report afterwards: the same HTML and the same
+    // text as the rich-text browser shows.
+    void uzunRaporAnaSayfaya()
+    {
+        ProgramFolder::setPath(m_dir.path());
+        QString html = QStringLiteral("<html><body><h2>Personel Listesi</h2><table border=\"1\">");
+        for (int r = 1; r <= 1500; ++r) {
+            html += QStringLiteral("<tr>");
+            for (int c = 1; c <= 12; ++c)
+                html += QStringLiteral("<td>Kişi %1 alan %2</td>").arg(r).arg(c);
+            html += QStringLiteral("</tr>");
+        }
+        html += QStringLiteral("</table><p>1500 adet personel listelendi.</p></body></html>");
+        TAnaForm w;
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        TDatalar d;
+        RaporEkraniniBagla(w, d);
+
+        TRaporForm::anaSayfayaKopyala(html);
+        RaporGoruntuleyici *sayfa = w.html();
+        QVERIFY(!sayfa->hazir());
+        QVERIFY(sayfa->HazirlikBar->isVisible());
+        QVERIFY(sayfa->toPlainText().startsWith(QStringLiteral("Personel Listesi")));
+        QVERIFY(!sayfa->toPlainText().contains(QStringLiteral("listelendi")));
+        saveScreenshot(&w, QStringLiteral("AnaSayfaUzunRapor"));
+        QVERIFY(QTest::qWaitFor([sayfa] { return sayfa->hazir(); }, 60000));
+        QVERIFY(!sayfa->HazirlikBar->isVisible());
+        QCOMPARE(sayfa->kaynak(), html);
+        QTextBrowser tarayici;
+        tarayici.setHtml(html);
+        QCOMPARE(sayfa->toPlainText(), tarayici.toPlainText());
     }
 
     void hareketRaporu()

@@ -4,11 +4,14 @@
 #include "attendance/OnizlemeUnit.h"
 #include "attendance/RaporBelgesi.h"
 #include "attendance/YazdirmaDurumUnit.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/Screens.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -27,6 +30,21 @@ QString rapor(int satir)
     for (int i = 1; i <= satir; ++i)
         h += QStringLiteral("<tr><td>%1</td><td>Ayşe Şahin %1</td><td>176:00</td></tr>").arg(1000 + i);
     return h + QStringLiteral("</table></body></html>");
+}
+
+// Every page as the preview draws it.
+QList<QImage> sayfaResimleri(const RaporSayfalari &s)
+{
+    QList<QImage> resimler;
+    for (int i = 0; i < s.sayfaSayisi(); ++i) {
+        QImage r(420, 594, QImage::Format_RGB32);
+        r.fill(Qt::white);
+        QPainter p(&r);
+        s.ciz(&p, i, QRectF(r.rect()));
+        p.end();
+        resimler << r;
+    }
+    return resimler;
 }
 
 int pdfSayfalari(const QString &yol)
@@ -277,6 +295,104 @@ private slots:
         QTest::qWait(20);
         RaporOnizle(nullptr, rapor(300));
         QCOMPARE(gosterim, 1);
+    }
+
+    void duzenAyni_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("yatay");
+        QTest::newRow("long list, portrait") << rapor(300) << false;
+        QTest::newRow("long list, landscape") << rapor(300) << true;
+        QString genis = QStringLiteral("<table><tr>");
+        for (int i = 0; i < 40; ++i)
+            genis += QStringLiteral("<td style=\"white-space: nowrap\">Sütun başlığı %1</td>").arg(i);
+        QTest::newRow("wide table shrunk onto the page") << genis + QStringLiteral("</tr></table>") << false;
+    }
+
+    // The pages laid out on the report layout thread are the ones the UI thread lays out: the
+    // same count, the same shrinking and the same drawing of every page.
+    void duzenAyni()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, yatay);
+        RaporYazicisi().setPageOrientation(yatay ? QPageLayout::Landscape : QPageLayout::Portrait);
+        RaporSayfalari burada(html, &RaporYazicisi());
+        burada.Duzenle();
+        RaporSayfalari arkada(html, &RaporYazicisi());
+        QVERIFY(SayfalariDuzenle(nullptr, arkada));
+        QVERIFY(arkada.duzenlendi());
+        QCOMPARE(arkada.sayfaSayisi(), burada.sayfaSayisi());
+        QCOMPARE(arkada.olcek(), burada.olcek());
+        QVERIFY(sayfaResimleri(arkada) == sayfaResimleri(burada));
+    }
+
+    void yeniKagitlaYazdir_data()
+    {
+        QTest::addColumn<bool>("iptal");
+        QTest::newRow("laid out, then printed") << false;
+        QTest::newRow("stopped while laid out") << true;
+    }
+
+    // "Yazdır" after another paper was chosen in the print dialog: the pages are laid out for it
+    // on the report layout thread while the print-status dialog says "Düzeltiliyor..." and the
+    // preview keeps its pages; then every page of the new paper is printed, the same pages a
+    // layout on the UI thread gives. Stopped meanwhile: nothing is printed, no failure is
+    // shown, the preview keeps its old pages, and the layout that ends afterwards goes nowhere.
+    void yeniKagitlaYazdir()
+    {
+        QFETCH(bool, iptal);
+        const QString html = rapor(300);
+        const QString pdf = m_dir.filePath(QStringLiteral("yeni-kagit-%1.pdf").arg(iptal));
+        RaporYazicisi().setPageOrientation(QPageLayout::Landscape);
+        RaporSayfalari yatay(html, &RaporYazicisi());
+        yatay.Duzenle();
+        RaporYazicisi().setPageOrientation(QPageLayout::Portrait);
+
+        TfrmPreview::yazdirmaDialogu = [&](QWidget *, QPrinter *p) {
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            p->setPageOrientation(QPageLayout::Landscape);
+            return true;
+        };
+        QList<Mesaj::Istek> mesajlar;
+        Mesaj::setInterceptor([&](const Mesaj::Istek &i) {
+            mesajlar << i;
+            return Mesaj::Tamam;
+        });
+        QSemaphore tut;
+        QString etiket, onceki, sonraki;
+        TfrmPreview::goster = [&](TfrmPreview &f) {
+            onceki = f.SayfaLabel->text();
+            // Work queued first keeps the layout thread busy while the dialog is looked at.
+            RaporBelgesi::ArkaPlanda(
+                nullptr, [&tut] { tut.acquire(); }, [] {});
+            modalGelince([&](QWidget *w) {
+                auto *d = qobject_cast<TfrmPrintStatus *>(w);
+                QVERIFY(d);
+                QTest::qWait(100); // the dialog turns meanwhile
+                etiket = d->DurumLabel->text();
+                if (iptal)
+                    d->IptalButon->click();
+                tut.release();
+            });
+            f.YazdirButon->click();
+            sonraki = f.SayfaLabel->text();
+            return 0;
+        };
+        RaporOnizle(nullptr, html);
+        Mesaj::setInterceptor(nullptr);
+        RaporBelgesi::Bekle();
+        QTest::qWait(20);
+        QCOMPARE(etiket, QStringLiteral("Düzeltiliyor..."));
+        QVERIFY(mesajlar.isEmpty());
+        if (iptal) {
+            QCOMPARE(sonraki, onceki);
+            QVERIFY(!QFile::exists(pdf));
+        } else {
+            QCOMPARE(sonraki, Onizleme::SayfaMetni(1, yatay.sayfaSayisi()));
+            QVERIFY(sonraki != onceki);
+            QCOMPARE(pdfSayfalari(pdf), yatay.sayfaSayisi());
+        }
     }
 
     // "İptal" ends the work at the next step: nothing more runs, and the dialog says so.

@@ -16,12 +16,14 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/attendance/DemoOturumu.h"
 #include "tests/support/Dosya.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/Screens.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -72,6 +74,27 @@ QString tarayicininMetni(const QString &html)
 bool hazirBekle(RaporGoruntuleyici &v)
 {
     return QTest::qWaitFor([&v] { return v.hazir(); }, 60000);
+}
+
+// This test program run again as a program that ends with `kod`: its window shows a long report
+// whose layout is under way at the end (and held there for good), unless `bos`.
+int programSonuDenemesi(int argc, char **argv, int kod, bool bos)
+{
+    QApplication app(argc, argv);
+    RaporGoruntuleyici v;
+    v.resize(1000, 700);
+    v.show();
+    QSemaphore hic;
+    if (!bos) {
+        v.setHtml(liste(1500, 20));
+        RaporBelgesi::ArkaPlanda(
+            nullptr, [&hic] { hic.acquire(); }, [] {});
+    }
+    QTimer::singleShot(0, &app, [kod] { QCoreApplication::exit(kod); });
+    const int sonuc = app.exec();
+    RaporBelgesi::ProgramSonu(sonuc);
+    QTextStream(stdout) << "olagan son" << Qt::endl;
+    return sonuc + 1;
 }
 
 } // namespace
@@ -281,6 +304,31 @@ private slots:
         QVERIFY(m_mesajlar.isEmpty());
     }
 
+    void programSonu_data()
+    {
+        QTest::addColumn<QString>("secenek");
+        QTest::addColumn<int>("kod");
+        QTest::addColumn<bool>("olagan");
+        QTest::newRow("layout under way: ends at once") << "--uzun-duzenle-son" << 3 << false;
+        QTest::newRow("nothing under way: ends as usual") << "--bos-son" << 0 << true;
+    }
+
+    // The program's end with a long report's layout under way does not wait for it: the process
+    // ends with the program's own code, without a crash. With nothing under way the program ends
+    // as usual.
+    void programSonu()
+    {
+        QFETCH(QString, secenek);
+        QFETCH(int, kod);
+        QFETCH(bool, olagan);
+        const ProgramRun r =
+            runOffscreen(QCoreApplication::applicationFilePath(), {secenek, QString::number(kod)}, m_program.path());
+        QVERIFY2(r.finished, "the program waited for the layout");
+        QVERIFY(r.normalExit);
+        QCOMPARE(r.exitCode, olagan ? kod + 1 : kod);
+        QCOMPARE(r.stdoutText.contains("olagan son"), olagan);
+    }
+
     // On the reports screen a long report goes whole to "Kaydet", "Kopyala" and the preview,
     // also while its layout is under way.
     void butunRaporCiktiya()
@@ -363,5 +411,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_RaporGoruntuleyici)
+int main(int argc, char **argv)
+{
+    if (argc == 3 && (qstrcmp(argv[1], "--uzun-duzenle-son") == 0 || qstrcmp(argv[1], "--bos-son") == 0))
+        return programSonuDenemesi(1, argv, QByteArray(argv[2]).toInt(), qstrcmp(argv[1], "--bos-son") == 0);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    tst_RaporGoruntuleyici t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_raporgoruntuleyici.moc"

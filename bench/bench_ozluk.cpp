@@ -3,16 +3,22 @@
 // whose rights go by department (so the blanking of personal data and wages runs on the server).
 // Prints the time to open the report with every column shown, to scroll it to the last person, a
 // move of the current person, "Rapor Çıkar" up to its HTML and that HTML in the reports viewer
-// (first page, whole report, how long the screen stood still, memory) against Qt's rich-text
-// browser that showed it before; the movement report screen opened, a search typed letter by letter and a company
-// chosen; against a plain read of the same persons and the "SELECT 1" round trip of the same run.
+// (first page, whole report, how long the screen stood still, memory), the same on the main
+// window's page by "Ana Sayfaya Kopyala", against Qt's rich-text browser that showed both before,
+// and how long the program takes to end while the longest report is being laid out; the movement report screen opened,
+// a search typed letter by letter and a company chosen; against a plain read of the same persons and the "SELECT 1"
+// round trip of the same run.
 #include "attendance/HareketRaporUnit.h"
 #include "attendance/OzlukRaporDeposu.h"
 #include "attendance/OzlukRaporUnit.h"
+#include "attendance/RaporBelgesi.h"
 #include "attendance/RaporGoruntuleyici.h"
+#include "attendance/RaporUnit.h"
 #include "bench/BenchRegistry.h"
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
+#include "core/app/AnaFormUnit.h"
+#include "core/app/RaporBaglantisi.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/DataGrid.h"
@@ -20,9 +26,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -30,6 +39,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 namespace {
 
@@ -139,37 +150,107 @@ template <class Goruntu> double ilkSayfasi(Goruntu &v, const QString &html, QEla
     return gecen(t);
 }
 
-Goruntuleme goruntule(const QString &html, bool eskiGoruntuleyici)
+// Where the report is shown: Qt's rich-text browser (the screens' and the main window's viewer
+// before), the reports viewer, or the main window's page by "Ana Sayfaya Kopyala".
+enum class Nerede { EskiTarayici, Goruntuleyici, AnaSayfa };
+
+Goruntuleme goruntule(const QString &html, Nerede nerede, TDatalar &d)
 {
     Goruntuleme g;
     resetPeakMemory();
     const long once = currentMemoryKiB();
     QElapsedTimer t, tur;
-    if (eskiGoruntuleyici) {
+    if (nerede == Nerede::EskiTarayici) {
         // What the screens showed reports in before: Qt's rich-text browser, laid out at once.
         QTextBrowser v;
         v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         g.ilkSayfa = g.tamami = g.duraklama = ilkSayfasi(v, html, t);
-    } else {
-        RaporGoruntuleyici v;
-        g.ilkSayfa = ilkSayfasi(v, html, t);
-        // The screen's event loop meanwhile: a tick every 10 ms, the longest gap kept.
-        QTimer tik;
-        tur.start();
-        QObject::connect(&tik, &QTimer::timeout, [&] {
-            g.duraklama = std::max(g.duraklama, gecen(tur));
-            tur.restart();
-        });
-        tik.start(10);
-        QEventLoop bekle;
-        QObject::connect(&v, &RaporGoruntuleyici::hazirlandi, &bekle, &QEventLoop::quit);
-        if (!v.hazir())
-            bekle.exec();
-        v.viewport()->repaint();
-        g.tamami = gecen(t);
+        g.bellekKiB = peakMemoryKiB() - once;
+        return g;
     }
+    RaporGoruntuleyici tek;
+    std::unique_ptr<TAnaForm> ana;
+    RaporGoruntuleyici *v = &tek;
+    if (nerede == Nerede::AnaSayfa) {
+        ana = std::make_unique<TAnaForm>();
+        ana->resize(1400, 900);
+        ana->show();
+        RaporEkraniniBagla(*ana, d);
+        QApplication::processEvents();
+        v = ana->html();
+        t.start();
+        TRaporForm::anaSayfayaKopyala(html);
+        v->viewport()->repaint();
+        g.ilkSayfa = gecen(t);
+    } else {
+        g.ilkSayfa = ilkSayfasi(tek, html, t);
+    }
+    // The screen's event loop meanwhile: a tick every 10 ms, the longest gap kept.
+    QTimer tik;
+    tur.start();
+    QObject::connect(&tik, &QTimer::timeout, [&] {
+        g.duraklama = std::max(g.duraklama, gecen(tur));
+        tur.restart();
+    });
+    tik.start(10);
+    QEventLoop bekle;
+    QObject::connect(v, &RaporGoruntuleyici::hazirlandi, &bekle, &QEventLoop::quit);
+    if (!v->hazir())
+        bekle.exec();
+    v->viewport()->repaint();
+    g.tamami = gecen(t);
     g.bellekKiB = peakMemoryKiB() - once;
     return g;
+}
+
+// The wall clock in microseconds, the same for two processes.
+qint64 mikrosaniye()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The program's end while a report is laid out, run as a program of its own (`rvbench ozluk
+// --exit-while-laying-out <html file> before|now`): a viewer given the report, the event loop left
+// at once. "before" ends as the program did (the layout thread waited for), "now" as it does.
+// Prints the moment the event loop was left.
+int cikisDenemesi(const QString &dosya, bool simdi)
+{
+    QFile f(dosya);
+    if (!f.open(QIODevice::ReadOnly))
+        return 1;
+    RaporGoruntuleyici v;
+    v.resize(1200, 800);
+    v.show();
+    v.setHtml(QString::fromUtf8(f.readAll()));
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    const int kod = QCoreApplication::exec();
+    QTextStream(stdout) << "quit " << mikrosaniye() << Qt::endl;
+    if (simdi)
+        RaporBelgesi::ProgramSonu(kod);
+    return kod;
+}
+
+// How long the program took to end after its event loop was left with a layout under way.
+double cikisSuresi(const QString &html, const QString &klasor, bool simdi)
+{
+    const QString dosya = QDir(klasor).filePath(QStringLiteral("rapor.html"));
+    QFile f(dosya);
+    if (!f.open(QIODevice::WriteOnly) || f.write(html.toUtf8()) < 0)
+        return -1;
+    f.close();
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("ozluk"), QStringLiteral("--exit-while-laying-out"), dosya,
+             simdi ? QStringLiteral("now") : QStringLiteral("before")});
+    if (!p.waitForFinished(120000))
+        return -1;
+    const qint64 son = mikrosaniye();
+    const QByteArray cikti = p.readAllStandardOutput();
+    const qsizetype i = cikti.indexOf("quit ");
+    if (i < 0)
+        return -1;
+    return double(son - cikti.mid(i + 5).trimmed().toLongLong()) / 1000.0;
 }
 
 // Scrolls a grid to its last row, reading the rest of its dataset as a user's scrolling does.
@@ -190,6 +271,8 @@ double sonaKaydir(DataGrid *g, DatasetModel *k)
 int ozluk(const QStringList &args)
 {
     QTextStream out(stdout);
+    if (args.size() == 3 && args[0] == QLatin1String("--exit-while-laying-out"))
+        return cikisDenemesi(args[1], args[2] == QLatin1String("now"));
     int kisi = 2000;
     if (!personsCountArg(args, QStringLiteral("ozluk"), &kisi, out))
         return 2;
@@ -304,13 +387,20 @@ int ozluk(const QStringList &args)
     // The HTML in the reports viewer, and in the rich-text browser the screens used before.
     for (const Rapor &r : std::as_const(raporlar)) {
         out << "viewer, " << r.ad << " (" << r.metin.size() / 1024 << " KiB of HTML):" << Qt::endl;
-        for (const bool eski : {false, true}) {
-            const Goruntuleme g = goruntule(r.metin, eski);
-            out << (eski ? "  rich-text browser (before): " : "  report viewer: ") << "first page " << ms(g.ilkSayfa)
-                << ", whole report " << ms(g.tamami) << ", screen still at most " << ms(g.duraklama)
-                << ", peak memory +" << g.bellekKiB << " KiB" << Qt::endl;
+        for (const auto &[nerede, ad] :
+             {std::pair{Nerede::Goruntuleyici, "report viewer"},
+              std::pair{Nerede::AnaSayfa, "main window's page (\"Ana Sayfaya Kopyala\")"},
+              std::pair{Nerede::EskiTarayici, "rich-text browser (before, also the main window's page)"}}) {
+            const Goruntuleme g = goruntule(r.metin, nerede, d);
+            out << "  " << ad << ": first page " << ms(g.ilkSayfa) << ", whole report " << ms(g.tamami)
+                << ", screen still at most " << ms(g.duraklama) << ", peak memory +" << g.bellekKiB << " KiB"
+                << Qt::endl;
         }
     }
+    // The program ended while the longest report is laid out.
+    out << "program end with \"" << raporlar.first().ad << "\" being laid out: before "
+        << ms(cikisSuresi(raporlar.first().metin, klasor.path(), false)) << ", now "
+        << ms(cikisSuresi(raporlar.first().metin, klasor.path(), true)) << " from leaving the event loop" << Qt::endl;
     return 0;
 }
 

@@ -1,13 +1,16 @@
 // rvbench preview: what the reports screen does with a large report once its script has run.
 // The monthly timesheet summary of the `rvbench calc` workplace (reports/AylikPuantaj.php over
 // N persons) is shown in the screen's viewer, laid out into A4 pages for the preview, one page
-// is drawn as the preview shows it, and the whole report is printed to a PDF file. The script's
+// is drawn as the preview shows it, and the whole report is printed to a PDF file, then again on
+// another paper chosen in the print dialog (the pages laid out again: how long the screen stood
+// still, with the layout on the UI thread as before and on the layout thread now). The script's
 // own run is the baseline of the figures.
 #include "attendance/OnizlemeUnit.h"
 #include "attendance/PuantajHesapMotoru.h"
 #include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporMotoru.h"
 #include "attendance/RaporSayfalari.h"
+#include "attendance/YazdirmaDurumUnit.h"
 #include "bench/BenchRegistry.h"
 #include "platform/php/PhpThread.h"
 #include "tests/support/TestDatabase.h"
@@ -22,6 +25,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -136,6 +142,55 @@ int preview(const QStringList &args)
     sayfalar.yazdirmayiBitir();
     const qint64 pdfMs = t.elapsed();
 
+    // "Yazdır" after another paper was chosen in the print dialog: the pages laid out again for
+    // it. Before, the first step of the print-status dialog laid them out on the UI thread; now
+    // the layout thread does while the dialog turns. The longest turn of the screen's event loop
+    // (a tick every 10 ms) is how long the screen stood still.
+    const auto enUzunDuraklama = [](const std::function<void()> &is) {
+        QElapsedTimer tur;
+        double enUzun = 0;
+        QTimer tik;
+        QObject::connect(&tik, &QTimer::timeout, [&] {
+            enUzun = std::max(enUzun, double(tur.nsecsElapsed()) / 1e6);
+            tur.restart();
+        });
+        tur.start();
+        tik.start(10);
+        is();
+        return std::max(enUzun, double(tur.nsecsElapsed()) / 1e6);
+    };
+    yazici.setPageOrientation(QPageLayout::Landscape);
+    yazici.setOutputFileName(klasor.filePath(QStringLiteral("yatay-once.pdf")));
+    RaporSayfalari onceki(html, &yazici);
+    onceki.Duzenle();
+    yazici.setPageOrientation(QPageLayout::Portrait);
+    onceki.Duzenle();
+    yazici.setPageOrientation(QPageLayout::Landscape);
+    t.restart();
+    const double onceDuraklama = enUzunDuraklama([&] {
+        // The print-status dialog's steps as they were: the layout inside the first one.
+        TfrmPrintStatus durum;
+        bool basladi = false;
+        durum.calistir([&](int *sayfa) {
+            if (!basladi) {
+                basladi = true;
+                return onceki.yazdirmayaBasla(1, 9999, &hata);
+            }
+            return onceki.sonrakiSayfayiYazdir(sayfa);
+        });
+        onceki.yazdirmayiBitir();
+    });
+    const qint64 onceMs = t.elapsed();
+    yazici.setPageOrientation(QPageLayout::Portrait);
+    onceki.Duzenle();
+    yazici.setPageOrientation(QPageLayout::Landscape);
+    yazici.setOutputFileName(klasor.filePath(QStringLiteral("yatay.pdf")));
+    t.restart();
+    const double simdiDuraklama = enUzunDuraklama([&] { RaporYazdir(nullptr, onceki, 1, 9999, &hata); });
+    const qint64 simdiMs = t.elapsed();
+    const int yatayBasilan = onceki.sayfaSayisi();
+    yazici.setPageOrientation(QPageLayout::Portrait);
+
     const auto oran = [&](qint64 ms) { return QString::number(betikMs > 0 ? double(ms) / betikMs : 0, 'f', 2); };
     out << "report: AylikPuantaj.php, " << kisi << " persons, " << html.size() / 1024 << " KiB of HTML, "
         << sayfalar.sayfaSayisi() << " A4 pages" << (sayfalar.olcek() < 1 ? " (shrunk to the page width)" : "")
@@ -148,6 +203,10 @@ int preview(const QStringList &args)
     out << "printed to PDF: " << basilan << " pages in " << pdfMs << " ms ("
         << QString::number(basilan ? double(pdfMs) / basilan : 0, 'f', 1) << " ms a page, "
         << QFileInfo(yazici.outputFileName()).size() / 1024 << " KiB)" << Qt::endl;
+    out << "printed on another paper (landscape, " << yatayBasilan << " pages), laid out again first: "
+        << "before (on the UI thread) " << onceMs << " ms, the screen still at most " << msText(onceDuraklama)
+        << " ms; now (on the layout thread) " << simdiMs << " ms, the screen still at most " << msText(simdiDuraklama)
+        << " ms" << Qt::endl;
     out << "memory: peak " << peakMemoryKiB() << " KiB while shown, laid out and printed" << Qt::endl;
     return 0;
 }

@@ -373,6 +373,8 @@ private slots:
                 etiket = d->DurumLabel->text();
                 if (iptal)
                     d->IptalButon->click();
+                else
+                    saveScreenshot(d, QStringLiteral("frmPrintStatus-YeniKagit"));
                 tut.release();
             });
             f.YazdirButon->click();

@@ -268,21 +268,28 @@ bool TamponuBosalt(QSqlDatabase db, QString *hata)
 
 bool TamponaEkle(QSqlDatabase db, const QList<CihazKullanicisi> &kullanicilar, QString *hata)
 {
-    return Db::transaction(
-        db,
-        [&](QString *e) {
-            for (const CihazKullanicisi &k : kullanicilar)
-                if (!Db::exec(db,
-                              QStringLiteral("insert into cihaz_personel_tampon (PersonelNo, KartNo, isim, Yetki, "
-                                             "Sifre, IzinDurum, Secim, BackupInt, BackupList) values (?, ?, ?, ?, ?, "
-                                             "?, 1, ?, ?)"),
-                              {k.PersonelNo, k.KartNo.isEmpty() ? QVariant(QString()) : QVariant(k.KartNo), k.isim,
-                               k.Yetki, k.Sifre, k.IzinDurum, k.yedekler.value(0), yedekMetni(k.yedekler)},
-                              e))
-                    return false;
-            return true;
-        },
-        hata);
+    Db::BulkRows satirlar({QStringLiteral("PersonelNo"), QStringLiteral("KartNo"), QStringLiteral("isim"),
+                           QStringLiteral("Yetki"), QStringLiteral("Sifre"), QStringLiteral("IzinDurum"),
+                           QStringLiteral("Secim"), QStringLiteral("BackupInt"), QStringLiteral("BackupList")});
+    for (const CihazKullanicisi &k : kullanicilar) {
+        satirlar.number(k.PersonelNo);
+        if (k.KartNo.isEmpty())
+            satirlar.null();
+        else
+            satirlar.text(k.KartNo);
+        satirlar.text(k.isim)
+            .number(k.Yetki)
+            .number(k.Sifre)
+            .number(k.IzinDurum)
+            .number(1)
+            .number(k.yedekler.value(0))
+            .text(yedekMetni(k.yedekler))
+            .endRow();
+    }
+    return satirlar.isEmpty() ||
+           Db::transaction(
+               db, [&](QString *e) { return Db::bulkInsert(db, QStringLiteral("cihaz_personel_tampon"), satirlar, e); },
+               hata);
 }
 
 bool SeciliTamponKullanicilari(QSqlDatabase db, QList<CihazKullanicisi> *liste, QString *hata)

@@ -93,6 +93,22 @@ class TestCihazPersonelForm : public QObject
             l << (g->proxy()->index(r, sutun).data(Qt::CheckStateRole).toInt() == Qt::Checked);
         return l;
     }
+    // The staging screen over the test's terminal with its users read, on the control that the
+    // list screen would hand it (null when it does not connect or read).
+    std::unique_ptr<TCihazPersonelSecimForm> tamponEkrani(std::shared_ptr<ISbxpc> *cihaz) const
+    {
+        *cihaz = std::shared_ptr<ISbxpc>(TCihazPersonelForm::kontrol().release());
+        CihazKaydi c;
+        c.IpAdres = QStringLiteral("127.0.0.1");
+        c.IPPort = m_port;
+        if (!CihazPersonelMotoru::Baglan(**cihaz, c))
+            return nullptr;
+        auto s = std::make_unique<TCihazPersonelSecimForm>(*cihaz);
+        s->show();
+        if (!QTest::qWaitFor([&] { return s->tampon()->isOpen() && !s->calisan()->isRunning(); }, 20000))
+            return nullptr;
+        return s;
+    }
     void bitisiBekle(BackgroundRunner *r) { QTRY_VERIFY_WITH_TIMEOUT(!r->isRunning(), 20000); }
 
 private slots:
@@ -176,14 +192,10 @@ private slots:
         QFETCH(int, kalan);
         QVERIFY(m_sim.control.seedUsers(
             m_port, {QJsonObject{{"id", "1001"}, {"card", 1001}}, QJsonObject{{"id", "1002"}, {"card", 1002}}}));
-        auto cihaz = std::shared_ptr<ISbxpc>(TCihazPersonelForm::kontrol().release());
-        CihazKaydi c;
-        c.IpAdres = QStringLiteral("127.0.0.1");
-        c.IPPort = m_port;
-        QVERIFY(CihazPersonelMotoru::Baglan(*cihaz, c));
-        TCihazPersonelSecimForm s(cihaz);
-        s.show();
-        QTRY_VERIFY_WITH_TIMEOUT(s.tampon()->isOpen() && !s.calisan()->isRunning(), 20000);
+        std::shared_ptr<ISbxpc> cihaz;
+        const std::unique_ptr<TCihazPersonelSecimForm> ekran = tamponEkrani(&cihaz);
+        QVERIFY(ekran);
+        TCihazPersonelSecimForm &s = *ekran;
         QCOMPARE(s.tampon()->recordCount(), 2);
         s.tampon()->setValue(s.tampon()->locate(QStringLiteral("PersonelNo"), 1002), QStringLiteral("Secim"), 0);
         m_cevap = Mesaj::Dugme(cevap);
@@ -195,6 +207,36 @@ private slots:
         QCOMPARE(m_mesajlar.first().baslik, QStringLiteral("UYARI"));
         QCOMPARE(m_sim.users(m_port).size(), kalan);
         QCOMPARE(s.tampon()->recordCount(), 2);
+        cihaz->BaglantiyiKes();
+    }
+
+    // The screen closes with OK only when everything went through: a template read empty keeps
+    // it open with the item named, and the stored template stays.
+    void aktarimEksikseEkranKalir()
+    {
+        kullanicilar({"1002"}, 0);
+        QVERIFY(m_sim.control.seedUsers(
+            m_port, {QJsonObject{{"id", "1001"}, {"card", 1001}}, QJsonObject{{"id", "1002"}, {"card", 1002}}}));
+        QStringList dolu;
+        for (const QString &satir : parmak(1001).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            dolu << satir;
+        QVERIFY(m_sim.control.seedTemplates(
+            m_port, {QJsonObject{{"user", "1001"}, {"slot", 0}, {"kind", 7}, {"data", dolu.join(QLatin1Char(','))}},
+                     QJsonObject{{"user", "1002"}, {"slot", 0}, {"kind", 7}, {"data", "0,0"}}}));
+        std::shared_ptr<ISbxpc> cihaz;
+        const std::unique_ptr<TCihazPersonelSecimForm> ekran = tamponEkrani(&cihaz);
+        QVERIFY(ekran);
+        TCihazPersonelSecimForm &s = *ekran;
+        QCOMPARE(s.tampon()->recordCount(), 2);
+        m_mesajlar.clear();
+        s.AktarButon->click();
+        bitisiBekle(s.calisan());
+        QCOMPARE(mesajlar(), QStringList{"2 kullanıcı bilgisayara aktarıldı.\n\nYapılamayanlar:\n1002: 0. parmak "
+                                         "şablonu boş ya da eksik okundu; kaydedilmedi"});
+        QVERIFY(s.isVisible());
+        QCOMPARE(s.result(), int(QDialog::Rejected));
+        QCOMPARE(queryRows(db(), "select PersonelID, Parmakizi from cihaz_parmakizi order by PersonelID", "|"),
+                 (QStringList{"1001|" + parmak(1001), "1002|" + parmak(1002)}));
         cihaz->BaglantiyiKes();
     }
 

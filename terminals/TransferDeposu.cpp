@@ -29,7 +29,7 @@ constexpr int kInListesi = 1000;
 constexpr int kNoktaListesi = 500;
 // A run of at least this many rows is shared out among writers when the machine decides.
 constexpr int kYanYanaEnAz = 10000;
-constexpr int kEnCokYazici = 6;
+constexpr int kEnCokYazici = 8;
 // Tries of a batch that a lock conflict with another transaction undid.
 constexpr int kKilitDenemesi = 5;
 

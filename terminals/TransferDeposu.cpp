@@ -7,7 +7,6 @@
 
 #include <QElapsedTimer>
 #include <QMap>
-#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -30,8 +29,6 @@ constexpr int kNoktaListesi = 500;
 // A run of at least this many rows is shared out among writers when the machine decides.
 constexpr int kYanYanaEnAz = 10000;
 constexpr int kEnCokYazici = 8;
-// Tries of a batch that a lock conflict with another transaction undid.
-constexpr int kKilitDenemesi = 5;
 
 } // namespace
 
@@ -190,7 +187,7 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     }
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
     for (int i = 0; i < idler.size(); i += grup) {
-        if (!grubuIsleTekrarla(idler.mid(i, grup), sayaclar, hata))
+        if (!grubuIsle(idler.mid(i, grup), sayaclar, hata))
             return false;
         if (ilerleme && !ilerleme(std::min<int>(i + grup, idler.size()), idler.size()))
             break;
@@ -282,18 +279,6 @@ QStringList TransferDeposu::transferKosullari(const QList<qint64> &idler) const
                      : Db::idConditions(QStringLiteral("id"), idler);
 }
 
-bool TransferDeposu::grubuIsleTekrarla(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
-{
-    for (int deneme = 1;; ++deneme) {
-        if (grubuIsle(idler, sayaclar, hata))
-            return true;
-        // Undone whole by the server or by us: the batch can simply run again.
-        if (deneme >= kKilitDenemesi || !m_geriAlindi || !Db::lastFailureWasLockConflict(m_db))
-            return false;
-        QThread::msleep(QRandomGenerator::global()->bounded(20, 80) * deneme);
-    }
-}
-
 bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
                                  bool *denenmedi)
 {
@@ -367,7 +352,7 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
                 for (int i = 0; ok && i < y.idler.size() && !dur; i += grup) {
                     AktarimSayaclari s;
                     const QList<qint64> parca = y.idler.mid(i, grup);
-                    ok = w.grubuIsleTekrarla(parca, s, &e);
+                    ok = w.grubuIsle(parca, s, &e);
                     {
                         std::lock_guard l(m);
                         if (ok) {
@@ -541,24 +526,44 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
 
 bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
 {
-    const QString t = TransferTablosu();
-    m_geriAlindi = false;
     // Beside other writers the batch reads committed rows: no gap locks, so their new rows never
     // wait for ours. Every row it changes it still locks first.
-    if (m_yanYana && !sql(QStringLiteral("set transaction isolation level read committed"), {}, nullptr, hata))
+    if (m_yanYana && !sql(QStringLiteral("set session transaction isolation level read committed"), {}, nullptr, hata))
         return false;
-    if (!sql(QStringLiteral("start transaction"), {}, nullptr, hata))
-        return false;
-    auto geriAl = [&] {
-        QString yok;
-        sql(QStringLiteral("rollback"), {}, nullptr, &yok);
-        m_geriAlindi = true;
-        return false;
-    };
-    const QString birincil = m_yanYana ? QStringLiteral(" force index (primary)") : QString();
-
+    // A batch undone by a lock conflict with another transaction simply runs again.
+    int okunan = 0;
+    QList<qint64> silinen;
+    QMap<int, QList<qint64>> hatalar;
     QElapsedTimer saat;
     saat.start();
+    m_komut += 2; // its start and its commit
+    if (!Db::transaction(
+            m_db, [&](QString *e) { return grubuYaz(idler, &okunan, silinen, hatalar, e); }, hata))
+        return false;
+    m_sureler.yazma += saat.nsecsElapsed() / 1e9 - m_grupSuresi;
+    saat.restart();
+    // A transfer table without transactions loses its rows only once the movements are
+    // committed: a stop in between leaves punches that the next run finds already paired.
+    if (!m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
+        return false;
+    m_sureler.silme += saat.nsecsElapsed() / 1e9;
+    sayaclar.IslenenKayitSayisi += okunan;
+    for (const QList<qint64> &l : std::as_const(hatalar))
+        sayaclar.HataliKayitSayisi += l.size();
+    return true;
+}
+
+bool TransferDeposu::grubuYaz(const QList<qint64> &idler, int *okunanSayisi, QList<qint64> &silinen,
+                              QMap<int, QList<qint64>> &hatalar, QString *hata)
+{
+    const QString t = TransferTablosu();
+    silinen.clear();
+    hatalar.clear();
+    const QString birincil = m_yanYana ? QStringLiteral(" force index (primary)") : QString();
+
+    QElapsedTimer saat, toplam;
+    saat.start();
+    toplam.start();
     const auto sure = [&saat](double &alan) { alan += saat.nsecsElapsed() / 1e9, saat.restart(); };
     // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
     QHash<qint64, TransferSatiri> okunan;
@@ -583,7 +588,7 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                     okunan.insert(s.id, s);
                 },
                 hata))
-            return geriAl();
+            return false;
         ++m_komut;
     }
     QVector<TransferSatiri> satirlar;
@@ -612,7 +617,7 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
         }
     }
     if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata))
-        return geriAl();
+        return false;
 
     AktarimDurumu d = m_sabit;
     QSet<qint64> kisiSet, grupSet;
@@ -656,7 +661,7 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                          p.gun[g] = r.number(1 + g);
                      d.haftalikPlanlar[r.number(0)].push_back(p);
                  }))
-            return geriAl();
+            return false;
         // The movements and leaves the rows may pair with, locked until the batch is written.
         // Beside other writers, their keys are found first without locks and the rows then locked
         // by key alone: a locking range would also wait for the first row past its end, which
@@ -732,14 +737,12 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
                     i.NedenIzin = int(r.number(8));
                     d.izinler[i.PersonelId].push_back(i);
                 }))
-            return geriAl();
+            return false;
     }
     sure(m_sureler.okuma);
 
     // The decisions, row by row, each seeing the effects of the rows before it.
     QSet<qint64> hareketIdleri, izinIdleri;
-    QList<qint64> silinen;
-    QMap<int, QList<qint64>> hatalar;
     for (const TransferSatiri &s : std::as_const(satirlar)) {
         const TransferKarari k = KarariUygula(d, TransferKaydiKarari(s, d, m_ayarlar));
         if (k.hataNo) {
@@ -754,22 +757,13 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
     }
     sure(m_sureler.karar);
     if (!yaz(d, hareketIdleri, izinIdleri, hata))
-        return geriAl();
+        return false;
     sure(m_sureler.yazma);
     if (m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
-        return geriAl();
-    sure(m_sureler.silme);
-    if (!sql(QStringLiteral("commit"), {}, nullptr, hata))
-        return geriAl();
-    sure(m_sureler.yazma);
-    // A transfer table without transactions loses its rows only once the movements are
-    // committed: a stop in between leaves punches that the next run finds already paired.
-    if (!m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
         return false;
     sure(m_sureler.silme);
-    sayaclar.IslenenKayitSayisi += satirlar.size();
-    for (const QList<qint64> &l : std::as_const(hatalar))
-        sayaclar.HataliKayitSayisi += l.size();
+    *okunanSayisi = int(satirlar.size());
+    m_grupSuresi = toplam.nsecsElapsed() / 1e9;
     return true;
 }
 

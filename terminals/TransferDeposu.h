@@ -71,9 +71,11 @@ private:
     // could not start (nothing done then, the caller imports alone).
     bool paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
                      bool *denenmedi);
-    // One batch; a batch undone by a lock conflict with another transaction runs again.
-    bool grubuIsleTekrarla(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+    // One batch in one transaction.
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+    // The work of a batch inside its transaction: the rows it read, those to delete and to mark.
+    bool grubuYaz(const QList<qint64> &idler, int *okunanSayisi, QList<qint64> &silinen,
+                  QMap<int, QList<qint64>> &hatalar, QString *hata);
     // The conditions that name these transfer rows (lists only for a writer beside others).
     QStringList transferKosullari(const QList<qint64> &idler) const;
     bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri, QString *hata);
@@ -90,7 +92,7 @@ private:
     // A writer beside others: reads committed rows (no gap locks) and names rows by the key
     // alone, so that writers of separate persons never wait for one another in a circle.
     bool m_yanYana = false;
-    bool m_geriAlindi = false; // the last batch failed inside its transaction and was undone
+    double m_grupSuresi = 0; // seconds of the last batch's work before its commit
     int m_kullanilanYazici = 1;
     qint64 m_komut = 0;
     AktarimSureleri m_sureler;

@@ -68,7 +68,7 @@ ToplamAraligi ListeAraligi(const Kisi &kisi, QDate bas, QDate son);
 // How many rows a part of a listing holds: the first part is small, so that a screen can show
 // the first persons at once while the rest is written.
 struct ParcaBoyu {
-    int ilk = 1000;
+    int ilk = 250;
     int sonraki = 10000;
 };
 

@@ -248,11 +248,12 @@ THesapForm::THesapForm(QWidget *parent) : FormBase(parent)
     m_hesapCalisan->setStopButton(HesapButon);
     setRunner(m_listeCalisan);
     connect(m_listeCalisan, &BackgroundRunner::finished, this, &THesapForm::listeBitti);
-    // The first persons show as soon as their rows are in; the rest follow when the listing ends.
+    // The first persons show as soon as their rows are in (the grid reads only theirs, not the
+    // rows the listing is replacing meanwhile); the rest follow when the listing ends.
     connect(m_listeCalisan, &BackgroundRunner::progressChanged, this, [this](qint64 yapilan) {
         if (yapilan > 0 && m_listeCalisan->isRunning() && !HesapTable->isOpen()) {
             QString e;
-            if (!listeyiAc(&e))
+            if (!listeyiAc(&e, int(yapilan)))
                 return; // the end of the listing tells
             AlanlariDiz();
             genislikleriAyarla();
@@ -485,11 +486,12 @@ void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)
     bool tamam = sonuc.ok;
     QString e = sonuc.error;
     // The first persons may show already: the whole list is read again on the focused row.
-    if (!tamam)
+    if (!tamam) {
         HesapTable->close();
-    else if (HesapTable->isOpen())
+    } else if (HesapTable->isOpen()) {
+        HesapTable->setSql(ListeSorgusu(m_listeIdleri, int(m_alanlar.size())));
         tamam = HesapTable->refresh(&e);
-    else
+    } else
         tamam = listeyiAc(&e);
     if (!kapanisBekliyor())
         hata(tamam, e);
@@ -500,9 +502,10 @@ void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)
     emit listelendi(tamam);
 }
 
-bool THesapForm::listeyiAc(QString *hata)
+bool THesapForm::listeyiAc(QString *hata, int kisiSayisi)
 {
-    HesapTable->setSql(ListeSorgusu(m_listeIdleri, int(m_alanlar.size())));
+    HesapTable->setSql(
+        ListeSorgusu(kisiSayisi < 0 ? m_listeIdleri : m_listeIdleri.mid(0, kisiSayisi), int(m_alanlar.size())));
     HesapTable->setBindValues(ListeDegerleri(AktifKullanici.AktifKullaniciID, m_listeBas, m_listeSon));
     return HesapTable->open(hata);
 }

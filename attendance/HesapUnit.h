@@ -115,7 +115,8 @@ private:
     bool hata(bool tamam, const QString &metin);
     void listeBitti(const BackgroundRunner::Result &sonuc);
     // Opens the results grid on the rows of the listing.
-    bool listeyiAc(QString *hata);
+    // The grid on the listed persons (the first `kisiSayisi` of them, when given).
+    bool listeyiAc(QString *hata, int kisiSayisi = -1);
     void hesapBitti_(const BackgroundRunner::Result &sonuc);
 
     QString m_baglanti;

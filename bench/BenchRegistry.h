@@ -64,6 +64,8 @@ bool insertRows(QSqlDatabase db, const QString &head, const QStringList &values,
 bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out, int atLeast = 1);
 // Milliseconds as the benchmarks print them: two decimals below 10, one above.
 QString msText(double ms);
+// A screen's step beside its goal: "42.0 ms (goal <= 100 ms: met)", or "... NOT met)".
+QString msGoal(double ms, double goalMs = 100);
 
 // The workplace that `rvbench calc` calculates, in an empty database: `persons` persons in one
 // work group with a weekly plan (weekday day shift, Saturday a night shift from Friday evening),
@@ -112,7 +114,7 @@ struct Adimlar {
 // the list.
 struct ListeEkraniOlcumu {
     double acilis = 0, kaydirma = 0; // ms
-    int ilkOkunan = 0;               // rows read at the showing
+    int ilkOkunan = 0;               // rows whose values were read at the showing
     QList<double> hamleler;          // ms of each move, sorted
 
     void ac(QWidget *ekran, const DatasetModel &liste);

@@ -113,6 +113,13 @@ QString msText(double ms)
     return QString::number(ms, 'f', ms < 10 ? 2 : 1);
 }
 
+QString msGoal(double ms, double goalMs)
+{
+    return msText(ms) + QStringLiteral(" ms (goal <= %1 ms: %2)")
+                            .arg(goalMs)
+                            .arg(ms <= goalMs ? QStringLiteral("met") : QStringLiteral("NOT met"));
+}
+
 bool seedCalcWorkplace(QSqlDatabase db, int kisi, QDate bas, QDate son, QTextStream &out)
 {
     const QStringList sabit = {
@@ -290,7 +297,7 @@ void ListeEkraniOlcumu::ac(QWidget *ekran, const DatasetModel &liste)
     ekran->show();
     QApplication::processEvents();
     acilis = gecenMs(t);
-    ilkOkunan = liste.recordCount();
+    ilkOkunan = liste.rowsRead();
 }
 
 void ListeEkraniOlcumu::sonaKaydir(DataGrid *grid, DatasetModel &liste)

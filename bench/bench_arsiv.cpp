@@ -166,11 +166,11 @@ int arsiv(const QStringList &args)
     form->close();
 
     out << "archived persons: " << kisi << "  read at opening: " << o.ilkOkunan << Qt::endl;
-    out << "open the archive: " << ms(o.acilis) << Qt::endl;
+    out << "open the archive: " << msGoal(o.acilis) << Qt::endl;
     out << "scroll the list to the last person: " << ms(o.kaydirma) << Qt::endl;
     out << "move through 100 archived persons: mean " << ms(o.ortalama()) << ", p95 " << ms(o.p95()) << ", max "
         << ms(o.enUzun()) << Qt::endl;
-    out << "archive a person with a year of rows: " << ms(arsivleme) << ", " << arsivSorgu << " SQL statements ("
+    out << "archive a person with a year of rows: " << msGoal(arsivleme) << ", " << arsivSorgu << " SQL statements ("
         << QString::number(arsivleme * 1000.0 / birSelect, 'f', 0) << " SELECT 1 round trips)" << Qt::endl;
     out << "restore him: " << ms(geriAlma) << ", " << geriSorgu << " SQL statements ("
         << QString::number(geriAlma * 1000.0 / birSelect, 'f', 0) << " SELECT 1 round trips)" << Qt::endl;

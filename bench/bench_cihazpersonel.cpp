@@ -155,7 +155,7 @@ int cihazpersonel(const QStringList &args)
         double toplam = 0;
         for (double a : adimlar)
             toplam += a;
-        out << "open the list: " << ms(ac) << " ms; scroll to its end (" << f.personel()->recordCount()
+        out << "open the list: " << msGoal(ac) << "; scroll to its end (" << f.personel()->recordCount()
             << " rows): " << ms(kaydir) << " ms; " << adimlar.size() << " moves: mean " << ms(toplam / adimlar.size())
             << " ms, slowest " << ms(*std::max_element(adimlar.begin(), adimlar.end())) << " ms" << Qt::endl;
         tamam = tamam && f.personel()->recordCount() == n;

@@ -95,11 +95,12 @@ void hareketIzgarasi(const QString &baglanti, QTextStream &out)
     QScrollBar *dikey = grid.view()->verticalScrollBar();
     while (hareket.canFetchMore() || dikey->value() < dikey->maximum())
         kaydir.olc([&] { grid.view()->scrollToBottom(); });
-    out << "open a grid on " << hareket.resultSize() << " movements: " << ac.ozet() << " ("
+    out << "open a grid on " << hareket.resultSize() << " movements: " << msGoal(ac.ms.value(0)) << " ("
         << QString::number(ac.ms.value(0) / taban.ms.value(0), 'f', 2)
         << " x reading the same query whole, which takes " << QString::number(taban.ms.value(0), 'f', 1) << " ms)"
         << Qt::endl;
-    out << "scroll it to its end: " << kaydir.ozet() << Qt::endl;
+    out << "scroll it to its end: " << kaydir.ozet() << "; slowest step "
+        << msGoal(kaydir.ms.isEmpty() ? 0 : *std::max_element(kaydir.ms.begin(), kaydir.ms.end())) << Qt::endl;
     Adimlar son;
     son.olc([&] { grid.view()->setCurrentIndex(grid.proxy()->index(grid.shownRowCount() - 1, 1)); });
     out << "go to its last row: " << son.ozet() << Qt::endl;

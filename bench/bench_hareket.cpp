@@ -132,7 +132,7 @@ int hareket(const QStringList &args)
         const int gorunen = f.HareketGrid->shownRowCount();
         const double hareketMs = gezin(f.HareketGrid, 200);
         out << "one-day editor: " << gorunen << " rows of " << f.kisiler().size() << " persons prepared and shown in "
-            << msText(ac) << " ms, " << acSorgu << " statements; a move of the current person: " << msText(hareketMs)
+            << msGoal(ac) << ", " << acSorgu << " statements; a move of the current person: " << msText(hareketMs)
             << " ms" << Qt::endl;
         f.reject();
     }

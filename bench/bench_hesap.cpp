@@ -234,10 +234,13 @@ int hesap(const QStringList &args)
             listeSn << double(t.nsecsElapsed()) / 1e9;
             ilkSn << (ilk < 0 ? listeSn.last() : ilk);
         }
-        out << "listing through the screen, up to the first rows shown: " << QString::number(medyan(ilkSn), 'f', 3)
-            << " s; up to the whole list shown: " << QString::number(medyan(listeSn), 'f', 3) << " s (medians of "
-            << tekrar << "); rows read at once: " << f.HesapTable->recordCount() << " of " << f.HesapTable->resultSize()
-            << Qt::endl;
+        std::sort(ilkSn.begin(), ilkSn.end());
+        out << "listing through the screen, up to the first rows shown: min / median / max "
+            << msText(ilkSn.first() * 1000) << " / " << msGoal(medyan(ilkSn) * 1000) << " / "
+            << msText(ilkSn.last() * 1000)
+            << "; up to the whole list shown: " << QString::number(medyan(listeSn), 'f', 3) << " s (median of "
+            << tekrar << "); rows with their values read: " << f.HesapTable->rowsRead() << " of "
+            << f.HesapTable->recordCount() << Qt::endl;
 
         // The end of a listing whose first rows show already: the list read again on its row.
         QList<double> tazeSn;
@@ -263,7 +266,7 @@ int hesap(const QStringList &args)
         v->scrollToBottom();
         QApplication::processEvents();
         out << "scroll to the last of " << f.HesapTable->recordCount()
-            << " rows: " << ms(double(t.nsecsElapsed()) / 1e9) << " (reading the rows: " << ms(okumaSn) << ")"
+            << " rows: " << msGoal(double(t.nsecsElapsed()) / 1e6) << " (reading the rows: " << ms(okumaSn) << ")"
             << Qt::endl;
 
         QList<double> hareketSn;
@@ -278,7 +281,7 @@ int hesap(const QStringList &args)
         }
         std::sort(hareketSn.begin(), hareketSn.end());
         out << "a move of the focused row (day panel filled), " << hareket << " moves: median " << ms(medyan(hareketSn))
-            << ", slowest " << ms(hareketSn.last()) << Qt::endl;
+            << ", slowest " << msGoal(hareketSn.last() * 1000) << Qt::endl;
 
         QList<double> yenilemeSn;
         for (int i = 0; i < tekrar * 3; ++i) {

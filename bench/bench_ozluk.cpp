@@ -317,7 +317,7 @@ int ozluk(const QStringList &args)
     f->show();
     QApplication::processEvents();
     const double acilis = gecen(t);
-    const int ilkOkunan = f->kisiler()->recordCount();
+    const int ilkOkunan = f->kisiler()->rowsRead();
     const double kaydirma = sonaKaydir(f->v_Personel, f->kisiler());
     QList<double> hamleler;
     QTableView *v = f->v_Personel->view();
@@ -371,14 +371,14 @@ int ozluk(const QStringList &args)
 
     out << "persons: " << kisi << "  read at opening: " << ilkOkunan << Qt::endl;
     out << "plain read of the same persons (select *): " << ms(duzOkuma) << Qt::endl;
-    out << "open the personnel-file report, every column: " << ms(acilis) << Qt::endl;
+    out << "open the personnel-file report, every column: " << msGoal(acilis) << Qt::endl;
     out << "scroll it to the last person: " << ms(kaydirma) << Qt::endl;
     out << "move the current person (100 moves): median " << ms(hamleler.at(49)) << ", p95 " << ms(hamleler.at(94))
         << ", max " << ms(hamleler.last()) << Qt::endl;
     for (const Rapor &r : std::as_const(raporlar))
         out << "\"Rapor Çıkar\", " << r.ad << " (" << r.sutun << "): its HTML (" << r.metin.size() / 1024 << " KiB) "
-            << ms(r.html) << Qt::endl;
-    out << "open the movement report screen: " << ms(hareketAcilis) << Qt::endl;
+            << msGoal(r.html) << Qt::endl;
+    out << "open the movement report screen: " << msGoal(hareketAcilis) << Qt::endl;
     out << "search typed letter by letter: " << ms(harfler.value(0)) << ", " << ms(harfler.value(1)) << Qt::endl;
     out << "company chosen (" << firmadaki << " persons): " << ms(firma) << ", scrolled to its end "
         << ms(hareketKaydirma) << Qt::endl;
@@ -392,7 +392,7 @@ int ozluk(const QStringList &args)
               std::pair{Nerede::AnaSayfa, "main window's page (\"Ana Sayfaya Kopyala\")"},
               std::pair{Nerede::EskiTarayici, "rich-text browser (before, also the main window's page)"}}) {
             const Goruntuleme g = goruntule(r.metin, nerede, d);
-            out << "  " << ad << ": first page " << ms(g.ilkSayfa) << ", whole report " << ms(g.tamami)
+            out << "  " << ad << ": first page " << msGoal(g.ilkSayfa) << ", whole report " << ms(g.tamami)
                 << ", screen still at most " << ms(g.duraklama) << ", peak memory +" << g.bellekKiB << " KiB"
                 << Qt::endl;
         }

@@ -131,10 +131,10 @@ int personel(const QStringList &args)
     form->close();
 
     out << "persons: " << kisi << "  read at opening: " << o.ilkOkunan << Qt::endl;
-    out << "open the card: " << ms(o.acilis) << Qt::endl;
+    out << "open the card: " << msGoal(o.acilis) << Qt::endl;
     out << "scroll the list to the last person: " << ms(o.kaydirma) << Qt::endl;
     out << "move through 100 persons, every detail reading: mean " << ms(o.ortalama()) << ", median " << ms(o.medyan())
-        << ", p95 " << ms(o.p95()) << ", max " << ms(o.enUzun()) << "  ("
+        << ", p95 " << ms(o.p95()) << ", max " << msGoal(o.enUzun()) << "  ("
         << QString::number(o.ortalama() * 1000.0 / birSelect, 'f', 1) << " SELECT 1 round trips a move)" << Qt::endl;
     out << "SQL statements a move: " << QString::number(double(sorgu) / o.hamleler.size(), 'f', 1) << Qt::endl;
     out << "SELECT 1 round trip: " << QString::number(birSelect, 'f', 1) << " us" << Qt::endl;

@@ -94,8 +94,8 @@ bool okumaPenceresi(Tdatalar &datalar, qint64 cihazId, int kisi, QTextStream &ou
     while (f.TamponTable.canFetchMore() || dikey->value() < dikey->maximum())
         kaydir.olc([&] { v->scrollToBottom(); });
     out << "personel-gonder: the reading window lists the " << f.TamponTable.recordCount()
-        << " users of one terminal in " << acilis << " ms (read from the terminal into the buffer, grid opened)"
-        << Qt::endl;
+        << " users of one terminal in " << msGoal(double(acilis))
+        << " (read from the terminal into the buffer, grid opened)" << Qt::endl;
     out << "personel-gonder: moving the current user: " << hareket.ozet() << Qt::endl;
     out << "personel-gonder: scrolling to the last user: " << kaydir.ozet() << Qt::endl;
     f.reject();

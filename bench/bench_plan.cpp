@@ -124,7 +124,7 @@ int plan(const QStringList &args)
         }
         const double sayfalar = double(t.nsecsElapsed()) / 1e6;
         const qint64 acSorgu = sessionQuestions(db) - once - 1;
-        out << "work parameters screen: opened in " << msText(ac) << " ms, its " << f.SayfaKontrol->count()
+        out << "work parameters screen: opened in " << msGoal(ac) << ", its " << f.SayfaKontrol->count()
             << " pages shown in turn in " << msText(sayfalar) << " ms, " << acSorgu
             << " statements (the data module's lists were read at connecting)" << Qt::endl;
 

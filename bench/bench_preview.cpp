@@ -196,7 +196,7 @@ int preview(const QStringList &args)
         << sayfalar.sayfaSayisi() << " A4 pages" << (sayfalar.olcek() < 1 ? " (shrunk to the page width)" : "")
         << Qt::endl;
     out << "script run (baseline): " << betikMs << " ms" << Qt::endl;
-    out << "viewer shows its first page: " << ilkSayfaMs << " ms, the whole: " << gorunumMs << " ms ("
+    out << "viewer shows its first page: " << msGoal(double(ilkSayfaMs)) << ", the whole: " << gorunumMs << " ms ("
         << oran(gorunumMs) << " x the script)" << Qt::endl;
     out << "preview layout into pages: " << duzenMs << " ms (" << oran(duzenMs) << " x the script)" << Qt::endl;
     out << "preview page drawn: " << QString::number(sayfaMs, 'f', 1) << " ms a page" << Qt::endl;
@@ -205,8 +205,8 @@ int preview(const QStringList &args)
         << QFileInfo(yazici.outputFileName()).size() / 1024 << " KiB)" << Qt::endl;
     out << "printed on another paper (landscape, " << yatayBasilan << " pages), laid out again first: "
         << "before (on the UI thread) " << onceMs << " ms, the screen still at most " << msText(onceDuraklama)
-        << " ms; now (on the layout thread) " << simdiMs << " ms, the screen still at most " << msText(simdiDuraklama)
-        << " ms" << Qt::endl;
+        << " ms; now (on the layout thread) " << simdiMs << " ms, the screen still at most " << msGoal(simdiDuraklama)
+        << Qt::endl;
     out << "memory: peak " << peakMemoryKiB() << " KiB while shown, laid out and printed" << Qt::endl;
     return 0;
 }

@@ -197,36 +197,35 @@ void DatasetModel::fail(const QString &error, QString *out)
 void DatasetModel::releaseQuery()
 {
     m_query.reset();
-    m_keys.clear();
-    m_nextKey = 0;
 }
 
-QString DatasetModel::keyedSql(const QString &sql, QString *table) const
+QString DatasetModel::keySql(const QString &sql) const
 {
-    // A plain "select * from table ..." without a LIMIT of its own: its keys can be read first,
-    // in its order, and the rows a chunk at a time by key.
-    static const QRegularExpression plain(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+`?([A-Za-z0-9_]+)`?(?=\\s|$)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression complex(QStringLiteral("\\b(join|union|group\\s+by|having|distinct)\\b"),
+    // "select * from" a table or a derived table, without a LIMIT of its own: its keys can be read
+    // first, in its order, and its rows a chunk at a time by key. A "key" that names no column or
+    // stands twice (a join) is found out when the keys are read.
+    static const QRegularExpression star(QStringLiteral("^\\s*select\\s+\\*\\s+from(?=[\\s(`])"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression complex(QStringLiteral("\\b(union|group\\s+by|having|distinct)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = plain.match(sql);
+    const QRegularExpressionMatch m = star.match(sql);
     if (!m.hasMatch() || complex.match(sql).hasMatch() || Db::selectClauses(sql).limit >= 0 ||
         !Db::isSafeIdentifier(m_primaryKey))
         return {};
-    *table = m.captured(1);
-    return QStringLiteral("SELECT %1 FROM %2 ").arg(Db::quoteIdentifier(m_primaryKey), Db::quoteIdentifier(*table)) +
+    return QStringLiteral("SELECT ") + Db::quoteIdentifier(m_primaryKey) + QStringLiteral(" FROM") +
            sql.mid(m.capturedEnd(0));
 }
 
-bool DatasetModel::rowsByKey(int from, int count, QVector<Row> *rows, QStringList *fields, QString *error)
+bool DatasetModel::rowsByKey(const QVector<int> &positions, QVector<Row> &rows, QString *error,
+                             QStringList *fields) const
 {
-    const QVector<QVariant> keys = m_keys.mid(from, count);
-    if (keys.isEmpty())
+    if (positions.isEmpty())
         return true;
     // Integer keys go into the text; others are bound.
     QStringList marks;
-    QVariantList binds;
-    for (const QVariant &k : keys) {
+    QVariantList binds = m_rowBinds;
+    for (int p : positions) {
+        const QVariant &k = rows.at(p).key;
         bool number = false;
         const qint64 n = k.toLongLong(&number);
         if (number && k.toString() == QString::number(n)) {
@@ -236,49 +235,109 @@ bool DatasetModel::rowsByKey(int from, int count, QVector<Row> *rows, QStringLis
             binds << k;
         }
     }
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                            .arg(Db::quoteIdentifier(m_keyTable), Db::quoteIdentifier(m_primaryKey), marks.join(u','));
+    const QString sql = Db::addCondition(m_rowSql, Db::quoteIdentifier(m_primaryKey) + QStringLiteral(" IN (") +
+                                                       marks.join(u',') + u')');
     QSqlQuery q;
     if (!Db::run(database(), &q, sql, binds, error))
         return false;
     const QSqlRecord rec = q.record();
-    if (fields) {
-        fields->clear();
-        for (int i = 0; i < rec.count(); ++i)
-            *fields << rec.fieldName(i);
-    }
-    int keyColumn = -1;
+    QStringList names;
     for (int i = 0; i < rec.count(); ++i)
-        if (rec.fieldName(i).compare(m_primaryKey, Qt::CaseInsensitive) == 0)
+        names << rec.fieldName(i);
+    int keyColumn = -1;
+    for (int i = 0; i < names.size() && keyColumn < 0; ++i)
+        if (names.at(i).compare(m_primaryKey, Qt::CaseInsensitive) == 0)
             keyColumn = i;
-    QHash<QString, Row> byKey;
-    while (q.next()) {
-        Row r;
-        r.values.resize(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            r.values[i] = q.value(i);
-        byKey.insert(r.values.value(keyColumn).toString(), std::move(r));
+    if (fields)
+        *fields = names;
+    if ((!fields && names != m_fields) || keyColumn < 0) {
+        if (error)
+            *error = QStringLiteral("Kayıtların alanları değişti: ") + objectName();
+        return false;
     }
-    // In the order of the keys; a row deleted meanwhile is simply missing.
-    for (const QVariant &k : keys) {
-        auto it = byKey.find(k.toString());
-        if (it != byKey.end())
-            rows->append(std::move(it.value()));
+    const int n = int(names.size());
+    QHash<QString, QVector<QVariant>> byKey;
+    while (q.next()) {
+        QVector<QVariant> values(n);
+        for (int i = 0; i < n; ++i)
+            values[i] = q.value(i);
+        byKey.insert(values.at(keyColumn).toString(), std::move(values));
+    }
+    for (int p : positions) {
+        Row &r = rows[p];
+        auto it = byKey.find(r.key.toString());
+        if (it != byKey.end()) {
+            r.values = std::move(it.value());
+        } else {
+            // Deleted since the keys were read: an empty row under its key.
+            r.values = QVector<QVariant>(n);
+            r.values[keyColumn] = r.key;
+        }
+        r.loaded = true;
+        r.key = QVariant();
     }
     return true;
 }
 
+void DatasetModel::readChunk(int row) const
+{
+    auto *self = const_cast<DatasetModel *>(this);
+    const int size = int(m_rows.size());
+    const int chunk = m_fetchSize > 0 ? m_fetchSize : 1000;
+    const int from = row / chunk * chunk;
+    QVector<int> positions;
+    for (int r = from; r < std::min(size, from + chunk); ++r)
+        if (!m_rows.at(r).loaded)
+            positions << r;
+    QString e;
+    if (!rowsByKey(positions, self->m_rows, &e)) {
+        // The row stays unread (and empty); the next look at it tries again.
+        self->m_lastError = e;
+        return;
+    }
+    self->m_unread -= int(positions.size());
+}
+
+const DatasetModel::Row &DatasetModel::rowAt(int row) const
+{
+    const Row &r = m_rows.at(row);
+    if (!r.loaded)
+        readChunk(row);
+    return r;
+}
+
+bool DatasetModel::keysOf(const QString &sql, const QVariantList &binds, QVector<Row> *rows)
+{
+    QSqlQuery kq;
+    if (!Db::run(database(), &kq, keySql(sql), binds, nullptr))
+        return false;
+    QVector<QVariant> keys;
+    if (kq.size() > 0)
+        keys.reserve(kq.size());
+    while (kq.next())
+        keys << kq.value(0);
+    if (!unique(keys))
+        return false;
+    rows->resize(keys.size());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        Row &r = (*rows)[i];
+        r.loaded = false;
+        r.key = keys.at(i);
+    }
+    return true;
+}
+
+void DatasetModel::keyedReading(const QString &sql, const QVariantList &binds)
+{
+    m_keyed = true;
+    m_rowSql = sql;
+    if (const int order = Db::selectClauses(sql).order; order >= 0)
+        m_rowSql = sql.left(order).trimmed();
+    m_rowBinds = binds;
+}
+
 int DatasetModel::fetchRows(int count)
 {
-    if (!m_keys.isEmpty()) {
-        const int before = int(m_rows.size());
-        QString e;
-        rowsByKey(m_nextKey, count, &m_rows, nullptr, &e);
-        m_nextKey += count;
-        if (m_nextKey >= m_keys.size())
-            releaseQuery();
-        return int(m_rows.size()) - before;
-    }
     if (!m_query)
         return 0;
     const int n = int(m_fields.size());
@@ -311,58 +370,110 @@ bool DatasetModel::read(QString *error, bool announce)
     m_stale = false;
     QVariantList binds;
     const QString sql = selectSql(&binds);
-    auto q = std::make_unique<QSqlQuery>();
     QString e;
-    // A long list of a plain table: its keys first (the server orders only them), the rows a
-    // chunk at a time; a short one in one read.
-    QVector<QVariant> keys;
-    QString keySql, keyTable;
-    if (m_fetchSize > 0 && !(keySql = keyedSql(sql, &keyTable)).isEmpty()) {
-        QSqlQuery kq;
-        if (Db::run(database(), &kq, keySql, binds, nullptr))
-            while (kq.next())
-                keys << kq.value(0);
-        // Short, or a "key" that is not unique: one read of the whole result.
-        if (keys.size() <= m_fetchSize || !unique(keys))
-            keys.clear();
+    const bool byKey = m_fetchSize > 0 && !keySql(sql).isEmpty();
+    const bool wasKeyed = m_keyed;
+    const QString wasRowSql = m_rowSql;
+    const QVariantList wasRowBinds = m_rowBinds;
+
+    // A list (no master) may be long: its keys first, then its first chunk by key, which gives
+    // the fields (one sort on the server, two statements).
+    QVector<Row> rows;
+    QStringList fields;
+    bool keyed = false;
+    if (byKey && !detail && keysOf(sql, binds, &rows) && !rows.isEmpty()) {
+        keyedReading(sql, binds);
+        QVector<int> first;
+        for (int p = 0; p < std::min(int(rows.size()), m_fetchSize); ++p)
+            first << p;
+        keyed = rowsByKey(first, rows, &e, &fields);
+        if (!keyed) {
+            rows.clear();
+            m_keyed = wasKeyed;
+            m_rowSql = wasRowSql;
+            m_rowBinds = wasRowBinds;
+        }
     }
-    QStringList keyedFields;
-    QVector<Row> keyedRows;
-    if (!keys.isEmpty()) {
-        m_keys = keys;
-        m_keyTable = keyTable;
-        if (!rowsByKey(0, m_fetchSize, &keyedRows, &keyedFields, &e))
-            m_keys.clear();
-        m_nextKey = m_fetchSize;
-    }
-    // The database layer's runner: a lost connection is reopened, a lock conflict retried.
-    const bool ok = !m_keys.isEmpty() || Db::run(database(), q.get(), sql, binds, &e);
-    if (!ok) {
-        fail(e, error);
-        beginResetModel();
-        m_open = false;
-        m_rows.clear();
-        m_fields.clear();
-        m_current = -1;
-        endResetModel();
-        emit currentChanged(m_current);
-        return false;
-    }
-    QStringList fields = keyedFields;
-    if (m_keys.isEmpty()) {
+
+    // Otherwise one statement. A detail is mostly short: its first rows and one more, to know
+    // whether there are more (a short result is then whole in this one statement, at each move of
+    // its master; a long one goes on by key).
+    auto q = std::make_unique<QSqlQuery>();
+    bool more = false;
+    if (!keyed) {
+        rows.clear();
+        QString firstSql = sql;
+        const bool limited = byKey && detail;
+        if (limited) {
+            while (firstSql.endsWith(u';') || (!firstSql.isEmpty() && firstSql.back().isSpace()))
+                firstSql.chop(1);
+            firstSql += QStringLiteral(" LIMIT %1").arg(m_fetchSize + 1);
+        }
+        // The database layer's runner: a lost connection is reopened, a lock conflict retried.
+        if (!Db::run(database(), q.get(), firstSql, binds, &e)) {
+            fail(e, error);
+            beginResetModel();
+            m_open = false;
+            m_keyed = false;
+            m_unread = 0;
+            m_rows.clear();
+            m_fields.clear();
+            m_current = -1;
+            endResetModel();
+            emit currentChanged(m_current);
+            return false;
+        }
         const QSqlRecord rec = q->record();
         for (int i = 0; i < rec.count(); ++i)
             fields << rec.fieldName(i);
+        more = limited && (q->size() < 0 || q->size() > m_fetchSize);
     }
+
     const bool newFields = fields != m_fields;
     beginResetModel();
     m_fields = fields;
     m_rows.clear();
-    if (m_keys.isEmpty()) {
-        m_query = std::move(q);
-        fetchRows(m_fetchSize > 0 ? m_fetchSize : std::numeric_limits<int>::max());
+    m_unread = 0;
+    if (keyed) {
+        m_rows = std::move(rows);
+        m_unread = int(m_rows.size()) - std::min(int(m_rows.size()), m_fetchSize);
     } else {
-        m_rows = std::move(keyedRows);
+        m_keyed = false;
+        m_rowSql.clear();
+        m_rowBinds.clear();
+        m_query = std::move(q);
+        // In order: a chunk now and the rest as a view scrolls; a short detail whole.
+        const bool chunked = (!byKey || more) && m_fetchSize > 0;
+        fetchRows(chunked ? m_fetchSize : std::numeric_limits<int>::max());
+        if (more) {
+            // A long detail: its keys, and the rows read so far where their keys stand.
+            QVector<Row> keyedRows;
+            releaseQuery();
+            if (keysOf(sql, binds, &keyedRows)) {
+                QHash<QString, int> at;
+                const int key = fieldIndex(m_primaryKey);
+                for (int p = 0; p < std::min(int(keyedRows.size()), m_fetchSize); ++p)
+                    at.insert(keyedRows.at(p).key.toString(), p);
+                m_unread = int(keyedRows.size());
+                for (Row &r : m_rows) {
+                    const auto it = at.constFind(r.values.value(key).toString());
+                    if (key < 0 || it == at.cend())
+                        continue;
+                    keyedRows[it.value()] = std::move(r);
+                    --m_unread;
+                }
+                m_rows = std::move(keyedRows);
+                keyedReading(sql, binds);
+            } else {
+                // No key to read by: the whole result in order, as a view scrolls.
+                m_rows.clear();
+                m_query = std::make_unique<QSqlQuery>();
+                if (Db::run(database(), m_query.get(), sql, binds, &e))
+                    fetchRows(m_fetchSize);
+                else
+                    releaseQuery();
+            }
+        }
     }
     m_open = true;
     m_lastError.clear();
@@ -378,7 +489,7 @@ bool DatasetModel::read(QString *error, bool announce)
 
 bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && (m_query != nullptr || m_nextKey < m_keys.size());
+    return !parent.isValid() && m_query != nullptr;
 }
 
 void DatasetModel::fetchMore(const QModelIndex &parent)
@@ -402,8 +513,6 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
 
 int DatasetModel::resultSize() const
 {
-    if (!m_keys.isEmpty())
-        return int(m_keys.size());
     return m_query ? m_query->size() : recordCount();
 }
 
@@ -430,6 +539,8 @@ void DatasetModel::close()
     beginResetModel();
     m_open = false;
     m_stale = false;
+    m_keyed = false;
+    m_unread = 0;
     m_rows.clear();
     m_fields.clear();
     m_current = -1;
@@ -510,7 +621,7 @@ QVariant DatasetModel::value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
         return {};
-    return m_rows.at(row).values.at(column);
+    return rowAt(row).values.value(column);
 }
 
 QVariant DatasetModel::value(int row, const QString &field) const
@@ -529,10 +640,13 @@ int DatasetModel::locate(const QString &field, const QVariant &v)
     if (c < 0)
         return -1;
     const QString text = v.toString();
+    // The key of a row not read yet is known without reading it.
+    const bool key = c == fieldIndex(m_primaryKey);
     int from = 0;
     for (;;) {
         for (int r = from; r < m_rows.size(); ++r) {
-            const QVariant &x = m_rows.at(r).values.at(c);
+            const Row &row = m_rows.at(r);
+            const QVariant x = key && !row.loaded ? row.key : rowAt(r).values.value(c);
             if (x.isNull() == v.isNull() && x.toString().compare(text, Qt::CaseInsensitive) == 0)
                 return r;
         }
@@ -549,6 +663,8 @@ void DatasetModel::removeRowAt(int row)
     const bool was = m_changingRows;
     m_changingRows = true;
     beginRemoveRows(QModelIndex(), row, row);
+    if (!m_rows.at(row).loaded)
+        --m_unread;
     m_rows.removeAt(row);
     endRemoveRows();
     m_changingRows = was;
@@ -638,7 +754,9 @@ bool DatasetModel::setValue(int row, const QString &field, const QVariant &v)
     const int c = fieldIndex(field);
     if (row < 0 || row >= m_rows.size() || c < 0)
         return false;
-    Row &r = m_rows[row];
+    Row &r = rowAt(row);
+    if (!r.loaded)
+        return false; // its values could not be read
     const bool wasPending = r.inserted || r.modified;
     if (!r.inserted && !r.modified)
         r.original = r.values;
@@ -662,8 +780,8 @@ QVariant DatasetModel::originalValue(int row, const QString &field) const
     const int c = fieldIndex(field);
     if (row < 0 || row >= m_rows.size() || c < 0 || m_rows.at(row).inserted)
         return {};
-    const Row &r = m_rows.at(row);
-    return r.modified ? r.original.value(c) : r.values.at(c);
+    const Row &r = rowAt(row);
+    return r.modified ? r.original.value(c) : r.values.value(c);
 }
 
 bool DatasetModel::isInserted(int row) const
@@ -784,7 +902,7 @@ bool DatasetModel::writeDelete(const Row &row, QString *error)
         return false;
     const QVector<QVariant> &old = row.original.isEmpty() ? row.values : row.original;
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, Db::quoteIdentifier(m_fields.at(key)));
-    return run(sql, {old.at(key)}, error);
+    return run(sql, {old.value(key)}, error);
 }
 
 bool DatasetModel::atomically(bool several, const std::function<bool()> &work)
@@ -809,7 +927,7 @@ bool DatasetModel::atomically(bool several, const std::function<bool()> &work)
 bool DatasetModel::rereadRow(int row)
 {
     const int key = fieldIndex(m_primaryKey);
-    if (key < 0 || row < 0 || row >= m_rows.size() || m_rows.at(row).values.at(key).isNull() ||
+    if (key < 0 || row < 0 || row >= m_rows.size() || rowAt(row).values.value(key).isNull() ||
         !Db::isSafeIdentifier(m_fields.at(key)))
         return false;
     QVariantList binds;
@@ -924,7 +1042,7 @@ bool DatasetModel::deleteRow(int row, QString *error)
 {
     if (row < 0 || row >= m_rows.size())
         return false;
-    if (!m_rows.at(row).inserted) {
+    if (!rowAt(row).inserted) {
         const bool several = bool(beforeDelete) || Db::splitStatements(m_updateSql.deleteSql).size() > 1;
         const bool ok = atomically(several, [&] {
             QString reason;

@@ -8,10 +8,16 @@
 //   k.post(r);                        // ... until it is posted (or the row is left, or Kaydet)
 //   k.cancel(r);                      // Vazgeç: the row as it was (a new row goes away)
 //
-// Reading: open() reads up to fetchSize() rows (default 1000); a view asks for more through
-// canFetchMore()/fetchMore() as it scrolls; fetchAll() reads the rest for code that needs every
-// row. recordCount() counts the rows read so far. Filters and sort can be pushed into the SQL
-// (setSqlFilters(), setSqlOrder()); DataGrid does so for the filter row and header clicks.
+// Reading: open() reads up to fetchSize() rows (default 1000) in one statement. A longer result
+// of "select * from <table or derived table> ..." (no GROUP BY, DISTINCT, UNION or LIMIT of its
+// own) is then read by key: its keys in order (one statement, the server sorts only them), so that
+// every row is there at once (recordCount(), a view's scroll bar), and the values of a row are read
+// the first time it is asked for, a chunk of fetchSize() rows around it by key. Code that walks
+// every row simply reads them; a view shows the rows it paints. A result that cannot be read by
+// key (or whose "key" is not unique) is read in order instead: a view asks for more through
+// canFetchMore()/fetchMore() as it scrolls, and fetchAll() reads the rest. recordCount() counts
+// the rows known, rowsRead() those whose values are in. Filters and sort can be pushed into the
+// SQL (setSqlFilters(), setSqlOrder()); DataGrid does so for the filter row and header clicks.
 //
 // Writing is row by row: a row is posted when the current row moves to another one, when a new
 // row is appended, when the dataset is re-read, or when post() is called (the navigator's
@@ -37,6 +43,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QSqlQuery;
 
@@ -151,8 +158,12 @@ public:
     // Fields, found without regard to case.
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString &field) const;
-    // Rows read so far.
+    // Rows known: every row of a result read by key, else the rows read so far.
     int recordCount() const { return int(m_rows.size()); }
+    // Rows whose values have been read.
+    int rowsRead() const { return int(m_rows.size()) - m_unread; }
+    // The result is read by key (see above).
+    bool isKeyed() const { return m_keyed; }
     bool isEmpty() const { return m_rows.isEmpty(); }
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &field) const;
@@ -224,13 +235,28 @@ private:
         bool inserted = false;
         bool modified = false;
         bool touched = false; // a value was typed into a new row
+        bool loaded = true;   // false: only `key` is known, the values are read when asked for
+        QVariant key;
     };
+    // The row with its values read (its chunk is read when it has not been).
+    const Row &rowAt(int row) const;
+    Row &rowAt(int row) { return const_cast<Row &>(std::as_const(*this).rowAt(row)); }
+    void readChunk(int row) const;
     bool read(QString *error, bool announce = true);
     // Reads again and stays on the current key where it is still among the rows.
     bool rereadKeepingKey(QString *error);
     int fetchRows(int count);
-    QString keyedSql(const QString &sql, QString *table) const;
-    bool rowsByKey(int from, int count, QVector<Row> *rows, QStringList *fields, QString *error);
+    // The statement of a result's keys (empty: it cannot be read by key).
+    QString keySql(const QString &sql) const;
+    // The values of the rows at `positions` of `rows` (not read yet, their keys known), each where
+    // its key stands; the result's fields go to `fields` (else they must be the dataset's). False
+    // when the statement failed.
+    bool rowsByKey(const QVector<int> &positions, QVector<Row> &rows, QString *error,
+                   QStringList *fields = nullptr) const;
+    // The result's keys in order as rows not read yet; false when they cannot be read or one stands
+    // twice.
+    bool keysOf(const QString &sql, const QVariantList &binds, QVector<Row> *rows);
+    void keyedReading(const QString &sql, const QVariantList &binds);
     void releaseQuery();
     bool rereadRow(int row);
     bool runUpdateStatements(const QString &sqlText, const Row &row, QString *error);
@@ -271,10 +297,12 @@ private:
     bool m_changingRows = false; // rows going or coming: a view's moves are not the user's
     int m_fetchSize = 1000;
     std::unique_ptr<QSqlQuery> m_query;
-    // Keyed reading of a long plain list: the keys in order, the next one to read, the table.
-    QVector<QVariant> m_keys;
-    int m_nextKey = 0;
-    QString m_keyTable;
+    // Reading by key: the statement of the rows (without its ORDER BY) and its bound values, and
+    // how many rows are not read yet.
+    bool m_keyed = false;
+    QString m_rowSql;
+    QVariantList m_rowBinds;
+    int m_unread = 0;
     QMap<QString, QList<SqlFilter>> m_filters;
     QString m_order;
 };

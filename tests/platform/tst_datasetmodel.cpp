@@ -353,29 +353,132 @@ private slots:
         QVERIFY(!har.isStale());
     }
 
-    // A large result is read in chunks as a view scrolls; code that needs every row asks for it.
-    void fetchesInChunks()
+    // A large result of a table, or of a join inside a derived table, is known whole at once (by
+    // its keys) and its rows are read a chunk at a time where they are looked at: the end of the
+    // list first, an edit far down, a search by key without reading. A result that cannot be read
+    // by key (grouped) is read in order as a view scrolls.
+    void readsLargeResultsByKey_data()
     {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("keyed");
+        QTest::newRow("table") << "select * from hareket where PersonelID = 3 order by Not_ desc, ID" << true;
+        QTest::newRow("join in a derived table")
+            << "select * from (select h.ID, h.PersonelID, k.KartNo, h.Not_ from hareket h left join kisi k on "
+               "k.ID = h.PersonelID where h.PersonelID = 3) x order by Not_ desc, ID"
+            << true;
+        QTest::newRow("grouped: in order") << "select * from hareket where PersonelID = 3 group by ID order by "
+                                              "Not_ desc, ID"
+                                           << false;
+    }
+    void readsLargeResultsByKey()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, keyed);
         QString values;
         for (int i = 0; i < 2500; ++i)
-            values += QStringLiteral("%1(3,'10:00:00','n%2')").arg(i ? QStringLiteral(",") : QString()).arg(i);
-        QVERIFY(run(QStringLiteral("insert into hareket (PersonelID, Saat, Not_) values ") + values));
-        DatasetModel har(QStringLiteral("HareketTable"), conn(),
-                         QStringLiteral("select * from hareket where PersonelID = 3 order by ID"));
+            values += QStringLiteral("%1(3,'10:00:00','n%2')")
+                          .arg(i ? QStringLiteral(",") : QString())
+                          .arg(i, 4, 10, QLatin1Char('0'));
+        QVERIFY(run(QStringLiteral("insert into kisi (ID, KartNo) values (3, '003') on duplicate key update KartNo = "
+                                   "'003'; insert into hareket (PersonelID, Saat, Not_) values ") +
+                    values));
+        DatasetModel har(QStringLiteral("HareketTable"), conn(), sql);
         har.setFetchSize(1000);
-        QVERIFY(har.open());
-        QCOMPARE(har.recordCount(), 1000);
-        QVERIFY(har.canFetchMore());
-        QSignalSpy inserted(&har, &QAbstractItemModel::rowsInserted);
-        QSignalSpy resets(&har, &QAbstractItemModel::modelReset);
-        har.fetchMore();
-        QCOMPARE(har.recordCount(), 2000);
-        QCOMPARE(inserted.count(), 1);
-        QCOMPARE(har.locate(QStringLiteral("Not_"), QStringLiteral("n2400")), 2400);
-        QVERIFY(!har.canFetchMore());
+        QVERIFY2(har.open(), qPrintable(har.lastError()));
+        QCOMPARE(har.isKeyed(), keyed);
+        QCOMPARE(har.rowsRead(), 1000);
+        QCOMPARE(har.value(0, QStringLiteral("Not_")).toString(), QStringLiteral("n2499"));
+        if (!keyed) {
+            QCOMPARE(har.recordCount(), 1000);
+            QVERIFY(har.canFetchMore());
+            QSignalSpy inserted(&har, &QAbstractItemModel::rowsInserted);
+            har.fetchMore();
+            QCOMPARE(har.recordCount(), 2000);
+            QCOMPARE(inserted.count(), 1);
+            QCOMPARE(har.locate(QStringLiteral("Not_"), QStringLiteral("n0099")), 2400);
+            QVERIFY(!har.canFetchMore());
+            return;
+        }
         QCOMPARE(har.recordCount(), 2500);
-        QCOMPARE(resets.count(), 0);
-        QCOMPARE(har.value(2499, QStringLiteral("Not_")).toString(), QStringLiteral("n2499"));
+        QVERIFY(!har.canFetchMore());
+        // The end of the list: its own chunk only.
+        QCOMPARE(har.data(har.index(2499, har.fieldIndex(QStringLiteral("Not_")))).toString(), QStringLiteral("n0000"));
+        QCOMPARE(har.rowsRead(), 1500);
+        // A row deleted after the keys were read stays as an empty row under its key.
+        const int gone = Db::scalar(m_db->db(), QStringLiteral("select ID from hareket where Not_ = 'n1200'")).toInt();
+        QVERIFY(run(QStringLiteral("delete from hareket where ID = %1").arg(gone)));
+        const int at = har.locate(QStringLiteral("ID"), gone);
+        QCOMPARE(at, 1299);
+        QCOMPARE(har.rowsRead(), 1500); // found by its key, nothing read
+        QVERIFY(har.value(at, QStringLiteral("Not_")).isNull());
+        QCOMPARE(har.value(at - 1, QStringLiteral("Not_")).toString(), QStringLiteral("n1201"));
+        QCOMPARE(har.rowsRead(), 2500);
+        // An edit of a row of a chunk not read before is written to its row.
+        QVERIFY(har.open());
+        QCOMPARE(har.rowsRead(), 1000);
+        QVERIFY(har.setValue(2000, QStringLiteral("Not_"), QStringLiteral("yeni")));
+        QString error;
+        QVERIFY2(har.post(2000, &error), qPrintable(error));
+        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select count(*) from hareket where Not_ = 'yeni' and ID = ?"),
+                            {har.value(2000, QStringLiteral("ID"))})
+                     .toInt(),
+                 1);
+        // Re-reading keeps the current row on its key, wherever it stands now.
+        QVERIFY(har.setCurrentRow(2200));
+        const QVariant key = har.fieldValue(QStringLiteral("ID"));
+        QVERIFY(har.refresh());
+        QCOMPARE(har.fieldValue(QStringLiteral("ID")), key);
+    }
+
+    // Statements of a read: a list reads its keys and then its first chunk by key; a detail, read
+    // at every move of its master, reads a short result in one statement, and goes on by key
+    // only when it is long.
+    void statementsOfARead_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::addColumn<int>("fetchSize");
+        QTest::addColumn<int>("statements");
+        QTest::addColumn<bool>("keyed");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("read");
+        QTest::newRow("list") << false << 1000 << 2 << true << 7 << 7;
+        QTest::newRow("list longer than a chunk") << false << 3 << 2 << true << 7 << 3;
+        QTest::newRow("short detail") << true << 1000 << 1 << false << 5 << 5;
+        QTest::newRow("long detail") << true << 3 << 2 << true << 5 << 3;
+    }
+    void statementsOfARead()
+    {
+        QFETCH(bool, detail);
+        QFETCH(int, fetchSize);
+        QFETCH(int, statements);
+        QFETCH(bool, keyed);
+        QFETCH(int, rows);
+        QFETCH(int, read);
+        const auto count = [this] {
+            return Db::scalar(m_db->db(), QStringLiteral("select variable_value from information_schema.session_status "
+                                                         "where variable_name = 'Questions'"))
+                .toLongLong();
+        };
+        DatasetModel kisi(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        DatasetModel har(QStringLiteral("HareketTable"), conn(), QStringLiteral("select * from hareket order by ID"));
+        har.setFetchSize(fetchSize);
+        if (detail) {
+            QVERIFY(kisi.open());
+            QVERIFY(kisi.setCurrentRow(1));
+            har.setMaster(&kisi, QStringLiteral("ID"), QStringLiteral("PersonelID"));
+            QVERIFY(har.open());
+        }
+        const qint64 before = count();
+        if (detail)
+            QVERIFY(kisi.setCurrentRow(0)); // person 1: five movements
+        else
+            QVERIFY(har.open());
+        QCOMPARE(count() - before - 1, statements); // less the count's own statement
+        QCOMPARE(har.isKeyed(), keyed);
+        QCOMPARE(har.recordCount(), rows);
+        QCOMPARE(har.rowsRead(), read);
+        QCOMPARE(har.value(rows - 1, QStringLiteral("Not_")).toString(),
+                 detail ? QStringLiteral("a") : QStringLiteral("c"));
     }
 
     void sqlFilters_data()

@@ -4,6 +4,7 @@
 //   rvbench import [--rows N] [--persons P] [--batch B] [--writers W]
 //   rvbench import --database NAME [--folder DIR]   imports the rows waiting in NAME
 #include "bench/BenchRegistry.h"
+#include "bench/BenchYuk.h"
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
@@ -314,6 +315,22 @@ int mevcutVeritabani(const QStringList &args)
     return ok ? 0 : 1;
 }
 
+struct Olcum {
+    double saniye = 0, yukleme = 0;
+    double oran() const { return saniye / yukleme; }
+};
+
+// "min / median / max" of the figures.
+QString dagilim(QList<double> v, int basamak = 2)
+{
+    std::sort(v.begin(), v.end());
+    const double orta = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    return QStringLiteral("%1 / %2 / %3")
+        .arg(v.first(), 0, 'f', basamak)
+        .arg(orta, 0, 'f', basamak)
+        .arg(v.last(), 0, 'f', basamak);
+}
+
 int importBench(const QStringList &args)
 {
     if (args.contains(QStringLiteral("--database")))
@@ -322,6 +339,9 @@ int importBench(const QStringList &args)
     const int persons = secenek(args, QStringLiteral("--persons"), QStringLiteral("2000")).toInt();
     const int batch = secenek(args, QStringLiteral("--batch"), QString::number(AktarimAyarlari().SatirGrubu)).toInt();
     const int yazicilar = secenek(args, QStringLiteral("--writers"), QStringLiteral("0")).toInt();
+    const int kosular = std::max(1, secenek(args, QStringLiteral("--runs"), QStringLiteral("10")).toInt());
+    const bool yuklu = secenek(args, QStringLiteral("--load"), QStringLiteral("on")) != QLatin1String("off");
+    const bool sunucuTurleri = args.contains(QStringLiteral("--server-variants"));
     out() << "import: seeding its own benchmark data, " << rows << " transfer rows of " << persons
           << " persons in a throwaway database (--database NAME imports an existing database instead)" << Qt::endl;
     TestDatabase tdb(TestDatabase::Initial, QStringLiteral("bench"));
@@ -337,123 +357,150 @@ int importBench(const QStringList &args)
         return 1;
     out() << "seeded " << rows << " transfer rows for " << persons << " persons in " << t.elapsed() / 1000.0 << " s"
           << Qt::endl;
-
-    // The rows as seeded, for the run on a server as users have it below.
+    // The rows as seeded, put back before every run.
     if (!calistir(tdb.db(), QStringLiteral("create table transfer_tohum as select * from transfertable")))
         return 1;
     AktarimAyarlari a;
     a.SatirGrubu = batch;
     a.Yazicilar = yazicilar;
-    TransferDeposu depo(tdb.db(), a);
-    AktarimSayaclari sayac;
+    const auto sifirla = [&] {
+        return calistir(tdb.db(), QStringLiteral("delete from hareketler")) &&
+               calistir(tdb.db(), QStringLiteral("delete from personelizin")) &&
+               calistir(tdb.db(), QStringLiteral("delete from transfertable")) &&
+               calistir(tdb.db(), QStringLiteral("insert into transfertable select * from transfer_tohum"));
+    };
     NedenKoduSonucu neden;
-    double nedenSaniye = 0;
     // The reason-code pass first, as the transfer screen runs it.
-    auto aktar = [&](TransferDeposu &d, AktarimSayaclari &s, double *saniye) {
+    const auto aktar = [&](TransferDeposu &d, AktarimSayaclari &s, double *saniye) {
         t.start();
         bool tamam = NedenKodlariniIsle(tdb.db(), d.TransferTablosu(), &neden, &e);
-        nedenSaniye = t.nsecsElapsed() / 1e9;
         s.IslenenKayitSayisi += neden.islenen;
         tamam = tamam && d.TumunuIsle(s, &e);
         *saniye = t.nsecsElapsed() / 1e9;
         return tamam;
     };
-    resetPeakMemory();
-    const long oncekiBellek = peakMemoryKiB();
-    double saniye = 0;
-    const Islemci once = islemciSuresi(tdb.db());
-    const bool ok = aktar(depo, sayac, &saniye);
-    const Islemci sonra = islemciSuresi(tdb.db());
-    const long bellek = peakMemoryKiB();
-    if (!ok) {
-        out() << "import failed: " << e << Qt::endl;
-        return 1;
+
+    BenchYuk yuk(tdb.settings(), yuklu);
+    out() << yuk.tarif() << "; load average before: " << yukOrtalamasi() << " (uptime: 1, 5, 15 min)" << Qt::endl;
+    QList<Olcum> olcumler;
+    AktarimSayaclari ilkSayac;
+    long bellek = 0, oncekiBellek = 0;
+    for (int k = 1; k <= kosular; ++k) {
+        if (!sifirla())
+            return 1;
+        temizlikBekle(tdb.db());
+        TransferDeposu depo(tdb.db(), a);
+        AktarimSayaclari sayac;
+        resetPeakMemory();
+        oncekiBellek = currentMemoryKiB();
+        double saniye = 0;
+        const Islemci once = islemciSuresi(tdb.db());
+        const bool ok = aktar(depo, sayac, &saniye);
+        const Islemci sonra = islemciSuresi(tdb.db());
+        bellek = std::max(bellek, peakMemoryKiB() - oncekiBellek);
+        if (!ok) {
+            out() << "run " << k << ": import failed: " << e << " (load average " << yukOrtalamasi() << ")"
+                  << Qt::endl;
+            return 1;
+        }
+        if (k == 1)
+            ilkSayac = sayac;
+        else if (sayac.IslenenKayitSayisi != ilkSayac.IslenenKayitSayisi ||
+                 sayac.HataliKayitSayisi != ilkSayac.HataliKayitSayisi)
+            out() << "run " << k << ": COUNTERS DIFFER from the first run" << Qt::endl;
+        QString yol, icerik;
+        const double temizlik = temizlikBekle(tdb.db());
+        const double yukleme = yuklemeSuresi(tdb.db(), &yol, &icerik);
+        if (yukleme <= 0)
+            return 1;
+        olcumler.push_back({saniye, yukleme});
+        out() << "run " << k << ": import " << QString::number(saniye, 'f', 3) << " s, bulk load "
+              << QString::number(yukleme, 'f', 3) << " s, import / bulk load "
+              << QString::number(saniye / yukleme, 'f', 2) << "; " << depo.KullanilanYazici() << " writers, "
+              << islemciFarki(once, sonra) << "; load average " << yukOrtalamasi() << Qt::endl;
+        if (k == 1) {
+            const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
+            out() << "  rows: " << sayac.IslenenKayitSayisi << " (HataliKayitSayisi " << sayac.HataliKayitSayisi
+                  << ", rows with unknown cards seeded " << bilinmeyen << ", movements written " << hareket
+                  << "); reason-code pass: " << neden.islenen << " reason rows (" << neden.birlesen << " merged)"
+                  << Qt::endl;
+            out() << "  SQL statements per row: "
+                  << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi) << " ("
+                  << depo.KomutSayisi() << " statements, batch " << batch << ", at most " << depo.SatirSiniri()
+                  << " rows a write statement)" << Qt::endl;
+            const AktarimSureleri &sr = depo.Sureler();
+            out() << "  phases" << (depo.KullanilanYazici() > 1 ? " (summed over the writers)" : "") << ": reading "
+                  << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit " << sr.yazma
+                  << " s, deleting and marking transfer rows " << sr.silme << " s" << Qt::endl;
+            out() << "  bulk load: " << yol << ", the rows the import wrote into copies of its tables: " << icerik
+                  << "; after " << QString::number(temizlik, 'f', 1)
+                  << " s waiting for the server to purge the rows the import deleted" << Qt::endl;
+        }
     }
-    QString yol, icerik;
-    const double temizlik = temizlikBekle(tdb.db());
-    const double yukleme = yuklemeSuresi(tdb.db(), &yol, &icerik);
-    if (yukleme <= 0)
-        return 1;
-    const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
-    out() << "import rows: " << sayac.IslenenKayitSayisi << " (HataliKayitSayisi " << sayac.HataliKayitSayisi
-          << ", rows with unknown cards seeded " << bilinmeyen << ", movements written " << hareket << ")" << Qt::endl;
-    {
-        QSqlQuery q(tdb.db());
-        Db::exec(tdb.db(), QStringLiteral("select HataNo, count(*) from transfertable group by HataNo"), {}, nullptr,
-                 &q);
-        out() << "rows left by error number:";
-        while (q.next())
-            out() << ' ' << q.value(0).toInt() << '=' << q.value(1).toInt();
-        out() << Qt::endl;
+    if (yuk.acik() && !yuk.hata().isEmpty())
+        out() << "the load connection stopped: " << yuk.hata() << Qt::endl;
+    QList<double> oranlar, saniyeler, yuklemeler, mikro;
+    for (const Olcum &o : std::as_const(olcumler)) {
+        oranlar << o.oran();
+        saniyeler << o.saniye;
+        yuklemeler << o.yukleme;
+        mikro << o.saniye * 1e6 / std::max(1, rows);
     }
-    out() << "reason-code pass: " << neden.islenen << " reason rows (" << neden.birlesen << " merged) in "
-          << nedenSaniye << " s" << Qt::endl;
-    out() << "import seconds: " << saniye << " (" << islemciFarki(once, sonra) << ")" << Qt::endl;
-    out() << "import rows per second: " << qRound64(sayac.IslenenKayitSayisi / saniye) << Qt::endl;
-    out() << "import SQL statements per row: " << double(depo.KomutSayisi()) / std::max(1, sayac.IslenenKayitSayisi)
-          << " (" << depo.KomutSayisi() << " statements, batch " << batch << ")" << Qt::endl;
-    const AktarimSureleri &sr = depo.Sureler();
-    out() << "import writers: " << depo.KullanilanYazici() << " connections side by side (--writers N; "
-          << QThread::idealThreadCount() << " cores here)" << Qt::endl;
-    out() << "import phases" << (depo.KullanilanYazici() > 1 ? " (summed over the writers)" : "") << ": reading "
-          << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit " << sr.yazma
-          << " s, deleting and marking transfer rows " << sr.silme << " s" << Qt::endl;
-    out() << "bulk load seconds: " << yukleme << " (" << yol
-          << ", the rows the import wrote into copies of its tables: " << icerik << "; after "
-          << QString::number(temizlik, 'f', 1) << " s waiting for the server to purge the rows the import deleted)"
+    out() << "import over " << kosular << " runs of " << rows << " rows, " << (yuk.acik() ? "under load" : "no load")
+          << " (" << yuk.yuklemeler() << " loads beside it; load average after: " << yukOrtalamasi()
+          << "), min / median / max:" << Qt::endl;
+    out() << "  import seconds: " << dagilim(saniyeler, 3) << Qt::endl;
+    out() << "  bulk load seconds: " << dagilim(yuklemeler, 3) << Qt::endl;
+    out() << "  import / bulk load: " << dagilim(oranlar) << " (goal: worst <= 3 under load, <= 2 quiet)"
           << Qt::endl;
-    out() << "import / bulk load: " << saniye / yukleme << " (goal <= 3)" << Qt::endl;
-    out() << "peak memory KiB: " << bellek << " (" << oncekiBellek << " before the import)" << Qt::endl;
-    // Memory per row: what the import added to the peak.
-    const PerRow satirBasi{saniye * 1e6 / std::max(1, rows), double(bellek - oncekiBellek) * 1024 / std::max(1, rows)};
+    out() << "  us per row: " << dagilim(mikro) << Qt::endl;
+    out() << "import rows per second (median run): "
+          << qRound64(ilkSayac.IslenenKayitSayisi / std::max(1e-9, [&] {
+                 QList<double> v = saniyeler;
+                 std::sort(v.begin(), v.end());
+                 return v[v.size() / 2];
+             }()))
+          << Qt::endl;
+    out() << "peak memory KiB added by a run: " << bellek << Qt::endl;
+    const PerRow satirBasi{[&] {
+                               QList<double> v = mikro;
+                               std::sort(v.begin(), v.end());
+                               return v[v.size() / 2];
+                           }(),
+                           double(bellek) * 1024 / std::max(1, rows)};
     out() << perRowLine(satirBasi) << Qt::endl;
 
+    if (!sunucuTurleri)
+        return 0;
     // The same import on a server as users have it: every commit flushed to disk (the server
     // default; this server leaves it to the system), with and without local files (MySQL 8's
     // default is without).
+    const double yukleme = olcumler.last().yukleme;
     const QVariant eski = Db::scalar(tdb.db(), QStringLiteral("select @@global.innodb_flush_log_at_trx_commit"));
     if (eski.toInt() != 1 && !calistir(tdb.db(), QStringLiteral("set global innodb_flush_log_at_trx_commit=1")))
         return 1;
     for (const bool yerel : {true, false}) {
         Db::setLocalLoadAllowed(tdb.db(), yerel);
-        const bool hazir = calistir(tdb.db(), QStringLiteral("delete from hareketler")) &&
-                           calistir(tdb.db(), QStringLiteral("delete from personelizin")) &&
-                           calistir(tdb.db(), QStringLiteral("delete from transfertable")) &&
-                           calistir(tdb.db(), QStringLiteral("insert into transfertable select * from transfer_tohum"));
         TransferDeposu d(tdb.db(), a);
         AktarimSayaclari s;
         double sn = 0;
-        const bool tamam = hazir && aktar(d, s, &sn);
+        const bool tamam = sifirla() && aktar(d, s, &sn);
         out() << "on a server with commits flushed to disk, "
               << (yerel ? "LOAD DATA LOCAL: " : "no local files (INSERTs): ")
               << (tamam ? QString::number(sn, 'f', 3) + QStringLiteral(" s, / bulk load: ") +
                               QString::number(sn / yukleme, 'f', 2)
                         : e)
-              << (tamam && (s.IslenenKayitSayisi != sayac.IslenenKayitSayisi ||
-                            s.HataliKayitSayisi != sayac.HataliKayitSayisi)
-                      ? " (COUNTERS DIFFER)"
-                      : "")
               << Qt::endl;
     }
     Db::setLocalLoadAllowed(tdb.db(), true);
     calistir(tdb.db(), QStringLiteral("set global innodb_flush_log_at_trx_commit=%1").arg(eski.toInt()));
-
-    if (rows != 100000) {
-        PerRow varsayilan;
-        QString hata;
-        if (runPerRow({QStringLiteral("import")}, &varsayilan, &hata))
-            out() << "against the default run (100,000 rows): time per row x"
-                  << QString::number(satirBasi.us / varsayilan.us, 'f', 2) << ", peak memory per row x"
-                  << QString::number(satirBasi.bytes / std::max(1.0, varsayilan.bytes), 'f', 2) << " (default "
-                  << perRowLine(varsayilan) << ")" << Qt::endl;
-        else
-            out() << hata << Qt::endl;
-    }
     return 0;
 }
 
 BenchRegistry::Add registerImport(
     QStringLiteral("import"),
-    QStringLiteral("[--rows N] [--persons N] [--batch N] [--writers N] | --database NAME [--folder DIR]"), importBench);
+    QStringLiteral("[--rows N] [--persons N] [--runs N] [--load on|off] [--batch N] [--writers N] [--server-variants] | "
+                   "--database NAME [--folder DIR]"),
+    importBench);
 
 } // namespace

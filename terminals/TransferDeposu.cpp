@@ -7,11 +7,15 @@
 
 #include <QElapsedTimer>
 #include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <limits>
+#include <barrier>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -29,26 +33,97 @@ constexpr int kNoktaListesi = 500;
 // A run of at least this many rows is shared out among writers when the machine decides.
 constexpr int kYanYanaEnAz = 10000;
 constexpr int kEnCokYazici = 8;
+// Rows per write statement at the start of a run, and the fewest it is halved to.
+constexpr int kIlkSatirSiniri = 5000;
+constexpr int kEnAzSatirSiniri = 250;
+// Runs of a batch that a lock conflict undid before the writers give up side by side.
+constexpr int kKilitDenemesi = 5;
+
+// The statement time-out of the connection ([Database] ZamanAsimi, set as its read time-out),
+// in milliseconds; 60 s when the connection names none.
+int zamanAsimiMs(const QSqlDatabase &db)
+{
+    static const QRegularExpression okuma(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
+    const QRegularExpressionMatch m = okuma.match(db.connectOptions());
+    const int sn = m.hasMatch() ? m.captured(1).toInt() : 0;
+    return (sn > 0 ? sn : 60) * 1000;
+}
+
+QString sinirsizAd(QString ad)
+{
+    ad = ad.trimmed();
+    if (ad.endsWith(QLatin1Char('.')))
+        ad.chop(1);
+    if (ad.size() > 2 && ad.startsWith(QLatin1Char('`')) && ad.endsWith(QLatin1Char('`')))
+        ad = ad.mid(1, ad.size() - 2);
+    return ad;
+}
 
 } // namespace
 
-TransferDeposu::TransferDeposu(QSqlDatabase db, const AktarimAyarlari &ayarlar) : m_db(db), m_ayarlar(ayarlar) {}
+QString TransferVeritabaniAdi(const QString &ayar)
+{
+    return sinirsizAd(ayar);
+}
+
+QString TransferTablosuAdi(const QString &veritabani)
+{
+    const QString ad = sinirsizAd(veritabani);
+    if (ad.isEmpty())
+        return QStringLiteral("transfertable");
+    const QString q = Db::quoteIdentifier(ad);
+    return q.isEmpty() ? QString() : q + QStringLiteral(".transfertable");
+}
+
+bool TransferTablosunuBul(QSqlDatabase db, const QString &ayar, QString *tablo, QString *hata)
+{
+    const QString ad = sinirsizAd(ayar);
+    const auto reddet = [&](const QString &neden) {
+        if (hata)
+            *hata = QStringLiteral("Transfer tablosunun veritabanı \"%1\" %2 (Ayarlar.ini, TransferTabloDataBase). "
+                                   "Aktarım yapılmadı: kayıtlar o veritabanında bekliyor.")
+                        .arg(ad, neden);
+        tablo->clear();
+        return false;
+    };
+    *tablo = TransferTablosuAdi(ad);
+    if (ad.isEmpty())
+        return true;
+    if (tablo->isEmpty())
+        return reddet(QStringLiteral("geçerli bir veritabanı adı değil"));
+    QString e;
+    QSqlQuery q(db);
+    // Exact names: "_" in a name must not match any character.
+    if (!Db::run(db, &q,
+                 QStringLiteral("select (select count(*) from information_schema.schemata where schema_name = ?), "
+                                "(select count(*) from information_schema.tables where table_schema = ? and "
+                                "table_name = 'transfertable')"),
+                 {ad, ad}, &e) ||
+        !q.next()) {
+        if (hata)
+            *hata = e;
+        tablo->clear();
+        return false;
+    }
+    if (q.value(0).toInt() != 1)
+        return reddet(QStringLiteral("bulunamadı"));
+    if (q.value(1).toInt() != 1)
+        return reddet(QStringLiteral("içinde transfer tablosu (transfertable) yok"));
+    return true;
+}
+
+TransferDeposu::TransferDeposu(QSqlDatabase db, const AktarimAyarlari &ayarlar)
+    : m_db(db), m_ayarlar(ayarlar), m_satirSiniri(kIlkSatirSiniri), m_zamanAsimiMs(zamanAsimiMs(db))
+{}
 
 QString TransferDeposu::transferVeritabani() const
 {
-    QString onek = m_ayarlar.TransferTabloOnEki.trimmed();
-    if (onek.endsWith(QLatin1Char('.')))
-        onek.chop(1);
-    return onek;
+    return sinirsizAd(m_ayarlar.TransferTabloOnEki);
 }
 
 QString TransferDeposu::TransferTablosu() const
 {
-    const QString onek = transferVeritabani();
-    if (onek.isEmpty())
-        return QStringLiteral("transfertable");
-    const QString ad = Db::quoteIdentifier(onek);
-    return ad.isEmpty() ? QString() : ad + QStringLiteral(".transfertable");
+    return TransferTablosuAdi(m_ayarlar.TransferTabloOnEki);
 }
 
 bool TransferDeposu::sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata)
@@ -56,6 +131,16 @@ bool TransferDeposu::sql(const QString &text, const QVariantList &binds, QSqlQue
     ++m_komut;
     QSqlQuery yerel;
     return Db::run(m_db, q ? q : &yerel, text, binds, hata);
+}
+
+bool TransferDeposu::olculu(const std::function<bool()> &komut)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool ok = komut();
+    if (t.elapsed() * 4 > m_zamanAsimiMs)
+        m_satirSiniri = std::max(kEnAzSatirSiniri, m_satirSiniri / 2);
+    return ok;
 }
 
 bool TransferDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
@@ -66,12 +151,63 @@ bool TransferDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
             *hata = QStringLiteral("Geçersiz transfer tablosu veritabanı adı");
         return false;
     }
-    QSqlQuery q(m_db);
-    if (!sql(QStringLiteral("select id from %1 order by Tarih, Saat, ID").arg(t), {}, &q, hata))
-        return false;
+    return BekleyenSatirlariOku(m_db, t, idler, &m_komut, hata);
+}
+
+bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata)
+{
+    // Read in runs of the key, each statement a bounded walk of the primary key, and sorted here
+    // as the server sorts these texts: NULL first, trailing blanks ignored, letters without case.
+    constexpr int kParca = 50000;
+    struct Anahtar {
+        QString tarih, saat;
+        bool tarihYok, saatYok;
+        qint64 id;
+    };
+    const auto katla = [](const Db::RawRow &r, int i) {
+        QString s = r.text(i);
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        for (QChar &c : s)
+            if (c.unicode() < 128)
+                c = c.toUpper();
+        return s;
+    };
+    QVector<Anahtar> satirlar;
+    qint64 son = std::numeric_limits<qint64>::min();
+    for (int okunan = kParca; okunan == kParca;) {
+        okunan = 0;
+        if (komut)
+            ++*komut;
+        if (!Db::readRows(
+                db,
+                QStringLiteral("select id, Tarih, Saat from %1 force index (primary) where id > ? order by id limit %2")
+                    .arg(tablo)
+                    .arg(kParca),
+                {son},
+                [&](const Db::RawRow &r) {
+                    ++okunan;
+                    son = r.number(0);
+                    satirlar.push_back({katla(r, 1), katla(r, 2), r.isNull(1), r.isNull(2), son});
+                },
+                hata))
+            return false;
+    }
+    std::sort(satirlar.begin(), satirlar.end(), [](const Anahtar &a, const Anahtar &b) {
+        if (a.tarihYok != b.tarihYok)
+            return a.tarihYok;
+        if (const int c = a.tarih.compare(b.tarih); c != 0)
+            return c < 0;
+        if (a.saatYok != b.saatYok)
+            return a.saatYok;
+        if (const int c = a.saat.compare(b.saat); c != 0)
+            return c < 0;
+        return a.id < b.id;
+    });
     idler->clear();
-    while (q.next())
-        idler->push_back(q.value(0).toLongLong());
+    idler->reserve(satirlar.size());
+    for (const Anahtar &a : std::as_const(satirlar))
+        idler->push_back(a.id);
     return true;
 }
 
@@ -145,7 +281,37 @@ bool TransferDeposu::sabitleriYukle(QString *hata)
             if (!q.value(0).isNull() && !q.value(1).isNull())
                 d.cihazFiltresi.insert({q.value(0).toLongLong(), q.value(1).toLongLong()});
     }
-    m_sabitYuklendi = true;
+    return true;
+}
+
+// One batch between its searches and its writes.
+struct TransferDeposu::Grup {
+    QVector<TransferSatiri> satirlar; // the claimed rows, in the run's order
+    AktarimDurumu d;                  // what their decisions read
+    QList<qint64> silinen;            // rows paired (or already paired): deleted
+    QMap<int, QList<qint64>> hatalar; // rows rejected, by error number
+};
+
+bool TransferDeposu::tabloyuTani(QString *hata)
+{
+    QSqlQuery q(m_db);
+    // Whether the transfer table takes part in transactions (the transfer program may have made
+    // it MyISAM) and has the verification column (the schema step adds it to the program's own
+    // table only), and whether movements and leaves have their person index.
+    if (!sql(QStringLiteral(
+                 "select (select ENGINE from information_schema.tables where "
+                 "table_schema=coalesce(nullif(?, ''), database()) and table_name='transfertable'), "
+                 "(select count(*) from information_schema.columns where table_schema=coalesce(nullif(?, ''), "
+                 "database()) and table_name='transfertable' and column_name='OnayTipi'), "
+                 "(select count(distinct table_name) from information_schema.statistics where "
+                 "table_schema=database() and index_name='PersonelTarih' and "
+                 "table_name in ('hareketler', 'personelizin'))"),
+             {transferVeritabani(), transferVeritabani()}, &q, hata) ||
+        !q.next())
+        return false;
+    m_transferIslemsel = q.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
+    m_onayTipiVar = q.value(1).toInt() > 0;
+    m_kisiIndeksleri = q.value(2).toInt() == 2;
     return true;
 }
 
@@ -158,33 +324,21 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     }
     if (idler.isEmpty())
         return true;
-    if (!sabitleriYukle(hata))
+    if (!sabitleriYukle(hata) || !tabloyuTani(hata))
         return false;
-    // Whether the transfer table takes part in transactions (the transfer program may have made it MyISAM).
-    const QVariant motor =
-        Db::scalar(m_db,
-                   QStringLiteral("select ENGINE from information_schema.tables where "
-                                  "table_schema=coalesce(nullif(?, ''), database()) and table_name='transfertable'"),
-                   {transferVeritabani()});
-    ++m_komut;
-    m_transferIslemsel = motor.toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
-    // The schema step adds OnayTipi to the program's own table only; one in the transfer
-    // program's database may lack it.
-    m_onayTipiVar = Db::scalar(m_db,
-                               QStringLiteral("select count(*) from information_schema.columns where "
-                                              "table_schema=coalesce(nullif(?, ''), database()) and "
-                                              "table_name='transfertable' and column_name='OnayTipi'"),
-                               {transferVeritabani()})
-                        .toInt() > 0;
-    ++m_komut;
     m_kullanilanYazici = 1;
-    if (const int yazici = yaziciSayisi(idler.size()); yazici > 1) {
+    if (const int yazici = yaziciSayisi(idler.size()); yazici > 1 && m_kisiIndeksleri) {
         bool denenmedi = false;
         if (paralelIsle(idler, yazici, sayaclar, hata, &denenmedi))
             return true;
         if (!denenmedi)
             return false;
     }
+    return tekBaglantidaIsle(idler, sayaclar, hata);
+}
+
+bool TransferDeposu::tekBaglantidaIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
+{
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
     for (int i = 0; i < idler.size(); i += grup) {
         if (!grubuIsle(idler.mid(i, grup), sayaclar, hata))
@@ -273,189 +427,94 @@ int TransferDeposu::yaziciSayisi(int satir) const
     return std::clamp(QThread::idealThreadCount(), 1, kEnCokYazici);
 }
 
-QStringList TransferDeposu::transferKosullari(const QList<qint64> &idler) const
-{
-    return m_yanYana ? Db::idConditions(QStringLiteral("id"), idler, kNoktaListesi, false)
-                     : Db::idConditions(QStringLiteral("id"), idler);
-}
+// ---- Writers side by side -------------------------------------------------------------------
+//
+// A large run is shared among writer connections, each the punches of its own block of persons
+// (a person's punches never part, so every decision is the one a single connection makes). The
+// writers work in rounds, in step; in a round each writer takes its next batch and
+//   1. searches: opens the batch's transaction, claims its transfer rows, reads the plans of its
+//      persons and finds and locks their movements and leaves (grubuAra);
+//   2. waits until every writer has searched;
+//   3. writes: decides, loads its new rows, updates the changed ones, deletes and marks its
+//      transfer rows, commits (grubuYaz);
+//   4. waits until every writer has committed.
+// So no key search runs while another writer loads: a search of an index that other connections
+// are loading into can wait many seconds for the index's pages (7-22 s for a search that takes
+// 0.2 s on a table at rest), while searches beside searches and loads beside loads do not wait
+// on one another. Every lock a writer takes is on its own rows, by key, so writers never wait
+// for each other's rows either. Should a lock conflict still undo a batch, the batch runs again
+// in the next round; after kKilitDenemesi runs the writers stop at the end of the round and the
+// rest of the run goes on the caller's connection alone (the steady path), so a run finishes.
 
-bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
-                                 bool *denenmedi)
-{
-    *denenmedi = true;
-    // A writer reads movements and leaves through their person index, by name: without it the
-    // server could walk whole tables and meet the other writers' rows.
-    const int indeksler =
-        Db::scalar(m_db, QStringLiteral("select count(distinct table_name) from information_schema.statistics where "
-                                        "table_schema=database() and index_name='PersonelTarih' and "
-                                        "table_name in ('hareketler', 'personelizin')"))
-            .toInt();
-    ++m_komut;
-    if (indeksler != 2)
-        return false;
+struct TransferDeposu::Yazici {
+    QList<qint64> idler; // its punches, in the run's order
+    int islenen = 0;     // rows of its committed batches: the first `islenen` of idler
+    AktarimSayaclari sayac;
+    AktarimSureleri sure;
+    qint64 komut = 0;
+    int acik = 0;            // 1 connected, -1 could not
+    bool kilitlendi = false; // stopped after lock conflicts that did not go away
+    bool bitti = false;
+    QString hata;
+};
 
-    // The writers: each opens its connection, looks up its share of the run's cards, then imports
-    // the punches of its block of persons.
-    struct Yazici {
-        QStringList kartlar;   // its share of the cards to look up
-        AktarimDurumu bulunan; // the persons and card owners it found
-        QSet<QString> sorulan;
-        QList<qint64> idler; // its punches, in the run's order
-        int islenen = 0;     // rows of committed batches
-        AktarimSayaclari sayac;
-        AktarimSureleri sure;
-        qint64 komut = 0;
-        int acik = 0; // 1 connected, -1 could not
-        bool kartlarBitti = false, bitti = false;
-        QString hata;
-    };
-    std::vector<Yazici> yazicilar(yazici);
-    enum Asama { Baglan, KartAra, Aktar, Vazgec };
-    Asama asama = Baglan;
-    std::mutex m;
+struct TransferDeposu::YaziciOrtami {
+    enum Asama { Baglan, Calis, Vazgec };
+    std::mutex m; // guards asama and the writers' fields that the caller reads
     std::condition_variable degisti;
-    std::atomic<bool> dur{false};
-    const int grup = std::max(1, (m_ayarlar.SatirGrubu + yazici - 1) / yazici);
-    static std::atomic<int> sayac{0};
-    const auto calis = [&](Yazici &y) {
-        const QString ad = QStringLiteral("aktarim_yazici_%1").arg(++sayac);
-        QString e;
-        const bool acildi = Db::openCopy(m_db, ad, &e);
-        const auto bekle = [&](Asama a) {
-            std::unique_lock l(m);
-            degisti.wait(l, [&] { return asama >= a; });
-            return asama == a;
-        };
-        {
-            std::lock_guard l(m);
-            y.acik = acildi ? 1 : -1;
-        }
-        degisti.notify_all();
-        bool ok = true;
-        if (acildi && bekle(KartAra)) {
-            ok = KartSahipleriniBul(Db::connection(ad), y.kartlar, y.bulunan, y.sorulan, &y.komut, &e);
-            {
-                std::lock_guard l(m);
-                y.kartlarBitti = true;
-                if (!ok)
-                    y.hata = e;
-            }
-            degisti.notify_all();
-            if (ok && bekle(Aktar)) {
-                TransferDeposu w(Db::connection(ad), m_ayarlar);
-                w.m_sabit = m_sabit;
-                w.m_sorulan = m_sorulan;
-                w.m_sabitYuklendi = true;
-                w.m_transferIslemsel = m_transferIslemsel;
-                w.m_onayTipiVar = m_onayTipiVar;
-                w.m_yanYana = true;
-                for (int i = 0; ok && i < y.idler.size() && !dur; i += grup) {
-                    AktarimSayaclari s;
-                    const QList<qint64> parca = y.idler.mid(i, grup);
-                    ok = w.grubuIsle(parca, s, &e);
-                    {
-                        std::lock_guard l(m);
-                        if (ok) {
-                            y.islenen += parca.size();
-                            y.sayac.IslenenKayitSayisi += s.IslenenKayitSayisi;
-                            y.sayac.HataliKayitSayisi += s.HataliKayitSayisi;
-                        }
-                    }
-                    degisti.notify_all();
-                }
-                std::lock_guard l(m);
-                y.sure = w.m_sureler;
-                y.komut += w.m_komut;
-            }
-        }
-        Db::close(ad);
-        {
-            std::lock_guard l(m);
-            if (!ok) {
-                y.hata = e;
-                dur = true; // the others stop after the batch they are on
-            }
-            y.kartlarBitti = y.bitti = true;
-        }
-        degisti.notify_all();
-    };
-    std::vector<std::thread> isler;
-    isler.reserve(yazicilar.size());
-    for (Yazici &y : yazicilar)
-        isler.emplace_back(calis, std::ref(y));
-    std::unique_lock l(m, std::defer_lock);
-    const auto son = qScopeGuard([&] {
-        if (!l.owns_lock())
-            l.lock();
-        if (asama != Aktar)
-            asama = Vazgec;
-        l.unlock();
-        degisti.notify_all();
-        for (std::thread &i : isler)
-            i.join();
-        for (const Yazici &y : yazicilar)
-            m_komut += y.komut;
-    });
-    const auto hepsi = [&](auto kosul) { return std::all_of(yazicilar.cbegin(), yazicilar.cend(), kosul); };
+    Asama asama = Baglan;
+    std::atomic<bool> dur{false}; // stop after the round in progress
+    std::barrier<> *adim = nullptr; // the two meeting points of a round
+    int grup = 1;                   // rows per writer and round
+};
 
-    // Meanwhile: whose punches. The rows are read in one walk of the key over the run's ids
-    // (the table holds little else), each card text kept once.
-    const QString t = TransferTablosu();
+bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &yazicilar, QString *hata)
+{
+    // Whose punches: the rows' cards in one walk of the key over the run's ids, each card text
+    // kept once, and their persons.
     const QSet<qint64> istenen(idler.cbegin(), idler.cend());
-    const auto [enAz, enCok] = std::minmax_element(idler.cbegin(), idler.cend());
     QHash<QString, int> kartSirasi;
     QStringList farkli;
     QHash<qint64, int> satirKarti; // row -> its card text in `farkli`
     satirKarti.reserve(idler.size());
-    ++m_komut;
-    if (!Db::readRows(
-            m_db, QStringLiteral("select id, KartNo from %1 where id between ? and ?").arg(t), {*enAz, *enCok},
-            [&](const Db::RawRow &r) {
-                const qint64 id = r.number(0);
-                if (!istenen.contains(id))
-                    return;
-                const QString k = r.isNull(1) ? QString() : r.text(1);
-                auto it = kartSirasi.constFind(k);
-                if (it == kartSirasi.cend()) {
-                    it = kartSirasi.insert(k, int(farkli.size()));
-                    farkli << k;
-                }
-                satirKarti.insert(id, *it);
-            },
-            hata))
-        return *denenmedi = false;
-
-    l.lock();
-    degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.acik != 0; }); });
-    if (!hepsi([](const Yazici &y) { return y.acik > 0; }))
-        return false; // the server gives no more connections: the caller's own does the work alone
-    *denenmedi = false;
-    int n = 0;
+    QList<qint64> sirali = idler;
+    std::sort(sirali.begin(), sirali.end());
+    for (int i = 0; i < sirali.size(); i += m_satirSiniri * 10) {
+        const QList<qint64> parca = sirali.mid(i, m_satirSiniri * 10);
+        ++m_komut;
+        if (!Db::readRows(
+                m_db,
+                QStringLiteral("select id, KartNo from %1 force index (primary) where id between ? and ?")
+                    .arg(TransferTablosu()),
+                {parca.first(), parca.last()},
+                [&](const Db::RawRow &r) {
+                    const qint64 id = r.number(0);
+                    if (!istenen.contains(id))
+                        return;
+                    const QString k = r.isNull(1) ? QString() : r.text(1);
+                    auto it = kartSirasi.constFind(k);
+                    if (it == kartSirasi.cend()) {
+                        it = kartSirasi.insert(k, int(farkli.size()));
+                        farkli << k;
+                    }
+                    satirKarti.insert(id, *it);
+                },
+                hata))
+            return false;
+    }
+    QStringList kartlar;
     for (const QString &k : std::as_const(farkli))
         if (!k.trimmed().isEmpty())
-            yazicilar[n++ % yazici].kartlar << k;
-    asama = KartAra;
-    degisti.notify_all();
-    degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.kartlarBitti; }); });
-    for (const Yazici &y : yazicilar) {
-        if (!y.hata.isEmpty()) {
-            if (hata)
-                *hata = y.hata;
-            return false;
-        }
-        // A text asked by two writers has the same owner in both answers.
-        for (auto it = y.bulunan.kisiler.cbegin(); it != y.bulunan.kisiler.cend(); ++it)
-            m_sabit.kisiler.insert(it.key(), it.value());
-        for (auto it = y.bulunan.kartSahibi.cbegin(); it != y.bulunan.kartSahibi.cend(); ++it)
-            m_sabit.kartSahibi.insert(it.key(), it.value());
-        m_sorulan.unite(y.sorulan);
-    }
+            kartlar << k;
+    if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata))
+        return false;
     QList<qint64> kartSahibi(farkli.size());
     for (int i = 0; i < farkli.size(); ++i)
         kartSahibi[i] = KartSahibiBul(m_sabit, farkli[i]);
 
     // Blocks of persons in id order, of about equal numbers of punches; punches of no person
     // (unknown cards, unreadable rows) are only marked and go round the writers.
+    const int yazici = int(yazicilar.size());
     QMap<qint64, int> kisiSatirlari;
     int kisili = 0;
     for (auto it = satirKarti.cbegin(); it != satirKarti.cend(); ++it)
@@ -477,11 +536,129 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         const qint64 kisi = kartSahibi[*k];
         yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(id);
     }
+    return true;
+}
+
+void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
+{
+    static std::atomic<int> sayac{0};
+    const QString ad = QStringLiteral("aktarim_yazici_%1").arg(++sayac);
+    QString e;
+    const bool acildi = Db::openCopy(m_db, ad, &e);
+    bool calis;
+    {
+        std::unique_lock l(o.m);
+        y.acik = acildi ? 1 : -1;
+        o.degisti.notify_all();
+        o.degisti.wait(l, [&] { return o.asama != YaziciOrtami::Baglan; });
+        calis = acildi && o.asama == YaziciOrtami::Calis;
+    }
+    if (calis) {
+        TransferDeposu w(Db::connection(ad), m_ayarlar);
+        w.m_sabit = m_sabit;
+        w.m_sorulan = m_sorulan;
+        w.m_transferIslemsel = m_transferIslemsel;
+        w.m_onayTipiVar = m_onayTipiVar;
+        w.m_kisiIndeksleri = m_kisiIndeksleri;
+        w.m_satirSiniri = m_satirSiniri;
+        w.m_yanYana = true;
+        // Committed rows only: no gap locks, so no writer's new rows wait for another's search.
+        bool ok = w.sql(QStringLiteral("set session transaction isolation level read committed"), {}, nullptr, &e);
+        int deneme = 0;
+        for (int i = 0; ok && i < y.idler.size() && !o.dur;) {
+            const QList<qint64> parca = y.idler.mid(i, o.grup);
+            Grup g;
+            w.m_komut += 2; // the batch's start and commit
+            ok = Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
+            o.adim->arrive_and_wait(); // every writer has searched
+            ok = ok && w.grubuYaz(g, &e) && Db::commit(w.m_db, &e);
+            const bool kilit = !ok && Db::lastFailureWasLockConflict(w.m_db);
+            if (!ok)
+                Db::rollback(w.m_db);
+            else if (!m_transferIslemsel) // rows without transactions go once the movements are in
+                ok = w.satirlariBitir(g.silinen, g.hatalar, &e);
+            o.adim->arrive_and_wait(); // every writer has written
+            if (ok) {
+                std::lock_guard l(o.m);
+                i += int(parca.size());
+                y.islenen = i;
+                y.sayac.IslenenKayitSayisi += int(g.satirlar.size());
+                for (const QList<qint64> &h : std::as_const(g.hatalar))
+                    y.sayac.HataliKayitSayisi += int(h.size());
+                deneme = 0;
+                o.degisti.notify_all();
+            } else if (kilit && ++deneme < kKilitDenemesi) {
+                ok = true; // the same batch in the next round
+            } else if (kilit) {
+                std::lock_guard l(o.m);
+                y.kilitlendi = true;
+                o.dur = true;
+            }
+        }
+        std::lock_guard l(o.m);
+        if (!ok && !y.kilitlendi) {
+            y.hata = e;
+            o.dur = true; // the others stop after the round they are in
+        }
+        y.sure = w.m_sureler;
+        y.komut = w.m_komut;
+    }
+    // Leaving: the rounds of the others no longer wait for this writer.
+    if (calis)
+        o.adim->arrive_and_drop();
+    Db::close(ad);
+    std::lock_guard l(o.m);
+    y.bitti = true;
+    o.degisti.notify_all();
+}
+
+bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
+                                 bool *denenmedi)
+{
+    *denenmedi = true;
+    std::vector<Yazici> yazicilar(yazici);
+    YaziciOrtami o;
+    std::barrier<> adim(yazici);
+    o.adim = &adim;
+    o.grup = std::max(1, (m_ayarlar.SatirGrubu + yazici - 1) / yazici);
+    std::vector<std::thread> isler;
+    isler.reserve(yazicilar.size());
+    for (Yazici &y : yazicilar)
+        isler.emplace_back([this, &y, &o] { yaziciCalistir(y, o); });
+    const auto hepsi = [&](auto kosul) { return std::all_of(yazicilar.cbegin(), yazicilar.cend(), kosul); };
+    std::unique_lock l(o.m, std::defer_lock);
+    const auto son = qScopeGuard([&] {
+        if (!l.owns_lock())
+            l.lock();
+        if (o.asama == YaziciOrtami::Baglan)
+            o.asama = YaziciOrtami::Vazgec;
+        l.unlock();
+        o.degisti.notify_all();
+        for (std::thread &i : isler)
+            i.join();
+        for (const Yazici &y : yazicilar) {
+            m_komut += y.komut;
+            m_sureler.okuma += y.sure.okuma;
+            m_sureler.karar += y.sure.karar;
+            m_sureler.yazma += y.sure.yazma;
+            m_sureler.silme += y.sure.silme;
+        }
+    });
+
+    // While the writers connect: each one's share.
+    if (!paylastir(idler, yazicilar, hata))
+        return *denenmedi = false;
+    l.lock();
+    o.degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.acik != 0; }); });
+    if (!hepsi([](const Yazici &y) { return y.acik > 0; }))
+        return false; // the server gives no more connections: the caller's own does the work alone
+    *denenmedi = false;
     m_kullanilanYazici =
         int(std::count_if(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return !y.idler.isEmpty(); }));
-    asama = Aktar;
-    degisti.notify_all();
+    o.asama = YaziciOrtami::Calis;
+    o.degisti.notify_all();
 
+    // Progress after each committed batch, on the caller's thread.
     const AktarimSayaclari bas = sayaclar;
     int bildirilen = 0;
     for (;;) {
@@ -497,83 +674,113 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         if (islenen > bildirilen) {
             bildirilen = islenen;
             l.unlock();
-            const bool devam = !ilerleme || ilerleme(islenen, idler.size());
+            const bool devam = !ilerleme || ilerleme(islenen, int(idler.size()));
             l.lock();
             if (!devam)
-                dur = true;
+                o.dur = true;
             continue; // something may have changed meanwhile
         }
-        degisti.wait(l);
+        o.degisti.wait(l);
     }
-    QString ilkHata;
+    l.unlock();
+    for (const Yazici &y : yazicilar)
+        if (!y.hata.isEmpty()) {
+            if (hata)
+                *hata = y.hata;
+            return false;
+        }
+    const bool kilitlendi = std::any_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.kilitlendi; });
+    if (!kilitlendi) {
+        if (ilerleme && bildirilen < idler.size() && !o.dur)
+            ilerleme(int(idler.size()), int(idler.size()));
+        return true;
+    }
+
+    // The writers kept meeting each other's locks: the rest on the caller's connection alone.
+    QSet<qint64> kalanlar;
+    int yapilan = 0;
     for (const Yazici &y : yazicilar) {
-        m_sureler.okuma += y.sure.okuma;
-        m_sureler.karar += y.sure.karar;
-        m_sureler.yazma += y.sure.yazma;
-        m_sureler.silme += y.sure.silme;
-        if (ilkHata.isEmpty())
-            ilkHata = y.hata;
+        yapilan += y.islenen;
+        for (qsizetype i = y.islenen; i < y.idler.size(); ++i)
+            kalanlar.insert(y.idler[i]);
     }
-    if (!ilkHata.isEmpty()) {
-        if (hata)
-            *hata = ilkHata;
-        return false;
-    }
-    if (ilerleme && bildirilen < idler.size() && !dur)
-        ilerleme(idler.size(), idler.size());
-    return true;
+    QList<qint64> kalan;
+    for (qint64 id : idler)
+        if (kalanlar.contains(id))
+            kalan.push_back(id);
+    if (tekBaglantiyaDonuldu)
+        tekBaglantiyaDonuldu(QStringLiteral("Yan yana yazan bağlantılar kayıt kilitlerinde bekleşti; kalan %1 kayıt "
+                                            "tek bağlantıyla aktarılıyor")
+                                 .arg(kalan.size()));
+    const auto dis = ilerleme;
+    if (dis)
+        ilerleme = [&](int islenen, int) { return dis(yapilan + islenen, int(idler.size())); };
+    const auto geri = qScopeGuard([&] { ilerleme = dis; });
+    return tekBaglantidaIsle(kalan, sayaclar, hata);
 }
 
 bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
 {
-    // Beside other writers the batch reads committed rows: no gap locks, so their new rows never
-    // wait for ours. Every row it changes it still locks first.
-    if (m_yanYana && !sql(QStringLiteral("set session transaction isolation level read committed"), {}, nullptr, hata))
-        return false;
-    // A batch undone by a lock conflict with another transaction simply runs again.
-    int okunan = 0;
-    QList<qint64> silinen;
-    QMap<int, QList<qint64>> hatalar;
+    // A batch undone by a lock conflict with another program's transaction simply runs again.
+    Grup g;
     QElapsedTimer saat;
     saat.start();
+    const double once = m_sureler.okuma + m_sureler.karar + m_sureler.yazma + m_sureler.silme;
     m_komut += 2; // its start and its commit
     if (!Db::transaction(
-            m_db, [&](QString *e) { return grubuYaz(idler, &okunan, silinen, hatalar, e); }, hata))
+            m_db,
+            [&](QString *e) {
+                g = Grup();
+                return grubuAra(idler, g, e) && grubuYaz(g, e);
+            },
+            hata))
         return false;
-    m_sureler.yazma += saat.nsecsElapsed() / 1e9 - m_grupSuresi;
+    // The commit is part of the writing.
+    m_sureler.yazma += saat.nsecsElapsed() / 1e9 -
+                       (m_sureler.okuma + m_sureler.karar + m_sureler.yazma + m_sureler.silme - once);
     saat.restart();
     // A transfer table without transactions loses its rows only once the movements are
     // committed: a stop in between leaves punches that the next run finds already paired.
-    if (!m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
+    if (!m_transferIslemsel && !satirlariBitir(g.silinen, g.hatalar, hata))
         return false;
     m_sureler.silme += saat.nsecsElapsed() / 1e9;
-    sayaclar.IslenenKayitSayisi += okunan;
-    for (const QList<qint64> &l : std::as_const(hatalar))
-        sayaclar.HataliKayitSayisi += l.size();
+    sayaclar.IslenenKayitSayisi += int(g.satirlar.size());
+    for (const QList<qint64> &l : std::as_const(g.hatalar))
+        sayaclar.HataliKayitSayisi += int(l.size());
     return true;
 }
 
-bool TransferDeposu::grubuYaz(const QList<qint64> &idler, int *okunanSayisi, QList<qint64> &silinen,
-                              QMap<int, QList<qint64>> &hatalar, QString *hata)
+QStringList TransferDeposu::anahtarKosullari(const QString &kolon, const QList<qint64> &idler) const
 {
-    const QString t = TransferTablosu();
-    silinen.clear();
-    hatalar.clear();
-    const QString birincil = m_yanYana ? QStringLiteral(" force index (primary)") : QString();
+    // Beside other writers, lists only: a range also reads (and waits for) the first row past
+    // its end, which may be another writer's.
+    QList<qint64> sirali = idler;
+    std::sort(sirali.begin(), sirali.end());
+    QStringList kosullar;
+    for (int i = 0; i < sirali.size(); i += m_satirSiniri)
+        kosullar += m_yanYana ? Db::idConditions(kolon, sirali.mid(i, m_satirSiniri), kNoktaListesi, false)
+                              : Db::idConditions(kolon, sirali.mid(i, m_satirSiniri), kInListesi);
+    return kosullar;
+}
 
-    QElapsedTimer saat, toplam;
-    saat.start();
-    toplam.start();
-    const auto sure = [&saat](double &alan) { alan += saat.nsecsElapsed() / 1e9, saat.restart(); };
-    // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
+// The claim: the batch's transfer rows are read again inside its transaction and locked by
+// their key. Guarantees, until the batch commits or rolls back: no other transaction deletes,
+// marks or claims these rows, so a punch is paired by one batch only; a row that another run
+// already took (deleted) meanwhile is not among the answer and is left alone; each row is seen
+// as it is now. A transfer table without transactions (MyISAM) takes no row locks: there the
+// program's single running import (VeriTransferiSuruyor) is what keeps two runs apart.
+bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, QVector<TransferSatiri> *satirlar,
+                                           QString *hata)
+{
     QHash<qint64, TransferSatiri> okunan;
     okunan.reserve(idler.size());
-    for (const QString &kosul : transferKosullari(idler)) {
+    for (const QString &kosul : anahtarKosullari(QStringLiteral("id"), idler)) {
+        ++m_komut;
         if (!Db::readRows(
                 m_db,
-                QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1%4 "
-                               "where %2 for update")
-                    .arg(t, kosul, m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0"), birincil),
+                QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1 "
+                               "force index (primary) where %2 for update")
+                    .arg(TransferTablosu(), kosul, m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0")),
                 {},
                 [&](const Db::RawRow &r) {
                     TransferSatiri s;
@@ -589,21 +796,28 @@ bool TransferDeposu::grubuYaz(const QList<qint64> &idler, int *okunanSayisi, QLi
                 },
                 hata))
             return false;
-        ++m_komut;
     }
-    QVector<TransferSatiri> satirlar;
-    satirlar.reserve(okunan.size());
+    satirlar->clear();
+    satirlar->reserve(okunan.size());
     for (qint64 id : idler)
         if (okunan.contains(id))
-            satirlar.push_back(okunan.take(id));
-    sure(m_sureler.okuma);
+            satirlar->push_back(okunan.take(id));
+    return true;
+}
+
+bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata)
+{
+    QElapsedTimer saat;
+    saat.start();
+    if (!transferSatirlariniAl(idler, &g.satirlar, hata))
+        return false;
 
     // Persons are kept for the whole run; the import does not change them. Each card text is
     // looked at once per batch, however many punches carry it.
     QStringList kartlar;
     QSet<QString> gorulen;
     QDate enErken, enGec;
-    for (const TransferSatiri &s : satirlar) {
+    for (const TransferSatiri &s : std::as_const(g.satirlar)) {
         const QDate gun = transferTarihi(s.Tarih);
         if (!gun.isValid() || transferSaati(s.Saat) < 0 || s.KartNo.trimmed().isEmpty())
             continue;
@@ -619,162 +833,187 @@ bool TransferDeposu::grubuYaz(const QList<qint64> &idler, int *okunanSayisi, QLi
     if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata))
         return false;
 
-    AktarimDurumu d = m_sabit;
+    AktarimDurumu &d = g.d;
+    d = m_sabit;
     QSet<qint64> kisiSet, grupSet;
-    for (const QString &k : kartlar)
+    for (const QString &k : std::as_const(kartlar))
         if (const qint64 kisi = KartSahibiBul(d, k)) {
             kisiSet.insert(kisi);
             grupSet.insert(d.kisiler.value(kisi).HesapGrupKodu);
         }
-    const QList<qint64> kisiIdleri(kisiSet.cbegin(), kisiSet.cend());
+    QList<qint64> kisiIdleri(kisiSet.cbegin(), kisiSet.cend());
+    std::sort(kisiIdleri.begin(), kisiIdleri.end());
     const QList<qint64> gruplar(grupSet.cbegin(), grupSet.cend());
-    if (!kisiIdleri.isEmpty()) {
-        // The days a row can reach: its plans, movements and leaves of D-2 .. D+1.
-        const QDate bas = enErken.addDays(-2), son = enGec.addDays(1);
-        const QString kisiListesi = Db::idList(kisiIdleri), grupListesi = Db::idList(gruplar);
-        const auto oku = [&](const QString &metin, const QVariantList &degerler,
-                             const std::function<void(const Db::RawRow &)> &satir) {
-            ++m_komut;
-            return Db::readRows(m_db, metin, degerler, satir, hata);
-        };
+    if (kisiIdleri.isEmpty()) {
+        m_sureler.okuma += saat.nsecsElapsed() / 1e9;
+        return true;
+    }
+    // The days a row can reach: its plans, movements and leaves of D-2 .. D+1.
+    const QDate bas = enErken.addDays(-2), son = enGec.addDays(1);
+    const QString grupListesi = Db::idList(gruplar);
+    const auto oku = [&](const QString &metin, const QVariantList &degerler,
+                         const std::function<void(const Db::RawRow &)> &satir) {
+        ++m_komut;
+        return Db::readRows(m_db, metin, degerler, satir, hata);
+    };
+    // Persons in lists of a bounded length: every search is a walk of the person index over
+    // these keys, whatever the server's row statistics say, and no statement grows with the batch.
+    QStringList kisiListeleri;
+    for (int i = 0; i < kisiIdleri.size(); i += kNoktaListesi)
+        kisiListeleri << Db::idList(kisiIdleri.mid(i, kNoktaListesi));
+    for (const QString &kisiListesi : std::as_const(kisiListeleri))
         if (!oku(QStringLiteral("select PersonelID, Tarih, VardiyaID from personel_ozel_planlari "
                                 "where (PersonelID in (%1)) and (Tarih between ? and ?)")
                      .arg(kisiListesi),
-                 {bas, son},
-                 [&](const Db::RawRow &r) {
+                 {bas, son}, [&](const Db::RawRow &r) {
                      d.kisiOzelPlanlari[{r.number(0), r.date(1).toJulianDay()}].push_back(r.number(2));
-                 }) ||
-            !oku(QStringLiteral("select GrupID, Tarih, VardiyaID from grupozelplanlari "
-                                "where (GrupID in (%1)) and (Tarih between ? and ?)")
-                     .arg(grupListesi),
-                 {bas, son},
-                 [&](const Db::RawRow &r) {
-                     d.grupOzelPlanlari[{r.number(0), r.date(1).toJulianDay()}].push_back(r.number(2));
-                 }) ||
-            !oku(QStringLiteral("select GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar "
-                                "from planlar where (GrupID in (%1)) and (Tarih <= ?)")
-                     .arg(grupListesi),
-                 {son}, [&](const Db::RawRow &r) {
-                     HaftalikPlan p;
-                     p.Tarih = r.date(1);
-                     for (int g = 1; g <= 7; ++g)
-                         p.gun[g] = r.number(1 + g);
-                     d.haftalikPlanlar[r.number(0)].push_back(p);
                  }))
             return false;
-        // The movements and leaves the rows may pair with, locked until the batch is written.
-        // Beside other writers, their keys are found first without locks and the rows then locked
-        // by key alone: a locking range would also wait for the first row past its end, which
-        // may be another writer's.
-        const auto kilitliOku = [&](const QString &tablo, const QString &idKolonu, const QString &kolonlar,
-                                    const QString &kosul, const std::function<bool(const Db::RawRow &)> &halaUyar,
-                                    const std::function<void(const Db::RawRow &)> &satir) {
-            if (!m_yanYana)
-                return oku(QStringLiteral("select %1 from %2 where %3 order by %4 for update")
-                               .arg(kolonlar, tablo, kosul, idKolonu),
-                           {bas, son}, satir);
+    if (!oku(QStringLiteral("select GrupID, Tarih, VardiyaID from grupozelplanlari "
+                            "where (GrupID in (%1)) and (Tarih between ? and ?)")
+                 .arg(grupListesi),
+             {bas, son},
+             [&](const Db::RawRow &r) {
+                 d.grupOzelPlanlari[{r.number(0), r.date(1).toJulianDay()}].push_back(r.number(2));
+             }) ||
+        !oku(QStringLiteral("select GrupID, Tarih, Pazartesi, Sali, Carsamba, Persembe, Cuma, Cumartesi, Pazar "
+                            "from planlar where (GrupID in (%1)) and (Tarih <= ?)")
+                 .arg(grupListesi),
+             {son}, [&](const Db::RawRow &r) {
+                 HaftalikPlan p;
+                 p.Tarih = r.date(1);
+                 for (int gun = 1; gun <= 7; ++gun)
+                     p.gun[gun] = r.number(1 + gun);
+                 d.haftalikPlanlar[r.number(0)].push_back(p);
+             }))
+        return false;
+
+    // The movements and leaves the rows may pair with, locked until the batch is written,
+    // found through the person index by name. Beside other writers, their keys are found first
+    // without locks and the rows then locked by key alone: a locking range would also wait for
+    // the first row past its end, which may be another writer's.
+    const QString kisiIndeksi = m_kisiIndeksleri ? QStringLiteral(" force index (PersonelTarih)") : QString();
+    const auto kilitliOku = [&](const QString &tablo, const QString &idKolonu, const QString &kolonlar,
+                                const QString &kosul, const std::function<bool(const Db::RawRow &)> &halaUyar,
+                                const std::function<void(const Db::RawRow &)> &satir) {
+        for (const QString &kisiListesi : std::as_const(kisiListeleri)) {
+            const QString k = kosul.arg(kisiListesi);
+            if (!m_yanYana) {
+                if (!oku(QStringLiteral("select %1 from %2%3 where %4 order by %5 for update")
+                             .arg(kolonlar, tablo, kisiIndeksi, k, idKolonu),
+                         {bas, son}, satir))
+                    return false;
+                continue;
+            }
             QList<qint64> idler;
-            if (!oku(QStringLiteral("select %1 from %2 force index (PersonelTarih) where %3")
-                         .arg(idKolonu, tablo, kosul),
-                     {bas, son}, [&](const Db::RawRow &r) { idler.push_back(r.number(0)); }))
+            if (!oku(QStringLiteral("select %1 from %2%3 where %4").arg(idKolonu, tablo, kisiIndeksi, k), {bas, son},
+                     [&](const Db::RawRow &r) { idler.push_back(r.number(0)); }))
                 return false;
-            for (const QString &k : Db::idConditions(idKolonu, idler, kNoktaListesi, false))
+            for (const QString &a : anahtarKosullari(idKolonu, idler))
                 if (!oku(QStringLiteral("select %1 from %2 force index (primary) where %3 order by %4 for update")
-                             .arg(kolonlar, tablo, k, idKolonu),
+                             .arg(kolonlar, tablo, a, idKolonu),
                          {}, [&](const Db::RawRow &r) {
                              // Changed meanwhile so that the batch would not have read it: left alone.
                              if (halaUyar(r))
                                  satir(r);
                          }))
                     return false;
-            return true;
-        };
-        // Columns 1 and 2 of both reads: the person and the day.
-        const auto kapsamda = [&](const Db::RawRow &r) {
-            const QDate g = r.date(2);
-            return kisiSet.contains(r.number(1)) && g >= bas && g <= son;
-        };
-        const auto saniye = [](const Db::RawRow &r, int i) { return r.isNull(i) ? -1 : int(r.number(i)); };
-        if (!kilitliOku(QStringLiteral("hareketler"), QStringLiteral("id"),
-                        QStringLiteral("id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
-                                       "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, "
-                                       "CikisTipi"),
-                        QStringLiteral("(PersonelID in (%1)) and (Tarih between ? and ?)").arg(kisiListesi), kapsamda,
-                        [&](const Db::RawRow &r) {
-                            Hareket h;
-                            h.id = r.number(0);
-                            h.PersonelID = r.number(1);
-                            h.Tarih = r.date(2);
-                            h.GirisSaat = saniye(r, 3);
-                            if (!r.isNull(4))
-                                h.GirisCihazID = r.number(4);
-                            h.GirisMudahale = int(r.number(5));
-                            h.CikisSaat = saniye(r, 6);
-                            if (!r.isNull(7))
-                                h.CikisCihazID = r.number(7);
-                            h.CikisMudahale = int(r.number(8));
-                            h.NedenKodu = r.number(9);
-                            h.GirisTipi = int(r.number(10));
-                            h.CikisTipi = int(r.number(11));
-                            d.hareketler[h.PersonelID].push_back(h);
-                        }) ||
-            !kilitliOku(
-                QStringLiteral("personelizin"), QStringLiteral("Id"),
-                QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
-                               "TatilID, Aciklama, NedenIzin"),
-                QStringLiteral("(PersonelId in (%1)) and (Tarih between ? and ?) and (NedenIzin='1')").arg(kisiListesi),
-                [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
-                [&](const Db::RawRow &r) {
-                    Izin i;
-                    i.id = r.number(0);
-                    i.PersonelId = r.number(1);
-                    i.Tarih = r.date(2);
-                    i.Basla = std::max(0, saniye(r, 3));
-                    i.Bitis = std::max(0, saniye(r, 4));
-                    i.GunIciIzin = int(r.number(5));
-                    i.TatilID = r.number(6);
-                    i.Aciklama = r.text(7);
-                    i.NedenIzin = int(r.number(8));
-                    d.izinler[i.PersonelId].push_back(i);
-                }))
-            return false;
-    }
-    sure(m_sureler.okuma);
+        }
+        return true;
+    };
+    // Columns 1 and 2 of both reads: the person and the day.
+    const auto kapsamda = [&](const Db::RawRow &r) {
+        const QDate gun = r.date(2);
+        return kisiSet.contains(r.number(1)) && gun >= bas && gun <= son;
+    };
+    const auto saniye = [](const Db::RawRow &r, int i) { return r.isNull(i) ? -1 : int(r.number(i)); };
+    if (!kilitliOku(QStringLiteral("hareketler"), QStringLiteral("id"),
+                    QStringLiteral("id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
+                                   "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, "
+                                   "CikisTipi"),
+                    QStringLiteral("(PersonelID in (%1)) and (Tarih between ? and ?)"), kapsamda,
+                    [&](const Db::RawRow &r) {
+                        Hareket h;
+                        h.id = r.number(0);
+                        h.PersonelID = r.number(1);
+                        h.Tarih = r.date(2);
+                        h.GirisSaat = saniye(r, 3);
+                        if (!r.isNull(4))
+                            h.GirisCihazID = r.number(4);
+                        h.GirisMudahale = int(r.number(5));
+                        h.CikisSaat = saniye(r, 6);
+                        if (!r.isNull(7))
+                            h.CikisCihazID = r.number(7);
+                        h.CikisMudahale = int(r.number(8));
+                        h.NedenKodu = r.number(9);
+                        h.GirisTipi = int(r.number(10));
+                        h.CikisTipi = int(r.number(11));
+                        d.hareketler[h.PersonelID].push_back(h);
+                    }) ||
+        !kilitliOku(QStringLiteral("personelizin"), QStringLiteral("Id"),
+                    QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
+                                   "TatilID, Aciklama, NedenIzin"),
+                    QStringLiteral("(PersonelId in (%1)) and (Tarih between ? and ?) and (NedenIzin='1')"),
+                    [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
+                    [&](const Db::RawRow &r) {
+                        Izin i;
+                        i.id = r.number(0);
+                        i.PersonelId = r.number(1);
+                        i.Tarih = r.date(2);
+                        i.Basla = std::max(0, saniye(r, 3));
+                        i.Bitis = std::max(0, saniye(r, 4));
+                        i.GunIciIzin = int(r.number(5));
+                        i.TatilID = r.number(6);
+                        i.Aciklama = r.text(7);
+                        i.NedenIzin = int(r.number(8));
+                        d.izinler[i.PersonelId].push_back(i);
+                    }))
+        return false;
+    m_sureler.okuma += saat.nsecsElapsed() / 1e9;
+    return true;
+}
 
+bool TransferDeposu::grubuYaz(Grup &g, QString *hata)
+{
+    QElapsedTimer saat;
+    saat.start();
+    const auto sure = [&saat](double &alan) { alan += saat.nsecsElapsed() / 1e9, saat.restart(); };
     // The decisions, row by row, each seeing the effects of the rows before it.
     QSet<qint64> hareketIdleri, izinIdleri;
-    for (const TransferSatiri &s : std::as_const(satirlar)) {
-        const TransferKarari k = KarariUygula(d, TransferKaydiKarari(s, d, m_ayarlar));
+    g.silinen.clear();
+    g.hatalar.clear();
+    for (const TransferSatiri &s : std::as_const(g.satirlar)) {
+        const TransferKarari k = KarariUygula(g.d, TransferKaydiKarari(s, g.d, m_ayarlar));
         if (k.hataNo) {
-            hatalar[k.hataNo].push_back(s.id);
+            g.hatalar[k.hataNo].push_back(s.id);
             continue;
         }
-        silinen.push_back(s.id);
+        g.silinen.push_back(s.id);
         for (const HareketEtkisi &e : k.hareketler)
             hareketIdleri.insert(e.h.id);
         for (const IzinEtkisi &e : k.izinler)
             izinIdleri.insert(e.i.id);
     }
     sure(m_sureler.karar);
-    if (!yaz(d, hareketIdleri, izinIdleri, hata))
+    if (!yaz(g.d, hareketIdleri, izinIdleri, hata))
         return false;
     sure(m_sureler.yazma);
-    if (m_transferIslemsel && !satirlariBitir(silinen, hatalar, hata))
+    if (m_transferIslemsel && !satirlariBitir(g.silinen, g.hatalar, hata))
         return false;
     sure(m_sureler.silme);
-    *okunanSayisi = int(satirlar.size());
-    m_grupSuresi = toplam.nsecsElapsed() / 1e9;
     return true;
 }
 
 // Writes the final state of the touched rows of one table: rows made in this batch are inserted
-// once, as they end, in one bulk load (in the order they were made, so their ids follow it);
+// once, as they end, in bulk loads (in the order they were made, so their ids follow it);
 // stored rows (locked since they were read) go through an upsert that only rewrites the columns
-// the import owns.
+// the import owns. At most `parca` rows a statement, each statement through `olculu`.
 template <class Satir, class Degerler>
 static bool satirlariYaz(QSqlDatabase db, const QHash<qint64, QVector<Satir>> &tablo, const QSet<qint64> &idler,
                          const QString &ad, const QString &idKolonu, const QStringList &kolonlar,
-                         const QString &guncellenen, Degerler degerler, qint64 *komut, QString *hata)
+                         const QString &guncellenen, Degerler degerler, const int &parca,
+                         const std::function<bool(const std::function<bool()> &)> &olculu, qint64 *komut,
+                         QString *hata)
 {
     QVector<const Satir *> yeni, eski;
     for (const QVector<Satir> &liste : tablo)
@@ -784,20 +1023,33 @@ static bool satirlariYaz(QSqlDatabase db, const QHash<qint64, QVector<Satir>> &t
     // In the order they were made (temporary ids count down) or stored.
     std::sort(yeni.begin(), yeni.end(), [](auto a, auto b) { return a->id > b->id; });
     std::sort(eski.begin(), eski.end(), [](auto a, auto b) { return a->id < b->id; });
-    Db::BulkRows yeniSatirlar(kolonlar);
-    for (const Satir *x : yeni) {
-        degerler(*x, yeniSatirlar);
-        yeniSatirlar.endRow();
+    for (qsizetype i = 0; i < yeni.size();) {
+        Db::BulkRows satirlar(kolonlar);
+        const qsizetype son = std::min(yeni.size(), i + std::max(1, parca));
+        for (; i < son; ++i) {
+            degerler(*yeni[i], satirlar);
+            satirlar.endRow();
+        }
+        ++*komut;
+        if (!olculu([&] { return Db::bulkInsert(db, ad, satirlar, hata); }))
+            return false;
     }
-    Db::BulkRows eskiSatirlar(QStringList{idKolonu} + kolonlar);
-    for (const Satir *x : eski) {
-        eskiSatirlar.number(x->id);
-        degerler(*x, eskiSatirlar);
-        eskiSatirlar.endRow();
+    for (qsizetype i = 0; i < eski.size();) {
+        Db::BulkRows satirlar(QStringList{idKolonu} + kolonlar);
+        const qsizetype son = std::min(eski.size(), i + std::max(1, parca));
+        for (; i < son; ++i) {
+            satirlar.number(eski[i]->id);
+            degerler(*eski[i], satirlar);
+            satirlar.endRow();
+        }
+        ++*komut;
+        if (!olculu([&] {
+                return Db::insertRows(db, ad, satirlar, QStringLiteral("on duplicate key update ") + guncellenen,
+                                      hata);
+            }))
+            return false;
     }
-    *komut += !yeni.isEmpty() + !eski.isEmpty();
-    return Db::bulkInsert(db, ad, yeniSatirlar, hata) &&
-           Db::insertRows(db, ad, eskiSatirlar, QStringLiteral("on duplicate key update ") + guncellenen, hata);
+    return true;
 }
 
 bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri,
@@ -805,6 +1057,7 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
 {
     const auto saat = [](Db::BulkRows &b, int saniye) { saniye < 0 ? b.null() : b.timeOfDay(saniye); };
     const auto tamsayi = [](Db::BulkRows &b, const std::optional<qint64> &v) { v ? b.number(*v) : b.null(); };
+    const auto olcerek = [this](const std::function<bool()> &komut) { return olculu(komut); };
     return satirlariYaz(
                m_db, d.hareketler, hareketIdleri, QStringLiteral("hareketler"), QStringLiteral("id"),
                {QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("GirisSaat"),
@@ -823,7 +1076,7 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
                    tamsayi(b, h.CikisCihazID);
                    b.number(h.CikisMudahale).number(h.NedenKodu).number(h.GirisTipi).number(h.CikisTipi);
                },
-               &m_komut, hata) &&
+               m_satirSiniri, olcerek, &m_komut, hata) &&
            satirlariYaz(
                m_db, d.izinler, izinIdleri, QStringLiteral("personelizin"), QStringLiteral("Id"),
                {QStringLiteral("PersonelId"), QStringLiteral("TatilID"), QStringLiteral("Tarih"),
@@ -835,25 +1088,27 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
                    b.number(i.PersonelId).number(i.TatilID).date(i.Tarih).timeOfDay(i.Basla).timeOfDay(i.Bitis);
                    b.number(i.GunIciIzin).text(i.Aciklama).number(i.NedenIzin);
                },
-               &m_komut, hata);
+               m_satirSiniri, olcerek, &m_komut, hata);
 }
 
 bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
                                     QString *hata)
 {
-    // The rows of a batch mostly follow one another by id: ranges of the key go at once.
-    // Beside other writers, by the key alone: the server touches no row but these.
+    // By the key alone, in runs of consecutive keys or lists of single ones: the server touches
+    // no row but these, whatever its statistics say.
     const QString t = TransferTablosu();
-    const QString sil = m_yanYana ? QStringLiteral("delete t from %1 t force index (primary) where %2")
-                                  : QStringLiteral("delete from %1 where %2");
-    const QString isaretle = m_yanYana ? QStringLiteral("update %1 force index (primary) set HataNo=? where %2")
-                                       : QStringLiteral("update %1 set HataNo=? where %2");
-    for (const QString &kosul : transferKosullari(silinen))
-        if (!sql(sil.arg(t, kosul), {}, nullptr, hata))
+    for (const QString &kosul : anahtarKosullari(QStringLiteral("id"), silinen))
+        if (!olculu([&] {
+                return sql(QStringLiteral("delete t from %1 t force index (primary) where %2").arg(t, kosul), {},
+                           nullptr, hata);
+            }))
             return false;
     for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
-        for (const QString &kosul : transferKosullari(*it))
-            if (!sql(isaretle.arg(t, kosul), {it.key()}, nullptr, hata))
+        for (const QString &kosul : anahtarKosullari(QStringLiteral("id"), *it))
+            if (!olculu([&] {
+                    return sql(QStringLiteral("update %1 force index (primary) set HataNo=? where %2").arg(t, kosul),
+                               {it.key()}, nullptr, hata);
+                }))
                 return false;
     return true;
 }

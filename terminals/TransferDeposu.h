@@ -6,6 +6,12 @@
 // leaves the rows of the unfinished batch waiting for the next run. A transfer table that does
 // not take part in transactions (MyISAM) is cleared only after the batch is committed; a stop
 // in between leaves rows that the next run finds already paired and only deletes.
+//
+// Every statement names its rows by key through a bounded list (persons through the person
+// index of movements and leaves, transfer rows through their primary key), so that no plan
+// depends on the server's row statistics (empty after a crash); and no statement grows with
+// the run: a write statement takes at most SatirSiniri() rows, halved while one takes more
+// than a quarter of the connection's statement time-out ([Database] ZamanAsimi).
 #include "terminals/TransferKaydiIsle.h"
 
 #include <QList>
@@ -36,6 +42,23 @@ struct AktarimSureleri {
     double silme = 0; // handled transfer rows deleted or marked
 };
 
+// The transfer table that the setting [Ayarlar] TransferTabloDataBase names, as SQL: "transfertable"
+// in the program's own database when the setting is empty, "`db`.transfertable" otherwise.
+// Empty when the name is not a plain name (letters, digits, "_"); a trailing point and back
+// quotes, as the data module keeps the prefix, are taken off first.
+QString TransferTablosuAdi(const QString &veritabani);
+// The database name of that setting without point or quotes ("" for the program's own).
+QString TransferVeritabaniAdi(const QString &ayar);
+// TransferTablosuAdi, checked on the server: a database that does not exist, or that holds no
+// transfer table, fails with a message naming it. The program's own table is never taken in
+// its place: its rows are not the ones the transfer program left.
+bool TransferTablosunuBul(QSqlDatabase db, const QString &ayar, QString *tablo, QString *hata);
+
+// The waiting rows of a transfer table (already safe SQL), in date, time and id order, read in
+// bounded runs of the key and sorted here. `komut` (optional) counts the statements.
+bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut,
+                          QString *hata);
+
 class TransferDeposu
 {
 public:
@@ -53,6 +76,9 @@ public:
 
     // Called after each committed batch with the rows done so far; answering false stops the run.
     std::function<bool(int islenen, int toplam)> ilerleme;
+    // Called once, on the caller's thread, when writers side by side could not finish and the
+    // rest of the run goes on one connection (with the reason).
+    std::function<void(const QString &neden)> tekBaglantiyaDonuldu;
 
     // SQL statements sent by this store so far.
     qint64 KomutSayisi() const { return m_komut; }
@@ -61,23 +87,47 @@ public:
     QString TransferTablosu() const;
     // Connections the last run imported on (1: the caller's alone).
     int KullanilanYazici() const { return m_kullanilanYazici; }
+    // Rows per write statement that the last run ended with (it halves while a statement takes
+    // more than a quarter of the connection's statement time-out).
+    int SatirSiniri() const { return m_satirSiniri; }
 
 private:
+    struct Grup;
+    struct Yazici;
+    struct YaziciOrtami;
+
     QString transferVeritabani() const; // the prefix without its point
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
+    // A write statement, timed: one that took more than a quarter of the statement time-out
+    // halves the rows of the next ones, so that none comes near it.
+    bool olculu(const std::function<bool()> &komut);
     bool sabitleriYukle(QString *hata);
+    bool tabloyuTani(QString *hata);
     int yaziciSayisi(int satir) const;
-    // Several writers, each on a connection of its own; false with `*denenmedi` set when they
-    // could not start (nothing done then, the caller imports alone).
+    // The rows on the caller's connection alone, batch after batch.
+    bool tekBaglantidaIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+
+    // Several writers side by side (see TransferDeposu.cpp). False with `*denenmedi` set when
+    // they could not start (nothing done then, the caller imports alone).
     bool paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
                      bool *denenmedi);
+    // The punches' cards and their persons, and each writer's share: blocks of persons.
+    bool paylastir(const QList<qint64> &idler, std::vector<Yazici> &yazicilar, QString *hata);
+    // One writer's work on its own connection, in step with the others.
+    void yaziciCalistir(Yazici &y, YaziciOrtami &o);
+
     // One batch in one transaction.
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
-    // The work of a batch inside its transaction: the rows it read, those to delete and to mark.
-    bool grubuYaz(const QList<qint64> &idler, int *okunanSayisi, QList<qint64> &silinen,
-                  QMap<int, QList<qint64>> &hatalar, QString *hata);
-    // The conditions that name these transfer rows (lists only for a writer beside others).
-    QStringList transferKosullari(const QList<qint64> &idler) const;
+    // A batch's searches inside its transaction: its transfer rows claimed, the persons, plans,
+    // movements and leaves it reads (movements and leaves locked).
+    bool grubuAra(const QList<qint64> &idler, Grup &g, QString *hata);
+    // A batch's decisions and writes inside the same transaction.
+    bool grubuYaz(Grup &g, QString *hata);
+    // Claims the batch's transfer rows (see TransferDeposu.cpp).
+    bool transferSatirlariniAl(const QList<qint64> &idler, QVector<TransferSatiri> *satirlar, QString *hata);
+    // The conditions that name these rows by their key: lists of single keys, or runs of
+    // consecutive keys, each of at most SatirSiniri() rows.
+    QStringList anahtarKosullari(const QString &kolon, const QList<qint64> &idler) const;
     bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri, QString *hata);
     // Deletes the paired rows and marks the rejected ones.
     bool satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
@@ -86,14 +136,15 @@ private:
     AktarimAyarlari m_ayarlar;
     AktarimDurumu m_sabit;   // the small tables and the persons found, kept for one run
     QSet<QString> m_sorulan; // folded card texts already looked up in this run
-    bool m_sabitYuklendi = false;
     bool m_transferIslemsel = true;
-    bool m_onayTipiVar = true; // the transfer table has the verification column
-    // A writer beside others: reads committed rows (no gap locks) and names rows by the key
-    // alone, so that writers of separate persons never wait for one another in a circle.
+    bool m_onayTipiVar = true;    // the transfer table has the verification column
+    bool m_kisiIndeksleri = true; // movements and leaves have their person index PersonelTarih
+    // A writer beside others: reads committed rows (no gap locks) and locks rows by key alone,
+    // so that writers of separate persons never wait for one another.
     bool m_yanYana = false;
-    double m_grupSuresi = 0; // seconds of the last batch's work before its commit
     int m_kullanilanYazici = 1;
+    int m_satirSiniri;
+    int m_zamanAsimiMs;
     qint64 m_komut = 0;
     AktarimSureleri m_sureler;
 };

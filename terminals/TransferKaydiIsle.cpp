@@ -323,6 +323,15 @@ private:
         return n;
     }
     void guncelle(const Hareket &h) { m_sonuc.hareketler.push_back({false, h}); }
+    // An exit found already stored loses its hand-edit marker.
+    void cikisMudahalesiniSifirla(const Hareket &h)
+    {
+        if (h.CikisMudahale > 0) {
+            Hareket y = h;
+            y.CikisMudahale = 0;
+            guncelle(y);
+        }
+    }
 
     qint64 vardiyaGrubuBul(const QDate &gun) const;
     void pencereleriYukle();
@@ -332,6 +341,8 @@ private:
     bool girisZatenVar();
     bool cikisZatenVar();
     bool oncekiGunCikisiVar();
+    bool geceCikisiVar();
+    bool zatenAktarilmis();
     bool acikGirisiKapatIkiGun(const QDate &gunA, const QDate &gunB);
     bool acikGirisiKapatAyniGun();
     bool acikGirisiKapatSinirli();
@@ -439,11 +450,7 @@ bool Karar::cikisZatenVar()
     if (!h)
         return false;
     if (h->NedenKodu == m_R) {
-        if (h->CikisMudahale > 0) {
-            Hareket y = *h;
-            y.CikisMudahale = 0;
-            guncelle(y);
-        }
+        cikisMudahalesiniSifirla(*h);
         return true;
     }
     // Another reason code: the movement takes this one, and its leave follows.
@@ -482,12 +489,32 @@ bool Karar::oncekiGunCikisiVar()
     });
     if (!h)
         return false;
-    if (h->CikisMudahale > 0) {
-        Hareket y = *h;
-        y.CikisMudahale = 0;
-        guncelle(y);
-    }
+    cikisMudahalesiniSifirla(*h);
     return true;
+}
+
+// The exit of a movement of the day before that ran past midnight (its exit earlier in the day
+// than its entry): only a punch of D, this minute, at this terminal, wrote it.
+bool Karar::geceCikisiVar()
+{
+    const QDate d1 = m_D.addDays(-1);
+    const Hareket *h = ilkIdSirasi([&](const Hareket &x) {
+        return x.Tarih == d1 && x.GirisSaat >= 0 && x.CikisSaat >= 0 && x.GirisSaat > x.CikisSaat &&
+               esit(x.CikisSaat, m_E) && terminalEsit(x.CikisCihazID);
+    });
+    if (!h)
+        return false;
+    cikisMudahalesiniSifirla(*h);
+    return true;
+}
+
+// A punch that is already in the movements (an import run again, a transfer file read again
+// after a stop, a terminal that sent a record twice) is taken once: the entry or exit of this
+// day, minute and terminal, or the exit after midnight of the previous day's movement, whatever
+// row of the decision table paired it the first time.
+bool Karar::zatenAktarilmis()
+{
+    return girisZatenVar() || cikisZatenVar() || geceCikisiVar();
 }
 
 void Karar::kapat(const Hareket &h, int saat)
@@ -775,6 +802,8 @@ TransferKarari Karar::calistir()
 
     if (P == 0 && Q == 0) { // 1
         hata(3);
+    } else if (zatenAktarilmis()) {
+        // Nothing more to do: the punch was paired before.
     } else if (m_gun[1].TusKontrol == 1) { // 2
         if (!girisZatenVar() && !cikisZatenVar() && !sonHareketiKapat())
             yeniHareketEkle(1);

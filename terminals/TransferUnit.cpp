@@ -15,6 +15,7 @@
 #include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/AktarimDosyasiOku.h"
+#include "terminals/AktarimYolu.h"
 #include "terminals/AktarimProgrami.h"
 #include "terminals/NedenKodlari.h"
 #include "terminals/YemekhaneAktarimDeposu.h"
@@ -89,16 +90,6 @@ GridColumns hataSutunlari(bool yemekhane)
             GridColumn(QStringLiteral("NedenKodu"), QStringLiteral("Nd.Kd")).hide(),
             GridColumn(QStringLiteral("HataNo"), QStringLiteral("Hata")).lookup(yemekhane ? yemek : puantaj)};
 }
-
-// What the road needs, read on the UI thread before it starts.
-struct YolGirdisi {
-    DosyaAlmaAyarlari dosya;
-    QString ayardakiDosya;   // the setting as written, for the log
-    QString transferTablosu; // with its prefix; "" when the prefix is not a safe name
-    QString transferVeritabani;
-    bool yemekhane = false;
-    AktarimAyarlari aktarim;
-};
 
 } // namespace
 
@@ -225,24 +216,12 @@ DatasetModel *TTransferForm::hataTablosu() const
 
 QString TTransferForm::transferVeritabani()
 {
-    // After a connect the data module holds the checked prefix ("`db`."); before it the
-    // settings hold the bare name.
-    QString ad = Datalar ? Datalar->Ayarlar.TransferTabloDataBase : ProgramAyarlari.TransferTabloDataBase;
-    ad = ad.trimmed();
-    if (ad.endsWith(QLatin1Char('.')))
-        ad.chop(1);
-    if (ad.size() > 2 && ad.startsWith(QLatin1Char('`')) && ad.endsWith(QLatin1Char('`')))
-        ad = ad.mid(1, ad.size() - 2);
-    return ad;
+    return TransferVeritabaniAdi(ProgramAyarlari.TransferTabloDataBase);
 }
 
 QString TTransferForm::transferTablosu()
 {
-    const QString ad = transferVeritabani();
-    if (ad.isEmpty())
-        return QStringLiteral("transfertable");
-    const QString q = Db::quoteIdentifier(ad);
-    return q.isEmpty() ? QString() : q + QStringLiteral(".transfertable");
+    return TransferTablosuAdi(ProgramAyarlari.TransferTabloDataBase);
 }
 
 void TTransferForm::log(const QString &metin, bool hata)
@@ -279,6 +258,7 @@ void TTransferForm::FormShow()
     if (!IniFile::parseInteger(ProgramAyarlari.CikisSTR, &ProgramAyarlari.CikisKodu))
         ProgramAyarlari.CikisKodu = 0;
     ProgramAyarlari.AktarimFormat = ini.readInteger(kAyarlar, QStringLiteral("AktarimFormat"), 1);
+    ProgramAyarlari.TransferTabloDataBase = ini.readString(kAyarlar, QStringLiteral("TransferTabloDataBase")).trimmed();
     ProgramAyarlari.VeriTransferi =
         ini.readInteger(QStringLiteral("Yemekhane"), QStringLiteral("VeriTransferi"), ProgramAyarlari.VeriTransferi);
     if (YemekhaneAktarimi != 1)
@@ -358,20 +338,17 @@ bool TTransferForm::VeritabaninaIsle()
     if (!TransferNavigator->bekleyeniKaydet())
         return false;
 
-    YolGirdisi g;
+    AktarimYoluGirdisi g;
     g.ayardakiDosya = ProgramAyarlari.AktarimDosyasi.trimmed();
     g.dosya.dosya = g.ayardakiDosya.isEmpty() ? QString() : ProgramFolder::file(g.ayardakiDosya);
     g.dosya.yedekKlasoru = ProgramFolder::file(QStringLiteral("Yedekler"));
-    g.yemekhane = yemekhaneModu();
-    g.transferTablosu = transferTablosu();
-    g.transferVeritabani = transferVeritabani();
-    g.dosya.tablo = g.yemekhane ? QStringLiteral("yemekhane_transfer") : g.transferTablosu;
     g.dosya.format = ProgramAyarlari.AktarimFormat;
     g.dosya.formatlar = AktarimFormatlari;
     g.dosya.GirisSTR = ProgramAyarlari.GirisSTR;
     g.dosya.CikisSTR = ProgramAyarlari.CikisSTR;
     g.dosya.kilitBeklemeMs = kilitBeklemeMs;
-    g.aktarim.TransferTabloOnEki = g.transferVeritabani.isEmpty() ? QString() : g.transferVeritabani + QLatin1Char('.');
+    g.yemekhane = yemekhaneModu();
+    g.transferVeritabani = ProgramAyarlari.TransferTabloDataBase;
     g.aktarim.GirisSTR = ProgramAyarlari.GirisSTR;
     g.aktarim.CikisSTR = ProgramAyarlari.CikisSTR;
     g.aktarim.TransferCihazFiltreTip = cihazFiltreTip(db());
@@ -384,114 +361,36 @@ bool TTransferForm::VeritabaninaIsle()
     g_aktarimSuruyor = true;
 
     QPointer<TTransferForm> form(this);
-    // Counters as the worker has them, shown on the UI thread.
-    const auto goster = [form](RunContext &c, int alinan, const AktarimSayaclari &s) {
-        c.onUi([form, alinan, s] {
-            if (!form)
-                return;
-            form->m_dosyadanAlinan = alinan;
-            form->m_sayaclar = s;
-            form->sayaclariGoster();
-        });
-    };
-    // A box the road shows and goes on (the user is told; the rows in the table still go).
-    const auto mesaj = [form](RunContext &c, const Mesaj::Istek &istek) {
-        c.onUi([form, istek] {
-            if (form && !form->kapanisBekliyor())
-                Mesaj::goster(form, istek);
-        });
-    };
-    const bool basladi = m_runner->start([g, goster, mesaj](RunContext &c) {
-        int alinan = 0;
-        AktarimSayaclari s;
-        // 1. The transfer text file into the table.
-        if (g.dosya.dosya.isEmpty() || !QFileInfo(g.dosya.dosya).isFile()) {
-            // Which file was looked for, so that the user can tell a wrong path from a missing download.
-            const QString aranan = g.dosya.dosya.isEmpty()
-                                       ? QStringLiteral("transfer ayarlarında aktarım dosyası seçilmemiş")
-                                       : QStringLiteral("aranan dosya %1").arg(QDir::toNativeSeparators(g.dosya.dosya));
+    const bool basladi = m_runner->start([g, form](RunContext &c) {
+        AktarimYoluBildirimi b;
+        b.ilerleme = [&c](int islenen, int toplam) { c.progress(islenen, toplam); };
+        // Counters as the worker has them, shown on the UI thread.
+        b.sayaclar = [&c, form](int alinan, const AktarimSayaclari &s) {
+            c.onUi([form, alinan, s] {
+                if (!form)
+                    return;
+                form->m_dosyadanAlinan = alinan;
+                form->m_sayaclar = s;
+                form->sayaclariGoster();
+            });
+        };
+        b.log = [&c](const QString &satir) { c.log(satir); };
+        // A box the road shows and goes on (the user is told; the rows in the table still go).
+        b.uyari = [&c, form](const QString &metin) {
             Mesaj::Istek i;
-            i.metin = QStringLiteral("Aktarım yapılacak veri dosyası bulunamadı. Lütfen transfer ayarlarından "
-                                     "aktarım dosyasını seçiniz") +
-                      QStringLiteral("\r\r(%1)").arg(aranan);
+            i.metin = metin;
             i.baslik = QStringLiteral("UYARI");
             i.simge = Mesaj::Hata;
             i.dugmeler = {Mesaj::Tamam};
-            mesaj(c, i);
-            c.log(QStringLiteral("Aktarım dosyası bulunamadı: %1").arg(aranan));
-        } else if (g.dosya.tablo.isEmpty()) {
-            return c.fail(QStringLiteral("Transfer tablosu veritabanı adı geçersiz: %1").arg(g.transferVeritabani));
-        } else {
-            c.log(QStringLiteral("Aktarım dosyası okunuyor: %1").arg(g.dosya.dosya));
-            const DosyaAlmaSonucu d = ::KayitlariDosyadanAl(c.db(), g.dosya, [&c](int satir, int toplam) {
-                if (toplam > 0)
-                    c.progress(satir, toplam);
+            c.onUi([form, i] {
+                if (form && !form->kapanisBekliyor())
+                    Mesaj::goster(form, i);
             });
-            alinan = d.alinan;
-            goster(c, alinan, s);
-            switch (d.durum) {
-            case DosyaAlmaDurumu::Tamam:
-                c.log(QStringLiteral("Aktarım dosyasından %1 kayıt alındı").arg(d.alinan));
-                break;
-            case DosyaAlmaDurumu::DosyaYok:
-                c.log(d.hata);
-                break;
-            case DosyaAlmaDurumu::Kilitli:
-                // The transfer program is writing: its lines wait in the file for the next run.
-                c.log(d.hata + QStringLiteral("; dosyadaki kayıtlar sonraki aktarımda alınacak"));
-                break;
-            case DosyaAlmaDurumu::FormatYok: {
-                c.log(d.hata);
-                Mesaj::Istek i;
-                i.metin = d.hata + QStringLiteral(". Lütfen transfer ayarlarından dosya formatını seçiniz");
-                i.simge = Mesaj::Hata;
-                i.dugmeler = {Mesaj::Tamam};
-                mesaj(c, i);
-                break;
-            }
-            case DosyaAlmaDurumu::Hata:
-                return c.fail(d.hata);
-            }
-        }
-        // 2. Reason-code punches into the punch that follows them.
-        if (g.transferTablosu.isEmpty())
-            return c.fail(QStringLiteral("Transfer tablosu veritabanı adı geçersiz: %1").arg(g.transferVeritabani));
-        NedenKoduSonucu n;
-        QString hata;
-        if (!::NedenKodlariniIsle(c.db(), g.transferTablosu, &n, &hata,
-                                  [&c](int islenen, int toplam) { c.progress(islenen, toplam); }))
-            return c.fail(hata);
-        s.IslenenKayitSayisi += n.islenen;
-        goster(c, alinan, s);
-        if (n.islenen)
-            c.log(QStringLiteral("%1 neden kodu işlendi, %2 tanesi sonraki harekete yazıldı")
-                      .arg(n.islenen)
-                      .arg(n.birlesen));
-        // 3. Every waiting row through the import engine (or, in cafeteria mode, the cafeteria import).
-        const auto isle = [&](auto &depo) {
-            QList<qint64> idler;
-            if (!depo.BekleyenSatirlar(&idler, &hata))
-                return c.fail(hata);
-            if (idler.isEmpty()) {
-                c.log(QStringLiteral("Aktarılacak kayıt yok"));
-                return true;
-            }
-            depo.ilerleme = [&](int islenen, int toplam) {
-                c.progress(islenen, toplam);
-                goster(c, alinan, s);
-                // A stop asked for while closing: the rows not reached wait for the next run.
-                return !c.stopRequested();
-            };
-            const bool ok = depo.Isle(idler, s, &hata);
-            goster(c, alinan, s);
-            return ok || c.fail(hata);
         };
-        if (g.yemekhane) {
-            YemekhaneAktarimDeposu depo(c.db());
-            return isle(depo);
-        }
-        TransferDeposu depo(c.db(), g.aktarim);
-        return isle(depo);
+        // A stop asked for while closing: the rows not reached wait for the next run.
+        b.durdur = [&c] { return c.stopRequested(); };
+        AktarimYoluSonucu s;
+        return AktarimYolunuCalistir(c.db(), g, b, &s) || c.fail(s.hata);
     });
     if (!basladi)
         g_aktarimSuruyor = false;

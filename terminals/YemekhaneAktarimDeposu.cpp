@@ -25,13 +25,7 @@ bool YemekhaneAktarimDeposu::sql(const QString &text, const QVariantList &binds,
 
 bool YemekhaneAktarimDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
 {
-    QSqlQuery q(m_db);
-    if (!sql(QStringLiteral("select id from yemekhane_transfer order by Tarih, Saat, ID"), {}, &q, hata))
-        return false;
-    idler->clear();
-    while (q.next())
-        idler->push_back(q.value(0).toLongLong());
-    return true;
+    return BekleyenSatirlariOku(m_db, QStringLiteral("yemekhane_transfer"), idler, &m_komut, hata);
 }
 
 bool YemekhaneAktarimDeposu::TumunuIsle(AktarimSayaclari &sayaclar, QString *hata)

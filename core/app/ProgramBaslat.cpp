@@ -70,7 +70,8 @@ bool Giris(TAnaForm &anaForm)
     o.yedeklemeBaslat = [&anaForm] { anaForm.yedeklemeTimer()->start(); };
     switch (GirisFormunuGoster(d, o)) {
     case GirisSonucu::Tamam:
-        ProgramAyarlari.TransferTabloDataBase = d.Ayarlar.TransferTabloDataBase;
+        // ProgramAyarlari keeps TransferTabloDataBase as set: the import checks it itself and
+        // stops, naming it, when it cannot be used (the data module's grid falls back quietly).
         return true;
     case GirisSonucu::Iptal:
         return false;

@@ -1,11 +1,14 @@
 // The log import: transfer rows into movements, leaves or error numbers, on a small fixture.
 #include "platform/db/BulkLoad.h"
 #include "platform/db/ConnectionCopy.h"
+#include "terminals/AktarimYolu.h"
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QRandomGenerator>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
 #include <memory>
@@ -767,6 +770,96 @@ private slots:
         QString hata;
         QVERIFY(!depo.TumunuIsle(bos, &hata));
         QCOMPARE(depo.KomutSayisi(), 0);
+    }
+
+    // The second copy of a punch already imported changes nothing, whichever rule paired the
+    // first: the exit after midnight closed by "the latest movement" when the keys are not
+    // used, an exit after the day's earliest entry, plain day punches.
+    void ikinciKopyaEmilir_data()
+    {
+        QTest::addColumn<int>("tusKontrol");
+        QTest::addColumn<QStringList>("punches"); // "date time key"
+        QTest::addColumn<QStringList>("beklenen");
+        QTest::newRow("keys not used, a night's exit closes the day before")
+            << 1 << QStringList{"2024/03/04 22:00 1", "2024/03/05 05:30 0", "2024/03/05 21:50 1", "2024/03/06 06:10 0"}
+            << QStringList{"2024-03-04 22:00-05:30", "2024-03-05 21:50-06:10"};
+        QTest::newRow("keys used, an exit before the earliest entry")
+            << 0 << QStringList{"2024/03/04 22:00 1", "2024/03/05 05:00 0"} << QStringList{"2024-03-04 22:00-05:00"};
+        QTest::newRow("keys used, a punch after the earliest entry the next morning")
+            << 0 << QStringList{"2024/03/04 22:00 1", "2024/03/05 06:30 0"}
+            << QStringList{"2024-03-04 22:00---", "2024-03-05 06:30---"};
+        QTest::newRow("a day") << 0 << QStringList{"2024/03/05 08:00 1", "2024/03/05 17:00 0"}
+                               << QStringList{"2024-03-05 08:00-17:00"};
+    }
+    void ikinciKopyaEmilir()
+    {
+        QFETCH(int, tusKontrol);
+        QFETCH(QStringList, punches);
+        QFETCH(QStringList, beklenen);
+        QVERIFY(exec(QStringLiteral("update vardiyagruplari set TusKontrol=?"), {tusKontrol}));
+        const auto yukle = [&] {
+            for (const QString &p : punches) {
+                const QStringList f = p.split(QLatin1Char(' '));
+                satir(QStringLiteral("000457"), f[0], f[1], f[2]);
+            }
+        };
+        yukle();
+        aktar();
+        QCOMPARE(hareketler(), beklenen);
+        yukle();
+        const AktarimSayaclari s = aktar();
+        QCOMPARE(s.IslenenKayitSayisi, punches.size());
+        QCOMPARE(s.HataliKayitSayisi, 0);
+        QCOMPARE(hareketler(), beklenen);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 0);
+    }
+
+    // A transfer-table database that cannot be used stops the road with a message naming it;
+    // the program's own table is never read in its place, and the transfer file stays as it was.
+    void kullanilamayanTransferVeritabani_data()
+    {
+        QTest::addColumn<QString>("ayar");
+        QTest::addColumn<QString>("neden");
+        QTest::newRow("no such database") << "yok_boyle_vt" << "bulunamadı";
+        QTest::newRow("a database without a transfer table") << "" << "içinde transfer tablosu (transfertable) yok";
+        QTest::newRow("not a plain name") << "vt`; drop table hareketler; --" << "geçerli bir veritabanı adı değil";
+    }
+    void kullanilamayanTransferVeritabani()
+    {
+        QFETCH(QString, ayar);
+        QFETCH(QString, neden);
+        const QString bos = m_db->name() + QStringLiteral("_bos");
+        if (ayar.isEmpty()) {
+            ayar = bos;
+            QVERIFY(exec(QStringLiteral("create database `%1`").arg(bos)));
+        }
+        auto geri = qScopeGuard([&] { exec(QStringLiteral("drop database if exists `%1`").arg(bos)); });
+        // A punch waits in the program's own table, and a line in the transfer file.
+        satir("000457", "2024/03/05", "08:00");
+        QTemporaryDir klasor;
+        const QString dosya = klasor.filePath(QStringLiteral("transfer.txt"));
+        {
+            QFile f(dosya);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1,000457,1,2024-03-05,17:00:00\r\n");
+        }
+        AktarimYoluGirdisi g;
+        g.dosya.dosya = dosya;
+        g.dosya.yedekKlasoru = klasor.filePath(QStringLiteral("Yedekler"));
+        g.transferVeritabani = ayar;
+        QStringList loglar;
+        AktarimYoluBildirimi b;
+        b.log = [&](const QString &s) { loglar << s; };
+        AktarimYoluSonucu s;
+        QVERIFY(!AktarimYolunuCalistir(db(), g, b, &s));
+        QVERIFY2(s.hata.contains(QStringLiteral("\"%1\" %2").arg(ayar, neden)), qPrintable(s.hata));
+        QVERIFY(s.hata.contains(QStringLiteral("TransferTabloDataBase")));
+        QVERIFY(hareketler().isEmpty());
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 1);
+        QFile f(dosya);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("1,000457,1,2024-03-05,17:00:00\r\n"));
+        QVERIFY(loglar.filter(QStringLiteral("Aktarılacak kayıt yok")).isEmpty());
     }
 
     // Several writers, each the punches of its own persons, leave exactly what one connection

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 BenchYuk::BenchYuk(const DbSettings &sunucu, bool acik) : m_acik(acik)
@@ -12,19 +13,23 @@ BenchYuk::BenchYuk(const DbSettings &sunucu, bool acik) : m_acik(acik)
     if (!acik)
         return;
     m_sema = QStringLiteral("rvbench_yuk_%1").arg(QCoreApplication::applicationPid());
+    // Burners in processes of their own: the benchmark's CPU figures stay its own.
     const int cekirdek = std::max(1, QThread::idealThreadCount());
-    for (int i = 0; i < cekirdek; ++i)
-        m_isler.emplace_back([this] {
-            volatile unsigned long x = 1;
-            while (!m_dur.load(std::memory_order_relaxed))
-                for (int j = 0; j < 100000; ++j)
-                    x = x * 6364136223846793005UL + 1442695040888963407UL;
-        });
+    for (int i = 0; i < cekirdek; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        if (p->waitForStarted(5000))
+            m_yakicilar.push_back(std::move(p));
+    }
     m_isler.emplace_back([this, sunucu] { yukle(sunucu); });
 }
 
 BenchYuk::~BenchYuk()
 {
+    for (auto &p : m_yakicilar) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
     m_dur = true;
     for (std::thread &t : m_isler)
         t.join();
@@ -35,9 +40,9 @@ QString BenchYuk::tarif() const
     if (!m_acik)
         return QStringLiteral("no load started by the benchmark");
     return QStringLiteral("load beside it: a second connection looping LOAD DATA of 20,000 rows into %1.yuk, "
-                          "and %2 CPU burners")
+                          "and %2 CPU burners (busy shell loops)")
         .arg(m_sema)
-        .arg(std::max(1, QThread::idealThreadCount()));
+        .arg(m_yakicilar.size());
 }
 
 QString BenchYuk::hata() const

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+class QProcess;
 struct DbSettings;
 
 class BenchYuk
@@ -36,6 +37,7 @@ private:
     std::atomic<bool> m_dur{false};
     std::atomic<int> m_yuklemeler{0};
     std::vector<std::thread> m_isler;
+    std::vector<std::unique_ptr<QProcess>> m_yakicilar;
     QString m_sema;
     QString m_hata;
 };

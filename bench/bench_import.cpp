@@ -370,10 +370,12 @@ int importBench(const QStringList &args)
                calistir(tdb.db(), QStringLiteral("insert into transfertable select * from transfer_tohum"));
     };
     NedenKoduSonucu neden;
+    double nedenSaniye = 0;
     // The reason-code pass first, as the transfer screen runs it.
     const auto aktar = [&](TransferDeposu &d, AktarimSayaclari &s, double *saniye) {
         t.start();
         bool tamam = NedenKodlariniIsle(tdb.db(), d.TransferTablosu(), &neden, &e);
+        nedenSaniye = t.nsecsElapsed() / 1e9;
         s.IslenenKayitSayisi += neden.islenen;
         tamam = tamam && d.TumunuIsle(s, &e);
         *saniye = t.nsecsElapsed() / 1e9;
@@ -431,7 +433,9 @@ int importBench(const QStringList &args)
             const AktarimSureleri &sr = depo.Sureler();
             out() << "  phases" << (depo.KullanilanYazici() > 1 ? " (summed over the writers)" : "") << ": reading "
                   << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit " << sr.yazma
-                  << " s, deleting and marking transfer rows " << sr.silme << " s" << Qt::endl;
+                  << " s, deleting and marking transfer rows " << sr.silme << " s, waiting for the other writers "
+                  << sr.bekleme << " s; before them: reason-code pass " << nedenSaniye << " s, rows and persons "
+                  << sr.hazirlik << " s" << Qt::endl;
             out() << "  bulk load: " << yol << ", the rows the import wrote into copies of its tables: " << icerik
                   << "; after " << QString::number(temizlik, 'f', 1)
                   << " s waiting for the server to purge the rows the import deleted" << Qt::endl;

@@ -151,29 +151,91 @@ bool TransferDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
             *hata = QStringLiteral("Geçersiz transfer tablosu veritabanı adı");
         return false;
     }
-    return BekleyenSatirlariOku(m_db, t, idler, &m_komut, hata);
+    m_kartlar.clear();
+    return BekleyenSatirlariOku(m_db, t, idler, &m_komut, hata, &m_kartlar);
 }
 
-bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata)
+namespace {
+
+// The order of the waiting rows, computed here as the server sorts "order by Tarih, Saat, ID":
+// NULL first, trailing blanks ignored, letters without case. The texts the programs write
+// ("yyyy/mm/dd", "HH:mm" or "HH:mm:ss") get a number that sorts as they do; others are
+// compared as texts.
+struct BekleyenSira {
+    qint64 anahtar = -1; // tarih * 10^7 + saat, -1 for a row compared as text
+    qint64 id = 0;
+    int metin = -1; // index of its texts, for a row compared as text
+
+    static bool rakam(char c) { return c >= '0' && c <= '9'; }
+    static int sayi(QByteArrayView b, int bas, int n)
+    {
+        int v = 0;
+        for (int i = bas; i < bas + n; ++i)
+            v = v * 10 + (b[i] - '0');
+        return v;
+    }
+    static qint64 tarihSayisi(QByteArrayView b)
+    {
+        if (b.size() != 10 || b[4] != '/' || b[7] != '/')
+            return -1;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            if (!rakam(b[i]))
+                return -1;
+        return qint64(sayi(b, 0, 4)) * 10000 + sayi(b, 5, 2) * 100 + sayi(b, 8, 2);
+    }
+    // "HH:mm" before "HH:mm:00" before "HH:mm:01"
+    static qint64 saatSayisi(QByteArrayView b)
+    {
+        if ((b.size() != 5 && b.size() != 8) || b[2] != ':' || !rakam(b[0]) || !rakam(b[1]) || !rakam(b[3]) ||
+            !rakam(b[4]))
+            return -1;
+        if (b.size() == 8 && (b[5] != ':' || !rakam(b[6]) || !rakam(b[7])))
+            return -1;
+        return qint64(sayi(b, 0, 2) * 100 + sayi(b, 3, 2)) * 1000 + (b.size() == 8 ? 1 + sayi(b, 6, 2) : 0);
+    }
+};
+
+struct BekleyenMetin {
+    bool tarihYok = false, saatYok = false;
+    QString tarih, saat;
+};
+
+QString katla(QByteArrayView b)
 {
-    // Read in runs of the key, each statement a bounded walk of the primary key, and sorted here
-    // as the server sorts these texts: NULL first, trailing blanks ignored, letters without case.
+    QString s = QString::fromUtf8(b);
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    for (QChar &c : s)
+        if (c.unicode() < 128)
+            c = c.toUpper();
+    return s;
+}
+
+BekleyenMetin metni(const BekleyenSira &s, const QList<BekleyenMetin> &metinler)
+{
+    if (s.metin >= 0)
+        return metinler[s.metin];
+    const qint64 t = s.anahtar / 10000000, h = s.anahtar % 10000000;
+    BekleyenMetin m;
+    m.tarih = QStringLiteral("%1/%2/%3")
+                  .arg(t / 10000, 4, 10, QLatin1Char('0'))
+                  .arg(t / 100 % 100, 2, 10, QLatin1Char('0'))
+                  .arg(t % 100, 2, 10, QLatin1Char('0'));
+    m.saat = QStringLiteral("%1:%2").arg(h / 100000, 2, 10, QLatin1Char('0')).arg(h / 1000 % 100, 2, 10, QLatin1Char('0'));
+    if (h % 1000)
+        m.saat += QStringLiteral(":%1").arg(h % 1000 - 1, 2, 10, QLatin1Char('0'));
+    return m;
+}
+
+} // namespace
+
+bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata,
+                          QHash<qint64, QString> *kartlar)
+{
+    // Read in runs of the key, each statement a bounded walk of the primary key, and sorted here.
     constexpr int kParca = 50000;
-    struct Anahtar {
-        QString tarih, saat;
-        bool tarihYok, saatYok;
-        qint64 id;
-    };
-    const auto katla = [](const Db::RawRow &r, int i) {
-        QString s = r.text(i);
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
-        for (QChar &c : s)
-            if (c.unicode() < 128)
-                c = c.toUpper();
-        return s;
-    };
-    QVector<Anahtar> satirlar;
+    QVector<BekleyenSira> satirlar;
+    QList<BekleyenMetin> metinler;
     qint64 son = std::numeric_limits<qint64>::min();
     for (int okunan = kParca; okunan == kParca;) {
         okunan = 0;
@@ -181,40 +243,60 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
             ++*komut;
         if (!Db::readRows(
                 db,
-                QStringLiteral("select id, Tarih, Saat from %1 force index (primary) where id > ? order by id limit %2")
+                QStringLiteral("select id, Tarih, Saat, KartNo from %1 force index (primary) where id > ? order by id "
+                               "limit %2")
                     .arg(tablo)
                     .arg(kParca),
                 {son},
                 [&](const Db::RawRow &r) {
                     ++okunan;
-                    son = r.number(0);
-                    satirlar.push_back({katla(r, 1), katla(r, 2), r.isNull(1), r.isNull(2), son});
+                    BekleyenSira s;
+                    s.id = son = r.number(0);
+                    const qint64 t = r.isNull(1) ? -1 : BekleyenSira::tarihSayisi(r.bytes(1));
+                    const qint64 h = r.isNull(2) ? -1 : BekleyenSira::saatSayisi(r.bytes(2));
+                    if (t >= 0 && h >= 0) {
+                        s.anahtar = t * 10000000 + h;
+                    } else {
+                        s.metin = int(metinler.size());
+                        metinler.push_back({r.isNull(1), r.isNull(2), katla(r.bytes(1)), katla(r.bytes(2))});
+                    }
+                    satirlar.push_back(s);
+                    if (kartlar)
+                        kartlar->insert(s.id, r.isNull(3) ? QString() : r.text(3));
                 },
                 hata))
             return false;
     }
-    std::sort(satirlar.begin(), satirlar.end(), [](const Anahtar &a, const Anahtar &b) {
-        if (a.tarihYok != b.tarihYok)
-            return a.tarihYok;
-        if (const int c = a.tarih.compare(b.tarih); c != 0)
+    std::sort(satirlar.begin(), satirlar.end(), [&](const BekleyenSira &a, const BekleyenSira &b) {
+        if (a.metin < 0 && b.metin < 0)
+            return a.anahtar != b.anahtar ? a.anahtar < b.anahtar : a.id < b.id;
+        const BekleyenMetin x = metni(a, metinler), y = metni(b, metinler);
+        if (x.tarihYok != y.tarihYok)
+            return x.tarihYok;
+        if (const int c = x.tarih.compare(y.tarih); c != 0)
             return c < 0;
-        if (a.saatYok != b.saatYok)
-            return a.saatYok;
-        if (const int c = a.saat.compare(b.saat); c != 0)
+        if (x.saatYok != y.saatYok)
+            return x.saatYok;
+        if (const int c = x.saat.compare(y.saat); c != 0)
             return c < 0;
         return a.id < b.id;
     });
     idler->clear();
     idler->reserve(satirlar.size());
-    for (const Anahtar &a : std::as_const(satirlar))
-        idler->push_back(a.id);
+    for (const BekleyenSira &s : std::as_const(satirlar))
+        idler->push_back(s.id);
     return true;
 }
 
 bool TransferDeposu::TumunuIsle(AktarimSayaclari &sayaclar, QString *hata)
 {
     QList<qint64> idler;
-    return BekleyenSatirlar(&idler, hata) && Isle(idler, sayaclar, hata);
+    QElapsedTimer t;
+    t.start();
+    if (!BekleyenSatirlar(&idler, hata))
+        return false;
+    m_sureler.hazirlik += t.nsecsElapsed() / 1e9;
+    return Isle(idler, sayaclar, hata);
 }
 
 bool TransferDeposu::TransferKaydiIsle(qint64 id, AktarimSayaclari &sayaclar, QString *hata)
@@ -477,10 +559,24 @@ bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &
     QStringList farkli;
     QHash<qint64, int> satirKarti; // row -> its card text in `farkli`
     satirKarti.reserve(idler.size());
-    QList<qint64> sirali = idler;
+    const auto kartiNot = [&](qint64 id, const QString &k) {
+        auto it = kartSirasi.constFind(k);
+        if (it == kartSirasi.cend()) {
+            it = kartSirasi.insert(k, int(farkli.size()));
+            farkli << k;
+        }
+        satirKarti.insert(id, *it);
+    };
+    // The cards as the waiting rows were read, when they were; else read now.
+    const bool okunmus =
+        std::all_of(idler.cbegin(), idler.cend(), [&](qint64 id) { return m_kartlar.contains(id); });
+    if (okunmus)
+        for (qint64 id : idler)
+            kartiNot(id, m_kartlar.value(id));
+    QList<qint64> sirali = okunmus ? QList<qint64>() : idler;
     std::sort(sirali.begin(), sirali.end());
-    for (int i = 0; i < sirali.size(); i += m_satirSiniri * 10) {
-        const QList<qint64> parca = sirali.mid(i, m_satirSiniri * 10);
+    for (int i = 0; i < sirali.size(); i += 50000) {
+        const QList<qint64> parca = sirali.mid(i, 50000);
         ++m_komut;
         if (!Db::readRows(
                 m_db,
@@ -488,16 +584,8 @@ bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &
                     .arg(TransferTablosu()),
                 {parca.first(), parca.last()},
                 [&](const Db::RawRow &r) {
-                    const qint64 id = r.number(0);
-                    if (!istenen.contains(id))
-                        return;
-                    const QString k = r.isNull(1) ? QString() : r.text(1);
-                    auto it = kartSirasi.constFind(k);
-                    if (it == kartSirasi.cend()) {
-                        it = kartSirasi.insert(k, int(farkli.size()));
-                        farkli << k;
-                    }
-                    satirKarti.insert(id, *it);
+                    if (istenen.contains(r.number(0)))
+                        kartiNot(r.number(0), r.isNull(1) ? QString() : r.text(1));
                 },
                 hata))
             return false;
@@ -570,14 +658,19 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
             Grup g;
             w.m_komut += 2; // the batch's start and commit
             ok = Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
+            QElapsedTimer bekle;
+            bekle.start();
             o.adim->arrive_and_wait(); // every writer has searched
+            w.m_sureler.bekleme += bekle.nsecsElapsed() / 1e9;
             ok = ok && w.grubuYaz(g, &e) && Db::commit(w.m_db, &e);
             const bool kilit = !ok && Db::lastFailureWasLockConflict(w.m_db);
             if (!ok)
                 Db::rollback(w.m_db);
             else if (!m_transferIslemsel) // rows without transactions go once the movements are in
                 ok = w.satirlariBitir(g.silinen, g.hatalar, &e);
+            bekle.restart();
             o.adim->arrive_and_wait(); // every writer has written
+            w.m_sureler.bekleme += bekle.nsecsElapsed() / 1e9;
             if (ok) {
                 std::lock_guard l(o.m);
                 i += int(parca.size());
@@ -642,12 +735,16 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
             m_sureler.karar += y.sure.karar;
             m_sureler.yazma += y.sure.yazma;
             m_sureler.silme += y.sure.silme;
+            m_sureler.bekleme += y.sure.bekleme;
         }
     });
 
     // While the writers connect: each one's share.
+    QElapsedTimer hazirlik;
+    hazirlik.start();
     if (!paylastir(idler, yazicilar, hata))
         return *denenmedi = false;
+    m_sureler.hazirlik += hazirlik.nsecsElapsed() / 1e9;
     l.lock();
     o.degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.acik != 0; }); });
     if (!hepsi([](const Yazici &y) { return y.acik > 0; }))

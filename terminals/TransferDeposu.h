@@ -40,6 +40,8 @@ struct AktarimSureleri {
     double karar = 0; // the decisions
     double yazma = 0; // movements and leaves written, the batch committed
     double silme = 0; // handled transfer rows deleted or marked
+    double bekleme = 0; // writers side by side: waiting for the others at the end of a phase
+    double hazirlik = 0; // rows waiting found, cards and persons looked up, shared out
 };
 
 // The transfer table that the setting [Ayarlar] TransferTabloDataBase names, as SQL: "transfertable"
@@ -55,9 +57,10 @@ QString TransferVeritabaniAdi(const QString &ayar);
 bool TransferTablosunuBul(QSqlDatabase db, const QString &ayar, QString *tablo, QString *hata);
 
 // The waiting rows of a transfer table (already safe SQL), in date, time and id order, read in
-// bounded runs of the key and sorted here. `komut` (optional) counts the statements.
+// bounded runs of the key and sorted here. `komut` (optional) counts the statements; `kartlar`
+// (optional) gets each row's card text.
 bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut,
-                          QString *hata);
+                          QString *hata, QHash<qint64, QString> *kartlar = nullptr);
 
 class TransferDeposu
 {
@@ -136,6 +139,7 @@ private:
     AktarimAyarlari m_ayarlar;
     AktarimDurumu m_sabit;   // the small tables and the persons found, kept for one run
     QSet<QString> m_sorulan; // folded card texts already looked up in this run
+    QHash<qint64, QString> m_kartlar; // card texts of the rows BekleyenSatirlar found
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true;    // the transfer table has the verification column
     bool m_kisiIndeksleri = true; // movements and leaves have their person index PersonelTarih

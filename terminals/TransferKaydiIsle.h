@@ -19,9 +19,9 @@ struct AktarimAyarlari {
     QString GirisSTR = QStringLiteral("1"); // device key of an entry punch
     QString CikisSTR = QStringLiteral("0"); // device key of an exit punch
     int TransferCihazFiltreTip = 0;         // terminal filter kind, 0 = off
-    // Transfer rows decided and written per transaction: each batch reads the plans, movements and
-    // leaves of its days and of the days around them, so larger batches read less twice; at this
-    // size a batch takes about a second.
+    // Transfer rows decided and written per transaction (of each writer beside others): each
+    // batch reads the plans, movements and leaves of its days and of the days around them, so
+    // larger batches read less twice; at this size a batch takes about a second.
     int SatirGrubu = 25000;
     // Connections that import a large run side by side, each the punches of its own block of
     // persons (a person's punches never part), in rounds: every writer searches, then every

@@ -9,8 +9,19 @@
 using namespace ImportDetail;
 
 namespace {
-constexpr int kInListesi = 5000; // ids per "in (...)" of integers
+constexpr int kInListesi = 5000; // ids per "in (...)" of integers, and per statement
+
+// The conditions naming these rows by key: runs of consecutive ids as ranges, the rest in lists,
+// each of at most kInListesi rows.
+QStringList kosullar(QList<qint64> idler)
+{
+    std::sort(idler.begin(), idler.end());
+    QStringList k;
+    for (int i = 0; i < idler.size(); i += kInListesi)
+        k += Db::idConditions(QStringLiteral("id"), idler.mid(i, kInListesi), kInListesi);
+    return k;
 }
+} // namespace
 
 YemekhaneAktarimDeposu::YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu)
     : m_db(db), m_satirGrubu(std::max(1, satirGrubu))
@@ -71,23 +82,27 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
 bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
 {
     // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
+    // By runs of the key (the rows of a batch mostly follow one another), at most kInListesi a
+    // statement.
     QSqlQuery q(m_db);
-    if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu from yemekhane_transfer "
-                            "where id in (%1) for update")
-                 .arg(Db::idList(idler)),
-             {}, &q, hata))
-        return false;
     QHash<qint64, YemekhaneSatiri> okunan;
-    while (q.next()) {
-        YemekhaneSatiri s;
-        s.id = q.value(0).toLongLong();
-        s.KartNo = q.value(1).toString();
-        s.Tarih = q.value(2).toString();
-        s.Saat = q.value(3).toString();
-        s.CihazNo = q.value(4).toString();
-        s.GCDurum = q.value(5).toString();
-        s.NedenKodu = q.value(6).toString();
-        okunan.insert(s.id, s);
+    for (const QString &kosul : kosullar(idler)) {
+        if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu from yemekhane_transfer "
+                                "force index (primary) where %1 for update")
+                     .arg(kosul),
+                 {}, &q, hata))
+            return false;
+        while (q.next()) {
+            YemekhaneSatiri s;
+            s.id = q.value(0).toLongLong();
+            s.KartNo = q.value(1).toString();
+            s.Tarih = q.value(2).toString();
+            s.Saat = q.value(3).toString();
+            s.CihazNo = q.value(4).toString();
+            s.GCDurum = q.value(5).toString();
+            s.NedenKodu = q.value(6).toString();
+            okunan.insert(s.id, s);
+        }
     }
     QVector<YemekhaneSatiri> satirlar;
     satirlar.reserve(okunan.size());
@@ -165,15 +180,13 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
         if (!Db::bulkInsert(m_db, QStringLiteral("yemekhareket"), gecisler, hata))
             return false;
     }
-    for (int i = 0; i < silinen.size(); i += kInListesi)
-        if (!sql(QStringLiteral("delete from yemekhane_transfer where id in (%1)")
-                     .arg(Db::idList(silinen.mid(i, kInListesi))),
-                 {}, nullptr, hata))
+    for (const QString &kosul : kosullar(silinen))
+        if (!sql(QStringLiteral("delete t from yemekhane_transfer t force index (primary) where %1").arg(kosul), {},
+                 nullptr, hata))
             return false;
     for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
-        for (int i = 0; i < it->size(); i += kInListesi)
-            if (!sql(QStringLiteral("update yemekhane_transfer set HataNo=? where id in (%1)")
-                         .arg(Db::idList(it->mid(i, kInListesi))),
+        for (const QString &kosul : kosullar(*it))
+            if (!sql(QStringLiteral("update yemekhane_transfer force index (primary) set HataNo=? where %1").arg(kosul),
                      {it.key()}, nullptr, hata))
                 return false;
     sayaclar.IslenenKayitSayisi += satirlar.size();

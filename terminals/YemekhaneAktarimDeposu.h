@@ -15,7 +15,7 @@
 class YemekhaneAktarimDeposu
 {
 public:
-    explicit YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu = 5000);
+    explicit YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu = 25000);
 
     // Every waiting row, oldest first (rows rejected by earlier runs too).
     bool BekleyenSatirlar(QList<qint64> *idler, QString *hata = nullptr);

@@ -814,6 +814,34 @@ private slots:
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 0);
     }
 
+    // The waiting rows come in the order the server itself sorts them by date, time and id,
+    // whatever the texts: as the programs write them, times with and without seconds, blanks,
+    // letters, empty and NULL texts.
+    void bekleyenSirasiSunucununki()
+    {
+        const char *tarihler[] = {"2024/03/05", "2024/03/04", "2024/03/05 ", "", "2024-03-05", "abc", "2024/3/5",
+                                  "2024/03/05", "2024/03/06", "2023/12/31"};
+        const char *saatler[] = {"08:30", "08:30:00", "08:30:15", "8:30", "08:29:59", "", "ab:cd", "23:59:59",
+                                 "08:30 ", "00:00"};
+        QRandomGenerator r(7);
+        for (int i = 0; i < 300; ++i)
+            exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                                "values ('1', ?, ?, '1', '1', '0', '0')"),
+                 {QString::fromLatin1(tarihler[r.bounded(10)]), QString::fromLatin1(saatler[r.bounded(10)])});
+        exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
+                            "values ('1', NULL, '08:00', '1', '1', '0', '0'), ('1', '2024/03/05', NULL, '1', '1', "
+                            "'0', '0')"));
+        QList<qint64> sunucu;
+        QSqlQuery q(db());
+        QVERIFY(Db::exec(db(), QStringLiteral("select id from transfertable order by Tarih, Saat, ID"), {}, nullptr, &q));
+        while (q.next())
+            sunucu << q.value(0).toLongLong();
+        QList<qint64> bizim;
+        QString hata;
+        QVERIFY2(BekleyenSatirlariOku(db(), QStringLiteral("transfertable"), &bizim, nullptr, &hata), qPrintable(hata));
+        QCOMPARE(bizim, sunucu);
+    }
+
     // A transfer-table database that cannot be used stops the road with a message naming it;
     // the program's own table is never read in its place, and the transfer file stays as it was.
     void kullanilamayanTransferVeritabani_data()
@@ -870,9 +898,9 @@ private slots:
         QTest::addColumn<int>("grup");
         QTest::addColumn<QString>("motor");
         QTest::newRow("2 writers, one batch each") << 2 << 25000 << "InnoDB";
-        QTest::newRow("4 writers, batches of 10") << 4 << 40 << "InnoDB";
-        QTest::newRow("3 writers, batches of 1") << 3 << 3 << "InnoDB";
-        QTest::newRow("4 writers, a transfer table without transactions") << 4 << 40 << "MyISAM";
+        QTest::newRow("4 writers, batches of 10") << 4 << 10 << "InnoDB";
+        QTest::newRow("3 writers, batches of 1") << 3 << 1 << "InnoDB";
+        QTest::newRow("4 writers, a transfer table without transactions") << 4 << 10 << "MyISAM";
     }
     void yazicilarTekBaglantiGibi()
     {
@@ -932,7 +960,7 @@ private slots:
                 "if old.KartNo = '000045' then signal sqlstate '45000' set message_text = 'no delete'; end if; end")));
         AktarimAyarlari a;
         a.Yazicilar = 3;
-        a.SatirGrubu = 30;
+        a.SatirGrubu = 10;
         AktarimSayaclari ilk;
         {
             TransferDeposu depo(db(), a);

@@ -192,6 +192,43 @@ private slots:
         QCOMPARE(hareketler().size(), 3);
     }
 
+    // A transfer-table database that does not exist stops the import with a message naming
+    // it; the punches in the program's own table and the transfer file stay as they were.
+    void transferVeritabaniYok()
+    {
+        const QString ayarlar = m_dir.filePath(QStringLiteral("Ayarlar.ini"));
+        QFile eski(ayarlar);
+        QVERIFY(eski.open(QIODevice::ReadOnly));
+        const QByteArray once = eski.readAll();
+        eski.close();
+        // The program wrote the key back empty at its start.
+        QByteArray yeni = once;
+        yeni.replace("TransferTabloDataBase=\r\n", "TransferTabloDataBase=aktarim_yok\r\n");
+        QVERIFY(yeni != once);
+        yaz(ayarlar, yeni);
+        auto geri = qScopeGuard([&] {
+            yaz(ayarlar, once);
+            ProgramAyarlari.TransferTabloDataBase.clear();
+        });
+        const QByteArray satir = "1,000457,1,2024-03-05,07:55:10\r\n";
+        yaz(dosya(), satir);
+        QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
+                     "('000458', '2024/03/06', '08:00:00', '1', '1', '0', 0)"));
+        TTransferForm f;
+        f.show();
+        QVERIFY(f.VeritabaninaIsle());
+        QVERIFY(!f.bekle(20000));
+        QCOMPARE(m_mesajlar.size(), 1);
+        QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("Transfer tablosunun veritabanı \"aktarim_yok\" "
+                                                              "bulunamadı")),
+                 qPrintable(m_mesajlar[0].metin));
+        QVERIFY(logMetni(f).contains(QStringLiteral("aktarim_yok")));
+        QVERIFY(hareketler().isEmpty());
+        QCOMPARE(sorgu(QStringLiteral("select KartNo from transfertable")), QStringList{"000458"});
+        QCOMPARE(QFileInfo(dosya()).size(), qint64(satir.size()));
+        QVERIFY(!saveScreenshot(&f, QStringLiteral("TransferForm_veritabaniYok")).isEmpty());
+    }
+
     // Without the transfer file the user is told which file was looked for (or that none is
     // chosen), the log says the same, and the rows already in the table are imported.
     void dosyaYok_data()

@@ -120,7 +120,7 @@ private slots:
         QTemporaryDir klasor;
         QFile(klasor.filePath("Hareketler.txt")).open(QIODevice::WriteOnly);
         QDir().mkpath(klasor.filePath("Yedekler"));
-        QStringList dugmeler, etiketler, basliklar;
+        QStringList dugmeler, etiketler, basliklar, satirlar;
         bool goruldu = false;
         QTimer t;
         t.setInterval(20);
@@ -139,9 +139,16 @@ private slots:
             d->setViewMode(QFileDialog::Detail);
             d->resize(760, 460);
             QTest::qWait(300); // the folder's files are read on Qt's own thread
-            if (auto *v = d->findChild<QTreeView *>(QStringLiteral("treeView")))
+            if (auto *v = d->findChild<QTreeView *>(QStringLiteral("treeView"))) {
                 for (int c = 0; c < v->model()->columnCount(v->rootIndex()); ++c)
                     basliklar << v->model()->headerData(c, Qt::Horizontal).toString();
+                for (int r = 0; r < v->model()->rowCount(v->rootIndex()); ++r) {
+                    QStringList hucreler;
+                    for (int c = 0; c < v->model()->columnCount(v->rootIndex()); ++c)
+                        hucreler << v->model()->index(r, c, v->rootIndex()).data().toString();
+                    satirlar << hucreler.join(u'|');
+                }
+            }
             saveScreenshot(d, QStringLiteral("DosyaSecimi"));
             d->reject();
         });
@@ -156,6 +163,15 @@ private slots:
             QVERIFY2(!etiketler.contains(QLatin1String(ingilizce)), qPrintable(etiketler.join(" | ")));
         for (const char *ingilizce : {"Name", "Size", "Type", "Date Modified"})
             QVERIFY2(!basliklar.contains(QLatin1String(ingilizce)), qPrintable(basliklar.join(" | ")));
+        // A folder is a "Klasör", sizes and dates are written the Turkish way.
+        const QString bugun = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+        const QStringList klasorler = satirlar.filter(QStringLiteral("Yedekler|"));
+        QVERIFY2(klasorler.size() == 1 && klasorler[0].contains(QStringLiteral("|Klasör|") + bugun),
+                 qPrintable(satirlar.join(" / ")));
+        const QStringList dosyalar = satirlar.filter(QStringLiteral("Hareketler.txt|"));
+        QVERIFY2(dosyalar.size() == 1 && !dosyalar[0].contains(QStringLiteral("bytes")) &&
+                     dosyalar[0].contains(QLatin1Char('|') + bugun),
+                 qPrintable(satirlar.join(" / ")));
     }
 };
 

@@ -390,6 +390,17 @@ void THesapForm::genislikleriAyarla()
 
 void THesapForm::done(int r)
 {
+    // A movement or leave typed in the day panel and not yet written (confirmed with Enter, the
+    // row not left) is written now and its day recalculated; a refused write keeps the window.
+    const auto bekliyor = [](DatasetModel *d, DataGrid *g) {
+        return (d->isOpen() && d->hasPending()) || g->view()->indexWidget(g->view()->currentIndex());
+    };
+    const bool bekleyen = bekliyor(HareketTable, HareketGrid) || bekliyor(IzinTable, IzinGrid);
+    if (bekleyen) {
+        if (!HareketNavigator->bekleyeniKaydet() || !IzinNavigator->bekleyeniKaydet())
+            return;
+        GunuYenile(m_kisi, m_gun);
+    }
     QHeaderView *h = HesapGrid->view()->horizontalHeader();
     const auto oku = [&](const char *alan, int &genislik) {
         const int c = HesapGrid->sourceColumn(QLatin1String(alan));
@@ -539,10 +550,14 @@ void THesapForm::HesapButonClick()
     if (ids.isEmpty())
         return; // a selection that names nobody: nothing to calculate
     const bool ilkSon = IlkGirisSonCikis;
+    DurumBar->setRange(0, 100);
+    DurumBar->setValue(0);
     DurumBar->show();
     setRunner(m_hesapCalisan, QStringLiteral("Puantaj hesaplama sürüyor. Durdurulsun mu?"));
+    auto ozet = std::make_shared<QString>();
+    m_hesapOzeti = ozet;
     // Each run has an engine of its own, made and freed on the worker.
-    m_hesapCalisan->start([ids, bas, son, ilkSon](RunContext &c) {
+    m_hesapCalisan->start([ids, bas, son, ilkSon, ozet](RunContext &c) {
         PuantajHesapMotoru motor;
         motor.personelListesi = ids;
         motor.baslangicTarihi = bas;
@@ -551,21 +566,41 @@ void THesapForm::HesapButonClick()
         motor.durdurIstegi = c.stopFlag();
         motor.ilerleme = [&c](int yuzde) { c.progress(yuzde, 100); };
         QString hata;
-        return motor.HesapBaslat(c.db(), &hata) || c.fail(hata);
+        const bool tamam = motor.HesapBaslat(c.db(), &hata);
+        *ozet = motor.ozetMetni(tamam);
+        return tamam || c.fail(hata);
     });
 }
 
 void THesapForm::hesapBitti_(const BackgroundRunner::Result &sonuc)
 {
-    DurumBar->setRange(0, 100);
-    DurumBar->setValue(100);
-    QTimer::singleShot(300, DurumBar, [this] {
-        if (!calisan()->isRunning())
-            DurumBar->hide();
-    });
-    if (!kapanisBekliyor())
-        hata(sonuc.ok, sonuc.error);
+    const QString ozet = m_hesapOzeti ? *m_hesapOzeti : QString();
+    m_hesapOzeti.reset();
+    const bool listeAcik = HesapTable->isOpen();
+    if (kapanisBekliyor()) {
+        emit hesapBitti(sonuc);
+        return;
+    }
+    if (!sonuc.ok) {
+        // The bar stays where the run stopped; the list is not read again on a failing server.
+        QString metin = ozet.isEmpty() ? sonuc.error : ozet;
+        if (listeAcik)
+            metin += QStringLiteral("\n\nListe hesaplamadan önceki sonuçları gösteriyor; güncel sonuçlar için "
+                                    "\"Listele\" düğmesine basın.");
+        Mesaj::hata(metin, windowTitle(), this, ozet.isEmpty() ? QString() : sonuc.error);
+        emit hesapBitti(sonuc);
+        return;
+    }
+    if (sonuc.stopped && !ozet.isEmpty())
+        Mesaj::bilgi(ozet, windowTitle(), this);
+    else
+        DurumBar->setValue(DurumBar->maximum());
     emit hesapBitti(sonuc);
+    // The list shows the new results at once.
+    if (PersonelSecimi.size() >= 2)
+        ListeButonClick();
+    else
+        DurumBar->hide();
 }
 
 void THesapForm::BordroAlanButonClick()

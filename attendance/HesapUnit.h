@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QHash>
 #include <array>
+#include <memory>
 
 class DataGrid;
 class DatasetModel;
@@ -134,5 +135,6 @@ private:
     bool m_sutunlarBagli = false; // the navigators know the columns typed first
     BackgroundRunner *m_listeCalisan = nullptr;
     BackgroundRunner *m_hesapCalisan = nullptr;
+    std::shared_ptr<QString> m_hesapOzeti; // filled by the running calculation
     DatasetNavigator *m_hesapGezgini = nullptr;
 };

@@ -5,15 +5,21 @@
 #include "attendance/PuantajVeritabani.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 
 using namespace Puantaj;
 
-void PuantajHesapMotoru::ilerle(double oran)
+void PuantajHesapMotoru::ilerle()
 {
-    const int yuzde = int(std::lround(oran * 100));
-    if (yuzde != m_sonYuzde && ilerleme) {
+    if (!ilerleme || m_toplamGun <= 0)
+        return;
+    const qint64 yapilan = m_hesaplananGun.load() + m_yazilanGun.load();
+    const int yuzde = int(std::min<qint64>(100, yapilan * 100 / (2 * m_toplamGun)));
+    std::lock_guard l(m_kilit);
+    // Two threads report: the share only grows.
+    if (yuzde > m_sonYuzde) {
         m_sonYuzde = yuzde;
         ilerleme(yuzde);
     }
@@ -24,6 +30,14 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
     durdur = false;
     m_sayac = Sayac();
     m_sonYuzde = -1;
+    m_kisiler.clear();
+    {
+        std::lock_guard l(m_kilit);
+        m_yazilanlar.clear();
+    }
+    m_hesaplananGun = 0;
+    m_yazilanGun = 0;
+    m_toplamGun = 0;
     const QDate bas = baslangicTarihi, son = bitisTarihi;
     if (!bas.isValid() || !son.isValid() || son < bas) {
         if (hata)
@@ -34,44 +48,63 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
     if (!PersonelleriYukle(db, personelListesi, tumu, hata))
         return false;
     QVector<PersonelKayit> kisiler;
-    QList<qint64> silinecek;
     for (const auto &p : tumu) {
         if ((p.cikisTarihi.isValid() && p.cikisTarihi < bas) || (p.girisTarihi.isValid() && p.girisTarihi > son))
             continue;
         kisiler.append(p);
-        silinecek.append(p.id);
+        m_kisiler.append({p.id, p.kartNo, p.adi, p.soyadi});
     }
     if (kisiler.isEmpty())
         return true;
+    const int n = int(kisiler.size());
+    m_gunSayisi = int(bas.daysTo(son)) + 1;
+    m_toplamGun = qint64(n) * m_gunSayisi;
+    if (ilerleme) {
+        m_sonYuzde = 0;
+        ilerleme(0);
+    }
     PuantajKurallari k;
-    if (!KurallariYukle(db, k, hata) || !SonuclariSil(db, silinecek, bas, son, hata))
+    if (!KurallariYukle(db, k, hata))
         return false;
 
-    // The results of a block are written while the next blocks are read and calculated.
+    // The results of a block are written while the next blocks are read and calculated. Nothing
+    // is deleted ahead of them: each block's old rows go in the transaction that writes its new.
     SonucYazici yazici(db, bas, son);
-    const int n = int(kisiler.size());
-    const int gunSayisi = int(bas.daysTo(son)) + 1;
+    yazici.setYazildi([this](const QList<qint64> &ids) {
+        {
+            std::lock_guard l(m_kilit);
+            m_yazilanlar += ids;
+        }
+        m_yazilanGun += qint64(ids.size()) * m_gunSayisi;
+        ilerle();
+    });
+    if (blokArasi || testBlokArasi)
+        yazici.setBlokArasi(blokArasi ? blokArasi : testBlokArasi);
     // Persons go in blocks: their data in one statement per table, their results in one
     // transaction. A stop is seen after each person; the block's results are written then, so a
     // block holds at most some twenty thousand person-days and a stop ends the run at once even
     // over years.
-    const int blok = std::clamp(20000 / gunSayisi, 1, 50);
+    const int blok = blokBoyu > 0       ? blokBoyu
+                     : testBlokBoyu > 0 ? testBlokBoyu
+                                        : std::clamp(20000 / m_gunSayisi, 1, 50);
     bool durduruldu = false;
-    for (int b = 0; b < n && !durduruldu; b += blok) {
+    bool ok = true;
+    for (int b = 0; b < n && !durduruldu && ok; b += blok) {
         QList<qint64> blokIds;
         for (int i = b; i < std::min(n, b + blok); ++i)
             blokIds.append(kisiler[i].id);
         QHash<int, PersonelVerisi> veriler;
         QElapsedTimer sure;
         sure.start();
-        if (!PersonelVerisiYukle(db, blokIds, bas, son, veriler, hata))
-            return false;
+        if (!PersonelVerisiYukle(db, blokIds, bas, son, veriler, hata)) {
+            ok = false;
+            break;
+        }
         m_sayac.yuklemeNs += sure.nsecsElapsed();
         sure.restart();
         QVector<SonucSatiri> satirlar;
         QList<qint64> yazilacak;
         for (int i = b; i < std::min(n, b + blok); ++i) {
-            ilerle(double(i) / n);
             PersonelKayit &p = kisiler[i];
             const PersonelVerisi &v = veriler[p.id];
             HesapCiktisi cikti;
@@ -79,25 +112,27 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
             if (const CalismaGrubu *grup = degerBul(k.gruplar, p.grupId)) {
                 GrupAyarlariniUygula(p, *grup);
                 for (QDate d = bas; d <= son; d = d.addDays(1)) {
+                    ++m_hesaplananGun;
                     if ((p.cikisTarihi.isValid() && p.cikisTarihi < d) ||
                         (p.girisTarihi.isValid() && p.girisTarihi > d))
                         continue;
                     UcretleriAl(p, v, d);
                     Hesapla(k, p, v, d, ilkGirisSonCikis, cikti);
                     ++m_sayac.gun;
-                    ilerle((double(bas.daysTo(d) + 1) / gunSayisi + i) / n);
+                    ilerle();
                 }
             } else {
                 cikti.log.append(
                     QStringLiteral("%1 - %2 %3 --- Çalışma grubu bulunamadı").arg(p.kartNo, p.adi, p.soyadi));
             }
+            m_hesaplananGun = qint64(i + 1) * m_gunSayisi;
+            ilerle();
             if (logYaz)
                 for (const auto &satir : cikti.log)
                     logYaz(satir);
             satirlar += cikti.satirlar;
             yazilacak.append(p.id);
             ++m_sayac.kisi;
-            ilerle(double(i + 1) / n);
             if (durdurIstegi && *durdurIstegi)
                 durdur = true;
             if (durdur) {
@@ -108,10 +143,70 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
         m_sayac.hesapNs += sure.nsecsElapsed();
         m_sayac.satir += satirlar.size();
         if (!yazici.yaz(yazilacak, satirlar, hata))
-            break;
+            ok = false;
     }
-    const bool ok = yazici.bitir(hata);
+    QString yazmaHatasi;
+    if (!yazici.bitir(&yazmaHatasi) && ok) {
+        ok = false;
+        if (hata)
+            *hata = yazmaHatasi;
+    }
     m_sayac.yazmaNs = yazici.yazmaNs();
     m_sayac.beklemeNs = yazici.beklemeNs();
+    if (!ok || durduruldu) {
+        // The bar shows how far the results got: the share of persons written anew.
+        std::lock_guard l(m_kilit);
+        if (ilerleme)
+            ilerleme(int(qint64(m_yazilanlar.size()) * 100 / n));
+    }
     return ok;
+}
+
+QList<PuantajHesapMotoru::Kisi> PuantajHesapMotoru::kisiler(bool yazilanlar) const
+{
+    std::lock_guard l(m_kilit);
+    const QSet<qint64> yazilan(m_yazilanlar.begin(), m_yazilanlar.end());
+    QList<Kisi> secilen;
+    for (const Kisi &k : m_kisiler)
+        if (yazilan.contains(k.id) == yazilanlar)
+            secilen.append(k);
+    return secilen;
+}
+
+namespace {
+// "001 Ali Kaya, 002 Ayşe Demir ve 12 kişi daha": a long list is cut short.
+QString kisiListesi(const QList<PuantajHesapMotoru::Kisi> &kisiler)
+{
+    constexpr int enFazla = 15;
+    QStringList adlar;
+    for (int i = 0; i < kisiler.size() && i < enFazla; ++i) {
+        const auto &k = kisiler[i];
+        adlar << QStringLiteral("%1 %2 %3").arg(k.kartNo, k.adi, k.soyadi).simplified();
+    }
+    QString s = adlar.join(QStringLiteral(", "));
+    if (kisiler.size() > enFazla)
+        s += QStringLiteral(" ve %1 kişi daha").arg(kisiler.size() - enFazla);
+    return s;
+}
+} // namespace
+
+QString PuantajHesapMotoru::ozetMetni(bool basarili) const
+{
+    const QList<Kisi> yeni = yeniSonuclular(), eski = eskiSonucluKalanlar();
+    if (basarili && eski.isEmpty())
+        return QString();
+    QString s = basarili ? QStringLiteral("Puantaj hesaplama durduruldu.")
+                         : QStringLiteral("Puantaj hesaplama bir hata yüzünden yarıda kaldı.");
+    if (yeni.isEmpty())
+        s += QStringLiteral("\n\nHiçbir personelin sonuçları değişmedi.");
+    else
+        s += QStringLiteral("\n\nYeni sonuçları yazılan personel (%1): %2.")
+                 .arg(yeni.size())
+                 .arg(kisiListesi(yeni));
+    if (!eski.isEmpty()) {
+        s += QStringLiteral("\n\nÖnceki sonuçlarını koruyan personel (%1): %2.").arg(eski.size()).arg(kisiListesi(eski));
+        s += basarili ? QStringLiteral("\n\nBu personelin puantajını güncellemek için hesaplamayı yeniden başlatın.")
+                      : QStringLiteral("\n\nSorunu giderdikten sonra bu personel için hesaplamayı yeniden başlatın.");
+    }
+    return s;
 }

@@ -5,10 +5,15 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 // The timesheet calculation run (HesapBaslat) over a list of persons and a period. It does
 // not touch widgets: a screen runs it on a worker thread with that thread's own connection,
 // follows `ilerleme` and `logYaz`, and sets `durdur`, which is seen after each person.
+//
+// Results are replaced block by block: a block's old rows are deleted and its new rows written
+// in one transaction, so a failure or a stop leaves every person either the earlier results or
+// the new ones. yeniSonuclular() and eskiSonucluKalanlar() tell which after the run.
 class PuantajHesapMotoru
 {
 public:
@@ -17,8 +22,18 @@ public:
     bool ilkGirisSonCikis = false;
     std::atomic<bool> durdur{false};
     const std::atomic<bool> *durdurIstegi = nullptr; // a caller's own stop flag, seen like `durdur`
+    // The share done in percent: half for calculating the persons' days, half for writing them.
+    // Called from the calculating thread and the writer's.
     std::function<void(int yuzde)> ilerleme;
     std::function<void(const QString &satir)> logYaz;
+    // Persons in a block (0: as many as keep a block near twenty thousand person-days).
+    int blokBoyu = 0;
+    // For tests: runs inside the transaction of block `blok` (from 1) between its delete and load.
+    std::function<void(int blok, QSqlDatabase db)> blokArasi;
+    // For tests of screens that make their own engines: what every engine takes when its own
+    // `blokBoyu` and `blokArasi` are not set.
+    static inline int testBlokBoyu = 0;
+    static inline std::function<void(int blok, QSqlDatabase db)> testBlokArasi;
 
     struct Sayac {
         int kisi = 0;
@@ -28,14 +43,31 @@ public:
         qint64 yazmaNs = 0;                // time the writers spent writing (beside the calculation)
         qint64 beklemeNs = 0;              // time the calculation waited for the writers
     };
+    struct Kisi {
+        qint64 id = 0;
+        QString kartNo, adi, soyadi;
+    };
 
-    // Clears `durdur`, deletes the kept persons' old results of the period, then calculates and
-    // writes person by person. False with `hata` on a database error (rows written stay).
+    // Clears `durdur`, then calculates and writes block by block. False with `hata` on a
+    // database error: the blocks written before it keep their new results, the others their old.
     bool HesapBaslat(QSqlDatabase db, QString *hata = nullptr);
     const Sayac &sayac() const { return m_sayac; }
+    // After a run: the persons of the period whose results were written anew, and those who
+    // kept their earlier results (not reached before a stop or a failure, or in a failed block).
+    QList<Kisi> yeniSonuclular() const { return kisiler(true); }
+    QList<Kisi> eskiSonucluKalanlar() const { return kisiler(false); }
+    // The sentence for the user after a run that stopped or failed (empty after a whole run).
+    QString ozetMetni(bool basarili) const;
 
 private:
-    void ilerle(double oran);
+    void ilerle();
+    QList<Kisi> kisiler(bool yazilanlar) const;
     Sayac m_sayac;
+    QList<Kisi> m_kisiler;       // the persons of the period, in order
+    QList<qint64> m_yazilanlar;  // written anew (guarded by m_kilit)
+    mutable std::mutex m_kilit;
+    std::atomic<qint64> m_hesaplananGun{0}, m_yazilanGun{0};
+    qint64 m_toplamGun = 0;
+    int m_gunSayisi = 0;
     int m_sonYuzde = -1;
 };

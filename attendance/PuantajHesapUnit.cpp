@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <memory>
 
 bool IlkGirisSonCikis = false;
 TKayitliSecim KayitliSecim;
@@ -201,7 +202,9 @@ bool TPuantajHesapForm::HesapBaslat()
     }
     const QDate bas = BaslangicTarihi, son = BitisTarihi;
     const bool ilkSon = IlkGirisSonCikis;
-    return m_runner->start([ids, bas, son, ilkSon](RunContext &c) {
+    auto ozet = std::make_shared<QString>();
+    m_ozet = ozet;
+    return m_runner->start([ids, bas, son, ilkSon, ozet](RunContext &c) {
         PuantajHesapMotoru motor;
         motor.personelListesi = ids;
         motor.baslangicTarihi = bas;
@@ -211,7 +214,10 @@ bool TPuantajHesapForm::HesapBaslat()
         motor.ilerleme = [&c](int yuzde) { c.progress(yuzde, 100); };
         motor.logYaz = [&c](const QString &satir) { c.log(satir); };
         QString hata;
-        return motor.HesapBaslat(c.db(), &hata) || c.fail(hata);
+        const bool tamam = motor.HesapBaslat(c.db(), &hata);
+        // Which persons got new results and which kept their earlier ones, for the message.
+        *ozet = motor.ozetMetni(tamam);
+        return tamam || c.fail(hata);
     });
 }
 
@@ -219,11 +225,18 @@ void TPuantajHesapForm::bitti(const BackgroundRunner::Result &sonuc)
 {
     Durdur = true;
     m_sonHata = sonuc.ok ? QString() : sonuc.error;
+    m_sonOzet = m_ozet ? *m_ozet : QString();
+    m_ozet.reset();
     // No message for a window that is closing or was never shown (a caller without a screen).
     const bool goster = isVisible() && !kapanisBekliyor();
     if (!sonuc.ok) {
+        // What was done and what was not; the database's own words go into the details.
         if (goster)
-            Mesaj::hata(sonuc.error, windowTitle(), this);
+            Mesaj::hata(m_sonOzet.isEmpty() ? sonuc.error : m_sonOzet, windowTitle(), this,
+                        m_sonOzet.isEmpty() ? QString() : sonuc.error);
+    } else if (sonuc.stopped && !m_sonOzet.isEmpty()) {
+        if (goster)
+            Mesaj::bilgi(m_sonOzet, QStringLiteral("Puantaj Hesaplama"), this);
     } else if (!sonuc.stopped && goster) {
         Mesaj::bilgi(QStringLiteral("Puantaj hesaplama işlemi yapılmıştır."), QStringLiteral("Puantaj Hesaplama"),
                      this);

@@ -4,6 +4,7 @@
 #include "platform/ui/FormBase.h"
 
 #include <QDate>
+#include <memory>
 
 class LogView;
 class QCheckBox;
@@ -41,6 +42,9 @@ public:
     BackgroundRunner *calisan() const { return m_runner; }
     // The error of the last run ("" when it went through).
     QString sonHata() const { return m_sonHata; }
+    // After a run that stopped or failed: which persons got new results and which kept their
+    // earlier ones ("" after a whole run).
+    QString sonOzet() const { return m_sonOzet; }
 
     QPushButton *PersonelButon = nullptr;
     QCheckBox *TumPersonelBox = nullptr;
@@ -69,5 +73,6 @@ private:
     void bitti(const BackgroundRunner::Result &sonuc);
 
     BackgroundRunner *m_runner = nullptr;
-    QString m_sonHata;
+    QString m_sonHata, m_sonOzet;
+    std::shared_ptr<QString> m_ozet; // filled by the running calculation
 };

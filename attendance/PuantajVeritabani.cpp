@@ -328,7 +328,7 @@ bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
 }
 
 bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis, const Db::BulkRows &satirlar,
-                  QString *hata)
+                  QString *hata, const std::function<void(QSqlDatabase)> &silindikten)
 {
     if (ids.isEmpty())
         return true;
@@ -337,8 +337,11 @@ bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
     return Db::transaction(
         db,
         [&](QString *e) {
-            return SonuclariSil(db, ids, baslangic, bitis, e) &&
-                   Db::bulkInsert(db, QStringLiteral("hesap_sonuclari"), satirlar, e);
+            if (!SonuclariSil(db, ids, baslangic, bitis, e))
+                return false;
+            if (silindikten)
+                silindikten(db);
+            return Db::bulkInsert(db, QStringLiteral("hesap_sonuclari"), satirlar, e);
         },
         hata);
 }
@@ -361,6 +364,22 @@ struct SonucYazici::Ic {
     QString hata;
     std::atomic<qint64> yazmaNs{0};
     std::thread yazici;
+    int blokNo = 0; // blocks handed to SonuclariYaz so far
+    std::function<void(const QList<qint64> &)> yazildi;
+    std::function<void(int, QSqlDatabase)> blokArasi;
+
+    bool blokYaz(QSqlDatabase baglanti, const QList<qint64> &ids, const Db::BulkRows &satirlar, QString *e)
+    {
+        const int no = ++blokNo;
+        std::function<void(QSqlDatabase)> ara;
+        if (blokArasi)
+            ara = [this, no](QSqlDatabase d) { blokArasi(no, d); };
+        if (!SonuclariYaz(baglanti, ids, bas, son, satirlar, e, ara))
+            return false;
+        if (yazildi)
+            yazildi(ids);
+        return true;
+    }
 
     void calis()
     {
@@ -390,7 +409,7 @@ struct SonucYazici::Ic {
                 QElapsedTimer t;
                 t.start();
                 QString yazmaHatasi;
-                const bool yazildi = SonuclariYaz(baglanti, b->ids, bas, son, b->satirlar, &yazmaHatasi);
+                const bool yazildi = blokYaz(baglanti, b->ids, b->satirlar, &yazmaHatasi);
                 yazmaNs += t.nsecsElapsed();
                 {
                     std::lock_guard l(m);
@@ -437,7 +456,7 @@ bool SonucYazici::yaz(const QList<qint64> &ids, const QVector<SonucSatiri> &sonu
     std::unique_lock l(m_ic->m);
     if (!m_ic->acik) {
         QString e;
-        const bool ok = m_ic->hata.isEmpty() && SonuclariYaz(m_ic->db, ids, m_ic->bas, m_ic->son, satirlar, &e);
+        const bool ok = m_ic->hata.isEmpty() && m_ic->blokYaz(m_ic->db, ids, satirlar, &e);
         m_ic->yazmaNs += t.nsecsElapsed();
         if (!ok && m_ic->hata.isEmpty())
             m_ic->hata = e;
@@ -471,6 +490,18 @@ bool SonucYazici::bitir(QString *hata)
         return false;
     }
     return true;
+}
+
+void SonucYazici::setYazildi(std::function<void(const QList<qint64> &)> yazildi)
+{
+    std::lock_guard l(m_ic->m);
+    m_ic->yazildi = std::move(yazildi);
+}
+
+void SonucYazici::setBlokArasi(std::function<void(int, QSqlDatabase)> blokArasi)
+{
+    std::lock_guard l(m_ic->m);
+    m_ic->blokArasi = std::move(blokArasi);
 }
 
 qint64 SonucYazici::yazmaNs() const

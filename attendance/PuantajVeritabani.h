@@ -3,6 +3,7 @@
 #include "platform/db/BulkLoad.h"
 
 #include <QSqlDatabase>
+#include <functional>
 
 // Reading the calculation's inputs and writing its results. The rule tables are read once
 // per run; a person's period in a few statements; results in one transaction per person.
@@ -28,8 +29,9 @@ bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QD
                   const QVector<SonucSatiri> &satirlar, QString *hata = nullptr);
 // The rows as SonuclariYaz sends them to hesap_sonuclari, and SonuclariYaz of rows made so.
 Db::BulkRows SonucSatirlari(const QVector<SonucSatiri> &satirlar);
+// `silindikten` (tests) runs inside the transaction, between the delete and the load.
 bool SonuclariYaz(QSqlDatabase db, const QList<qint64> &ids, QDate baslangic, QDate bitis, const Db::BulkRows &satirlar,
-                  QString *hata = nullptr);
+                  QString *hata = nullptr, const std::function<void(QSqlDatabase)> &silindikten = {});
 
 // Writes the results of blocks of persons with SonuclariYaz in the background, on a connection
 // of its own (one transaction per block, in the order given), while the caller reads and
@@ -50,6 +52,11 @@ public:
     bool yaz(const QList<qint64> &ids, const QVector<SonucSatiri> &satirlar, QString *hata = nullptr);
     // Waits until every queued block is written; false with the first error.
     bool bitir(QString *hata = nullptr);
+    // Called on the thread that wrote it, once a block's transaction is committed.
+    void setYazildi(std::function<void(const QList<qint64> &ids)> yazildi);
+    // For tests: runs inside the transaction of the block numbered `blok` (from 1), after its old
+    // rows are deleted and before the new ones are loaded, with the writing connection.
+    void setBlokArasi(std::function<void(int blok, QSqlDatabase db)> blokArasi);
     // Time the writer spent writing, and the caller spent waiting for it.
     qint64 yazmaNs() const;
     qint64 beklemeNs() const { return m_beklemeNs; }

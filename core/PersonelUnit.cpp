@@ -736,7 +736,9 @@ QWidget *TPersonelForm::paraSayfasi(DataGrid *&grid, DatasetNavigator *&nav, con
     grid->setFilterRowVisible(false);
     grid->setColumns({GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).formatted(ColumnFormat::Date),
                       GridColumn(QStringLiteral("BordroID"), QStringLiteral("Bordro Alanı")).width(160),
-                      GridColumn(QStringLiteral("Ucret"), QStringLiteral("Ücret")).formatted(ColumnFormat::Number, 2),
+                      GridColumn(QStringLiteral("Ucret"), QStringLiteral("Ücret"))
+                          .formatted(ColumnFormat::Number, 2)
+                          .negativeAllowed(),
                       GridColumn(QStringLiteral("Aciklama"), QStringLiteral("Açıklama"))});
     grid->view()->horizontalHeader()->setStretchLastSection(true);
     nav = gezgin(s, navAdi);

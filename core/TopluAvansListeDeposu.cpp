@@ -1,5 +1,7 @@
 #include "core/TopluAvansListeDeposu.h"
 
+#include "platform/ui/NumberText.h"
+
 #include "core/Fonksiyonlar.h"
 #include "core/Tutar.h"
 #include "platform/db/BulkLoad.h"
@@ -94,6 +96,17 @@ bool yaz(QSqlDatabase db, const Istek &istek, const QList<QPair<qint64, QString>
     return Db::bulkInsert(db, tablo(istek.tur), r, hata);
 }
 
+// The rate and the amount as the user typed them ("2,5", "36.500,50"); a deduction may be negative.
+NumberText::Reading oranOku(const QString &metin)
+{
+    return NumberText::read(metin, 4, true);
+}
+
+NumberText::Reading miktarOku(const QString &metin)
+{
+    return NumberText::read(metin, 2, true);
+}
+
 } // namespace
 
 QString tablo(Tur tur)
@@ -112,17 +125,18 @@ bool Dogrula(const Istek &istek, QString *mesaj)
         return uyar("Tarih seçimini yapmadınız. Lütfen tarihi seçiniz.");
     if (istek.bordroId < 0)
         return uyar("Lütfen işlem yapılacak bordro alanını seçiniz.");
-    bool sayi = false;
     switch (istek.mod) {
     case Oran:
-        if (istek.oran.trimmed().isEmpty())
-            return uyar(m.oran);
+    case Miktar: {
+        const NumberText::Reading r = istek.mod == Oran ? oranOku(istek.oran) : miktarOku(istek.miktar);
+        if (r.isEmpty())
+            return uyar(istek.mod == Oran ? m.oran : m.miktar);
+        if (r.refused()) {
+            *mesaj = r.message;
+            return false;
+        }
         break;
-    case Miktar:
-        Tutar::virgulluMetinden(istek.miktar.trimmed(), &sayi);
-        if (!sayi)
-            return uyar(m.miktar);
-        break;
+    }
     case UcretSec:
     case MevcutKayitlar:
         break;
@@ -216,14 +230,14 @@ bool Calistir(QSqlDatabase db, const Istek &istek, QList<qint64> *bosSatirlar, S
             QHash<qint64, Tutar> ucretler;
             Tutar miktar, oran;
             if (istek.mod == Miktar) {
-                miktar = Tutar::virgulluMetinden(istek.miktar.trimmed());
+                miktar = Tutar::metinden(miktarOku(istek.miktar).value);
             } else {
                 const QString alan = istek.mod == Oran
                                          ? QStringLiteral("AylikUcreti")
                                          : QStringLiteral("DigerUcret%1").arg(qBound(1, istek.digerUcret, 5));
                 if (!ucretleriOku(db, istek, alan, &ucretler, e))
                     return false;
-                oran = Tutar::metinden(QString(istek.oran).replace(QLatin1Char(','), QLatin1Char('.')));
+                oran = Tutar::metinden(oranOku(istek.oran).value);
             }
             for (qint64 id : yetkililer) {
                 Tutar tutar = miktar;

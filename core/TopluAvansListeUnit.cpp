@@ -85,13 +85,10 @@ void TTopluAvansListeForm::kur()
     ListeleRadio->setChecked(true);
     OranEdit = new QLineEdit(ModGrup);
     OranEdit->setObjectName(QStringLiteral("OranEdit"));
-    // A whole or decimal number with a comma, optionally negative.
-    OranEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,6}(,\\d{0,4})?")), OranEdit));
+    OranEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // typed as NumberText reads it
     MiktarEdit = new QLineEdit(ModGrup);
     MiktarEdit->setObjectName(QStringLiteral("MiktarEdit"));
-    MiktarEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,10}(,\\d{0,2})?")), MiktarEdit));
+    MiktarEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // typed as NumberText reads it
     UcretBox = new QComboBox(ModGrup);
     UcretBox->setObjectName(QStringLiteral("UcretBox"));
     for (int i = 1; i <= 5; ++i)
@@ -151,7 +148,10 @@ void TTopluAvansListeForm::kur()
         GridColumn(QStringLiteral("Adi"), QStringLiteral("Adı")).readOnly().width(110),
         GridColumn(QStringLiteral("Soyadi"), QStringLiteral("Soyadı")).readOnly().width(110),
         GridColumn(QStringLiteral("Tarih"), QStringLiteral("Tarih")).readOnly().formatted(ColumnFormat::Date).width(90),
-        GridColumn(QStringLiteral("Ucret"), QStringLiteral("Miktar")).formatted(ColumnFormat::Number, 2).width(90),
+        GridColumn(QStringLiteral("Ucret"), QStringLiteral("Miktar"))
+            .formatted(ColumnFormat::Number, 2)
+            .negativeAllowed()
+            .width(90),
         bordro.width(140),
         GridColumn(QStringLiteral("Aciklama"), QStringLiteral("Açıklama")),
     });

@@ -5,6 +5,7 @@
 #include "core/Tutar.h"
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
+#include "platform/ui/NumberText.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -21,16 +22,15 @@ struct Ucretler {
     std::array<Tutar, 5> diger;
 };
 
-Tutar virgullu(const QString &metin)
+// The rate and the amount as the user typed them ("2,5", "36.500,50").
+NumberText::Reading sayiOku(const QString &metin)
 {
-    return Tutar::metinden(QString(metin).trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+    return NumberText::read(metin, 5, true);
 }
 
-bool sayiMi(const QString &metin)
+Tutar virgullu(const QString &metin)
 {
-    bool ok = false;
-    Tutar::metinden(QString(metin).trimmed().replace(QLatin1Char(','), QLatin1Char('.')), &ok);
-    return ok;
+    return Tutar::metinden(sayiOku(metin).value);
 }
 
 } // namespace
@@ -45,9 +45,12 @@ bool Dogrula(const Istek &istek, QString *mesaj)
         return uyar(QStringLiteral("Tarih seçimini yapmadınız. Lütfen tarihi seçiniz."));
     if (!istek.tumPersonel && istek.secim.isEmpty())
         return uyar(QStringLiteral("Lütfen maaş arttırımı yapılacak personeli seçiniz."));
-    if (istek.mod == Oran && !sayiMi(istek.oran))
+    const NumberText::Reading r = sayiOku(istek.mod == Oran ? istek.oran : istek.miktar);
+    if (r.refused())
+        return uyar(r.message);
+    if (istek.mod == Oran && !r.isNumber())
         return uyar(QStringLiteral("Maaş arttırım oranını giriniz."));
-    if (istek.mod == Miktar && !sayiMi(istek.miktar))
+    if (istek.mod == Miktar && !r.isNumber())
         return uyar(QStringLiteral("Maaş arttırım miktarını giriniz."));
     return true;
 }

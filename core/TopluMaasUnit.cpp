@@ -43,12 +43,10 @@ TTopluMaasForm::TTopluMaasForm(QWidget *parent, const QString &baglanti) : FormB
     OranRadio->setChecked(true);
     OranEdit = new QLineEdit(this);
     OranEdit->setObjectName(QStringLiteral("OranEdit"));
-    OranEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,6}(,\\d{0,4})?")), OranEdit));
+    OranEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // typed as NumberText reads it
     MiktarEdit = new QLineEdit(this);
     MiktarEdit->setObjectName(QStringLiteral("MiktarEdit"));
-    MiktarEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,10}(,\\d{0,5})?")), MiktarEdit));
+    MiktarEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter); // typed as NumberText reads it
     BaslatButon = new QPushButton(QStringLiteral("İşlemi Başlat"), this);
     BaslatButon->setObjectName(QStringLiteral("BaslatButon"));
     IptalButon = new QPushButton(QStringLiteral("İptal"), this);

@@ -3,11 +3,11 @@
 #include "core/FormParcalari.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberText.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 TYemekhaneUcretForm::TYemekhaneUcretForm(QWidget *parent, const QString &baglanti)
     : TTopluYemekTabani(parent, "YemekhaneUcretForm", QStringLiteral("Yemekhane Toplu Ücret Atama"), baglanti)
@@ -16,13 +16,11 @@ TYemekhaneUcretForm::TYemekhaneUcretForm(QWidget *parent, const QString &baglant
     auto *f = new QFormLayout;
     EtiketliSatir(f, TarihEdit, QStringLiteral("Tarih : "));
     // An amount with up to five decimals, typed with a comma or a point.
-    const QRegularExpression tutar(QStringLiteral("-?[0-9]{0,10}([.,][0-9]{0,5})?"));
     QList<QWidget *> girdiler{TarihEdit};
     for (int n = 0; n < 5; ++n) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QStringLiteral("Ucret%1Edit").arg(n + 1));
-        e->setValidator(new QRegularExpressionValidator(tutar, e));
-        e->setAlignment(Qt::AlignRight);
+        e->setAlignment(Qt::AlignRight); // typed as NumberText reads it
         UcretEditleri[n] = e;
         girdiler << e;
         EtiketliSatir(f, e, QStringLiteral("Ücret - %1 :").arg(n + 1));
@@ -48,12 +46,15 @@ void TYemekhaneUcretForm::BaslatButonClick()
     YemekhaneDeposu::UcretIstegi i;
     i.tarih = TarihEdit->value();
     for (int n = 0; n < 5; ++n) {
-        QString metin = UcretEditleri[n]->text().trimmed();
-        metin.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const Tutar t = Tutar::metinden(metin, &ok);
-        if (!metin.isEmpty() && ok)
-            i.ucretler[n] = t;
+        // "36.500,50" or "36500.50"; a text that is no amount is refused, never taken as another.
+        const NumberText::Reading r = NumberText::read(UcretEditleri[n]->text(), 5);
+        if (r.refused()) {
+            Mesaj::uyari(r.message, QStringLiteral("UYARI"), this);
+            UcretEditleri[n]->setFocus();
+            return;
+        }
+        if (r.isNumber())
+            i.ucretler[n] = Tutar::metinden(r.value);
     }
     i.kisiler = kisiSecimi();
     if (const QString red = YemekhaneDeposu::UcretKontrol(i); !red.isEmpty()) {

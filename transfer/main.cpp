@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QtTurkcesi::yukle(); // Qt's own dialogs, edit menus and buttons in Turkish
+    QtTurkcesi::yukle(); // Turkish numbers, dates, calendars and Qt's own dialogs, whatever the machine's locale
     QApplication::setApplicationName(rl::ProgramBasligi());
 
     const QString klasor = ProgramFolder::path();

@@ -12,7 +12,7 @@ int main(int argc, char **argv)
 {
     Net::initialize(); // before any thread starts
     QApplication app(argc, argv);
-    QtTurkcesi::yukle(); // Qt's own dialogs, edit menus and buttons in Turkish
+    QtTurkcesi::yukle(); // Turkish numbers, dates, calendars and Qt's own dialogs, whatever the machine's locale
 
     const int kod = baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel
                         ? CihazPersonelModCalistir(app)

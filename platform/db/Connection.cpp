@@ -156,9 +156,9 @@ QString errorText(const QSqlError &error)
         const char *text;
     };
     static const Sentence sentences[] = {
-        {{2002, 2003, 2005}, "Veritabanı sunucusuna ulaşılamadı."},
-        {{1045}, "Veritabanı kullanıcı adı veya parolası kabul edilmedi."},
-        {{1044, 1142, 1143, 1227}, "Veritabanı kullanıcısının bu işlem için yetkisi yok."},
+        {{2002, 2003, 2005}, "Veritabanı sunucusuna ulaşılamadı. Sunucunun çalıştığını ve bağlantı ayarlarını denetleyin."},
+        {{1045}, "Veritabanı kullanıcı adı veya parolası kabul edilmedi. Bağlantı ayarlarındaki kullanıcı adını ve parolayı denetleyin."},
+        {{1044, 1142, 1143, 1227}, "Veritabanı kullanıcısının bu işlem için yetkisi yok. Veritabanı yöneticinize başvurun."},
         {{1049}, "Veritabanı bulunamadı."},
         {{1146}, "Veritabanında tablo bulunamadı."},
         {{1054}, "Tabloda alan bulunamadı."},
@@ -172,7 +172,7 @@ QString errorText(const QSqlError &error)
     const int n = errorNumber(error);
     QString sentence = QStringLiteral("Veritabanı komutu çalıştırılamadı.");
     if (isConnectionLost(error))
-        sentence = QStringLiteral("Veritabanı sunucusuyla bağlantı koptu.");
+        sentence = QStringLiteral("Veritabanı sunucusuyla bağlantı koptu. Sunucunun çalıştığını denetleyip işlemi yeniden deneyin.");
     for (const Sentence &s : sentences)
         if (std::find(s.codes.begin(), s.codes.end(), n) != s.codes.end())
             sentence = QString::fromUtf8(s.text);

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberText.h"
 
 #include <QAction>
 #include <QCollator>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,12 +52,13 @@ public:
             edit->setInputMask(QStringLiteral("99:99;_"));
             return edit;
         }
-        if (!c || !c->hasLookup()) {
-            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-            if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor); spin && c && c->editDecimals >= 0)
-                spin->setDecimals(c->editDecimals);
-            return editor;
+        if (c && !c->hasLookup() && c->format == ColumnFormat::Number) {
+            auto *edit = new QLineEdit(parent);
+            edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return edit;
         }
+        if (!c || !c->hasLookup())
+            return QStyledItemDelegate::createEditor(parent, option, index);
         auto *combo = new QComboBox(parent);
         for (const auto &[value, text] : items(*c))
             combo->addItem(text, value);
@@ -65,6 +68,10 @@ public:
     {
         if (isTimeEditor(editor, index)) {
             static_cast<QLineEdit *>(editor)->setText(FieldBinder::timeText(index.data(Qt::EditRole)));
+            return;
+        }
+        if (const GridColumn *c = numberColumn(editor, index)) {
+            static_cast<QLineEdit *>(editor)->setText(NumberText::show(index.data(Qt::EditRole), typedDigits(*c)));
             return;
         }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -85,6 +92,21 @@ public:
                 model->setData(index, v, Qt::EditRole);
             return;
         }
+        if (const GridColumn *c = numberColumn(editor, index)) {
+            // A text that is no number (or could be two) changes nothing and says why.
+            const NumberText::Reading r =
+                NumberText::read(static_cast<QLineEdit *>(editor)->text(), {typedDigits(*c), c->negative});
+            if (r.isNumber())
+                model->setData(index, r.value, Qt::EditRole);
+            else if (r.isEmpty())
+                model->setData(index, QVariant(QMetaType::fromType<QString>()), Qt::EditRole);
+            else
+                QTimer::singleShot(0, m_proxy, [view = QPointer<QWidget>(editor->parentWidget()), m = r.message] {
+                    Mesaj::uyari(m + QStringLiteral("\n\nHücrenin önceki değeri korundu."), QStringLiteral("UYARI"),
+                                 view ? view->window() : nullptr);
+                });
+            return;
+        }
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
             if (combo->currentIndex() >= 0)
                 model->setData(index, combo->currentData(), Qt::EditRole);
@@ -94,6 +116,13 @@ public:
     }
 
 private:
+    const GridColumn *numberColumn(QWidget *editor, const QModelIndex &index) const
+    {
+        const GridColumn *c = m_proxy->columnOf(m_proxy->mapToSource(index).column());
+        return c && !c->hasLookup() && c->format == ColumnFormat::Number && qobject_cast<QLineEdit *>(editor) ? c
+                                                                                                             : nullptr;
+    }
+    static int typedDigits(const GridColumn &c) { return c.editDecimals >= 0 ? c.editDecimals : c.decimals; }
     bool isTimeEditor(QWidget *editor, const QModelIndex &index) const
     {
         const GridColumn *c = m_proxy->columnOf(m_proxy->mapToSource(index).column());
@@ -151,11 +180,8 @@ QString GridColumn::displayText(const QVariant &v) const
     }
     case ColumnFormat::Tick:
         return QString();
-    case ColumnFormat::Number: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        return ok ? QString::number(d, 'f', decimals) : v.toString();
-    }
+    case ColumnFormat::Number:
+        return NumberText::show(v, decimals);
     }
     return v.toString();
 }

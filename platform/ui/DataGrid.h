@@ -42,7 +42,7 @@ enum class ColumnFormat {
     Time,    // HH:mm
     Minutes, // a number of minutes as HH:MM
     Tick,    // 0/1 as a check box
-    Number,  // with `decimals` digits after the decimal point
+    Number,  // Turkish, "29.650,00" with `decimals` digits; typed as NumberText reads it
 };
 
 struct GridColumn {
@@ -66,10 +66,17 @@ struct GridColumn {
         decimals = digits;
         return *this;
     }
-    // A number column typed with more digits than it shows (its editor otherwise keeps two).
+    // A number column typed with more digits than it shows (its editor otherwise keeps as many
+    // as it shows).
     GridColumn &typedWith(int digits)
     {
         editDecimals = digits;
+        return *this;
+    }
+    // A number column that takes values below zero (deductions); others refuse them.
+    GridColumn &negativeAllowed(bool on = true)
+    {
+        negative = on;
         return *this;
     }
     GridColumn &lookup(const QList<QPair<QVariant, QString>> &values)
@@ -121,7 +128,8 @@ struct GridColumn {
     bool isReadOnly = false;
     ColumnFormat format = ColumnFormat::Plain;
     int decimals = 2;
-    int editDecimals = -1; // -1: the editor's own
+    int editDecimals = -1; // -1: as many as shown
+    bool negative = false;
     QList<QPair<QVariant, QString>> lookupValues;
     QPointer<DatasetModel> lookupDataset;
     QString lookupKey, lookupText;

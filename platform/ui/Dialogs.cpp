@@ -1,6 +1,10 @@
 #include "platform/ui/Dialogs.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -13,6 +17,34 @@ Interceptor &interceptor()
     return i;
 }
 
+// The file list as the rest of the program speaks: Qt's file model writes sizes and dates in the
+// machine's locale and calls a folder "Folder" whatever its translations say.
+class TurkceDosyaListesi : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *dosyalar = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !dosyalar || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex kaynak = mapToSource(index);
+        switch (index.column()) {
+        case 1:
+            if (!dosyalar->isDir(kaynak))
+                return QLocale().formattedDataSize(dosyalar->size(kaynak));
+            break;
+        case 2:
+            if (dosyalar->isDir(kaynak))
+                return QStringLiteral("Klasör");
+            break;
+        case 3:
+            return QLocale().toString(dosyalar->lastModified(kaynak), QStringLiteral("dd.MM.yyyy HH:mm"));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
 Sonuc sor(QWidget *parent, const Istek &istek)
 {
     if (interceptor())
@@ -20,6 +52,7 @@ Sonuc sor(QWidget *parent, const Istek &istek)
     Sonuc s;
     QFileDialog d(parent, istek.baslik, istek.klasor, istek.filtre);
     d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setProxyModel(new TurkceDosyaListesi(&d));
     switch (istek.tur) {
     case Ac:
         d.setFileMode(QFileDialog::ExistingFile);

@@ -2,6 +2,8 @@
 
 #include "platform/db/DatasetModel.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +11,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTime>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -151,33 +155,53 @@ bool FieldBinder::eventFilter(QObject *object, QEvent *event)
     return QObject::eventFilter(object, event);
 }
 
-void FieldBinder::bindNumber(QLineEdit *edit, const QString &field, int decimals)
+void FieldBinder::bindNumber(QLineEdit *edit, const QString &field, int decimals, bool negative)
 {
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto shown = [decimals](const QVariant &v) {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        return v.isNull() || !ok ? v.toString() : QString::number(d, 'f', decimals);
+    const NumberText::Rules rules{decimals, negative};
+    // While a text is being typed the row holds what it reads as, so that Kaydet without leaving
+    // the box writes it; while it is no number, the row holds the value it had before the typing.
+    struct Typing {
+        bool on = false;
+        int row = -1;
+        QVariant before;
     };
-    add(edit, field, [edit, shown](const QVariant &v) {
-        if (edit->text() != shown(v))
-            edit->setText(shown(v));
-    });
-    connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) {
-        QString t = text.trimmed();
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        if (t.isEmpty()) {
-            store(field, nullValue());
+    auto typing = std::make_shared<Typing>();
+    add(edit, field, [this, edit, decimals, typing](const QVariant &v) {
+        // The row written or read again while its amount is being typed keeps the typed text.
+        if (typing->on && typing->row == currentRow() && typing->row >= 0)
             return;
-        }
-        bool ok = false;
-        t.toDouble(&ok);
-        if (ok)
-            store(field, t);
+        typing->on = false;
+        const QString shown = NumberText::show(v, decimals);
+        if (edit->text() != shown)
+            edit->setText(shown);
     });
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, field, shown] {
-        if (currentRow() >= 0)
-            edit->setText(shown(m_dataset->value(currentRow(), field)));
+    connect(edit, &QLineEdit::textEdited, this, [this, field, rules, typing](const QString &text) {
+        if (currentRow() < 0)
+            return;
+        if (!typing->on || typing->row != currentRow()) {
+            typing->on = true;
+            typing->row = currentRow();
+            typing->before = m_dataset->value(currentRow(), field);
+        }
+        const NumberText::Reading r = NumberText::read(text, rules);
+        store(field, r.isNumber() ? QVariant(r.value) : r.isEmpty() ? nullValue() : typing->before);
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, field, rules, typing] {
+        if (currentRow() < 0)
+            return;
+        const bool typed = typing->on && typing->row == currentRow();
+        typing->on = false;
+        const NumberText::Reading r = NumberText::read(edit->text(), rules);
+        if (typed && r.refused()) {
+            store(field, typing->before);
+            QTimer::singleShot(0, edit, [edit, m = r.message] {
+                Mesaj::uyari(m + QStringLiteral("\n\nAlanın önceki değeri korundu."), QStringLiteral("UYARI"),
+                             edit->window());
+            });
+        }
+        // What the row now holds, as it will be saved.
+        edit->setText(NumberText::show(m_dataset->value(currentRow(), field), rules.decimals));
     });
 }
 

@@ -6,7 +6,7 @@
 //   b->setDataset(&Datalar->PersonelTable);
 //   b->bind(KartNoEdit, "KartNo");              // QLineEdit: the text
 //   b->bindTime(GirisSaatEdit, "GirisSaat");    // "HH:mm" typed, "HH:mm:00" stored, blank = NULL
-//   b->bindNumber(AylikEdit, "AylikUcreti", 2); // shown with two decimals, typed with . or ,
+//   b->bindNumber(AylikEdit, "AylikUcreti", 2); // "29.650,00"; typed as NumberText reads it
 //   b->bind(KurumEdit, "Kurum");                // QComboBox: the item's data (none = NULL)
 //   b->bind(SaatlikBox, "GunIciIzin");          // QCheckBox: 1 / 0
 //   b->bind(GirisTarihiEdit, "GirisTarihi");    // DateEdit: "yyyy-MM-dd", blank = NULL
@@ -44,8 +44,11 @@ public:
     // A time of day in a box masked "99:99": a half-typed time is not stored, and the box shows
     // the stored time again when it is left.
     void bindTime(QLineEdit *edit, const QString &field);
-    // A number shown with `decimals` digits after the point; stored as text with a point.
-    void bindNumber(QLineEdit *edit, const QString &field, int decimals);
+    // An amount or decimal number as NumberText shows and reads it ("29.650,00"), stored as text
+    // with a decimal point and `decimals` digits; `negative` for a field that takes deductions. A
+    // text that is no number (or could be two) is refused with a message when the box is left,
+    // and the row keeps the value it had before the typing began; a blank box stores NULL.
+    void bindNumber(QLineEdit *edit, const QString &field, int decimals, bool negative = false);
     void bind(QPlainTextEdit *edit, const QString &field);
     void bind(QComboBox *box, const QString &field);
     void bind(QCheckBox *box, const QString &field);

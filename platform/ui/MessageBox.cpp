@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace Mesaj {
 
@@ -35,17 +36,37 @@ QMessageBox::ButtonRole rol(Dugme d)
 }
 } // namespace
 
+Istek ayrintilariAyir(const Istek &istek)
+{
+    // " (Ayrıntı: <driver text>)" up to the last ")" of its line.
+    static const QRegularExpression parca(QStringLiteral(" ?\\(Ayrıntı: ([^\\r\\n]*)\\)(?=[ \\t]*(?:\\r|\\n|$))"));
+    Istek i = istek;
+    QStringList ayrintilar;
+    if (!i.ayrinti.isEmpty())
+        ayrintilar << i.ayrinti;
+    for (auto it = parca.globalMatch(istek.metin); it.hasNext();)
+        ayrintilar << it.next().captured(1).trimmed();
+    i.metin.remove(parca);
+    ayrintilar.removeAll(QString());
+    ayrintilar.removeDuplicates();
+    i.ayrinti = ayrintilar.join(QLatin1Char('\n'));
+    return i;
+}
+
 void setInterceptor(Interceptor i)
 {
     interceptor() = std::move(i);
 }
 
-Dugme goster(QWidget *parent, const Istek &istek)
+Dugme goster(QWidget *parent, const Istek &verilen)
 {
+    const Istek istek = ayrintilariAyir(verilen);
     if (interceptor())
         return interceptor()(istek);
     QMessageBox box(parent);
     box.setText(istek.metin);
+    if (!istek.ayrinti.isEmpty())
+        box.setDetailedText(istek.ayrinti);
     box.setWindowTitle(istek.baslik.isEmpty() ? QApplication::applicationName() : istek.baslik);
     switch (istek.simge) {
     case Bilgi: box.setIcon(QMessageBox::Information); break;
@@ -74,10 +95,12 @@ Dugme goster(QWidget *parent, const Istek &istek)
     return dugmeler.contains(Iptal) ? Iptal : (dugmeler.contains(Hayir) ? Hayir : Tamam);
 }
 
-static void duz(const QString &metin, const QString &baslik, Simge simge, QWidget *parent)
+static void duz(const QString &metin, const QString &baslik, Simge simge, QWidget *parent,
+                const QString &ayrinti = QString())
 {
     Istek i;
     i.metin = metin;
+    i.ayrinti = ayrinti;
     i.baslik = baslik;
     i.simge = simge;
     i.dugmeler = {Tamam};
@@ -86,7 +109,10 @@ static void duz(const QString &metin, const QString &baslik, Simge simge, QWidge
 
 void bilgi(const QString &metin, const QString &baslik, QWidget *parent) { duz(metin, baslik, Yok, parent); }
 void uyari(const QString &metin, const QString &baslik, QWidget *parent) { duz(metin, baslik, Uyari, parent); }
-void hata(const QString &metin, const QString &baslik, QWidget *parent) { duz(metin, baslik, Hata, parent); }
+void hata(const QString &metin, const QString &baslik, QWidget *parent, const QString &ayrinti)
+{
+    duz(metin, baslik, Hata, parent, ayrinti);
+}
 
 bool soru(const QString &metin, const QString &baslik, bool varsayilanHayir, QWidget *parent, Simge simge)
 {

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <clocale>
 
 namespace QtTurkcesi {
 
@@ -13,8 +14,17 @@ QString klasor()
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
+void yereliAyarla()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    // QApplication took the C library's locale from the environment; numbers written by C code
+    // (the workbook writer, the PHP engine) keep a decimal point whatever the desktop's language.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 bool yukle()
 {
+    yereliAyarla();
     static QPointer<QTranslator> yuklenen;
     if (yuklenen)
         return true;

@@ -106,6 +106,39 @@ private slots:
         QVERIFY(sayi("select sum(time_to_sec(Alan1Saat)) from hesap_toplamlari where UserID=1") > 0);
     }
 
+    // The demo ships its result-review layout: the first listing of a new installation shows
+    // worked time, overtime, absence and leave without a visit to "Bordro Alanları".
+    void ilkListeBordroAlanlariyla()
+    {
+        const QString dosya = BordroAlanDeposu::DosyaYolu("HesapBordro.dt");
+        QFile::remove(dosya);
+        QVERIFY(QFile::copy(QStringLiteral(RV_SOURCE_DIR "/data/demo/Dosyalar/HesapBordro.dt"), dosya));
+        THesapForm f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.PersonelSecimi = QStringLiteral("(%1)").arg(queryRows(db(), "select ID from personel order by ID").join(','));
+        f.TarihindenEdit->setDate(m_bas);
+        f.TarihineEdit->setDate(m_son);
+        QSignalSpy bitti(&f, &THesapForm::listelendi);
+        f.ListeButonClick();
+        QVERIFY(bitti.wait(60000));
+        QVERIFY(bitti.at(0).at(0).toBool());
+        QStringList basliklar;
+        for (int c : f.HesapGrid->shownColumns())
+            basliklar << f.HesapGrid->proxy()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(basliklar, (QStringList{"Kart No", "Adı", "Soyadı", "Tarih", "Normal Çalışma", "Fazla Mesai %50",
+                                         "Hafta Tatili Çalışması", "Devamsızlık", "Yıllık İzin", "Mazeret İzni",
+                                         "Hastalık Raporu", "Ücretsiz İzin"}));
+        // The layout is the demo's own: every one of its items is a payroll item of the demo.
+        TListeTable alanlar;
+        QVERIFY(BordroAlanDeposu::Yukle(dosya, alanlar));
+        QCOMPARE(alanlar.size(), sayi("select count(*) from bordroalanlari"));
+        for (const BordroAlanSatiri &a : alanlar)
+            QCOMPARE(Db::scalar(db(), "select BordroAdi from bordroalanlari where id=?", {a.ID}).toString(), a.Adi);
+        QVERIFY(sayi("select sum(time_to_sec(Alan1Saat)) from hesap_toplamlari where UserID=1") > 0);
+        saveScreenshot(&f, QStringLiteral("HesapFormDemo-ilkListe"));
+    }
+
     // A demo person's month on the screen, the day panel on a day with movements.
     void ekran()
     {

@@ -26,6 +26,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -374,6 +375,51 @@ private slots:
         QCOMPARE(sonucDakikasi(1, "2024-01-02"), 7 * 60);
     }
 
+    // An exit time typed on the day panel and confirmed with Enter, and the window closed at
+    // once: the movement reaches the database, its day is recalculated and the window closes.
+    // An edit the database refuses keeps the window open with the reason.
+    void gunPaneliKapanirkenYazar()
+    {
+        auto f = listele();
+        const QDate gun(2024, 1, 2);
+        QVERIFY(odakla(*f, 1, gun));
+        QTableView *v = f->HareketGrid->view();
+        const QModelIndex hucre = f->HareketGrid->proxy()->index(0, f->HareketTable->fieldIndex("CikisSaat"));
+        v->setFocus();
+        v->setCurrentIndex(hucre);
+        v->edit(hucre);
+        auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(hucre));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "1500");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!v->indexWidget(hucre)); // the grid commits and closes its editor after the key
+        QVERIFY(f->HareketTable->hasPending()); // typed, not yet written
+        f->reject();
+        QVERIFY(!f->isVisible());
+        QCOMPARE(queryRows(db(), "select time_format(CikisSaat, '%H:%i') from hareketler where PersonelID=1 and "
+                                 "Tarih='2024-01-02'"),
+                 QStringList{"15:00"});
+        QCOMPARE(sonucDakikasi(1, "2024-01-02"), 7 * 60);
+        QCOMPARE(toplamSaati(1, 1, "2024-01-02"), QStringLiteral("07:00"));
+        QVERIFY(m_mesajlar.isEmpty());
+
+        // A leave row the database refuses keeps the window open, with the reason.
+        f = listele();
+        QVERIFY(odakla(*f, 1, gun));
+        f->IzinNavigator->ekle();
+        f->IzinTable->setValue(f->IzinTable->currentRow(), "TatilID", 5);
+        sql("create trigger izin_yok before insert on personelizin for each row "
+            "signal sqlstate '45000' set message_text = 'izin yazılamadı'");
+        auto temizle = qScopeGuard([&] { sql("drop trigger izin_yok"); });
+        f->reject();
+        QVERIFY(f->isVisible());
+        QCOMPARE(m_mesajlar.size(), 1);
+        f->IzinNavigator->yazilmamislariAt();
+        f->reject();
+        QVERIFY(!f->isVisible());
+    }
+
     // A quick leave button adds the leave of its type to the focused day, which is recalculated.
     void hizliIzin()
     {
@@ -457,8 +503,8 @@ private slots:
         QVERIFY(!f.calisan()->isRunning());
     }
 
-    // "Hesapla" calculates the choice on its worker, its button reading "İptal" meanwhile; the
-    // grid is not rebuilt and no message closes the run.
+    // "Hesapla" calculates the choice on its worker, its button reading "İptal" meanwhile; then
+    // the list is read again and shows the new results; no message closes the run.
     void hesaplar()
     {
         sql("delete from hesap_sonuclari where personel_id=3");
@@ -473,14 +519,19 @@ private slots:
         QVERIFY(f->calisan()->isRunning());
         QCOMPARE(f->HesapButon->text(), QStringLiteral("İptal"));
         QVERIFY(!f->ListeButon->isEnabled());
+        QSignalSpy listelendi(f.get(), &THesapForm::listelendi);
         QVERIFY(bitti.wait(20000));
         QVERIFY(bitti.at(0).at(0).value<BackgroundRunner::Result>().ok);
         QCOMPARE(f->HesapButon->text(), QStringLiteral("Hesapla"));
-        QVERIFY(f->ListeButon->isEnabled());
         QCOMPARE(sonucDakikasi(3, "2024-01-02"), 9 * 60);
         QCOMPARE(sonucDakikasi(3, "2024-01-03"), 9 * 60);
         QCOMPARE(sayi("select count(*) from hesap_sonuclari where personel_id=3 and tarih='2024-01-04'"), 0);
-        QCOMPARE(gorunen(*f), once);
+        QVERIFY(listelendi.wait(20000));
+        QVERIFY(listelendi.at(0).at(0).toBool());
+        QVERIFY(f->ListeButon->isEnabled());
+        const QStringList sonra = gorunen(*f);
+        QVERIFY(sonra != once);
+        QCOMPARE(sonra, (QStringList{"1003|Cem|Ak|02.01.2024, Salı|09:00", "1003|Cem|Ak|03.01.2024, Çarşamba|09:00"}));
         QVERIFY(m_mesajlar.isEmpty());
     }
 

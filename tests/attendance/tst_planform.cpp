@@ -349,7 +349,7 @@ void tst_PlanForm::ekHesaplar()
     f.show();
     // Multipliers show two decimals.
     const QString satir = QStringLiteral(
-        "1|Normal Çalışma|100.00|Saatlik Ücret|Fazla Mesai|150.00|Diğer Ücret-1|Normal Çalışma|1.33|Saatlik Ücret");
+        "1|Normal Çalışma|100,00|Saatlik Ücret|Fazla Mesai|150,00|Diğer Ücret-1|Normal Çalışma|1,33|Saatlik Ücret");
     QCOMPARE(gridRows(f.EkHesapGrid), QStringList{satir});
     // Copying the group into itself doubles its rows, multipliers whole.
     f.kopyalaDialogunuAc = [](TEkHesapKopyalaForm &d) {

@@ -1,19 +1,24 @@
 // The calculation screen: its refusals, a run on a worker with the program's own connection,
 // the stop, Escape and closing during a run, and the log of a long run.
+#include "attendance/PuantajHesapMotoru.h"
 #include "attendance/PuantajHesapUnit.h"
 #include "core/DatalarUnit.h"
 #include "core/PersonelSecimUnit.h"
 #include "platform/db/Database.h"
 #include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtTurkcesi.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 class tst_PuantajHesapForm : public QObject
@@ -32,6 +37,7 @@ private slots:
     void kapatirkenSorar();
     void personelSecimi();
     void uzunCalismaninLogu();
+    void baglantiKoparsa();
 
 private:
     void sql(const QString &s, const QVariantList &b = {})
@@ -171,9 +177,90 @@ void tst_PuantajHesapForm::iptalDurdurur()
     QTest::mouseClick(f->HesaplaButon, Qt::LeftButton);
     QVERIFY(bitti.wait(20000));
     QVERIFY(f->Durdur);
-    QVERIFY(m_mesajlar.isEmpty());
+    // No completion message; when some persons were not reached, a note names who kept their
+    // earlier results.
+    QVERIFY(m_mesajlar.size() <= 1);
+    if (!m_mesajlar.isEmpty())
+        QVERIFY2(m_mesajlar[0].metin.startsWith(QStringLiteral("Puantaj hesaplama durduruldu.")) &&
+                     m_mesajlar[0].metin.contains(QStringLiteral("Önceki sonuçlarını koruyan personel")),
+                 qPrintable(m_mesajlar[0].metin));
     QCOMPARE(f->HesaplaButon->text(), QString("Hesapla"));
     QVERIFY(f->isVisible());
+}
+
+// The connection lost while the third block of results is written (another connection's KILL,
+// as a restarted server does): the box says which persons got new results and which kept their
+// earlier ones, what to do, and nothing is "geri alındı"; the server's English goes into the
+// details; the bar shows where the run stopped. Saved as build/screens/PuantajHesap-baglanti.png.
+void tst_PuantajHesapForm::baglantiKoparsa()
+{
+    sql("insert into hesap_sonuclari (personel_id, tarih, bordro_id, aciklama) select ID, '2024-01-02', 9, 'eski' "
+        "from personel");
+    PuantajHesapMotoru::testBlokBoyu = 1;
+    const DbSettings ayar = m_db->settings();
+    PuantajHesapMotoru::testBlokArasi = [ayar](int blok, QSqlDatabase yazan) {
+        if (blok != 3)
+            return;
+        const QString ad = QStringLiteral("katil");
+        if (Db::open(ad, ayar)) {
+            const qint64 id = Db::scalar(yazan, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+            Db::exec(Db::connection(ad), QStringLiteral("KILL CONNECTION %1").arg(id));
+        }
+        Db::close(ad);
+    };
+    auto geriAl = qScopeGuard([] {
+        PuantajHesapMotoru::testBlokBoyu = 0;
+        PuantajHesapMotoru::testBlokArasi = {};
+    });
+    auto f = ekran(QStringLiteral("('1','2','3','4','5')"));
+    QSignalSpy bitti(f.get(), &TPuantajHesapForm::hesapBitti);
+    f->HesaplaButonClick();
+    QVERIFY(bitti.wait(20000));
+    QCOMPARE(m_mesajlar.size(), 1);
+    const Mesaj::Istek kutu = m_mesajlar[0];
+    QCOMPARE(kutu.simge, Mesaj::Hata);
+    QCOMPARE(kutu.metin, QStringLiteral("Puantaj hesaplama bir hata yüzünden yarıda kaldı.\n\n"
+                                        "Yeni sonuçları yazılan personel (2): 1 A B, 2 A B.\n\n"
+                                        "Önceki sonuçlarını koruyan personel (3): 3 A B, 4 A B, 5 A B.\n\n"
+                                        "Sorunu giderdikten sonra bu personel için hesaplamayı yeniden başlatın."));
+    QVERIFY2(kutu.ayrinti.contains(QStringLiteral("bağlantı")), qPrintable(kutu.ayrinti));
+    QCOMPARE(f->IlerlemeBar->value(), 40);
+    for (int kisi = 1; kisi <= 5; ++kisi)
+        QCOMPARE(Db::scalar(m_db->db(), "select count(*) from hesap_sonuclari where personel_id=? and aciklama='eski'",
+                            {kisi})
+                     .toInt(),
+                 kisi <= 2 ? 0 : 1);
+
+    // The box as the clerk sees it, with the program's Turkish, its details open.
+    QVERIFY(QtTurkcesi::yukle());
+    Mesaj::setInterceptor({});
+    auto eskiyeDon = qScopeGuard([this] {
+        Mesaj::setInterceptor([this](const Mesaj::Istek &istek) {
+            m_mesajlar << istek;
+            return m_cevap;
+        });
+    });
+    QString kaydedilen, ayrintiDugmesi;
+    QTimer t;
+    t.setInterval(20);
+    connect(&t, &QTimer::timeout, this, [&] {
+        auto *m = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!m)
+            return;
+        t.stop();
+        for (QPushButton *b : m->findChildren<QPushButton *>())
+            if (!m->buttons().contains(b)) {
+                ayrintiDugmesi = b->text();
+                b->click(); // the details button
+            }
+        QApplication::processEvents();
+        kaydedilen = saveScreenshot(m, QStringLiteral("PuantajHesap-baglanti"));
+        m->accept();
+    });
+    t.start();
+    Mesaj::goster(f.get(), kutu);
+    QVERIFY(!kaydedilen.isEmpty());
+    QVERIFY2(ayrintiDugmesi.contains(QStringLiteral("Ayrıntı")), qPrintable(ayrintiDugmesi));
 }
 
 // Escape (or closing) while a run goes on asks first. "Hayır": the screen stays and the run ends

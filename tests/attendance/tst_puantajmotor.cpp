@@ -19,6 +19,7 @@ private slots:
     void donemHesabi();
     void durdurma();
     void yazmaHatasi();
+    void baglantiKoparsa();
     void yuvarlamaIslemleri();
 
 private:
@@ -43,6 +44,24 @@ private:
             l << alan.join('|');
         }
         return l;
+    }
+    // "yeni" when the period 01-01..01-02 holds only new results of the person, "eski" when it
+    // holds only the old ones, else what it holds.
+    QString donemDurumu(int kisi)
+    {
+        const QStringList l = satirlar(kisi).filter(QRegularExpression("^01-0[12]\\|"));
+        if (l.size() == 2 && l.filter("|eski|").size() == 2)
+            return QStringLiteral("eski");
+        if (!l.isEmpty() && l.filter("|eski|").isEmpty() && !l.filter("BORDRO HESAP").isEmpty())
+            return QStringLiteral("yeni");
+        return l.join(" / ");
+    }
+    static QStringList kisiler(const QList<PuantajHesapMotoru::Kisi> &l)
+    {
+        QStringList s;
+        for (const auto &k : l)
+            s << QString::number(k.id);
+        return s;
     }
     std::unique_ptr<TestDatabase> m_db;
 };
@@ -128,35 +147,44 @@ void tst_PuantajMotor::donemHesabi()
     QCOMPARE(m.sayac().gun, 3);
 }
 
+// "İptal" seen after a block: the run stops, every person of the period has either the earlier
+// results or the new ones (never none, never half), and the summary names which.
 void tst_PuantajMotor::durdurma()
 {
     PuantajHesapMotoru m;
     m.personelListesi = {1, 2, 3, 4, 5};
     m.baslangicTarihi = QDate(2024, 1, 1);
-    m.bitisTarihi = QDate(2024, 1, 1);
-    QList<int> yuzdeler;
-    // "İptal" pressed while the third of five persons is calculated (its day brings 60 %).
-    m.ilerleme = [&](int yuzde) {
-        yuzdeler << yuzde;
-        if (yuzde == 60)
+    m.bitisTarihi = QDate(2024, 1, 2);
+    m.blokBoyu = 1;
+    // Pressed while the first block is being written.
+    m.blokArasi = [&m](int blok, QSqlDatabase) {
+        if (blok == 1)
             m.durdur = true;
     };
+    QList<int> yuzdeler;
+    m.ilerleme = [&](int yuzde) { yuzdeler << yuzde; };
     QString hata;
     QVERIFY2(m.HesapBaslat(m_db->db(), &hata), qPrintable(hata));
     QVERIFY(m.durdur);
-    QCOMPARE(m.sayac().kisi, 3);
-    for (int kisi = 1; kisi <= 3; ++kisi)
-        QCOMPARE(satirlar(kisi).filter("BORDRO HESAP").size(), 1);
-    // Persons four and five lost their old rows of the period and got none.
-    for (int kisi = 4; kisi <= 5; ++kisi)
-        QCOMPARE(satirlar(kisi),
-                 (QStringList{"01-02|NULL|NULL|9|0|0.00000|eski|0|0", "01-03|NULL|NULL|9|0|0.00000|eski|0|0"}));
+    const QStringList yeni = kisiler(m.yeniSonuclular()), eski = kisiler(m.eskiSonucluKalanlar());
+    QCOMPARE(yeni.size() + eski.size(), 5);
+    QVERIFY2(yeni.contains("1") && eski.contains("5"), qPrintable(yeni.join(',') + " / " + eski.join(',')));
+    for (const QString &k : yeni)
+        QCOMPARE(donemDurumu(k.toInt()), QStringLiteral("yeni"));
+    for (const QString &k : eski)
+        QCOMPARE(donemDurumu(k.toInt()), QStringLiteral("eski"));
+    const QString ozet = m.ozetMetni(true);
+    QVERIFY2(ozet.startsWith("Puantaj hesaplama durduruldu."), qPrintable(ozet));
+    QVERIFY2(ozet.contains(QStringLiteral("Önceki sonuçlarını koruyan personel (%1): ").arg(eski.size())) &&
+                 ozet.contains("005 P5 Kişi") && !ozet.contains("geri alındı"),
+             qPrintable(ozet));
+    // The bar starts at 0 and ends at the share of persons written anew.
     QCOMPARE(yuzdeler.first(), 0);
-    QVERIFY(std::is_sorted(yuzdeler.begin(), yuzdeler.end()));
+    QCOMPARE(yuzdeler.last(), int(yeni.size() * 100 / 5));
 }
 
 // A block whose writing fails (on the background writer's connection) is rolled back whole:
-// none of its persons keeps half a period, and the run stops with the server's error.
+// every person keeps the old rows of the period, and the run stops with the server's error.
 void tst_PuantajMotor::yazmaHatasi()
 {
     sql("create trigger yazma_yok before insert on hesap_sonuclari for each row "
@@ -170,8 +198,51 @@ void tst_PuantajMotor::yazmaHatasi()
     QVERIFY(!m.HesapBaslat(m_db->db(), &hata));
     QVERIFY2(hata.contains("yazılamadı"), qPrintable(hata));
     for (int kisi = 1; kisi <= 5; ++kisi)
-        QCOMPARE(satirlar(kisi), QStringList{"01-03|NULL|NULL|9|0|0.00000|eski|0|0"} +
-                                     (kisi == 1 ? QStringList{"01-04|NULL|NULL|9|0|0.00000|eski|0|0"} : QStringList()));
+        QCOMPARE(donemDurumu(kisi), QStringLiteral("eski"));
+    QVERIFY(m.yeniSonuclular().isEmpty());
+    QCOMPARE(m.eskiSonucluKalanlar().size(), 5);
+}
+
+// The writer's connection killed (another connection's KILL, as a restarted server does) while
+// the third block is written: blocks one and two keep their new results, three is rolled back,
+// the rest are never written; the summary says so and never that the work was undone.
+void tst_PuantajMotor::baglantiKoparsa()
+{
+    PuantajHesapMotoru m;
+    m.personelListesi = {1, 2, 3, 4, 5};
+    m.baslangicTarihi = QDate(2024, 1, 1);
+    m.bitisTarihi = QDate(2024, 1, 2);
+    m.blokBoyu = 1;
+    const DbSettings ayar = m_db->settings();
+    bool olduruldu = false;
+    m.blokArasi = [&](int blok, QSqlDatabase yazan) {
+        if (blok != 3)
+            return;
+        // The writer's thread: a connection of its own kills the writer's.
+        const QString ad = QStringLiteral("katil");
+        if (Db::open(ad, ayar)) {
+            const qint64 id = Db::scalar(yazan, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+            olduruldu = Db::exec(Db::connection(ad), QStringLiteral("KILL CONNECTION %1").arg(id));
+        }
+        Db::close(ad);
+    };
+    QList<int> yuzdeler;
+    m.ilerleme = [&](int yuzde) { yuzdeler << yuzde; };
+    QString hata;
+    QVERIFY(!m.HesapBaslat(m_db->db(), &hata));
+    QVERIFY(olduruldu);
+    QVERIFY2(hata.contains(QStringLiteral("bağlantı")), qPrintable(hata));
+    QCOMPARE(kisiler(m.yeniSonuclular()), (QStringList{"1", "2"}));
+    QCOMPARE(kisiler(m.eskiSonucluKalanlar()), (QStringList{"3", "4", "5"}));
+    for (int kisi = 1; kisi <= 5; ++kisi)
+        QCOMPARE(donemDurumu(kisi), kisi <= 2 ? QStringLiteral("yeni") : QStringLiteral("eski"));
+    const QString ozet = m.ozetMetni(false);
+    QCOMPARE(ozet, QStringLiteral("Puantaj hesaplama bir hata yüzünden yarıda kaldı.\n\n"
+                                  "Yeni sonuçları yazılan personel (2): 001 P1 Kişi, 002 P2 Kişi.\n\n"
+                                  "Önceki sonuçlarını koruyan personel (3): 003 P3 Kişi, 004 P4 Kişi, 005 P5 Kişi.\n\n"
+                                  "Sorunu giderdikten sonra bu personel için hesaplamayı yeniden başlatın."));
+    QCOMPARE(yuzdeler.first(), 0);
+    QCOMPARE(yuzdeler.last(), 40);
 }
 
 void tst_PuantajMotor::yuvarlamaIslemleri()

@@ -108,7 +108,8 @@ private slots:
         for (const char *t : kTablolar)
             QVERIFY(sql(QStringLiteral("CREATE TABLE ") + QLatin1String(t)));
         Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
-            m_mesajlar << i.metin;
+            // The box's sentence, then what it holds behind "Ayrıntılar".
+            m_mesajlar << i.metin + QStringLiteral("\n[") + i.ayrinti + QLatin1Char(']');
             return Mesaj::Tamam;
         });
     }
@@ -154,7 +155,7 @@ private slots:
         // What failed, then the server's reason.
         QCOMPARE(m_mesajlar.size(), 1);
         QVERIFY2(m_mesajlar[0].startsWith(QStringLiteral("Tablo : TatilTable\rSorgu : select * from Tatiller Order By "
-                                                         "ID\r\rVeritabanında tablo bulunamadı. (Ayrıntı: ")),
+                                                         "ID\r\rVeritabanında tablo bulunamadı.\n[Table ")),
                  qPrintable(m_mesajlar[0]));
         for (DatasetModel *k : d->veriKumeleri()) {
             const bool beklenen =
@@ -227,7 +228,7 @@ private slots:
         QVERIFY(!d->Komut(bozuk));
         QCOMPARE(m_mesajlar.size(), 1);
         QVERIFY2(m_mesajlar[0].startsWith(QStringLiteral("SQL Komut Hatası : ") + bozuk +
-                                          QStringLiteral("\r\rVeritabanında tablo bulunamadı. (Ayrıntı: ")),
+                                          QStringLiteral("\r\rVeritabanında tablo bulunamadı.\n[Table ")),
                  qPrintable(m_mesajlar[0]));
 
         m_mesajlar.clear();

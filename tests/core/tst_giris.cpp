@@ -287,10 +287,13 @@ private slots:
         QCOMPARE(m_mesajlar[0].baslik, QStringLiteral("Veritabanına Bağlantı Kurulamadı"));
         QVERIFY(m_mesajlar[0].metin.startsWith(QStringLiteral("Veritabanına bağlantı kurulamadı.\r")));
         QVERIFY(!m_mesajlar[0].metin.contains(s.password));
-        // The server's own reason follows, in a Turkish sentence.
+        // The server's own reason follows, in a Turkish sentence that says what to do; its own
+        // English text goes into the box's details.
         QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("Veritabanı kullanıcı adı veya parolası kabul edilmedi. "
-                                                             "(Ayrıntı: Access denied")),
+                                                             "Bağlantı ayarlarındaki")),
                  qPrintable(m_mesajlar[0].metin));
+        QVERIFY2(!m_mesajlar[0].metin.contains(QStringLiteral("Access denied")), qPrintable(m_mesajlar[0].metin));
+        QVERIFY2(m_mesajlar[0].ayrinti.startsWith(QStringLiteral("Access denied")), qPrintable(m_mesajlar[0].ayrinti));
         QCOMPARE(AktifKullanici.AktifKullaniciID, 0);
     }
 

@@ -13,7 +13,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/NumberText.h"
 #include "tests/support/GridText.h"
+#include "tests/support/SayiYazimi.h"
 #include "tests/support/Screens.h"
 #include "tests/support/TestDatabase.h"
 
@@ -451,7 +453,7 @@ private slots:
         QTest::newRow("daily 08:00") << 1 << "36000"
                                      << "150.00"
                                      << "1200.00";
-        QTest::newRow("a 00:00 day gives 0") << 4 << "36000"
+        QTest::newRow("a 00:00 day gives 0") << 4 << "36.000"
                                              << "0.00"
                                              << "0.00";
     }
@@ -470,14 +472,56 @@ private slots:
         f->UcretTarihEdit->setValue(QDate(2026, 1, 1));
         yaz(f->AylikUcretiEdit, aylik);
         emit f->AylikUcretiEdit->editingFinished();
-        QCOMPARE(f->SaatlikUcretiEdit->text(), saatlik);
-        QCOMPARE(f->GunlukUcretiEdit->text(), gunluk);
+        // Shown the Turkish way, stored with a decimal point.
+        const auto turkce = [](const QString &t) { return NumberText::show(t, 2); };
+        QCOMPARE(f->SaatlikUcretiEdit->text(), turkce(saatlik));
+        QCOMPARE(f->GunlukUcretiEdit->text(), turkce(gunluk));
         QVERIFY(f->UcretNav->kaydet());
         QCOMPARE(satirlar(QStringLiteral(
                               "select cast(round(SaatlikUcreti, 2) as char), cast(round(GunlukUcreti, 2) as char) from "
                               "personel_ucretleri where PersonelID = %1")
                               .arg(kisi)),
                  QStringList{saatlik + "|" + gunluk});
+        f->close();
+    }
+
+    // A wage typed the way a clerk types it is stored as meant, whatever the desktop's language;
+    // a text that is no number (or could be two) is refused with a message and the earlier wage
+    // stays; the editor and the wage grid show what was saved, the Turkish way.
+    void ucretYazimi_data() { SayiYazimi::satirlar(false, "0.00", "0,00"); }
+    void ucretYazimi()
+    {
+        QFETCH(QString, yerel);
+        QFETCH(QString, yazilan);
+        QFETCH(QString, saklanan);
+        QFETCH(QString, gorunen);
+        SayiYazimi::Yerel masaustu(yerel);
+        QVERIFY(sql("update personel_ucretleri set AylikUcreti = 29650 where PersonelID = 1"));
+        auto f = kart();
+        QVERIFY(f);
+        QVERIFY(kisiSec(1));
+        f->BilgiSayfalar->setCurrentWidget(f->UcretTab);
+        QCOMPARE(satirSayisi(m_d->UcretTable), 1);
+        QVERIFY(m_d->UcretTable.refresh());
+        QCOMPARE(f->AylikUcretiEdit->text(), QStringLiteral("29.650,00"));
+
+        SayiYazimi::yaz(f->AylikUcretiEdit, yazilan);
+        QTest::keyClick(f->AylikUcretiEdit, Qt::Key_Return);
+        QVERIFY(f->UcretNav->kaydet());
+        const bool red = saklanan == SayiYazimi::Red;
+        QCOMPARE(satirlar("select cast(cast(AylikUcreti as decimal(15,2)) as char) from personel_ucretleri where PersonelID = 1"),
+                 QStringList{red ? QStringLiteral("29650.00") : saklanan});
+        const QString beklenen = red ? QStringLiteral("29.650,00") : gorunen;
+        QCOMPARE(f->AylikUcretiEdit->text(), beklenen);
+        const int sutun = f->UcretGrid->sourceColumn(QStringLiteral("AylikUcreti"));
+        QCOMPARE(f->UcretGrid->proxy()->index(0, sutun).data().toString(), beklenen);
+        if (red) {
+            QTRY_COMPARE(m_mesajlar.size(), 1);
+            QVERIFY2(m_mesajlar[0].metin.contains(yazilan.trimmed()), qPrintable(m_mesajlar[0].metin));
+        } else {
+            QTest::qWait(0);
+            QVERIFY2(m_mesajlar.isEmpty(), qPrintable(m_mesajlar.value(0).metin));
+        }
         f->close();
     }
 

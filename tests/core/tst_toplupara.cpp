@@ -85,7 +85,12 @@ private slots:
         QTest::newRow("rate without persons, extra income") << i << "Ek ücret verilecek personeli seçiniz.";
         i = istek(Para::Miktar);
         i.miktar = QStringLiteral("1.250,50");
-        QTest::newRow("amount with grouping") << i << "Kesinti miktarını giriniz.";
+        QTest::newRow("amount with grouping is an amount") << i << "Kesinti yapılacak personeli seçiniz.";
+        i.miktar = QStringLiteral("1,2,3");
+        QTest::newRow("amount that is no number")
+            << i << "\"1,2,3\" bir sayı değil: birden çok virgül var. Sayıyı 36.500,50 ya da 36500,50 gibi yazın.";
+        i.miktar.clear();
+        QTest::newRow("amount missing") << i << "Kesinti miktarını giriniz.";
         i = istek(Para::Miktar, Para::EkGelir);
         QTest::newRow("amount missing, extra income") << i << "Eklenecek ücret miktarını giriniz.";
         i = istek(Para::UcretSec);

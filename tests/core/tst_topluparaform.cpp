@@ -11,11 +11,13 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/GridText.h"
+#include "tests/support/SayiYazimi.h"
 #include "tests/support/Screens.h"
 #include "tests/support/SheetFixtures.h"
 #include "tests/support/TestDatabase.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -143,6 +146,57 @@ private slots:
         f.accept();
         QCOMPARE(satirlar("select PersonelId, Ucret from personelkesintiler order by PersonelId"),
                  (QStringList{"1|2000.00", "2|75.50"}));
+    }
+
+    // An amount typed into the money grid's cell the way a clerk types it is stored as meant,
+    // whatever the desktop's language; deductions may be negative; a text that is no number (or
+    // could be two) is refused with a message and the cell keeps its amount.
+    void miktarYazimi_data() { SayiYazimi::satirlar(true, QStringLiteral("0.00"), QStringLiteral("0,00")); }
+    void miktarYazimi()
+    {
+        QFETCH(QString, yerel);
+        QFETCH(QString, yazilan);
+        QFETCH(QString, saklanan);
+        QFETCH(QString, gorunen);
+        SayiYazimi::Yerel masaustu(yerel);
+        QVERIFY(sql("insert into personelkesintiler (PersonelId, Tarih, BordroId, Ucret) values "
+                    "(1, '2026-03-15', 7, 29650)"));
+        TTopluAvansListeForm f(nullptr, m_db->connectionName());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.TarihEdit->setValue(QDate(2026, 3, 15));
+        bordroSec(f.BordroBox, 7);
+        f.ListeleRadio->setChecked(true);
+        m_secilecek = {1};
+        f.PersonelSecimButonClick();
+        f.ListeleButonClick();
+        QCOMPARE(f.ParaTable->recordCount(), 1);
+        const QModelIndex hucre = f.ParaGrid->proxy()->index(0, f.ParaGrid->sourceColumn(QStringLiteral("Ucret")));
+        QCOMPARE(hucre.data().toString(), QStringLiteral("29.650,00"));
+
+        QTableView *v = f.ParaGrid->view();
+        v->setCurrentIndex(hucre);
+        v->edit(hucre);
+        auto *editor = qobject_cast<QLineEdit *>(v->indexWidget(hucre));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("29.650,00"));
+        SayiYazimi::yaz(editor, yazilan);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!v->indexWidget(hucre)); // the grid commits and closes its editor after the key
+        QVERIFY(f.Navigator->kaydet());
+        const bool red = saklanan == SayiYazimi::Red;
+        QCOMPARE(satirlar("select ifnull(cast(Ucret as decimal(15,2)), 'NULL') from personelkesintiler"),
+                 QStringList{red ? QStringLiteral("29650.00") : saklanan});
+        QCOMPARE(hucre.data().toString(), red ? QStringLiteral("29.650,00") : gorunen);
+        if (red) {
+            QTRY_COMPARE(m_mesajlar.size(), 1);
+            QVERIFY2(m_mesajlar[0].metin.contains(yazilan.trimmed()), qPrintable(m_mesajlar[0].metin));
+        } else {
+            QTest::qWait(0);
+            QVERIFY2(m_mesajlar.isEmpty(), qPrintable(mesajlar().join('\n')));
+        }
+        if (yerel == QLatin1String("C") && yazilan == QLatin1String("36.500,50"))
+            saveScreenshot(&f, QStringLiteral("TopluAvansListeForm-tutar"));
     }
 
     void primEkrani()

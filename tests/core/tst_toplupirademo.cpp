@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(f.ParaTable->recordCount(), sayi("select count(*) from personel where CikisTarihi is null "
                                                   "or CikisTarihi >= '2026-11-15'"));
         const QStringList satirlar = gridRows(f.ParaGrid);
-        QCOMPARE(satirlar.filter(QStringLiteral("|2700.00|")).size(), 1);
+        QCOMPARE(satirlar.filter(QStringLiteral("|2.700,00|")).size(), 1); // amounts shown the Turkish way
         QVERIFY(!saveScreenshot(&f, QStringLiteral("TopluAvansListeForm-demo")).isEmpty());
     }
 };

@@ -347,8 +347,12 @@ private slots:
         QVERIFY(nav.dugme(DatasetNavigator::Kaydet)->isEnabled());
         g.view()->setCurrentIndex(g.proxy()->index(2, kart));
         QCOMPARE(m_mesajlar.size(), 1);
-        QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("Duplicate entry '003'")),
+        // The reason in Turkish; the server's own words behind "Ayrıntılar".
+        QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("Aynı anahtarla bir kayıt zaten var.")) &&
+                     !m_mesajlar[0].metin.contains(QStringLiteral("Duplicate")),
                  qPrintable(m_mesajlar[0].metin));
+        QVERIFY2(m_mesajlar[0].ayrinti.contains(QStringLiteral("Duplicate entry '003'")),
+                 qPrintable(m_mesajlar[0].ayrinti));
         QCOMPARE(g.view()->currentIndex().row(), 0);
         QCOMPARE(kisi.currentRow(), 0);
         QCOMPARE(kisi.value(0, "KartNo").toString(), QStringLiteral("003"));
@@ -483,21 +487,21 @@ private slots:
     }
 
     // A number column shows its own digits but is typed with as many as it asks for: a
-    // multiplier shown as 1.33 keeps the 1.33333 typed into it.
+    // multiplier shown as 1,33 keeps the 1,33333 typed into it.
     void numberColumnTypedWithItsDigits_data()
     {
         QTest::addColumn<int>("shownDigits");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<double>("typed");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("two shown") << 2 << "1.50" << 1.33333 << "1.33333";
-        QTest::newRow("none shown") << 0 << "2" << 150.125 << "150.125";
+        QTest::newRow("two shown") << 2 << "1,50" << "1,33333" << "1.33333";
+        QTest::newRow("none shown") << 0 << "2" << "150,125" << "150.125";
     }
     void numberColumnTypedWithItsDigits()
     {
         QFETCH(int, shownDigits);
         QFETCH(QString, shown);
-        QFETCH(double, typed);
+        QFETCH(QString, typed);
         QFETCH(QString, stored);
         QVERIFY(run("drop table if exists carpan; create table carpan (ID int primary key, Carpan float(12,5)); "
                     "insert into carpan values (1, 1.5)"));
@@ -510,12 +514,12 @@ private slots:
         QCOMPARE(i.data().toString(), shown);
         QAbstractItemDelegate *d = g.view()->itemDelegateForIndex(i);
         std::unique_ptr<QWidget> editor(d->createEditor(g.view()->viewport(), QStyleOptionViewItem(), i));
-        auto *spin = qobject_cast<QDoubleSpinBox *>(editor.get());
-        QVERIFY(spin);
-        d->setEditorData(spin, i);
-        QCOMPARE(spin->value(), 1.5);
-        spin->setValue(typed);
-        d->setModelData(spin, g.proxy(), i);
+        auto *edit = qobject_cast<QLineEdit *>(editor.get());
+        QVERIFY(edit);
+        d->setEditorData(edit, i);
+        QCOMPARE(edit->text(), QStringLiteral("1,50000"));
+        edit->setText(typed);
+        d->setModelData(edit, g.proxy(), i);
         QVERIFY(carpan.post(0));
         QCOMPARE(Db::scalar(m_db->db(), "select cast(Carpan as decimal(12,5)) from carpan").toString(), stored);
     }

@@ -5,6 +5,7 @@
 #include "platform/db/SqlScript.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FieldBinder.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(e.grup->currentText(), QStringLiteral("Fabrika"));
         QCOMPARE(e.giris->value(), QDate(2024, 3, 5));
         QCOMPARE(e.saat->text(), QStringLiteral("08:30"));
-        QCOMPARE(e.ucret->text(), QStringLiteral("1234.57"));
+        QCOMPARE(e.ucret->text(), QStringLiteral("1.234,57"));
         QVERIFY(e.aktif->isChecked());
         QCOMPARE(e.notlar->toPlainText(), QStringLiteral("not"));
         k.setCurrentRow(1);
@@ -182,6 +183,34 @@ private slots:
         QVERIFY(!e.adi->isEnabled());
     }
 
+    // A text that is no number never reaches the row, not even the number it began as: "1,2,3"
+    // written before the box is left keeps the earlier amount (not 1.2); leaving the box says
+    // why and shows the amount the row holds.
+    void refusedNumberKeepsTheEarlierValue()
+    {
+        DatasetModel k("K", conn(), "select * from kisi order by ID");
+        QVERIFY(k.open());
+        Editorler e(&k);
+        e.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e.w));
+        QList<Mesaj::Istek> mesajlar;
+        Mesaj::setInterceptor([&](const Mesaj::Istek &i) {
+            mesajlar << i;
+            return Mesaj::Tamam;
+        });
+        auto geriAl = qScopeGuard([] { Mesaj::setInterceptor({}); });
+        e.ucret->setFocus();
+        e.ucret->selectAll();
+        QTest::keyClicks(e.ucret, "1,2,3");
+        QVERIFY(k.post(0));
+        QCOMPARE(satir(1).value(0).section(u'|', 4, 4), QStringLiteral("1234.56789"));
+        QVERIFY(mesajlar.isEmpty());
+        QTest::keyClick(e.ucret, Qt::Key_Return);
+        QTRY_COMPARE(mesajlar.size(), 1);
+        QVERIFY2(mesajlar[0].metin.startsWith(QStringLiteral("\"1,2,3\" bir sayı değil")), qPrintable(mesajlar[0].metin));
+        QCOMPARE(e.ucret->text(), QStringLiteral("1.234,57"));
+    }
+
     // A value changed under the editors (a rule filling a field) is shown at once.
     void followsChangesOfTheRow()
     {
@@ -189,9 +218,9 @@ private slots:
         QVERIFY(k.open());
         Editorler e(&k);
         k.setValue(0, "Ucret", "10.123");
-        QCOMPARE(e.ucret->text(), QStringLiteral("10.12"));
+        QCOMPARE(e.ucret->text(), QStringLiteral("10,12"));
         k.cancel(0);
-        QCOMPARE(e.ucret->text(), QStringLiteral("1234.57"));
+        QCOMPARE(e.ucret->text(), QStringLiteral("1.234,57"));
     }
 };
 

@@ -1,15 +1,13 @@
 #include "attendance/HareketDuzenleMotoru.h"
 
-#include "attendance/PuantajYardimci.h"
 #include "core/Fonksiyonlar.h"
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include <array>
 #include <memory>
 
 namespace HareketDuzenle {
@@ -87,67 +85,6 @@ QString aralikKosulu(const QString &sutun, const QTime &basla, const QTime &biti
         return QStringLiteral(" and (%1 between ? and ?)").arg(sutun);
     return QStringLiteral(" and ((%1 >= ?) or (%1 <= ?))").arg(sutun);
 }
-
-// One UPDATE for many movements, joined by id with the rows of new values (a value left NULL
-// keeps the column), so that the server does the work of a part in one pass.
-class TopluGuncelleme
-{
-public:
-    void ekle(qint64 id, const QString &sutun, const QVariant &deger)
-    {
-        auto it = m_sira.constFind(id);
-        if (it == m_sira.cend()) {
-            it = m_sira.insert(id, int(m_satirlar.size()));
-            m_satirlar.append(Satir{id, {}});
-        }
-        const int s = int(Sutunlar().indexOf(sutun));
-        Q_ASSERT(s >= 0);
-        m_satirlar[it.value()].degerler[size_t(s)] = deger;
-    }
-    bool calistir(QSqlDatabase db, QString *hata) const
-    {
-        if (m_satirlar.isEmpty())
-            return true;
-        // The values are written into the text rather than bound: they are ids, our own date and
-        // time texts (quoted all the same) and the user's id, and thousands of bound values cost
-        // the driver far more than the server's parsing of the text.
-        const QStringList &sutunlar = Sutunlar();
-        QString sql = QStringLiteral("update Hareketler h inner join (");
-        sql.reserve(int(m_satirlar.size()) * 64 + 256);
-        for (int i = 0; i < m_satirlar.size(); ++i) {
-            const Satir &r = m_satirlar.at(i);
-            sql += i ? QStringLiteral(" union all select ") : QStringLiteral("select ");
-            sql += QString::number(r.id);
-            if (!i)
-                sql += QStringLiteral(" as id");
-            for (size_t c = 0; c < r.degerler.size(); ++c) {
-                sql += QLatin1Char(',');
-                sql += r.degerler[c].isNull() ? QStringLiteral("NULL") : Db::quote(r.degerler[c].toString());
-                if (!i)
-                    sql += QStringLiteral(" as ") + sutunlar.at(int(c));
-            }
-        }
-        sql += QStringLiteral(") v on h.id = v.id set ");
-        for (int c = 0; c < sutunlar.size(); ++c)
-            sql += (c ? QStringLiteral(", ") : QString()) +
-                   QStringLiteral("h.%1 = coalesce(v.%1, h.%1)").arg(sutunlar.at(c));
-        return Db::exec(db, sql, {}, hata);
-    }
-
-private:
-    static const QStringList &Sutunlar()
-    {
-        static const QStringList s = {QStringLiteral("Tarih"), QStringLiteral("GirisSaat"), QStringLiteral("CikisSaat"),
-                                      QStringLiteral("GirisMudahale"), QStringLiteral("CikisMudahale")};
-        return s;
-    }
-    struct Satir {
-        qint64 id;
-        std::array<QVariant, 5> degerler;
-    };
-    QVector<Satir> m_satirlar;
-    QHash<qint64, int> m_sira;
-};
 
 } // namespace
 
@@ -234,31 +171,55 @@ RastgeleKaynak SaatleTohumlanmis()
     return [uretec](int adet) { return adet <= 1 ? 0 : int(uretec->bounded(adet)); };
 }
 
+namespace {
+
+// The targets and tolerance counts of a run's choices, worked out once for all its movements.
+class Kural
+{
+public:
+    explicit Kural(const Secimler &s)
+        : m_giris(s.girisDuzelt), m_cikis(s.cikisDuzelt), m_ge(ZamanDakika(s.girisSaat)),
+          m_ce(ZamanDakika(s.cikisSaat)), m_tg(toleransAdedi(s.girisTolerans, s.girisToleransDakika)),
+          m_tc(toleransAdedi(s.cikisTolerans, s.cikisToleransDakika))
+    {}
+
+    Duzeltme uygula(const QDate &tarih, const RastgeleKaynak &rastgele) const
+    {
+        Duzeltme d;
+        d.tarih = tarih;
+        if (m_giris) {
+            // An entry spread before midnight belongs to the previous day.
+            int m = m_ge - rastgele(m_tg);
+            if (m < 0) {
+                d.tarih = tarih.addDays(-1);
+                m += 1440;
+            }
+            d.girisDakika = m;
+        }
+        if (m_cikis) {
+            // An exit spread past midnight stays on the movement's day.
+            int m = m_ce + rastgele(m_tc);
+            if (m >= 1440)
+                m -= 1440;
+            d.cikisDakika = m;
+        }
+        return d;
+    }
+
+private:
+    bool m_giris, m_cikis;
+    int m_ge, m_ce, m_tg, m_tc;
+};
+
+} // namespace
+
 Duzeltme HareketiDuzelt(const Secimler &s, const QDate &tarih, const RastgeleKaynak &rastgele)
 {
-    Duzeltme d;
-    d.tarih = tarih;
-    if (s.girisDuzelt) {
-        // An entry spread before midnight belongs to the previous day.
-        int m = ZamanDakika(s.girisSaat) - rastgele(toleransAdedi(s.girisTolerans, s.girisToleransDakika));
-        if (m < 0) {
-            d.tarih = tarih.addDays(-1);
-            m += 1440;
-        }
-        d.girisDakika = m;
-    }
-    if (s.cikisDuzelt) {
-        // An exit spread past midnight stays on the movement's day.
-        int m = ZamanDakika(s.cikisSaat) + rastgele(toleransAdedi(s.cikisTolerans, s.cikisToleransDakika));
-        if (m >= 1440)
-            m -= 1440;
-        d.cikisDakika = m;
-    }
-    return d;
+    return Kural(s).uygula(tarih, rastgele);
 }
 
 bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const RastgeleKaynak &rastgele, Sonuc *sonuc,
-              QString *hata, const std::function<void(int)> &ilerleme, const std::atomic<bool> *durdur)
+              QString *hata, const std::function<void(int)> &ilerleme, const std::atomic<bool> *durdur, int partiSatir)
 {
     Sonuc toplam;
     if (sonuc)
@@ -268,43 +229,64 @@ bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const Rastgel
             *hata = RedMetni(Denetle(s, k));
         return false;
     }
-    // Every movement of the range of the persons in scope, person by person in card order; each
-    // person's own hire and leaving dates narrow the range below.
-    QVariantList baglar = {TarihSQL(s.tarihBasla), TarihSQL(s.tarihBitis)};
-    QString sql =
-        QStringLiteral("Select h.id, h.PersonelID, h.Tarih, p.GirisTarihi, p.CikisTarihi from Hareketler h "
-                       "inner join Personel p on p.id = h.PersonelID where (%1) and (h.Tarih between ? and ?)")
-            .arg(k.yetkiKosulu.isEmpty() ? QStringLiteral("0 = 1") : k.yetkiKosulu);
+    // The persons in scope in card order, with the hire and leaving dates that narrow the range
+    // of each.
+    struct Kisi {
+        qint64 id;
+        QDate giris, cikis;
+    };
+    QVector<Kisi> kisiler;
+    QString sql = QStringLiteral("Select p.id, p.GirisTarihi, p.CikisTarihi from Personel p where (%1)")
+                      .arg(k.yetkiKosulu.isEmpty() ? QStringLiteral("0 = 1") : k.yetkiKosulu);
     if (!k.tumPersonel)
         sql += QStringLiteral(" and p.id in (%1)").arg(Db::idList(k.secim));
-    if (s.girisAralik)
-        sql += aralikKosulu(QStringLiteral("h.GirisSaat"), s.girisAralikBasla, s.girisAralikBitis, baglar);
-    if (s.cikisAralik)
-        sql += aralikKosulu(QStringLiteral("h.CikisSaat"), s.cikisAralikBasla, s.cikisAralikBitis, baglar);
-    sql += QStringLiteral(" order by p.KartNo, p.id, h.Tarih, h.id");
+    if (!Db::readRows(
+            db, sql + QStringLiteral(" order by p.KartNo, p.id"), {},
+            [&](const Db::RawRow &r) {
+                kisiler.append({r.number(0), r.date(1), r.date(2)});
+            },
+            hata))
+        return false;
+    // Their movements of the range, read by the (PersonelID, Tarih) key alone, each person's by
+    // date and id.
+    QHash<qint64, QVector<QPair<qint64, QDate>>> hareketleri;
+    if (!kisiler.isEmpty()) {
+        QList<qint64> idler;
+        idler.reserve(kisiler.size());
+        for (const Kisi &kisi : std::as_const(kisiler))
+            idler << kisi.id;
+        QVariantList baglar = {TarihSQL(s.tarihBasla), TarihSQL(s.tarihBitis)};
+        QString sql = QStringLiteral("Select h.id, h.PersonelID, h.Tarih from Hareketler h where (") +
+                      Db::idCondition(QStringLiteral("h.PersonelID"), idler) +
+                      QStringLiteral(") and (h.Tarih between ? and ?)");
+        if (s.girisAralik)
+            sql += aralikKosulu(QStringLiteral("h.GirisSaat"), s.girisAralikBasla, s.girisAralikBitis, baglar);
+        if (s.cikisAralik)
+            sql += aralikKosulu(QStringLiteral("h.CikisSaat"), s.cikisAralikBasla, s.cikisAralikBitis, baglar);
+        if (!Db::readRows(
+                db, sql + QStringLiteral(" order by h.PersonelID, h.Tarih, h.id"), baglar,
+                [&](const Db::RawRow &r) {
+                    hareketleri[r.number(1)].append({r.number(0), r.date(2)});
+                },
+                hata))
+            return false;
+    }
+    // The movements to correct in card order, those outside a person's employment left out.
     struct Satir {
         qint64 id, kisi;
         QDate tarih;
     };
     QVector<Satir> satirlar;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!Db::exec(db, sql, baglar, hata, &q))
-            return false;
-        while (q.next()) {
-            const QDate tarih = Puantaj::detail::TarihDegeri(q.value(2));
-            if (!k.tarihleriDikkateAlma) {
-                const QDate giris = Puantaj::detail::TarihDegeri(q.value(3));
-                const QDate cikis = Puantaj::detail::TarihDegeri(q.value(4));
-                if ((giris.isValid() && tarih < giris) || (cikis.isValid() && tarih > cikis))
-                    continue;
-            }
-            satirlar.append({q.value(0).toLongLong(), q.value(1).toLongLong(), tarih});
+    for (const Kisi &kisi : std::as_const(kisiler)) {
+        for (const auto &[id, tarih] : hareketleri.value(kisi.id)) {
+            if (!k.tarihleriDikkateAlma &&
+                ((kisi.giris.isValid() && tarih < kisi.giris) || (kisi.cikis.isValid() && tarih > kisi.cikis)))
+                continue;
+            satirlar.append({id, kisi.id, tarih});
         }
     }
+    hareketleri.clear();
 
-    const QString kullanici = QString::number(k.kullaniciId);
     const int n = int(satirlar.size());
     int sonYuzde = -1;
     auto bildir = [&](int yapilan) {
@@ -315,53 +297,74 @@ bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const Rastgel
     };
     bildir(0);
     // Written in parts of whole persons, each part in a transaction of its own: a stop comes
-    // between persons. The draws are made before a part's transaction, so that a retried
-    // transaction writes the same times; a statement sets at most 500 movements.
-    constexpr int parti = 500;
+    // between persons. A part's new times go to the server as one bulk load and into the
+    // movements by one joined UPDATE that sets the corrected sides and their stamps; the few
+    // movements moved to the day before get their day and both stamps by a second one. The draws
+    // are made before a part's transaction, so that a retried transaction writes the same times.
+    QStringList sutunlar{QStringLiteral("id")}, tanimlar{QStringLiteral("id int unsigned primary key")}, atamalar;
+    for (const auto &[duzelt, taraf] :
+         {std::pair{s.girisDuzelt, QStringLiteral("Giris")}, std::pair{s.cikisDuzelt, QStringLiteral("Cikis")}}) {
+        if (!duzelt)
+            continue;
+        sutunlar << taraf + QStringLiteral("Saat");
+        tanimlar << taraf + QStringLiteral("Saat time");
+        atamalar << QStringLiteral("h.%1Saat = d.%1Saat, h.%1Mudahale = %2").arg(taraf).arg(k.kullaniciId);
+    }
+    // The movements' key narrowed to the ids of the part, so that the server reads no more of the
+    // table than it must, whichever side it walks first.
+    const QString saatler = QStringLiteral("update Hareketler h inner join gecici_hareket_saatleri d on d.id = h.id "
+                                           "set ") +
+                            atamalar.join(QStringLiteral(", ")) + QStringLiteral(" where h.id between ? and ?");
+    const QString gunler =
+        QStringLiteral("update Hareketler h inner join gecici_hareket_gunleri d on d.id = h.id set h.Tarih = d.Tarih, "
+                       "h.GirisMudahale = %1, h.CikisMudahale = %1")
+            .arg(k.kullaniciId);
+    const Kural kural(s);
+    const int parti = std::max(1, partiSatir);
     int i = 0;
     while (i < n) {
         if (durdur && durdur->load())
             break;
-        QList<TopluGuncelleme> parcalar;
-        int kisiler = 0;
+        Db::BulkRows degerler(sutunlar);
+        Db::BulkRows tasinan({QStringLiteral("id"), QStringLiteral("Tarih")});
+        int kisiSayisi = 0;
+        qint64 enKucuk = satirlar.at(i).id, enBuyuk = enKucuk;
         const int bas = i;
         for (; i < n && (i - bas < parti || satirlar.at(i).kisi == satirlar.at(i - 1).kisi); ++i) {
             const Satir &h = satirlar.at(i);
             if (i == bas || h.kisi != satirlar.at(i - 1).kisi)
-                ++kisiler;
-            if ((i - bas) % parti == 0)
-                parcalar.append(TopluGuncelleme());
-            TopluGuncelleme &guncelleme = parcalar.last();
-            const Duzeltme d = HareketiDuzelt(s, h.tarih, rastgele);
-            if (d.girisDakika >= 0) {
-                guncelleme.ekle(h.id, QStringLiteral("GirisSaat"), SaniyeSaatSTR(d.girisDakika * 60));
-                guncelleme.ekle(h.id, QStringLiteral("GirisMudahale"), kullanici);
-            }
-            if (d.cikisDakika >= 0) {
-                guncelleme.ekle(h.id, QStringLiteral("CikisSaat"), SaniyeSaatSTR(d.cikisDakika * 60));
-                guncelleme.ekle(h.id, QStringLiteral("CikisMudahale"), kullanici);
-            }
+                ++kisiSayisi;
+            enKucuk = std::min(enKucuk, h.id);
+            enBuyuk = std::max(enBuyuk, h.id);
+            const Duzeltme d = kural.uygula(h.tarih, rastgele);
+            degerler.number(h.id);
+            if (d.girisDakika >= 0)
+                degerler.timeOfDay(d.girisDakika * 60);
+            if (d.cikisDakika >= 0)
+                degerler.timeOfDay(d.cikisDakika * 60);
+            degerler.endRow();
             // A movement moved to another day is a hand edit of both sides, as in the one-day editor.
-            if (d.tarih != h.tarih) {
-                guncelleme.ekle(h.id, QStringLiteral("Tarih"), TarihSQL(d.tarih));
-                if (d.cikisDakika < 0)
-                    guncelleme.ekle(h.id, QStringLiteral("CikisMudahale"), kullanici);
-                if (d.girisDakika < 0)
-                    guncelleme.ekle(h.id, QStringLiteral("GirisMudahale"), kullanici);
-            }
+            if (d.tarih != h.tarih)
+                tasinan.number(h.id).date(d.tarih).endRow();
         }
         const bool yazildi = Db::transaction(
             db,
             [&](QString *e) {
-                for (const TopluGuncelleme &parca : std::as_const(parcalar))
-                    if (!parca.calistir(db, e))
-                        return false;
-                return true;
+                return Db::loadTempTable(db, QStringLiteral("gecici_hareket_saatleri"),
+                                         QLatin1Char('(') + tanimlar.join(QStringLiteral(", ")) +
+                                             QStringLiteral(") engine=memory"),
+                                         degerler, e) &&
+                       Db::exec(db, saatler, {enKucuk, enBuyuk}, e) &&
+                       (tasinan.isEmpty() ||
+                        (Db::loadTempTable(db, QStringLiteral("gecici_hareket_gunleri"),
+                                           QStringLiteral("(id int unsigned primary key, Tarih date) engine=memory"),
+                                           tasinan, e) &&
+                         Db::exec(db, gunler, {}, e)));
             },
             hata);
         if (!yazildi)
             return false;
-        toplam.kisi += kisiler;
+        toplam.kisi += kisiSayisi;
         toplam.satir += i - bas;
         if (sonuc)
             *sonuc = toplam;

@@ -68,11 +68,13 @@ struct Sonuc {
     int satir = 0; // movements corrected
 };
 
-// "İşlemi Başlat": corrects the movements in card order of the persons, in transactions of whole
-// persons. `ilerleme` gets the percentage done; a set `durdur` stops between persons (the
-// persons written by then stay corrected).
+// "İşlemi Başlat": corrects the movements in card order of the persons, each person's by date
+// (the draws made in that order, entry before exit), in parts of whole persons of about
+// `partiSatir` movements, each part one transaction of a bulk load and a joined UPDATE or two.
+// `ilerleme` gets the percentage done; a set `durdur` stops between parts (the persons written by
+// then stay corrected).
 bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const RastgeleKaynak &rastgele, Sonuc *sonuc,
               QString *hata = nullptr, const std::function<void(int yuzde)> &ilerleme = {},
-              const std::atomic<bool> *durdur = nullptr);
+              const std::atomic<bool> *durdur = nullptr, int partiSatir = 100000);
 
 } // namespace HareketDuzenle

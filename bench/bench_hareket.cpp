@@ -1,7 +1,8 @@
 // rvbench hareket: movement editing and overtime plans over N persons (default 2,000) with a
 // month of movements each.
-//  - the bulk correction of every entry of the month (with a tolerance), per movement, against
-//    one UPDATE statement that sets the same entries without any rule (the floor of the work);
+//  - the bulk correction of every entry of the month (with a tolerance) against one UPDATE
+//    statement that sets the same entries without any rule (the floor of the work), as a ratio
+//    beside its goal;
 //  - the one-day editor prepared for every person and shown, and a move of its current person;
 //  - the overtime plan listing for every person and shown, and a move of its current row.
 // Prints times, SQL statements, the "SELECT 1" round trip of the same run, and peak memory.
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QTableView>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -103,19 +105,26 @@ int hareket(const QStringList &args)
     }
     const double duzeltme = double(t.nsecsElapsed()) / 1e6;
     const qint64 duzeltmeSorgu = sessionQuestions(db) - once - 1;
-    t.restart();
-    if (!Db::exec(db,
-                  QStringLiteral("update hareketler set GirisSaat = '08:01:00', GirisMudahale = 1 where Tarih between "
-                                 "? and ?"),
-                  {Ilk.toString(Qt::ISODate), Son.toString(Qt::ISODate)}, &hata)) {
-        out << "error: " << hata << Qt::endl;
-        return 1;
+    // The floor: the median of three bare UPDATEs of the same entries.
+    QList<double> tekler;
+    for (const char *saat : {"08:01:00", "08:02:00", "08:03:00"}) {
+        t.restart();
+        if (!Db::exec(
+                db,
+                QStringLiteral("update hareketler set GirisSaat = ?, GirisMudahale = 1 where Tarih between ? and ?"),
+                {QString::fromLatin1(saat), Ilk.toString(Qt::ISODate), Son.toString(Qt::ISODate)}, &hata)) {
+            out << "error: " << hata << Qt::endl;
+            return 1;
+        }
+        tekler << double(t.nsecsElapsed()) / 1e6;
     }
-    const double tekUpdate = double(t.nsecsElapsed()) / 1e6;
+    std::sort(tekler.begin(), tekler.end());
+    const double tekUpdate = tekler.at(1);
     out << "bulk correction: " << sonuc.satir << " movements of " << sonuc.kisi << " persons in " << msText(duzeltme)
         << " ms (" << QString::number(duzeltme * 1000 / qMax(1, sonuc.satir), 'f', 1) << " us per movement), "
-        << duzeltmeSorgu << " statements; one UPDATE of the same entries: " << msText(tekUpdate) << " ms (x"
-        << QString::number(duzeltme / qMax(0.001, tekUpdate), 'f', 1) << ")" << Qt::endl;
+        << duzeltmeSorgu << " statements; one UPDATE of the same entries (median of 3): " << msText(tekUpdate)
+        << " ms; the correction x" << QString::number(duzeltme / qMax(0.001, tekUpdate), 'f', 2) << " of it (goal <= 3)"
+        << Qt::endl;
     if (sonuc.satir != satir)
         out << "warning: " << satir << " movements were seeded" << Qt::endl;
 

@@ -2,7 +2,8 @@
 // annual leave booked on each person's entitlement, then deleted again (the days given back);
 // against a bulk load of the same rows alone (the floor of the work); then the annual-leave
 // entitlements of everybody for a year ("Hakları Ata", twice: new rows, then replaced). Prints times, SQL
-// statements per leave row, the "SELECT 1" round trip of the same run, and peak memory.
+// statements of each run, the ratio to the bulk load beside its goal, the "SELECT 1" round trip of
+// the same run, and peak memory.
 #include "bench/BenchRegistry.h"
 #include "core/IzinDeposu.h"
 #include "core/YillikIzinDeposu.h"
@@ -12,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -73,10 +75,49 @@ int izin(const QStringList &args)
         *ms = double(t.nsecsElapsed()) / 1e6;
         const qint64 sorgu = sessionQuestions(db) - once - 1;
         out << ad << ": " << s->satir << " leave rows of " << s->kisi << " persons in " << msText(*ms) << " ms, "
-            << sorgu << " statements (" << QString::number(double(sorgu) / qMax(1, s->satir), 'f', 3)
-            << " per row), entitlements booked" << Qt::endl;
+            << sorgu << " statements (goal about 10), entitlements booked" << Qt::endl;
         return true;
     };
+    // The floor: the same rows with every column the job writes, as one bulk load in one
+    // transaction (timed up to its end, then rolled back). Loaded once before it is timed, as is a year row a person, so that
+    // the tables' files have grown as a site's have and neither the floor nor the job pays for it.
+    if (!IzinDeposu::TopluKisiler(db, i, QStringLiteral("1 = 1"), &kisiler, &hata)) {
+        out << "error: " << hata << Qt::endl;
+        return 1;
+    }
+    Db::BulkRows rows({QStringLiteral("PersonelId"), QStringLiteral("Tarih"), QStringLiteral("Basla"),
+                       QStringLiteral("Bitis"), QStringLiteral("GunIciIzin"), QStringLiteral("TatilID"),
+                       QStringLiteral("Aciklama"), QStringLiteral("NedenIzin")});
+    Db::BulkRows haklar({QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("Kalan")});
+    for (const IzinDeposu::Kisi &k : kisiler) {
+        for (QDate d = Bas; d <= Son; d = d.addDays(1)) {
+            rows.number(k.id).date(d).timeOfDay(0).timeOfDay(0).number(0).number(5).text(i.aciklama).number(0);
+            rows.endRow();
+        }
+        haklar.number(k.id).date(QDate(2024, 1, 1)).number(14).endRow();
+    }
+    auto geriAlinanYukleme = [&](const QString &tablo, const Db::BulkRows &satirlar, double *ms) {
+        QElapsedTimer t;
+        t.start();
+        const bool ok = Db::begin(db, &hata) && Db::bulkInsert(db, tablo, satirlar, &hata);
+        *ms = double(t.nsecsElapsed()) / 1e6;
+        Db::rollback(db);
+        if (!ok)
+            out << "error: " << hata << Qt::endl;
+        return ok;
+    };
+    double isinma = 0;
+    if (!geriAlinanYukleme(QStringLiteral("personel_izin_haklari"), haklar, &isinma) ||
+        !geriAlinanYukleme(QStringLiteral("personelizin"), rows, &isinma))
+        return 1;
+    // The median of three loads, as the floor of one run of the job.
+    QList<double> yuklemeler(3);
+    for (double &ms : yuklemeler)
+        if (!geriAlinanYukleme(QStringLiteral("personelizin"), rows, &ms))
+            return 1;
+    std::sort(yuklemeler.begin(), yuklemeler.end());
+    const double yukle = yuklemeler.at(1);
+
     double yaz = 0, sil = 0;
     IzinDeposu::Sonuc s;
     if (!calistir("bulk leave, a week", &yaz, &s))
@@ -85,25 +126,9 @@ int izin(const QStringList &args)
     i.mevcutlariSil = true;
     if (!calistir("bulk delete of the same", &sil, &s))
         return 1;
-
-    // The floor: the same rows as one bulk load in one transaction, nothing else.
-    Db::BulkRows rows(
-        {QStringLiteral("PersonelId"), QStringLiteral("Tarih"), QStringLiteral("TatilID"), QStringLiteral("Aciklama")});
-    for (const IzinDeposu::Kisi &k : kisiler)
-        for (QDate d = Bas; d <= Son; d = d.addDays(1)) {
-            rows.number(k.id).date(d).number(5).text(i.aciklama);
-            rows.endRow();
-        }
-    QElapsedTimer t;
-    t.start();
-    if (!Db::transaction(
-            db, [&](QString *e) { return Db::bulkInsert(db, QStringLiteral("personelizin"), rows, e); }, &hata)) {
-        out << "error: " << hata << Qt::endl;
-        return 1;
-    }
-    const double yukle = double(t.nsecsElapsed()) / 1e6;
-    out << "bulk load of the same " << rows.rowCount() << " rows alone: " << msText(yukle) << " ms (bulk leave x"
-        << QString::number(yaz / qMax(0.001, yukle), 'f', 1) << ")" << Qt::endl;
+    out << "bulk load of the same " << rows.rowCount() << " rows alone (median of 3): " << msText(yukle)
+        << " ms; bulk leave x" << QString::number(yaz / qMax(0.001, yukle), 'f', 2)
+        << " of it (goal <= 3), its delete x" << QString::number(sil / qMax(0.001, yukle), 'f', 2) << Qt::endl;
     if (satir != kisi * 7)
         out << "warning: " << kisi * 7 << " rows were expected" << Qt::endl;
 
@@ -116,7 +141,8 @@ int izin(const QStringList &args)
         h.kayitVarsaSil = sil;
         const qint64 once = sessionQuestions(db);
         int yazilan = 0;
-        t.restart();
+        QElapsedTimer t;
+        t.start();
         if (!YillikIzinDeposu::TopluHakAta(db, h, &yazilan, &hata)) {
             out << "error: " << hata << Qt::endl;
             return 1;

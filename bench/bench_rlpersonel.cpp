@@ -1,11 +1,13 @@
 // rvbench rl-personel [--persons-count N]: Rosterlink's personnel screens over N persons
 // (default 2,000), offscreen:
-//   - "Personel Eşitle" adding N terminal users with names and cards, then again updating them:
-//     milliseconds and statements per person, against one server round trip;
+//   - "Personel Eşitle" adding N terminal users with names and cards, then again with nothing to
+//     change, then after every name and card changed: milliseconds, and the time a person in
+//     server round trips beside its goal;
 //   - the settings window's user grid: opening it and moving the current user through 100 rows;
 //   - the personnel picker: opening it, a search typed letter by letter, "Tamam" over everyone;
 //   - the send job's input built from N users with two templates each.
 #include "bench/BenchRegistry.h"
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/DataGrid.h"
@@ -78,8 +80,28 @@ int rlPersonel(const QStringList &args)
     out << "persons: " << kisi << ", one server round trip: " << QString::number(gidisDonus, 'f', 1) << " us"
         << Qt::endl;
 
-    // The sync, adding and then updating every user.
-    for (const bool ekle : {true, false}) {
+    // The sync: adding every user, again with nothing to change, and once more after every
+    // person's name and card changed. The users' table is grown by one load first (rolled back),
+    // as a site's is.
+    {
+        Db::BulkRows isinma({QStringLiteral("PersonelNo"), QStringLiteral("isim"), QStringLiteral("KartNo")});
+        for (int i = 1; i <= kisi; ++i)
+            isinma.number(10000 + i).text(u"Isınma").number(i).endRow();
+        const bool ok = Db::begin(datalar.Baglanti(), &hata) &&
+                        Db::bulkInsert(datalar.Baglanti(), QStringLiteral("cihaz_personel"), isinma, &hata);
+        Db::rollback(datalar.Baglanti());
+        if (!ok) {
+            out << "rl-personel: " << hata << Qt::endl;
+            return 1;
+        }
+    }
+    for (const char *ne : {"adding", "updating, nothing changed:", "updating, every name and card changed:"}) {
+        const bool ekle = qstrcmp(ne, "adding") == 0;
+        if (qstrcmp(ne, "updating, every name and card changed:") == 0 &&
+            !benchExec(datalar.Baglanti(),
+                       QStringLiteral("update personel set Adi = concat(Adi, ' Can'), KartNo2 = concat(KartNo2, '1')"),
+                       out))
+            return 1;
         EsitleSecenekleri s;
         s.ekle = ekle;
         s.kartlar = true;
@@ -93,10 +115,9 @@ int rlPersonel(const QStringList &args)
         }
         const double ms = t.nsecsElapsed() / 1e6;
         const qint64 komut = sessionQuestions(datalar.Baglanti()) - once;
-        out << "Personel Eşitle " << (ekle ? "adding " : "updating ") << (ekle ? sonuc.eklenen : sonuc.guncellenen)
-            << " users: " << msText(ms) << " ms, " << QString::number(ms * 1000.0 / kisi / gidisDonus, 'f', 1)
-            << " round trips and " << QString::number(double(komut) / kisi, 'f', 2) << " statements per person"
-            << Qt::endl;
+        out << "Personel Eşitle " << ne << ' ' << (ekle ? sonuc.eklenen : sonuc.guncellenen) << " users: " << msText(ms)
+            << " ms, " << QString::number(ms * 1000.0 / kisi / gidisDonus, 'f', 3)
+            << " round trips a person (goal <= 0.1), " << komut << " statements" << Qt::endl;
     }
 
     // Two templates per user for the send input.

@@ -5,6 +5,8 @@
 #include "platform/db/Database.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace IzinDeposu {
@@ -64,30 +66,43 @@ QString haftaSonuKosulu(const Istek &istek)
                             : QStringLiteral(" and dayofweek(Tarih) not in (%1)").arg(gunler.join(QLatin1Char(',')));
 }
 
+// The days of the range within the person's employment, weekends included: the most rows the
+// person can have written or deleted, by which a run is cut into parts.
+qint64 gunSayisi(const Istek &istek, const Kisi &k)
+{
+    QDate bas, bit;
+    if (!kesisim(istek, k, &bas, &bit))
+        return 0;
+    return bas.isValid() ? bas.daysTo(bit) + 1 : 1;
+}
+
+// Writes (or deletes) the leave of a part of the persons and books it on their entitlements,
+// in the caller's transaction, in a few statements whatever the number of persons.
 class Yazici
 {
 public:
-    Yazici(QSqlDatabase db, const Istek &istek, bool yillik) : m_db(db), m_istek(istek), m_yillik(yillik) {}
+    Yazici(QSqlDatabase db, const Istek &istek, const YillikIzinDeposu::Planlar *planlar)
+        : m_db(db), m_istek(istek), m_planlar(planlar)
+    {}
 
-    // One batch in one transaction; `sayilar` gets the rows per person.
-    bool parti(const QList<Kisi> &kisiler, int *satir, QString *hata)
+    // `satir` gets the rows written or deleted.
+    bool parti(const QList<Kisi> &kisiler, int *satir, QString *e)
     {
-        return Db::transaction(
-            m_db,
-            [&](QString *e) {
-                *satir = 0;
-                QHash<qint64, int> sayilar;
-                if (!(m_istek.mevcutlariSil ? sil(kisiler, &sayilar, e) : yaz(kisiler, &sayilar, e)))
-                    return false;
-                for (const Kisi &k : kisiler) {
-                    const int n = sayilar.value(k.id);
-                    *satir += n;
-                    if (n > 0 && m_yillik && !isle(k, n, e))
-                        return false;
-                }
-                return true;
-            },
-            hata);
+        *satir = 0;
+        QHash<qint64, int> sayilar;
+        if (!(m_istek.mevcutlariSil ? sil(kisiler, &sayilar, e) : yaz(kisiler, &sayilar, e)))
+            return false;
+        QList<YillikIzinDeposu::Kullanim> kullanimlar;
+        for (const Kisi &k : kisiler) {
+            const int n = sayilar.value(k.id);
+            *satir += n;
+            if (n > 0 && m_planlar)
+                kullanim(k, n, &kullanimlar);
+        }
+        return kullanimlar.isEmpty() ||
+               YillikIzinDeposu::KullanimlariIsle(
+                   m_db, *m_planlar, kullanimlar,
+                   m_istek.mevcutlariSil ? YillikIzinDeposu::Yon::IadeEt : YillikIzinDeposu::Yon::Dus, e);
     }
 
 private:
@@ -118,63 +133,54 @@ private:
         return rows.isEmpty() || Db::bulkInsert(m_db, QStringLiteral("personelizin"), rows, e);
     }
 
+    // One DELETE that hands back whose rows it took.
     bool sil(const QList<Kisi> &kisiler, QHash<qint64, int> *sayilar, QString *e)
     {
-        QStringList parcalar;
-        QVariantList baglar{m_istek.tatilId};
+        // The persons by their range within the employment: most share the request's own.
+        QMap<QPair<QDate, QDate>, QList<qint64>> araliklar;
         for (const Kisi &k : kisiler) {
             QDate bas, bit;
-            if (!kesisim(m_istek, k, &bas, &bit))
-                continue;
-            parcalar << (bas.isValid() ? QStringLiteral("(PersonelId = ? and Tarih between ? and ?)")
-                                       : QStringLiteral("(PersonelId = ? and Tarih <= ?)"));
-            baglar << k.id;
+            if (kesisim(m_istek, k, &bas, &bit))
+                araliklar[{bas, bit}] << k.id;
+        }
+        if (araliklar.isEmpty())
+            return true;
+        QStringList parcalar;
+        QVariantList baglar{m_istek.tatilId};
+        for (auto it = araliklar.cbegin(); it != araliklar.cend(); ++it) {
+            const auto &[bas, bit] = it.key();
+            parcalar << QLatin1Char('(') + Db::idCondition(QStringLiteral("PersonelId"), it.value()) +
+                            (bas.isValid() ? QStringLiteral(" and Tarih between ? and ?)")
+                                           : QStringLiteral(" and Tarih <= ?)"));
             if (bas.isValid())
                 baglar << gunMetni(bas);
             baglar << gunMetni(bit);
         }
-        if (parcalar.isEmpty())
-            return true;
-        const QString kosul = QStringLiteral(" where TatilID = ? and (") + parcalar.join(QStringLiteral(" or ")) +
-                              QLatin1Char(')') + haftaSonuKosulu(m_istek);
-        QSqlQuery q(m_db);
-        if (!Db::run(m_db, &q,
-                     QStringLiteral("select PersonelId, count(*) from personelizin") + kosul +
-                         QStringLiteral(" group by PersonelId for update"),
-                     baglar, e))
-            return false;
-        while (q.next())
-            sayilar->insert(q.value(0).toLongLong(), q.value(1).toInt());
-        return Db::exec(m_db, QStringLiteral("delete from personelizin") + kosul, baglar, e);
+        return Db::readRows(
+            m_db,
+            QStringLiteral("delete from personelizin where TatilID = ? and (") + parcalar.join(QStringLiteral(" or ")) +
+                QLatin1Char(')') + haftaSonuKosulu(m_istek) + QStringLiteral(" returning PersonelId"),
+            baglar, [&](const Db::RawRow &r) { ++(*sayilar)[r.number(0)]; }, e);
     }
 
-    // Books the person's rows on the entitlement year of the range's start.
-    bool isle(const Kisi &k, int n, QString *e)
+    // The person's rows booked on the entitlement year of the range's start, when his scheme
+    // counts the type as annual leave.
+    void kullanim(const Kisi &k, int n, QList<YillikIzinDeposu::Kullanim> *kullanimlar) const
     {
-        auto it = m_ayarlar.constFind(k.grup);
-        if (it == m_ayarlar.constEnd()) {
-            YillikIzinDeposu::Ayar a;
-            if (!YillikIzinDeposu::GrupAyariOku(m_db, k.grup, &a, e))
-                return false;
-            it = m_ayarlar.insert(k.grup, a);
-        }
-        if (!it->yillikMi(m_istek.tatilId))
-            return true;
+        const YillikIzinDeposu::Ayar ayar = m_planlar->grupAyari(k.grup);
+        if (!ayar.yillikMi(m_istek.tatilId))
+            return;
         // The year of the first day the range touches within the employment: a range that
         // starts before the employment would otherwise look for the year before it and book
         // nothing.
         QDate bas, bit;
         kesisim(m_istek, k, &bas, &bit);
-        const QDate d = bas.isValid() ? bas : m_istek.baslangic;
-        return YillikIzinDeposu::KullanimiIsle(
-            m_db, *it, {k.id, k.giris}, n, d,
-            m_istek.mevcutlariSil ? YillikIzinDeposu::Yon::IadeEt : YillikIzinDeposu::Yon::Dus, e);
+        *kullanimlar << YillikIzinDeposu::Kullanim{{k.id, k.giris}, ayar, n, bas.isValid() ? bas : m_istek.baslangic};
     }
 
     QSqlDatabase m_db;
     const Istek &m_istek;
-    bool m_yillik;
-    QHash<qint64, YillikIzinDeposu::Ayar> m_ayarlar;
+    const YillikIzinDeposu::Planlar *m_planlar; // null: nothing is booked
 };
 
 } // namespace
@@ -277,18 +283,42 @@ bool TopluKisiler(QSqlDatabase db, const Istek &istek, const QString &yetkiKosul
 }
 
 bool TopluUygula(QSqlDatabase db, const Istek &istek, const QList<Kisi> &kisiler, bool yillikIzinHesapla,
-                 const std::function<bool(int)> &ilerleme, Sonuc *sonuc, QString *hata, int kisiParti)
+                 const std::function<bool(int)> &ilerleme, Sonuc *sonuc, QString *hata, int partiSatir)
 {
     *sonuc = Sonuc();
-    Yazici yazici(db, istek, yillikIzinHesapla);
-    const int parti = qMax(1, kisiParti);
-    for (int i = 0; i < kisiler.size(); i += parti) {
+    // The schemes of the persons' groups and their plans, once for the run; no entitlement is
+    // read when the type is annual leave in none of them.
+    YillikIzinDeposu::Planlar planlar;
+    bool yillik = false;
+    if (yillikIzinHesapla && !kisiler.isEmpty()) {
+        QSet<qint64> gruplar;
+        for (const Kisi &k : kisiler)
+            gruplar.insert(k.grup);
+        if (!planlar.oku(db, gruplar.values(), hata))
+            return false;
+        yillik = planlar.yillikVar(istek.tatilId);
+    }
+    Yazici yazici(db, istek, yillik ? &planlar : nullptr);
+    // Parts of whole persons, each in a transaction of its own, so that no statement outlives
+    // the server's time-out and a stop comes between parts.
+    const qsizetype n = kisiler.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype j = i;
+        for (qint64 gunler = 0; j < n; ++j) {
+            const qint64 g = gunSayisi(istek, kisiler.at(j));
+            if (j > i && gunler + g > partiSatir)
+                break;
+            gunler += g;
+        }
+        const QList<Kisi> parca = kisiler.mid(i, j - i);
         int satir = 0;
-        if (!yazici.parti(kisiler.mid(i, parti), &satir, hata))
+        if (!Db::transaction(
+                db, [&](QString *e) { return yazici.parti(parca, &satir, e); }, hata))
             return false;
         sonuc->satir += satir;
-        sonuc->kisi = int(qMin<qsizetype>(kisiler.size(), i + parti));
-        if (ilerleme && !ilerleme(sonuc->kisi) && sonuc->kisi < kisiler.size()) {
+        sonuc->kisi = int(j);
+        i = j;
+        if (ilerleme && !ilerleme(sonuc->kisi) && i < n) {
             sonuc->durduruldu = true;
             return true;
         }

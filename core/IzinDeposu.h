@@ -9,8 +9,9 @@
 //   IzinDeposu::Sonuc s;
 //   IzinDeposu::KisiyeIzinVer(db, personelId, i, yillikIzinHesapla, &s, &hata);
 //
-// The rows of many persons go in batches, each batch one transaction with one insert (or one
-// count and one delete) and the entitlement bookings of its persons.
+// The rows of many persons go in parts of whole persons, each part one transaction: one bulk
+// load of the rows (or one delete that names whose rows it took), and the entitlement bookings
+// of its persons read, worked out and written together (YillikIzinDeposu::KullanimlariIsle).
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -68,9 +69,12 @@ bool KisiyeIzinVer(QSqlDatabase db, qint64 personelId, const Istek &istek, bool 
 // (GrupYetkisi::sqlKosulu of the leave right).
 bool TopluKisiler(QSqlDatabase db, const Istek &istek, const QString &yetkiKosulu, QList<Kisi> *kisiler, QString *hata);
 
-// Writes (or deletes) the leave of the persons, batch by batch. `ilerleme` is told the persons
-// done after each batch and stops the run by answering false; batches done stay done.
+// Writes (or deletes) the leave of the persons and books annual leave on their entitlements, in
+// parts of whole persons of at most about `partiSatir` days of leave, each part one transaction of
+// a few statements. `ilerleme` is told the persons done after each part and stops the run by
+// answering false; parts done stay done.
 bool TopluUygula(QSqlDatabase db, const Istek &istek, const QList<Kisi> &kisiler, bool yillikIzinHesapla,
-                 const std::function<bool(int bitenKisi)> &ilerleme, Sonuc *sonuc, QString *hata, int kisiParti = 250);
+                 const std::function<bool(int bitenKisi)> &ilerleme, Sonuc *sonuc, QString *hata,
+                 int partiSatir = 100000);
 
 } // namespace IzinDeposu

@@ -31,26 +31,56 @@ QDate yilDonumu(const QDate &e, int y)
     return d.isValid() ? d : QDate(y, e.month(), 28);
 }
 
+const QString AyarSutunlari = QStringLiteral("y.id, y.Adi, y.Tipi, y.TatilID, y.DigerTatilID, y.UcretBordroId");
+
+// A scheme from the six columns of AyarSutunlari, from column `i` on.
+Ayar ayarDegeri(const QSqlQuery &q, int i)
+{
+    Ayar a;
+    a.id = q.value(i).toLongLong();
+    a.adi = q.value(i + 1).toString();
+    a.tipi = q.value(i + 2).toInt();
+    a.tatilId = q.value(i + 3).isNull() ? -1 : q.value(i + 3).toLongLong();
+    a.digerTatilId = q.value(i + 4).isNull() ? -1 : q.value(i + 4).toLongLong();
+    a.ucretBordroId = q.value(i + 5).toLongLong();
+    return a;
+}
+
+const QString AyarKaynagi = QStringLiteral(" from puantajgruplari as g inner join yillik_izin_ayarlari as y "
+                                           "on y.id = g.YillikIzinHesapID where ");
+
 bool ayarOku(QSqlDatabase db, const QString &kosul, const QVariantList &baglar, Ayar *ayar, QString *hata)
 {
     *ayar = Ayar();
     QSqlQuery q(db);
-    if (!Db::run(db, &q,
-                 QStringLiteral("select y.id, y.Adi, y.Tipi, y.TatilID, y.DigerTatilID, y.UcretBordroId "
-                                "from puantajgruplari as g inner join yillik_izin_ayarlari as y "
-                                "on y.id = g.YillikIzinHesapID where ") +
-                     kosul,
-                 baglar, hata))
+    if (!Db::run(db, &q, QStringLiteral("select ") + AyarSutunlari + AyarKaynagi + kosul, baglar, hata))
         return false;
-    if (q.next()) {
-        ayar->id = q.value(0).toLongLong();
-        ayar->adi = q.value(1).toString();
-        ayar->tipi = q.value(2).toInt();
-        ayar->tatilId = q.value(3).isNull() ? -1 : q.value(3).toLongLong();
-        ayar->digerTatilId = q.value(4).isNull() ? -1 : q.value(4).toLongLong();
-        ayar->ucretBordroId = q.value(5).toLongLong();
-    }
+    if (q.next())
+        *ayar = ayarDegeri(q, 0);
     return true;
+}
+
+// The row that HakkiOlustur makes for D: its date (invalid: none) and whether its days are
+// earned by years of service (else all five counts are 0).
+struct YeniSatir {
+    QDate tarih;
+    bool kazanilan = false;
+};
+YeniSatir yeniSatir(const Ayar &ayar, const QDate &e, const QDate &d)
+{
+    if (!e.isValid() || !d.isValid() || !ayar.var())
+        return {};
+    if (ayar.takvimYili()) {
+        const QDate y(d.year(), 1, 1);
+        return e < y ? YeniSatir{y, true} : YeniSatir{e, false};
+    }
+    if (e <= BirYilOnce(d)) {
+        QDate a = yilDonumu(e, d.year());
+        if (d < a)
+            a = yilDonumu(e, d.year() - 1);
+        return {a, true};
+    }
+    return {e, false};
 }
 
 bool satirYaz(QSqlDatabase db, qint64 personelId, const QDate &tarih, int miktar, int devir, int kullanilan,
@@ -151,22 +181,10 @@ bool DevirGunu(QSqlDatabase db, qint64 personelId, const QDate &t, int *gun, QSt
 
 bool HakkiOlustur(QSqlDatabase db, const Ayar &ayar, const Kisi &kisi, const QDate &d, QString *hata)
 {
-    const QDate e = kisi.giris;
-    if (!e.isValid() || !d.isValid() || !ayar.var())
+    const YeniSatir y = yeniSatir(ayar, kisi.giris, d);
+    if (!y.tarih.isValid())
         return true;
-    if (ayar.takvimYili()) {
-        const QDate y(d.year(), 1, 1);
-        if (e < y)
-            return hakSatiriYaz(db, ayar, kisi, y, 0, hata);
-        return satirYaz(db, kisi.id, e, 0, 0, 0, hata);
-    }
-    if (e <= BirYilOnce(d)) {
-        QDate a = yilDonumu(e, d.year());
-        if (d < a)
-            a = yilDonumu(e, d.year() - 1);
-        return hakSatiriYaz(db, ayar, kisi, a, 0, hata);
-    }
-    return satirYaz(db, kisi.id, e, 0, 0, 0, hata);
+    return y.kazanilan ? hakSatiriYaz(db, ayar, kisi, y.tarih, 0, hata) : satirYaz(db, kisi.id, y.tarih, 0, 0, 0, hata);
 }
 
 bool KullanimiIsle(QSqlDatabase db, const Ayar &ayar, const Kisi &kisi, int gun, const QDate &d, Yon yon, QString *hata,
@@ -182,6 +200,177 @@ bool KullanimiIsle(QSqlDatabase db, const Ayar &ayar, const Kisi &kisi, int gun,
             return false;
     }
     return !id || satiraIsle(db, id, gun, yon, hata);
+}
+
+bool Planlar::oku(QSqlDatabase db, const QList<qint64> &gruplar, QString *hata)
+{
+    m_gruplar.clear();
+    m_planlar.clear();
+    QList<qint64> ayarlar;
+    {
+        QSqlQuery q(db);
+        if (!Db::run(db, &q,
+                     QStringLiteral("select g.id, ") + AyarSutunlari + AyarKaynagi +
+                         Db::idCondition(QStringLiteral("g.id"), gruplar),
+                     {}, hata))
+            return false;
+        while (q.next()) {
+            const qint64 grup = q.value(0).toLongLong();
+            if (m_gruplar.contains(grup))
+                continue;
+            const Ayar a = ayarDegeri(q, 1);
+            m_gruplar.insert(grup, a);
+            ayarlar << a.id;
+        }
+    }
+    if (ayarlar.isEmpty())
+        return true;
+    return Db::readRows(
+        db,
+        QStringLiteral("select IzinAyarID, Basla, Bitis, Miktar from yillik_izin_planlari where ") +
+            Db::idCondition(QStringLiteral("IzinAyarID"), ayarlar) + QStringLiteral(" order by id"),
+        {},
+        [&](const Db::RawRow &r) {
+            // A bound that is NULL matches no years of service.
+            if (!r.isNull(1) && !r.isNull(2))
+                m_planlar[r.number(0)].append({int(r.number(1)), int(r.number(2)), int(r.number(3))});
+        },
+        hata);
+}
+
+int Planlar::gun(qint64 ayarId, int yil) const
+{
+    for (const Plan &p : m_planlar.value(ayarId))
+        if (p.basla <= yil && p.bitis >= yil)
+            return p.miktar;
+    return 0;
+}
+
+bool Planlar::yillikVar(qint64 tatil) const
+{
+    for (const Ayar &a : m_gruplar)
+        if (a.yillikMi(tatil))
+            return true;
+    return false;
+}
+
+bool KullanimlariIsle(QSqlDatabase db, const Planlar &planlar, const QList<Kullanim> &kullanimlar, Yon yon,
+                      QString *hata)
+{
+    QList<qint64> kisiler;
+    QDate ilk, son;
+    for (const Kullanim &k : kullanimlar) {
+        if (k.gun <= 0 || !k.tarih.isValid())
+            continue;
+        kisiler << k.kisi.id;
+        ilk = ilk.isValid() ? qMin(ilk, k.tarih) : k.tarih;
+        son = son.isValid() ? qMax(son, k.tarih) : k.tarih;
+    }
+    if (kisiler.isEmpty())
+        return true;
+
+    // Each person's rows up to the latest D, newest first: those of the leave years of the
+    // bookings (after one year before the earliest D) whole, and of the older ones only the
+    // newest, whose balance a new row carries over.
+    struct Satir {
+        qint64 id; // below 0: the row made here, at -id-1 of `yeniler`
+        QDate tarih;
+        int kalan;
+    };
+    QHash<qint64, QList<Satir>> satirlar;
+    const QString alt = gunMetni(BirYilOnce(ilk));
+    if (!Db::readRows(
+            db,
+            QStringLiteral("select id, PersonelID, Tarih, Kalan from (select id, PersonelID, Tarih, Kalan, "
+                           "Tarih > ? as yakin, row_number() over (partition by PersonelID, Tarih > ? "
+                           "order by Tarih desc, id desc) as sira from personel_izin_haklari where (") +
+                Db::idCondition(QStringLiteral("PersonelID"), kisiler) +
+                QStringLiteral(") and Tarih <= ?) as h where yakin or sira = 1 order by PersonelID, "
+                               "Tarih desc, id desc"),
+            {alt, alt, gunMetni(son)},
+            [&](const Db::RawRow &r) {
+                satirlar[r.number(1)].append({r.number(0), r.date(2), int(r.number(3))});
+            },
+            hata))
+        return false;
+
+    struct Yeni {
+        qint64 kisi;
+        QDate tarih;
+        int miktar, devir, kullanilan, kalan;
+    };
+    QList<Yeni> yeniler;
+    QMap<qint64, int> artislar; // id: days added to Kullanilan (taken from Kalan)
+    for (const Kullanim &k : kullanimlar) {
+        if (k.gun <= 0 || !k.tarih.isValid())
+            continue;
+        QList<Satir> &liste = satirlar[k.kisi.id];
+        const QDate pencere = BirYilOnce(k.tarih).addDays(1);
+        // The row of D's leave year: the newest dated from one year before D (plus a day) to D.
+        auto yilSatiri = [&]() -> const Satir * {
+            for (const Satir &s : liste)
+                if (s.tarih <= k.tarih)
+                    return s.tarih >= pencere ? &s : nullptr;
+            return nullptr;
+        };
+        const Satir *satir = yilSatiri();
+        if (!satir) {
+            const YeniSatir y = yeniSatir(k.ayar, k.kisi.giris, k.tarih);
+            if (!y.tarih.isValid())
+                continue;
+            Yeni n{k.kisi.id, y.tarih, 0, 0, 0, 0};
+            if (y.kazanilan) {
+                n.miktar = planlar.gun(k.ayar.id, y.tarih.year() - k.kisi.giris.year());
+                for (const Satir &s : liste)
+                    if (s.tarih < y.tarih) {
+                        n.devir = s.kalan;
+                        break;
+                    }
+            }
+            n.kalan = n.miktar + n.devir;
+            yeniler << n;
+            // The newest of its date: its id will be above all there are.
+            qsizetype i = 0;
+            while (i < liste.size() && liste[i].tarih > y.tarih)
+                ++i;
+            liste.insert(i, {-qint64(yeniler.size()), y.tarih, n.kalan});
+            // A new row outside the window (dated after D) takes no booking.
+            satir = yilSatiri();
+            if (!satir)
+                continue;
+        }
+        const int gun = yon == Yon::Dus ? k.gun : -k.gun;
+        if (satir->id < 0) {
+            Yeni &n = yeniler[-satir->id - 1];
+            n.kullanilan += gun;
+            n.kalan -= gun;
+        } else {
+            artislar[satir->id] += gun;
+        }
+    }
+
+    if (!yeniler.isEmpty()) {
+        Db::BulkRows rows({QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("Miktar"),
+                           QStringLiteral("Devir"), QStringLiteral("Toplam"), QStringLiteral("Kullanilan"),
+                           QStringLiteral("Kalan")});
+        for (const Yeni &n : std::as_const(yeniler)) {
+            rows.number(n.kisi).date(n.tarih).number(n.miktar).number(n.devir).number(n.miktar + n.devir);
+            rows.number(n.kullanilan).number(n.kalan).endRow();
+        }
+        if (!Db::bulkInsert(db, QStringLiteral("personel_izin_haklari"), rows, hata))
+            return false;
+    }
+    if (artislar.isEmpty())
+        return true;
+    Db::BulkRows rows({QStringLiteral("id"), QStringLiteral("gun")});
+    for (auto it = artislar.cbegin(); it != artislar.cend(); ++it)
+        rows.number(it.key()).number(it.value()).endRow();
+    return Db::loadTempTable(db, QStringLiteral("gecici_izin_kullanimi"),
+                             QStringLiteral("(id int unsigned primary key, gun int) engine=memory"), rows, hata) &&
+           Db::exec(db,
+                    QStringLiteral("update personel_izin_haklari h inner join gecici_izin_kullanimi k on k.id = h.id "
+                                   "set h.Kullanilan = h.Kullanilan + k.gun, h.Kalan = h.Kalan - k.gun"),
+                    {}, hata);
 }
 
 bool KullanilanGun(QSqlDatabase db, qint64 personelId, const Ayar &ayar, const QDate &d, int *gun, QString *hata)

@@ -10,6 +10,7 @@
 //
 // Every routine takes a QSqlDatabase and answers false with the error text; none shows anything.
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -60,6 +61,41 @@ bool HakkiOlustur(QSqlDatabase db, const Ayar &ayar, const Kisi &kisi, const QDa
 // `olustur` is set. No row (none made, or the new one lies outside the window): nothing.
 bool KullanimiIsle(QSqlDatabase db, const Ayar &ayar, const Kisi &kisi, int gun, const QDate &d, Yon yon, QString *hata,
                    bool olustur = true);
+
+// --- bookings of many persons at once (bulk leave)
+// The schemes of work groups and the day plans of those schemes, read once for a bulk job.
+class Planlar
+{
+public:
+    // Reads the schemes of `gruplar` and every plan row of those schemes: two statements.
+    bool oku(QSqlDatabase db, const QList<qint64> &gruplar, QString *hata);
+    // The scheme of a work group (empty: none).
+    Ayar grupAyari(qint64 grup) const { return m_gruplar.value(grup); }
+    // Days of the scheme's plan for n years of service, as PlanGunu answers them.
+    int gun(qint64 ayarId, int yil) const;
+    // Whether leave of this type is annual leave in the scheme of any of the groups read.
+    bool yillikVar(qint64 tatil) const;
+
+private:
+    struct Plan {
+        int basla, bitis, miktar;
+    };
+    QHash<qint64, Ayar> m_gruplar;
+    QHash<qint64, QList<Plan>> m_planlar; // in id order, the first match counts
+};
+
+// N days of one person booked on the row of D's leave year, as KullanimiIsle books them.
+struct Kullanim {
+    Kisi kisi;
+    Ayar ayar;
+    int gun = 0;
+    QDate tarih; // D
+};
+// Books every `kullanimlar` entry the way KullanimiIsle does (a row made first where the leave
+// year has none), inside the caller's transaction: one read of the persons' rows, the new rows
+// in one bulk load with their bookings, one joined update of the rows there were.
+bool KullanimlariIsle(QSqlDatabase db, const Planlar &planlar, const QList<Kullanim> &kullanimlar, Yon yon,
+                      QString *hata);
 
 // Annual-leave days used in the leave year starting on D: full-day leave rows of the two types
 // plus days paid out on the scheme's payroll item.

@@ -1,19 +1,13 @@
 #include "transfer/PersonelEsitle.h"
 
+#include "platform/db/BulkLoad.h"
+
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QVector>
 
 namespace rl {
 
 namespace {
-
-// A terminal user as the sync finds it.
-struct Kullanici {
-    qint64 id = 0;
-    QString kartNo;
-};
 
 // One row of the personnel table.
 struct PersonelSatiri {
@@ -30,12 +24,6 @@ qint64 sayi64(const QString &metin, qint64 varsayilan)
     return ok ? n : varsayilan;
 }
 
-// A field as text; NULL gives an empty text (written as '' like the table's own texts).
-QString metin(const QVariant &v)
-{
-    return v.isNull() ? QStringLiteral("") : v.toString();
-}
-
 QString adSoyad(const QString &adi, const QString &soyadi)
 {
     const QString a = adi.trimmed(), s = soyadi.trimmed();
@@ -46,8 +34,24 @@ QString adSoyad(const QString &adi, const QString &soyadi)
     return a + QLatin1Char(' ') + s;
 }
 
-// Rows written per transaction: one commit per row would wait for the disk every time.
-constexpr int kParti = 250;
+// A terminal user as the sync leaves it, and as it is stored.
+struct Kullanici {
+    qint64 id = 0; // 0: added by this part, not yet written
+    QString kartNo, isim;
+    QString kayitliKart, kayitliIsim; // a null text for NULL
+    bool degisti = false;
+};
+
+// Whether a stored text is already `yeni` (NULL is no text, not even an empty one).
+bool ayni(const QString &kayitli, const QString &yeni)
+{
+    return !kayitli.isNull() && kayitli == yeni;
+}
+
+QString metin(const Db::RawRow &r, int i)
+{
+    return r.isNull(i) ? QString() : r.text(i);
+}
 
 } // namespace
 
@@ -73,7 +77,7 @@ PersonelEsitleMotoru::PersonelEsitleMotoru(QSqlDatabase cihazDb, tPersonelData l
 {}
 
 bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu *sonuc, QString *hata,
-                                  const std::atomic<bool> *dur, const Ilerleme &ilerleme)
+                                  const std::atomic<bool> *dur, const Ilerleme &ilerleme, qsizetype parti)
 {
     EsitleSonucu s;
     auto basarisiz = [&](const QString &metin) {
@@ -90,118 +94,191 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
                                             "rakam ve alt çizgi kullanılabilir.")
                                  .arg(ad));
 
-    // The personnel table, read whole over the sync's own connection.
+    // The personnel table, read whole. A link to the server and user of the program's own
+    // connection is read there, naming the database; any other link, or one whose read fails
+    // there, over a connection of its own, as the window's message about it expects.
     QVector<PersonelSatiri> satirlar;
-    {
+    auto oku = [&](QSqlDatabase db, const QString &tablo, QString *e) {
+        satirlar.clear();
+        // A NULL field reads as an empty text, as the table's own texts.
+        return Db::readRows(
+            db,
+            QStringLiteral("Select %1, %2, Adi, Soyadi from %3 order by %1 ")
+                .arg(Db::quoteIdentifier(m_link.PersonelNoAlan), Db::quoteIdentifier(m_link.KartNoAlan), tablo),
+            {},
+            [&](const Db::RawRow &r) {
+                satirlar.append({r.text(0), r.text(1), r.text(2), r.text(3)});
+            },
+            e);
+    };
+    const DbSettings baglanti = PersonelBaglantiAyarlari(m_link), cihaz = Db::settingsOf(m_cihazDb);
+    const bool ayniSunucu = baglanti.host == cihaz.host && baglanti.port == cihaz.port && baglanti.user == cihaz.user &&
+                            baglanti.password == cihaz.password && Db::isSafeIdentifier(baglanti.database);
+    QString okumaHatasi;
+    if (!ayniSunucu ||
+        !oku(m_cihazDb, Db::quoteIdentifier(baglanti.database) + QLatin1Char('.') + Db::quoteIdentifier(m_link.Tablo),
+             &okumaHatasi)) {
         static std::atomic<int> sayac{0};
         const QString ad = QStringLiteral("PersonelEsitle%1").arg(++sayac);
-        QString baglantiHatasi;
-        if (!Db::open(ad, PersonelBaglantiAyarlari(m_link), &baglantiHatasi)) {
+        if (!Db::open(ad, baglanti, &okumaHatasi)) {
             Db::close(ad);
             return basarisiz(PersonelBaglantiHatasi(m_link));
         }
-        QString okumaHatasi;
-        {
-            QSqlQuery q(Db::connection(ad));
-            const QString sql = QStringLiteral("Select %1, %2, Adi, Soyadi from %3 order by %1 ")
-                                    .arg(Db::quoteIdentifier(m_link.PersonelNoAlan),
-                                         Db::quoteIdentifier(m_link.KartNoAlan), Db::quoteIdentifier(m_link.Tablo));
-            if (Db::run(Db::connection(ad), &q, sql, {}, &okumaHatasi))
-                while (q.next())
-                    satirlar.append({metin(q.value(0)), metin(q.value(1)), metin(q.value(2)), metin(q.value(3))});
-        }
+        const bool okundu = oku(Db::connection(ad), Db::quoteIdentifier(m_link.Tablo), &okumaHatasi);
         Db::close(ad);
-        if (!okumaHatasi.isEmpty())
+        if (!okundu)
             return basarisiz(okumaHatasi);
     }
     s.okunan = int(satirlar.size());
 
     // The users there are, by number (the first by id where a number repeats).
-    QHash<qint64, Kullanici> kullanicilar;
+    QVector<Kullanici> kullanicilar;
+    QHash<qint64, qsizetype> numaralar;
     {
-        QSqlQuery q(m_cihazDb);
         QString okumaHatasi;
-        if (!Db::run(m_cihazDb, &q, QStringLiteral("select id, PersonelNo, KartNo from cihaz_personel order by id"), {},
-                     &okumaHatasi))
+        if (!Db::readRows(
+                m_cihazDb, QStringLiteral("select id, PersonelNo, KartNo, isim from cihaz_personel order by id"), {},
+                [&](const Db::RawRow &r) {
+                    const qint64 no = r.number(1);
+                    if (numaralar.contains(no))
+                        return;
+                    numaralar.insert(no, kullanicilar.size());
+                    const QString kart = metin(r, 2), isim = metin(r, 3);
+                    kullanicilar.append({r.number(0), kart.isNull() ? QStringLiteral("") : kart, isim, kart, isim});
+                },
+                &okumaHatasi))
             return basarisiz(okumaHatasi);
-        while (q.next()) {
-            const qint64 no = q.value(1).toLongLong();
-            if (!kullanicilar.contains(no))
-                kullanicilar.insert(no, {q.value(0).toLongLong(), q.value(2).toString()});
-        }
     }
 
+    // Part by part, the rows are worked out in memory in their order and their result written
+    // at once: the users added in one bulk load, the users changed by one joined update.
     const bool kartKoru = secenek.kartlar && secenek.kartVarsaDegistirme;
-    const qint64 toplam = satirlar.size();
-    for (qint64 bas = 0; bas < toplam; bas += kParti) {
+    const qsizetype toplam = satirlar.size();
+    for (qsizetype bas = 0; bas < toplam; bas += std::max<qsizetype>(1, parti)) {
         if (dur && dur->load())
             break;
-        const qint64 son = std::min(toplam, bas + kParti);
+        const qsizetype son = std::min(toplam, bas + std::max<qsizetype>(1, parti));
+        QVector<Kullanici> yeniDurum = kullanicilar;
+        QHash<qint64, qsizetype> yeniNumaralar = numaralar;
+        QList<qint64> eklenenler; // numbers of the users added, in the order of their rows
+        EsitleSonucu ara = s;
+        for (qsizetype i = bas; i < son; ++i) {
+            const PersonelSatiri &p = satirlar[i];
+            const qint64 numara = sayi64(p.numara, -1);
+            if (numara <= 0) {
+                ++ara.atlanan;
+                continue;
+            }
+            const QString ad = adSoyad(p.adi, p.soyadi);
+            const auto it = yeniNumaralar.constFind(numara);
+            if (it == yeniNumaralar.constEnd()) {
+                if (!secenek.ekle)
+                    continue;
+                // Empty texts, not NULL, for what is not copied.
+                yeniNumaralar.insert(numara, yeniDurum.size());
+                yeniDurum.append({0, secenek.kartlar ? p.kart : QStringLiteral(""),
+                                  secenek.isimler ? ad : QStringLiteral(""), QString(), QString(), false});
+                eklenenler << numara;
+                ++ara.eklenen;
+                continue;
+            }
+            if (!secenek.isimler && !secenek.kartlar)
+                continue;
+            Kullanici &k = yeniDurum[*it];
+            QString kart = p.kart;
+            if (kartKoru && sayi64(k.kartNo, 0) > 0)
+                kart = k.kartNo;
+            if (secenek.isimler)
+                k.isim = ad;
+            if (secenek.kartlar)
+                k.kartNo = kart;
+            k.degisti = k.id > 0;
+            ++ara.guncellenen;
+        }
+
+        Db::BulkRows yeniler({QStringLiteral("PersonelNo"), QStringLiteral("isim"), QStringLiteral("Yetki"),
+                              QStringLiteral("KartNo"), QStringLiteral("Sifre"), QStringLiteral("IzinDurum"),
+                              QStringLiteral("Secim"), QStringLiteral("GrupNo")});
+        for (const qint64 numara : std::as_const(eklenenler)) {
+            const Kullanici &k = yeniDurum[yeniNumaralar.value(numara)];
+            yeniler.number(numara).text(k.isim).plain("0").text(k.kartNo).plain("0").plain("1").plain("0").plain("1");
+            yeniler.endRow();
+        }
+        QStringList sutunlar{QStringLiteral("id")};
+        if (secenek.isimler)
+            sutunlar << QStringLiteral("isim");
+        if (secenek.kartlar)
+            sutunlar << QStringLiteral("KartNo");
+        // Only the users whose stored values differ: a sync that changes nothing writes nothing.
+        Db::BulkRows degisenler(sutunlar);
+        for (Kullanici &k : yeniDurum) {
+            if (!k.degisti)
+                continue;
+            k.degisti = false;
+            if ((!secenek.isimler || ayni(k.kayitliIsim, k.isim)) &&
+                (!secenek.kartlar || ayni(k.kayitliKart, k.kartNo)))
+                continue;
+            degisenler.number(k.id);
+            if (secenek.isimler)
+                degisenler.text(k.isim);
+            if (secenek.kartlar)
+                degisenler.text(k.kartNo);
+            degisenler.endRow();
+            if (secenek.isimler)
+                k.kayitliIsim = k.isim;
+            if (secenek.kartlar)
+                k.kayitliKart = k.kartNo;
+        }
+        QStringList atamalar;
+        for (const QString &sutun : sutunlar.mid(1))
+            atamalar << QStringLiteral("c.%1 = e.%1").arg(sutun);
+        const bool sonParti = son == toplam;
+        QHash<qint64, qint64> eklenenIdler; // number: id
         QString yazmaHatasi;
-        QHash<qint64, Kullanici> yeniKullanicilar;
-        EsitleSonucu ara;
         const bool yazildi = Db::transaction(
             m_cihazDb,
             [&](QString *e) {
-                // A retried batch starts again from the same users.
-                yeniKullanicilar = kullanicilar;
-                ara = s;
-                QSqlQuery q(m_cihazDb);
-                for (qint64 i = bas; i < son; ++i) {
-                    const PersonelSatiri &p = satirlar[i];
-                    const qint64 numara = sayi64(p.numara, -1);
-                    if (numara <= 0) {
-                        ++ara.atlanan;
-                        continue;
-                    }
-                    const QString ad = adSoyad(p.adi, p.soyadi);
-                    const auto it = yeniKullanicilar.constFind(numara);
-                    if (it == yeniKullanicilar.constEnd()) {
-                        if (!secenek.ekle)
-                            continue;
-                        // Empty texts, not NULL, for what is not copied.
-                        const QString kart = secenek.kartlar ? p.kart : QStringLiteral("");
-                        if (!Db::run(
-                                m_cihazDb, &q,
-                                QStringLiteral("insert into cihaz_personel (PersonelNo, isim, Yetki, KartNo, Sifre, "
-                                               "IzinDurum, Secim, GrupNo) Values(?, ?, '0', ?, '0', '1', '0', '1')"),
-                                {numara, secenek.isimler ? ad : QStringLiteral(""), kart}, e))
-                            return false;
-                        yeniKullanicilar.insert(numara, {q.lastInsertId().toLongLong(), kart});
-                        ++ara.eklenen;
-                        continue;
-                    }
-                    if (!secenek.isimler && !secenek.kartlar)
-                        continue;
-                    QString kart = p.kart;
-                    if (kartKoru && sayi64(it->kartNo, 0) > 0)
-                        kart = it->kartNo;
-                    QStringList parcalar;
-                    QVariantList degerler;
-                    if (secenek.isimler) {
-                        parcalar << QStringLiteral("isim=?");
-                        degerler << ad;
-                    }
-                    if (secenek.kartlar) {
-                        parcalar << QStringLiteral("KartNo=?");
-                        degerler << kart;
-                    }
-                    degerler << it->id;
-                    if (!Db::run(m_cihazDb, &q,
-                                 QStringLiteral("Update cihaz_personel set %1 where id=?")
-                                     .arg(parcalar.join(QStringLiteral(", "))),
-                                 degerler, e))
-                        return false;
-                    if (secenek.kartlar)
-                        yeniKullanicilar[numara].kartNo = kart;
-                    ++ara.guncellenen;
-                }
-                return true;
+                eklenenIdler.clear();
+                if (!degisenler.isEmpty() &&
+                    !(Db::loadTempTable(m_cihazDb, QStringLiteral("gecici_personel_esitle"),
+                                        QStringLiteral("(id int unsigned primary key, isim text, KartNo text)"),
+                                        degisenler, e) &&
+                      Db::exec(
+                          m_cihazDb,
+                          QStringLiteral("update cihaz_personel c inner join gecici_personel_esitle e on e.id = c.id "
+                                         "set ") +
+                              atamalar.join(QStringLiteral(", ")),
+                          {}, e)))
+                    return false;
+                if (yeniler.isEmpty())
+                    return true;
+                if (!Db::bulkInsert(m_cihazDb, QStringLiteral("cihaz_personel"), yeniler, e))
+                    return false;
+                // The ids of the users added, for the rows of the parts still to come.
+                return sonParti || Db::readRows(
+                                       m_cihazDb,
+                                       QStringLiteral("select id, PersonelNo from cihaz_personel where ") +
+                                           Db::idCondition(QStringLiteral("PersonelNo"), eklenenler) +
+                                           QStringLiteral(" order by id"),
+                                       {},
+                                       [&](const Db::RawRow &r) {
+                                           if (!eklenenIdler.contains(r.number(1)))
+                                               eklenenIdler.insert(r.number(1), r.number(0));
+                                       },
+                                       e);
             },
             &yazmaHatasi);
         if (!yazildi)
             return basarisiz(yazmaHatasi);
-        kullanicilar = std::move(yeniKullanicilar);
+        for (auto it = eklenenIdler.cbegin(); it != eklenenIdler.cend(); ++it)
+            yeniDurum[yeniNumaralar.value(it.key())].id = it.value();
+        for (const qint64 numara : std::as_const(eklenenler)) {
+            Kullanici &k = yeniDurum[yeniNumaralar.value(numara)];
+            k.kayitliIsim = k.isim;
+            k.kayitliKart = k.kartNo;
+        }
+        kullanicilar = std::move(yeniDurum);
+        numaralar = std::move(yeniNumaralar);
         s = ara;
         if (ilerleme)
             ilerleme(son, toplam);

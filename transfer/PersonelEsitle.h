@@ -44,10 +44,13 @@ public:
     // Runs the sync. A failed connection to the personnel table answers false with
     // PersonelBaglantiHatasi() and changes nothing; a table or field name of the link that is
     // not a plain identifier answers false before anything is read; a failing statement ends
-    // the run with the database's error. A stop request ends it before the next person (what
+    // the run with the database's error. A stop request ends it before the next part (what
     // was written stays).
+    // The rows are worked out in memory in their order, `parti` of them at a time, and each part's
+    // result written in one transaction: the users added by one bulk load, the users changed by
+    // one joined update.
     bool Esitle(const EsitleSecenekleri &secenek, EsitleSonucu *sonuc, QString *hata,
-                const std::atomic<bool> *dur = nullptr, const Ilerleme &ilerleme = {});
+                const std::atomic<bool> *dur = nullptr, const Ilerleme &ilerleme = {}, qsizetype parti = 5000);
 
 private:
     QSqlDatabase m_cihazDb;

@@ -255,6 +255,13 @@ QStringList idConditions(const QString &column, QList<qint64> ids, int perList, 
     return out;
 }
 
+QString idCondition(const QString &column, const QList<qint64> &ids)
+{
+    const QStringList c = idConditions(column, ids);
+    return c.isEmpty() ? QStringLiteral("0 = 1")
+                       : QLatin1Char('(') + c.join(QStringLiteral(") or (")) + QLatin1Char(')');
+}
+
 bool localLoadAllowed(QSqlDatabase db)
 {
     return db.driver() && !db.driver()->property(kNoLocalLoad).toBool();
@@ -380,6 +387,15 @@ bool bulkInsert(QSqlDatabase db, const QString &table, const BulkRows &rows, QSt
     if (used)
         *used = BulkPath::Insert;
     return insertRows(db, table, rows, QString(), error);
+}
+
+bool loadTempTable(QSqlDatabase db, const QString &name, const QString &definition, const BulkRows &rows,
+                   QString *error)
+{
+    // Made anew rather than emptied: a session that was reconnected has lost the table, and a
+    // temporary table neither ends nor needs the caller's transaction.
+    return run(db, "create or replace temporary table " + name.toUtf8() + ' ' + definition.toUtf8(), error) &&
+           bulkInsert(db, name, rows, error);
 }
 
 } // namespace Db

@@ -67,6 +67,20 @@ enum class BulkPath { LoadData, Insert };
 bool bulkInsert(QSqlDatabase db, const QString &table, const BulkRows &rows, QString *error = nullptr,
                 BulkPath *used = nullptr);
 
+// Rows for one statement to join: `rows` become the whole content of the session's temporary
+// table `name`, made anew with `definition` (the column definitions in parentheses, then any
+// table options), loaded by bulkInsert inside the caller's transaction. A joined UPDATE then
+// gives many rows values of their own at the cost of one bulk load, where a statement a row
+// would cost a round trip each:
+//   Db::loadTempTable(db, "izin_kullanim", "(id int unsigned primary key, gun int)", rows, &e) &&
+//   Db::exec(db, "update personel_izin_haklari h join izin_kullanim k on k.id = h.id "
+//                "set h.Kullanilan = h.Kullanilan + k.gun", {}, &e)
+// "engine=memory" suits a table of short fixed-size columns that fits the server's
+// max_heap_table_size (16 MB unless set otherwise). The table lives until the session ends or
+// the name is loaded again. `name` and `definition` are the caller's own text.
+bool loadTempTable(QSqlDatabase db, const QString &name, const QString &definition, const BulkRows &rows,
+                   QString *error = nullptr);
+
 // Multi-row INSERT statements of the rows, each followed by `tail` (for example
 // "on duplicate key update ..."), at most about a megabyte each.
 bool insertRows(QSqlDatabase db, const QString &table, const BulkRows &rows, const QString &tail = QString(),
@@ -79,6 +93,10 @@ bool insertRows(QSqlDatabase db, const QString &table, const BulkRows &rows, con
 // With `ranges` false every condition is a list: the server then touches exactly the rows named
 // (a range also reads, and so waits for, the first row past its end).
 QStringList idConditions(const QString &column, QList<qint64> ids, int perList = 5000, bool ranges = true);
+
+// The conditions of idConditions joined into one, for a statement that must name every id
+// itself ("0 = 1" for no ids).
+QString idCondition(const QString &column, const QList<qint64> &ids);
 
 // Whether bulkInsert may try LOAD DATA LOCAL on this connection (true until a server refuses
 // it). Benchmarks and tests turn it off to see the path of a server without local files.

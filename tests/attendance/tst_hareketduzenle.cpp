@@ -28,6 +28,16 @@ struct SiraliKaynak {
     }
 };
 
+// Draws from a fixed seed: two sources of one seed draw the same numbers.
+RastgeleKaynak tohumlu(quint32 tohum)
+{
+    auto durum = std::make_shared<quint32>(tohum);
+    return [durum](int adet) {
+        *durum = *durum * 1103515245u + 12345u;
+        return adet <= 1 ? 0 : int((*durum >> 8) % quint32(adet));
+    };
+}
+
 // Corrects the entries (or the exits) of March 2024 to `saat`, with the tolerance when given.
 Secimler duzeltme(bool giris, QTime saat, bool tolerans, const QString &dakika)
 {
@@ -76,6 +86,8 @@ private slots:
     void iseGirisCikisTarihleri();
     void yetkisizKisiAtlanir();
     void durdurmaKisilerArasinda();
+    void tekTekGuncellemeIleAyni_data();
+    void tekTekGuncellemeIleAyni();
     void secimlerProgramIni();
     void saatleTohumlanmisKaynakAraliktaKalir();
 
@@ -322,7 +334,8 @@ void tst_HareketDuzenle::yetkisizKisiAtlanir()
 
 void tst_HareketDuzenle::durdurmaKisilerArasinda()
 {
-    // Person 1 has 600 days of movements, person 3 one: the first part is person 1 whole.
+    // Person 1 has 600 days of movements, person 3 one: a first part of 500 movements is person 1
+    // whole.
     QStringList degerler;
     for (int i = 0; i < 600; ++i)
         degerler << QStringLiteral("(1, '%1', '08:30')").arg(QDate(2022, 1, 1).addDays(i).toString(Qt::ISODate));
@@ -344,7 +357,7 @@ void tst_HareketDuzenle::durdurmaKisilerArasinda()
                      if (y > 0)
                          durdur = true;
                  },
-                 &durdur),
+                 &durdur, 500),
              qPrintable(hata));
     QCOMPARE(sonuc.kisi, 1);
     QCOMPARE(sonuc.satir, 600);
@@ -357,6 +370,125 @@ void tst_HareketDuzenle::durdurmaKisilerArasinda()
     // Run to its end, it corrects everybody.
     QVERIFY2(Calistir(m_db->db(), s, herkes(), kaynak.kaynak(), &sonuc, &hata), qPrintable(hata));
     QCOMPARE(sonuc.satir, 601);
+}
+
+void tst_HareketDuzenle::tekTekGuncellemeIleAyni_data()
+{
+    QTest::addColumn<bool>("giris");
+    QTest::addColumn<bool>("cikis");
+    QTest::addColumn<QString>("girisDakika"); // "" : tolerance off
+    QTest::addColumn<QString>("cikisDakika");
+    QTest::addColumn<bool>("aralik"); // entries between 22:00 and 06:00 only
+    QTest::addColumn<bool>("dikkateAlma");
+    QTest::addColumn<int>("parti");
+    QTest::newRow("both sides near midnight, tolerances") << true << true << "15"
+                                                          << "7" << false << false << 50000;
+    QTest::newRow("entries across midnight, small parts") << true << false << "20"
+                                                          << "" << false << false << 7;
+    QTest::newRow("exits only, no tolerance") << false << true << ""
+                                              << "" << false << true << 50000;
+    QTest::newRow("entries of a night range") << true << true << "3"
+                                              << "3" << true << false << 11;
+}
+
+// The rows a run writes are those of the earlier road: the same draws in card order, one UPDATE
+// a movement with the edited sides stamped.
+void tst_HareketDuzenle::tekTekGuncellemeIleAyni()
+{
+    QFETCH(bool, giris);
+    QFETCH(bool, cikis);
+    QFETCH(QString, girisDakika);
+    QFETCH(QString, cikisDakika);
+    QFETCH(bool, aralik);
+    QFETCH(bool, dikkateAlma);
+    QFETCH(int, parti);
+    Secimler s;
+    s.tarihBasla = QDate(2024, 3, 1);
+    s.tarihBitis = QDate(2024, 3, 20);
+    s.girisDuzelt = giris;
+    s.cikisDuzelt = cikis;
+    s.girisSaat = QTime(0, 10);
+    s.cikisSaat = QTime(23, 55);
+    s.girisTolerans = !girisDakika.isEmpty();
+    s.girisToleransDakika = girisDakika;
+    s.cikisTolerans = !cikisDakika.isEmpty();
+    s.cikisToleransDakika = cikisDakika;
+    s.girisAralik = aralik;
+    s.girisAralikBasla = QTime(22, 0);
+    s.girisAralikBitis = QTime(6, 0);
+    Kapsam k = herkes();
+    k.tarihleriDikkateAlma = dikkateAlma;
+    auto tohumla = [&] {
+        sql("delete from hareketler");
+        sql("delete from personel where id > 3");
+        // Card order differs from id order; person 5 left on 12 March; person 6 has no movements.
+        sql("insert into personel (ID, KartNo, GirisTarihi, CikisTarihi) values (4, '0000', '2020-01-01', null), "
+            "(5, '0009', '2020-01-01', '2024-03-12'), (6, '0005', '2020-01-01', null)");
+        QStringList degerler;
+        int no = 0;
+        for (int kisi : {1, 2, 3, 4, 5})
+            for (QDate d(2024, 2, 27); d <= QDate(2024, 3, 22); d = d.addDays(1)) {
+                ++no;
+                const QString g = no % 9 == 0 ? "null" : QStringLiteral("'%1:%2'").arg((no * 7) % 24).arg(no % 60);
+                const QString c = no % 11 == 0 ? "null" : QStringLiteral("'%1:%2'").arg((no * 5) % 24).arg(no % 60);
+                degerler << QStringLiteral("(%1, %2, '%3', %4, %5, 3, %6)")
+                                .arg(no)
+                                .arg(kisi)
+                                .arg(d.toString(Qt::ISODate), g, c)
+                                .arg(no % 4);
+            }
+        sql("insert into hareketler (id, PersonelID, Tarih, GirisSaat, CikisSaat, GirisMudahale, CikisMudahale) "
+            "values " +
+            degerler.join(','));
+    };
+    tohumla();
+    Sonuc sonuc;
+    QString hata;
+    QVERIFY2(Calistir(m_db->db(), s, k, tohumlu(42), &sonuc, &hata, {}, nullptr, parti), qPrintable(hata));
+    const QStringList toplu = hareketler();
+
+    // The earlier road: the movements read in card order, each corrected by its own UPDATE.
+    tohumla();
+    const RastgeleKaynak kaynak = tohumlu(42);
+    QVariantList baglar{"2024-03-01", "2024-03-20"};
+    QString kosul;
+    if (aralik)
+        kosul = " and ((h.GirisSaat >= '22:00:00') or (h.GirisSaat <= '06:00:00'))";
+    const QStringList okunan = queryRows(m_db->db(),
+                                         "select h.id, h.Tarih, p.GirisTarihi, ifnull(p.CikisTarihi, '') from "
+                                         "hareketler h join personel p on p.id = h.PersonelID where h.Tarih between "
+                                         "'2024-03-01' and '2024-03-20'" +
+                                             kosul + " order by p.KartNo, p.id, h.Tarih, h.id",
+                                         "|");
+    int duzelen = 0;
+    QSet<QString> kisiler;
+    for (const QString &satir : okunan) {
+        const QStringList f = satir.split('|');
+        const QDate tarih = QDate::fromString(f[1], Qt::ISODate);
+        const QDate cikisTarihi = QDate::fromString(f[3], Qt::ISODate);
+        if (!dikkateAlma &&
+            (tarih < QDate::fromString(f[2], Qt::ISODate) || (cikisTarihi.isValid() && tarih > cikisTarihi)))
+            continue;
+        const Duzeltme d = HareketiDuzelt(s, tarih, kaynak);
+        QMap<QString, QString> set;
+        auto saat = [](int dakika) { return QStringLiteral("'%1:%2'").arg(dakika / 60).arg(dakika % 60); };
+        if (d.girisDakika >= 0)
+            set["GirisSaat"] = saat(d.girisDakika), set["GirisMudahale"] = "7";
+        if (d.cikisDakika >= 0)
+            set["CikisSaat"] = saat(d.cikisDakika), set["CikisMudahale"] = "7";
+        if (d.tarih != tarih)
+            set["Tarih"] = "'" + d.tarih.toString(Qt::ISODate) + "'", set["GirisMudahale"] = set["CikisMudahale"] = "7";
+        QStringList atamalar;
+        for (auto it = set.cbegin(); it != set.cend(); ++it)
+            atamalar << it.key() + " = " + it.value();
+        sql("update hareketler set " + atamalar.join(", ") + " where id = " + f[0]);
+        ++duzelen;
+        kisiler << Db::scalar(m_db->db(), "select PersonelID from hareketler where id = ?", {f[0]}).toString();
+    }
+    QVERIFY(duzelen > 20);
+    QCOMPARE(sonuc.satir, duzelen);
+    QCOMPARE(sonuc.kisi, int(kisiler.size()));
+    QCOMPARE(toplu, hareketler());
 }
 
 void tst_HareketDuzenle::secimlerProgramIni()

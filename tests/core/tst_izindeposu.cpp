@@ -334,7 +334,7 @@ private slots:
                          bildirilen << n;
                          return n < 4;
                      },
-                     &s, &e, 2),
+                     &s, &e, 4),
                  qPrintable(e));
         QCOMPARE(bildirilen, QList<int>({2, 4}));
         QVERIFY(s.durduruldu);
@@ -465,6 +465,130 @@ private slots:
         QString e;
         QVERIFY(Y::HakkiOlustur(db(), ayar(1), {1, g("2015-06-10")}, g("2020-05-05"), &e));
         QCOMPARE(haklar(1).last(), QStringLiteral("2020-01-01 14 300 314 0 314"));
+    }
+
+    // ---- bulk leave against the road of one statement a day and a booking a person
+    // Persons of every kind the bookings tell apart, with entitlement rows of their own: a row in
+    // the leave year, rows only of earlier years (carried over), two rows of one date, none at
+    // all, the first year of service, 29 February, no employment date, no scheme, leaving or
+    // hired around the range.
+    void yillikFiksturu()
+    {
+        kisi(1, "2015-06-10", nullptr, 1);
+        kisi(2, "2015-06-10", nullptr, 1);
+        kisi(3, "2024-02-01", nullptr, 1);
+        kisi(4, "2016-02-29", nullptr, 2);
+        kisi(5, "2023-06-01", nullptr, 2);
+        kisi(6, "2010-03-01", nullptr, 2);
+        kisi(7, "2015-06-10", nullptr, 3);
+        kisi(8, "2015-06-10", "2024-02-28", 1);
+        kisi(9, "2015-06-10", "2024-01-15", 2);
+        kisi(10, nullptr, nullptr, 1);
+        kisi(11, nullptr, nullptr, 2);
+        kisi(12, "2024-04-01", nullptr, 1);
+        kisi(13, "2019-02-27", nullptr, 2);
+        sql("insert into personel_izin_haklari (PersonelID, Tarih, Miktar, Devir, Toplam, Kullanilan, Kalan) values "
+            "(1, '2023-01-01', 20, 0, 20, 18, 2), (1, '2024-01-01', 20, 2, 22, 3, 19), "
+            "(2, '2022-01-01', 20, 0, 20, 16, 4), (2, '2023-01-01', 20, 4, 24, 18, 6), "
+            "(6, '2023-03-01', 20, 0, 20, 0, 20), (6, '2023-03-01', 20, 5, 25, 1, 24), "
+            "(6, '2024-03-01', 26, 24, 50, 0, 50), (10, '2024-01-01', 14, 0, 14, 0, 14), "
+            "(13, '2023-02-27', 14, 9, 23, 2, 21)");
+        sql("insert into personelizin (PersonelId, Tarih, TatilID, NedenIzin) values (1, '2024-02-27', 5, 1), "
+            "(2, '2024-02-27', 6, 0), (4, '2024-03-01', 5, 0), (7, '2024-02-28', 5, 0)");
+    }
+
+    // Every table the job writes, without the ids the two roads give differently.
+    QStringList yillikTablolari()
+    {
+        return satirlar("select PersonelId, Tarih, Basla, Bitis, GunIciIzin, TatilID, Aciklama, NedenIzin from "
+                        "personelizin order by PersonelId, Tarih, TatilID, NedenIzin") +
+               QStringList{"--"} +
+               satirlar("select PersonelID, Tarih, Miktar, Devir, Toplam, Kullanilan, Kalan from "
+                        "personel_izin_haklari order by PersonelID, Tarih, Kalan");
+    }
+
+    void topluIzinTekTekYolIleAyni_data()
+    {
+        QTest::addColumn<QString>("bas");
+        QTest::addColumn<QString>("bit");
+        QTest::addColumn<int>("tatil");
+        QTest::addColumn<bool>("sil");
+        QTest::addColumn<bool>("haftaSonu");
+        QTest::newRow("annual leave across 29 February, weekends out") << "2024-02-26"
+                                                                       << "2024-03-08" << 5 << false << true;
+        QTest::newRow("the other annual type, weekends in") << "2024-02-26"
+                                                            << "2024-03-08" << 6 << false << false;
+        QTest::newRow("a range across the new year") << "2023-12-27"
+                                                     << "2024-01-05" << 5 << false << false;
+        QTest::newRow("not annual: nothing booked") << "2024-02-26"
+                                                    << "2024-03-08" << 7 << false << false;
+        QTest::newRow("deleted: the days given back") << "2024-02-26"
+                                                      << "2024-03-08" << 5 << true << false;
+        QTest::newRow("deleted, weekends out") << "2024-02-20"
+                                               << "2024-03-03" << 6 << true << true;
+    }
+    void topluIzinTekTekYolIleAyni()
+    {
+        QFETCH(QString, bas);
+        QFETCH(QString, bit);
+        QFETCH(int, tatil);
+        QFETCH(bool, sil);
+        QFETCH(bool, haftaSonu);
+        Istek i = aralik(bas.toLatin1(), bit.toLatin1(), tatil);
+        i.aciklama = QStringLiteral("Toplu 'izin'");
+        i.tumPersonel = true;
+        i.cumartesiHaric = i.pazarHaric = haftaSonu;
+        // A delete finds leave to delete: the rows an insert of the same range writes.
+        Istek yazilan = i;
+        yazilan.cumartesiHaric = yazilan.pazarHaric = false;
+
+        yillikFiksturu();
+        if (sil)
+            toplu(yazilan, {}, false);
+        i.mevcutlariSil = sil;
+        const Sonuc yeni = toplu(i, {});
+        const QStringList yeniTablolar = yillikTablolari();
+
+        // The same on the road of the earlier screen: a statement a day, then each person's days
+        // booked by the one-person routine.
+        init();
+        yillikFiksturu();
+        if (sil)
+            toplu(yazilan, {}, false);
+        QList<Kisi> kisiler;
+        QString e;
+        QVERIFY2(TopluKisiler(db(), i, QStringLiteral("1 = 1"), &kisiler, &e), qPrintable(e));
+        int satir = 0;
+        for (const Kisi &k : kisiler) {
+            int n = 0;
+            for (const QDate &d : IzinGunleri(i.baslangic, i.bitis, k, i.cumartesiHaric, i.pazarHaric)) {
+                QSqlQuery q(db());
+                if (sil) {
+                    QVERIFY2(Db::exec(db(),
+                                      "delete from personelizin where PersonelId = ? and Tarih = ? and TatilID = ?",
+                                      {k.id, d.toString(Qt::ISODate), tatil}, &e, &q),
+                             qPrintable(e));
+                    n += q.numRowsAffected();
+                } else {
+                    QVERIFY2(Db::exec(db(),
+                                      "insert into personelizin (PersonelId, Tarih, Basla, Bitis, GunIciIzin, TatilID, "
+                                      "Aciklama, NedenIzin) values (?, ?, '00:00:00', '00:00:00', 0, ?, ?, 0)",
+                                      {k.id, d.toString(Qt::ISODate), tatil, i.aciklama}, &e),
+                             qPrintable(e));
+                    ++n;
+                }
+            }
+            satir += n;
+            const Y::Ayar a = ayar(int(k.grup));
+            if (n == 0 || !a.yillikMi(tatil))
+                continue;
+            const QList<QDate> ilk = IzinGunleri(i.baslangic, i.bitis, k, false, false);
+            QVERIFY2(Y::KullanimiIsle(db(), a, {k.id, k.giris}, n, ilk.isEmpty() ? i.baslangic : ilk.first(),
+                                      sil ? Y::Yon::IadeEt : Y::Yon::Dus, &e),
+                     qPrintable(e));
+        }
+        QCOMPARE(yeni.satir, satir);
+        QCOMPARE(yeniTablolar, yillikTablolari());
     }
 
     // ---- the card's rows

@@ -203,6 +203,45 @@ private slots:
         for (qint64 id : ids)
             expected[id] = 1;
         QCOMPARE(chosen, expected);
+        // The same as one condition.
+        QStringList one;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            one << QString::number(it.key());
+        QCOMPARE(
+            queryRows(db(), "select id from t where " + Db::idCondition(QStringLiteral("id"), ids) + " order by id"),
+            one);
+    }
+
+    // A temporary table loaded for a joined UPDATE, inside the caller's transaction: its making
+    // commits nothing of the transaction, a second load replaces the first rows, and the update
+    // gives each row its own values.
+    void tempTableJoin_data() { valuesRoundTrip_data(); }
+    void tempTableJoin()
+    {
+        QFETCH(Db::BulkPath, path);
+        Db::setLocalLoadAllowed(db(), path == Db::BulkPath::LoadData);
+        QVERIFY(sql(QStringLiteral("insert into t (id, k, v) values (1, 10, 'a'), (2, 20, 'b'), (3, 30, 'c')")));
+        const QString tanim = QStringLiteral("(id int primary key, artis int, v varchar(100))");
+        Db::BulkRows ilk({QStringLiteral("id"), QStringLiteral("artis"), QStringLiteral("v")});
+        ilk.number(3).number(99).text(u"x").endRow();
+        Db::BulkRows rows({QStringLiteral("id"), QStringLiteral("artis"), QStringLiteral("v")});
+        rows.number(1).number(5).text(u"it's\\tab").endRow();
+        rows.number(2).number(-7).null().endRow();
+        QString error;
+        QVERIFY(Db::begin(db(), &error));
+        QVERIFY(sql(QStringLiteral("insert into t (id, k) values (4, 40)")));
+        QVERIFY2(Db::loadTempTable(db(), QStringLiteral("yeni_degerler"), tanim, ilk, &error), qPrintable(error));
+        QVERIFY2(Db::loadTempTable(db(), QStringLiteral("yeni_degerler"), tanim + QStringLiteral(" engine=memory"), rows,
+                                   &error),
+                 qPrintable(error));
+        QVERIFY(sql(QStringLiteral("update t join yeni_degerler y on y.id = t.id set t.k = t.k + y.artis, "
+                                   "t.v = coalesce(y.v, t.v)")));
+        QCOMPARE(queryRows(db(), QStringLiteral("select id, k, ifnull(v, '-') from t order by id"), "|"),
+                 (QStringList{"1|15|it's\\tab", "2|13|b", "3|30|c", "4|40|-"}));
+        Db::rollback(db());
+        Db::setLocalLoadAllowed(db(), true);
+        QCOMPARE(queryRows(db(), QStringLiteral("select id, k, v from t order by id"), "|"),
+                 (QStringList{"1|10|a", "2|20|b", "3|30|c"}));
     }
 
     // A server without local files: the rows go by INSERT, and the connection stops asking.

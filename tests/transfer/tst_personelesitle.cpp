@@ -1,6 +1,7 @@
 #include "tests/transfer/RosterlinkPersonelTest.h"
 #include "transfer/PersonelEsitle.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace rl;
@@ -12,6 +13,15 @@ class TestPersonelEsitle : public QObject, RosterlinkPersonelTest
     Q_OBJECT
 
     tPersonelData varsayilanLink() { return PersonelVeriAyarlariniOku(iniDosyasi(), m_tdb->settings()); }
+    // Every user in id order: the users added keep the order of their rows (a bulk load may leave
+    // gaps between the ids it gives).
+    QStringList tumKullanicilar()
+    {
+        return queryRows(db(),
+                         "select PersonelNo, ifnull(isim, '<NULL>'), ifnull(KartNo, '<NULL>'), Yetki, Sifre, "
+                         "IzinDurum, Secim, GrupNo from cihaz_personel order by id",
+                         "|");
+    }
     QStringList kullanicilar()
     {
         return queryRows(db(),
@@ -25,6 +35,9 @@ private slots:
     {
         const QString neden = kur();
         QVERIFY2(neden.isEmpty(), qPrintable(neden));
+    }
+    void init()
+    {
         // Persons of the main program: two with a user already, one without, and three whose
         // number is empty, zero or not a number.
         QVERIFY(m_tdb->runSql("delete from personel"));
@@ -32,9 +45,6 @@ private slots:
             "insert into personel (KartNo, KartNo2, Adi, Soyadi) values "
             "('457', '9001', ' Ayşe ', 'Yılmaz '), ('458', '9002', '', 'O''Brien'), ('459', '9003', 'Can', NULL), "
             "('', '9004', 'Boş', 'Numara'), ('0', '9005', 'Sıfır', 'Numara'), ('abc', '9006', 'Harf', 'Numara')"));
-    }
-    void init()
-    {
         QVERIFY(Db::exec(db(), "delete from cihaz_personel"));
         QVERIFY(Db::exec(db(), "insert into cihaz_personel (PersonelNo, isim, KartNo, Yetki, Sifre, IzinDurum, Secim, "
                                "GrupNo) values (457, 'eski', '1234', 2, 55, 2, 1, 3), (458, 'x', '0', 0, 0, 1, 0, 1)"));
@@ -152,6 +162,125 @@ private slots:
         if (hataBaslangici.endsWith("üzerindeki"))
             QVERIFY2(hata.endsWith(" veritabanına bağlantı kurulamadı."), qPrintable(hata));
         QCOMPARE(kullanicilar(), once);
+    }
+
+    // The earlier road, a statement or two a row of the personnel table, against the rows
+    // worked out in memory and written together, on a table with repeated numbers, numbers that
+    // are none and stored cards of every kind; parts small enough that a user added in one is
+    // changed in a later one.
+    void tekTekYolIleAyni_data()
+    {
+        QTest::addColumn<bool>("isimler");
+        QTest::addColumn<bool>("ekle");
+        QTest::addColumn<bool>("kartlar");
+        QTest::addColumn<bool>("kartKoru");
+        QTest::addColumn<int>("parti");
+        QTest::newRow("everything, one part") << true << true << true << false << 5000;
+        QTest::newRow("everything, stored cards kept, parts of 7") << true << true << true << true << 7;
+        QTest::newRow("cards only, stored cards kept, parts of 1") << false << true << true << true << 1;
+        QTest::newRow("names only, none added, parts of 13") << true << false << false << false << 13;
+        QTest::newRow("nothing copied, users added") << false << true << false << false << 5;
+    }
+    void tekTekYolIleAyni()
+    {
+        QFETCH(bool, isimler);
+        QFETCH(bool, ekle);
+        QFETCH(bool, kartlar);
+        QFETCH(bool, kartKoru);
+        QFETCH(int, parti);
+        auto tohumla = [&] {
+            QVERIFY(Db::exec(db(), "delete from personel"));
+            QVERIFY(Db::exec(db(), "delete from cihaz_personel"));
+            QStringList personel;
+            const char *const numaralar[] = {"", "0", "x7", "-3", "12abc"};
+            for (int i = 1; i <= 120; ++i) {
+                const QString no =
+                    i % 10 == 0 ? QString::fromLatin1(numaralar[(i / 10) % 5]) : QString::number(1 + (i * 7) % 60);
+                const QString kart = i % 6 == 0 ? QString() : QStringLiteral("K%1").arg(i * 3);
+                // Some persons have no name at all (number 28 among them).
+                const bool adsiz = i % 13 == 0 || i == 81;
+                personel << QStringLiteral("('%1', '%2', '%3', %4)")
+                                .arg(no, kart, adsiz ? QString() : QStringLiteral(" Ad%1 ").arg(i),
+                                     i % 4 == 0 || adsiz ? QStringLiteral("NULL")
+                                                         : QStringLiteral("'Soyadı%1'").arg(i));
+            }
+            QVERIFY(Db::exec(db(), "insert into personel (KartNo, KartNo2, Adi, Soyadi) values " + personel.join(',')));
+            // Users of numbers 1-30, their cards stored as a number, zero, empty or text; every
+            // seventh with neither name nor card (NULL, which an empty text replaces).
+            QStringList kullanici;
+            const char *const kartlar[] = {"77", "0", "", "12abc", "-4"};
+            for (int no = 1; no <= 30; ++no)
+                kullanici << (no % 7 == 0 ? QStringLiteral("(%1, NULL, NULL, 2, 9, 2, 1, 3)").arg(no)
+                                          : QStringLiteral("(%1, 'eski%1', '%2', 2, 9, 2, 1, 3)")
+                                                .arg(no)
+                                                .arg(QLatin1String(kartlar[no % 5])));
+            QVERIFY(Db::exec(db(), "insert into cihaz_personel (PersonelNo, isim, KartNo, Yetki, Sifre, IzinDurum, "
+                                   "Secim, GrupNo) values " +
+                                       kullanici.join(',')));
+        };
+        tohumla();
+        const QStringList tohumlanan = tumKullanicilar();
+        EsitleSonucu sonuc;
+        QString hata;
+        QVERIFY2(PersonelEsitleMotoru(db(), varsayilanLink())
+                     .Esitle({isimler, ekle, kartlar, kartKoru}, &sonuc, &hata, nullptr, {}, parti),
+                 qPrintable(hata));
+        const QStringList birlikte = tumKullanicilar();
+
+        tohumla();
+        // The rows in the order of the sync's own reading, ties included.
+        QList<QStringList> satirlar;
+        {
+            QSqlQuery q(db());
+            QVERIFY(q.exec("Select `KartNo`, `KartNo2`, Adi, Soyadi from `personel` order by `KartNo` "));
+            while (q.next())
+                satirlar << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                        q.value(3).toString()};
+        }
+        int eklenen = 0, guncellenen = 0, atlanan = 0;
+        for (const QStringList &f : std::as_const(satirlar)) {
+            bool sayi = false;
+            const qint64 no = f[0].toLongLong(&sayi);
+            if (!sayi || no <= 0) {
+                ++atlanan;
+                continue;
+            }
+            QStringList adlar{f[2].trimmed(), f[3].trimmed()};
+            adlar.removeAll(QString());
+            const QString ad = adlar.join(' ');
+            const QStringList var = queryRows(db(),
+                                              QStringLiteral("select id, KartNo from cihaz_personel where "
+                                                             "PersonelNo = %1 order by id limit 1")
+                                                  .arg(no),
+                                              "|");
+            if (var.isEmpty()) {
+                if (ekle) {
+                    QVERIFY(Db::exec(db(),
+                                     "insert into cihaz_personel (PersonelNo, isim, Yetki, KartNo, Sifre, "
+                                     "IzinDurum, Secim, GrupNo) values (?, ?, '0', ?, '0', '1', '0', '1')",
+                                     {no, isimler ? ad : QString(""), kartlar ? f[1] : QString("")}));
+                    ++eklenen;
+                }
+                continue;
+            }
+            if (!isimler && !kartlar)
+                continue;
+            const QString id = var[0].section('|', 0, 0), eskiKart = var[0].section('|', 1);
+            QString kart = f[1];
+            if (kartKoru && eskiKart.toLongLong() > 0)
+                kart = eskiKart;
+            if (isimler)
+                QVERIFY(Db::exec(db(), "update cihaz_personel set isim = ? where id = ?", {ad, id}));
+            if (kartlar)
+                QVERIFY(Db::exec(db(), "update cihaz_personel set KartNo = ? where id = ?", {kart, id}));
+            ++guncellenen;
+        }
+        QCOMPARE(birlikte, tumKullanicilar());
+        QCOMPARE(sonuc.eklenen, eklenen);
+        QCOMPARE(sonuc.guncellenen, guncellenen);
+        QCOMPARE(sonuc.atlanan, atlanan);
+        QCOMPARE(sonuc.okunan, 120);
+        QVERIFY(birlikte != tohumlanan);
     }
 
     // A stop before the first batch writes nothing.

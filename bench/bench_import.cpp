@@ -452,6 +452,15 @@ int importBench(const QStringList &args)
     return 0;
 }
 
+} // namespace
+
+bool seedImportWorkplace(QSqlDatabase db, int rows, int persons, int *unknownCards)
+{
+    return tohumla(db, rows, persons, unknownCards);
+}
+
+namespace {
+
 BenchRegistry::Add registerImport(
     QStringLiteral("import"),
     QStringLiteral("[--rows N] [--persons N] [--batch N] [--writers N] | --database NAME [--folder DIR]"), importBench);

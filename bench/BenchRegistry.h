@@ -62,6 +62,8 @@ bool insertRows(QSqlDatabase db, const QString &head, const QStringList &values,
 // usage of `command` printed, for any other arguments or a count that is not above 0; with
 // `atLeast` above 1, a smaller count is refused with "error: at least N persons".
 bool personsCountArg(const QStringList &args, const QString &command, int *persons, QTextStream &out, int atLeast = 1);
+// The value after `name` in a command's arguments ("--rows 1000"), or `def`.
+QString benchOption(const QStringList &args, const QString &name, const QString &def = QString());
 // Milliseconds as the benchmarks print them: two decimals below 10, one above.
 QString msText(double ms);
 // A screen's step beside its goal: "42.0 ms (goal <= 100 ms: met)", or "... NOT met)".
@@ -72,6 +74,12 @@ QString msGoal(double ms, double goalMs = 100);
 // two payroll windows, a break, a late rule, a wage each and one movement pair per working day
 // of the period and the days around it. Errors go to `out`.
 bool seedCalcWorkplace(QSqlDatabase db, int persons, QDate from, QDate to, QTextStream &out);
+
+// The workplace and the transfer rows that `rvbench import` imports, in a database of the initial
+// schema: `rows` entries and exits of `persons` persons over a month, with unknown cards (counted
+// in `unknownCards`), persons who left, cards without their leading zeros, reason codes and
+// punches read twice. Errors go to standard output.
+bool seedImportWorkplace(QSqlDatabase db, int rows, int persons, int *unknownCards);
 
 // The figures "per row: T us, M bytes of peak memory" that this benchmark prints, and the run
 // of it with `args` in a process of its own, for a comparison with another size.

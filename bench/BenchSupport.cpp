@@ -108,6 +108,12 @@ bool personsCountArg(const QStringList &args, const QString &command, int *perso
     return true;
 }
 
+QString benchOption(const QStringList &args, const QString &name, const QString &def)
+{
+    const int i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : def;
+}
+
 QString msText(double ms)
 {
     return QString::number(ms, 'f', ms < 10 ? 2 : 1);

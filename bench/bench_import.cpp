@@ -501,6 +501,15 @@ int importBench(const QStringList &args)
     return 0;
 }
 
+} // namespace
+
+bool seedImportWorkplace(QSqlDatabase db, int rows, int persons, int *unknownCards)
+{
+    return tohumla(db, rows, persons, unknownCards);
+}
+
+namespace {
+
 BenchRegistry::Add registerImport(
     QStringLiteral("import"),
     QStringLiteral("[--rows N] [--persons N] [--runs N] [--load on|off] [--batch N] [--writers N] [--server-variants] | "

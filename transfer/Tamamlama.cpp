@@ -1,5 +1,6 @@
 #include "transfer/Tamamlama.h"
 
+#include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SharedFile.h"
@@ -27,6 +28,7 @@ namespace {
 
 const QString kSatirSonu = QStringLiteral("\r\n");
 constexpr int kKisaKomut = 10; // a statement this short holds no row
+constexpr int kIdParcasi = 5000; // ids named by one statement of the hand-over
 
 QString komutHatasi(const QString &komut, const QString &hata)
 {
@@ -580,25 +582,28 @@ bool Tamamlama::aktar(QStringList &hatalar)
                  !Db::exec(m_db, QStringLiteral("delete from cihaz_hareket_yedek"), {}, &hata)))
                 return basarisiz(QStringLiteral("Güvenlik kopyası geri alınamadı"));
 
-            // Rows that arrive after this point (another instance) wait for the next run.
-            const qint64 sonId =
-                Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, &hata).toLongLong();
-            const qint64 satirSayisi =
-                Db::scalar(m_db, QStringLiteral("select count(*) from cihaz_hareket where id<=?"), {sonId}, &hata)
-                    .toLongLong();
-
+            // The run hands over exactly the rows it reads here, named by their ids; rows that
+            // arrive meanwhile (another Rosterlink) wait for the next run. No watermark such as
+            // max(id): on a Galera cluster each node counts ids in its own steps, so a row
+            // another node commits meanwhile can carry a lower id than rows already here. The
+            // read locks the rows (another completion on this server waits, then finds them
+            // gone); across nodes, where such locks do not reach, the delete of the rows is the
+            // claim: of two completions that took the same rows one fails to certify, is
+            // rolled back and runs again.
+            QList<qint64> idler;
             uzunlar.clear();
             {
                 QSqlQuery q(m_db);
-                const QString secim =
-                    kHareketSecimi +
-                    (ayarlar.DosyaModu ? QStringLiteral("where id<=? ") : QStringLiteral("where id<=? and yeni=1 ")) +
-                    QStringLiteral("order by Tarih, Saat, ID, PersonelID");
-                if (!Db::exec(m_db, secim, {sonId}, &hata, &q))
+                if (!Db::exec(m_db, kHareketSecimi + QStringLiteral("order by Tarih, Saat, ID, PersonelID for update"),
+                              {}, &hata, &q))
                     return basarisiz(QStringLiteral("Hareketler okunamadı"));
-                qint64 sira = 0;
+                const qint64 satirSayisi = q.size() > 0 ? q.size() : 1;
                 while (q.next()) {
                     const HareketKaydi h = hareketOku(q);
+                    idler << h.id;
+                    yuzdeBildir(int(idler.size() * 100 / satirSayisi));
+                    if (!ayarlar.DosyaModu && h.Yeni != 1)
+                        continue;
                     bool kisa = false;
                     const QString satir =
                         HareketSatiriOlustur(format, h, YonMetni(h, ayar.GirisSTR, ayar.CikisSTR), &kisa);
@@ -608,9 +613,13 @@ bool Tamamlama::aktar(QStringList &hatalar)
                         dosyaListesi << satir;
                     if (h.Yeni == 1)
                         yedekListesi << satir;
-                    yuzdeBildir(int(++sira * 100 / qMax<qint64>(satirSayisi, 1)));
                 }
             }
+            KesmeNoktasi("okundu");
+            // In the order read (time order), a few thousand ids a statement.
+            QStringList kosullar;
+            for (qsizetype i = 0; i < idler.size(); i += kIdParcasi)
+                kosullar << Db::idConditions(QStringLiteral("id"), idler.mid(i, kIdParcasi), kIdParcasi);
             yedekListesi << m_hataliYedek;
             if (!ayarlar.DosyaModu) {
                 // Every row goes to exactly one statement: downloaded entries, downloaded exits, and
@@ -621,7 +630,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
                                    "DATE_FORMAT(Tarih,'%Y/%m/%d'), TIME_FORMAT(Saat,'%H:%i:%s'), CihazNo, ");
                 const QString cikis = QStringLiteral(
                     "(ifnull(CihazGCDurum,0)=2 or (ifnull(CihazGCDurum,0)=0 and ifnull(GirisCikis,0) in (1,3,5)))");
-                const QString son = QStringLiteral(", NedenKodu, '0' from cihaz_hareket where id<=? and ");
+                const QString son = QStringLiteral(", NedenKodu, '0' from cihaz_hareket where %1 and ");
                 // In time order, so that the main program's pass over the next row by id sees it so.
                 const QString sira = QStringLiteral(" order by Tarih, Saat, id");
                 const struct {
@@ -629,29 +638,39 @@ bool Tamamlama::aktar(QStringList &hatalar)
                     QVariantList degerler;
                 } komutlar[] = {
                     {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and not ") + cikis + sira,
-                     {ayar.GirisSTR, sonId}},
+                     {ayar.GirisSTR}},
                     {bas + QStringLiteral("?") + son + QStringLiteral("ifnull(Yeni,0)<>0 and ") + cikis + sira,
-                     {ayar.CikisSTR, sonId}},
+                     {ayar.CikisSTR}},
                     {bas +
                          QStringLiteral(
                              "case GirisCikis when ? then ? when ? then ? else cast(GirisCikis as char) end") +
                          son + QStringLiteral("ifnull(Yeni,0)=0") + sira,
-                     {int(GirisKoduIsareti), ayar.GirisSTR, int(CikisKoduIsareti), ayar.CikisSTR, sonId}},
+                     {int(GirisKoduIsareti), ayar.GirisSTR, int(CikisKoduIsareti), ayar.CikisSTR}},
                 };
                 qint64 eklenen = 0;
-                for (const auto &k : komutlar) {
-                    QSqlQuery q(m_db);
-                    if (!Db::exec(m_db, k.sql, k.degerler, &hata, &q))
-                        return basarisiz(QStringLiteral("Hareketler transfer tablosuna yazılamadı"));
-                    eklenen += q.numRowsAffected();
-                }
-                if (eklenen != satirSayisi)
+                for (const QString &kosul : std::as_const(kosullar))
+                    for (const auto &k : komutlar) {
+                        QSqlQuery q(m_db);
+                        if (!Db::exec(m_db, k.sql.arg(kosul), k.degerler, &hata, &q))
+                            return basarisiz(QStringLiteral("Hareketler transfer tablosuna yazılamadı"));
+                        eklenen += q.numRowsAffected();
+                    }
+                if (eklenen != idler.size())
                     return basarisiz(QStringLiteral("Transfer tablosuna %1 hareketten %2 tanesi yazıldı")
-                                         .arg(satirSayisi)
+                                         .arg(idler.size())
                                          .arg(eklenen));
             }
-            if (!Db::exec(m_db, QStringLiteral("delete from cihaz_hareket where id<=?"), {sonId}, &hata))
-                return basarisiz(QStringLiteral("Aktarılan hareketler silinemedi"));
+            qint64 silinen = 0;
+            for (const QString &kosul : std::as_const(kosullar)) {
+                QSqlQuery q(m_db);
+                if (!Db::exec(m_db, QStringLiteral("delete from cihaz_hareket where %1").arg(kosul), {}, &hata, &q))
+                    return basarisiz(QStringLiteral("Aktarılan hareketler silinemedi"));
+                silinen += q.numRowsAffected();
+            }
+            if (silinen != idler.size())
+                return basarisiz(QStringLiteral("Aktarılan %1 hareketten %2 tanesi silinebildi")
+                                     .arg(idler.size())
+                                     .arg(silinen));
 
             // The backup first: a punch must be in the day's backup before it leaves cihaz_hareket.
             if (yedekListesi.size() > eskiYedek && !saveFileAtomically(yedek, dosyaMetni(yedekListesi), &hata))

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -11,6 +12,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
+#include <optional>
 #include <mysql.h>
 
 namespace Db {
@@ -37,6 +39,7 @@ constexpr int LostCodes[] = {ServerShutdown, ConnectionKilled, ClientInteraction
 constexpr const char *TrackedTransaction = "rvTransaction";  // begun through begin()
 constexpr const char *LostTransaction = "rvLostTransaction"; // lost inside a tracked transaction
 constexpr const char *LastFailureCode = "rvLastFailureCode"; // error number of the last failure
+constexpr const char *LastRetries = "rvLastRetries";         // reruns of the last transaction
 
 int errorNumber(const QSqlError &error)
 {
@@ -97,25 +100,69 @@ const QString &lostInTransactionText()
     return t;
 }
 
-constexpr int LockAttempts = 5;
 constexpr qint64 MayHaveRunMs = 2000;
+// The bound of lock-conflict retries where the connection has no statement time-out.
+constexpr qint64 DefaultConflictBudgetMs = 60000;
 
-// A short random pause before running again what met another program's lock: the other
-// transaction usually ends within milliseconds, and random lengths keep two waiters apart.
-void lockPause(int attempt)
+// A connection's statement time-out (ZamanAsimi) in milliseconds, 0 when it has none.
+qint64 statementTimeoutMs(const QSqlDatabase &db)
 {
-    QThread::msleep(20 + QRandomGenerator::global()->bounded(30 * attempt * attempt));
+    static const QRegularExpression readTimeout(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
+    const QRegularExpressionMatch m = readTimeout.match(db.connectOptions());
+    return m.hasMatch() ? m.captured(1).toLongLong() * 1000 : 0;
 }
 
 // How long a statement must have been with the server before a lost connection leaves open
 // whether it ran: a dead connection fails at once, a read time-out only after its seconds.
 qint64 mayHaveRunAfterMs(const QSqlDatabase &db)
 {
-    static const QRegularExpression readTimeout(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
-    const QRegularExpressionMatch m = readTimeout.match(db.connectOptions());
-    const qint64 timeoutMs = m.hasMatch() ? m.captured(1).toLongLong() * 1000 : 0;
+    const qint64 timeoutMs = statementTimeoutMs(db);
     return timeoutMs > 0 ? std::min(MayHaveRunMs, timeoutMs - 250) : MayHaveRunMs;
 }
+
+// Decides whether work undone by a lock conflict runs again. Under contention (writers of one
+// import, two programs, or the nodes of a Galera cluster, whose certification failures arrive
+// as deadlocks) a conflict can repeat many times, so there is no fixed number of runs: the work
+// runs again as long as one more run, judged by the length of the last one, still ends within
+// the connection's time-out (ZamanAsimi) counted from the first start. So no retried work
+// outlives the bound that holds for a single statement.
+class ConflictRetry
+{
+public:
+    // `firstRunMs`: how long the first run took when the retry is set up only after it failed.
+    explicit ConflictRetry(const QSqlDatabase &db, qint64 firstRunMs = 0)
+        : m_budgetMs(statementTimeoutMs(db) > 0 ? statementTimeoutMs(db) : DefaultConflictBudgetMs),
+          m_firstRunMs(firstRunMs)
+    {
+        m_total.start();
+        m_run.start();
+    }
+    // Called when a run failed on a lock conflict: pauses and answers true when the work should
+    // run again, false when another run could not end in time.
+    bool again()
+    {
+        const qint64 lastRunMs = m_run.elapsed() + (m_retries == 0 ? m_firstRunMs : 0);
+        // A short random pause: the other transaction usually ends within milliseconds, and
+        // random lengths keep two waiters apart; longer as conflicts repeat.
+        const int n = m_retries + 1;
+        const qint64 pauseMs = 20 + QRandomGenerator::global()->bounded(std::min(30 * n * n, 1000));
+        if (elapsedMs() + pauseMs + lastRunMs > m_budgetMs)
+            return false;
+        QThread::msleep(pauseMs);
+        ++m_retries;
+        m_run.restart();
+        return true;
+    }
+    int retries() const { return m_retries; }
+    qint64 elapsedMs() const { return m_total.elapsed() + m_firstRunMs; }
+
+private:
+    qint64 m_budgetMs, m_firstRunMs;
+    QElapsedTimer m_total, m_run;
+    int m_retries = 0;
+};
+
+Q_LOGGING_CATEGORY(lcDb, "rv.db")
 
 bool execOnce(QSqlQuery &q, const QString &sql, const QVariantList &binds)
 {
@@ -241,18 +288,26 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
         }
     }
     bool reopenedOnce = false;
-    for (int attempt = 1;; ++attempt) {
+    std::optional<ConflictRetry> conflicts;
+    for (;;) {
         *query = QSqlQuery(db);
         query->setForwardOnly(forwardOnly);
         QElapsedTimer sure;
         sure.start();
-        if (execOnce(*query, sql, binds))
+        if (execOnce(*query, sql, binds)) {
+            if (conflicts)
+                qCInfo(lcDb).noquote() << QStringLiteral("Kilit çakışması: komut %1 kez yeniden çalıştırıldı (%2 ms)")
+                                              .arg(conflicts->retries())
+                                              .arg(conflicts->elapsedMs());
             return true;
+        }
         const QSqlError e = query->lastError();
-        if (isLockConflict(e) && attempt < LockAttempts && !inTransaction(db)) {
-            // A statement of its own: the server undid it whole, so it can simply run again.
-            lockPause(attempt);
-            continue;
+        // A statement of its own: the server undid it whole, so it can simply run again.
+        if (isLockConflict(e) && !inTransaction(db)) {
+            if (!conflicts)
+                conflicts.emplace(db, sure.elapsed());
+            if (conflicts->again())
+                continue;
         }
         if (!isConnectionLost(e) || reopenedOnce)
             return fail(errorText(e), errorNumber(e));
@@ -320,26 +375,44 @@ void rollback(QSqlDatabase db)
     run(db, &q, QStringLiteral("ROLLBACK"));
 }
 
-bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error, int attempts)
+bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error)
 {
     if (inTransaction(db))
         return work(error);
-    for (int attempt = 1;; ++attempt) {
+    setState(db, LastRetries, 0);
+    ConflictRetry conflicts(db);
+    for (;;) {
         if (!begin(db, error))
             return false;
         setState(db, LastFailureCode, QVariant());
         QString e;
-        if (work(&e) && commit(db, &e))
+        if (work(&e) && commit(db, &e)) {
+            if (conflicts.retries() > 0)
+                qCInfo(lcDb).noquote() << QStringLiteral("Kilit çakışması: işlem %1 kez yeniden çalıştırıldı (%2 ms)")
+                                              .arg(conflicts.retries())
+                                              .arg(conflicts.elapsedMs());
             return true;
-        const bool again = lastFailureWasLockConflict(db) && attempt < attempts;
+        }
+        const bool conflict = lastFailureWasLockConflict(db);
         rollback(db);
-        if (!again) {
+        if (!conflict || !conflicts.again()) {
+            if (conflict)
+                qCWarning(lcDb).noquote()
+                    << QStringLiteral("Kilit çakışması: işlem %1 kez yeniden çalıştırıldıktan sonra %2 ms içinde "
+                                      "bitirilemedi")
+                           .arg(conflicts.retries())
+                           .arg(conflicts.elapsedMs());
             if (error)
                 *error = e;
             return false;
         }
-        lockPause(attempt);
+        setState(db, LastRetries, conflicts.retries());
     }
+}
+
+int lastTransactionRetries(QSqlDatabase db)
+{
+    return state(db, LastRetries).toInt();
 }
 
 qint64 RawRow::number(int i) const

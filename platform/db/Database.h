@@ -90,7 +90,7 @@ bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
 // the next statement of the connection works. A statement lost after the server had it for a
 // while (a read time-out: the server may still finish it) fails without being run again. A connection that could not be
 // reopened is tried again by the next statement. A deadlock or lock wait time-out of a statement outside a transaction
-// is retried a few times. On failure `error` gets errorText() of what went wrong.
+// is run again within the same bound as a transaction's (see transaction()). On failure `error` gets errorText() of what went wrong.
 bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantList &binds = {},
          QString *error = nullptr, bool forwardOnly = true);
 
@@ -116,12 +116,15 @@ bool begin(QSqlDatabase db, QString *error = nullptr);
 bool commit(QSqlDatabase db, QString *error = nullptr);
 void rollback(QSqlDatabase db);
 
-// Runs `work` in a transaction and commits it. A deadlock or lock wait time-out (another
-// program's transaction) rolls back and runs `work` again after a short random pause (at most
-// `attempts` runs in all), so `work` must start from the same state each time. Any other failure
-// rolls back and answers false with the error of `work`. Inside a transaction the caller already
-// holds, `work` simply runs in it.
-bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error = nullptr,
-                 int attempts = 5);
+// Runs `work` in a transaction and commits it. A lock conflict (deadlock 1213, lock wait time-out
+// 1205, and on a Galera cluster the certification failure of a commit, which arrives as 1213)
+// rolls back and runs `work` again after a short random pause, as long as one more run can still
+// end within the connection's statement time-out (ZamanAsimi; 60 s without one) counted from the
+// first start: `work` must start from the same state each time. Each run after a conflict is
+// counted in the log (category "rv.db"). Any other failure rolls back and answers false with the
+// error of `work`. Inside a transaction the caller already holds, `work` simply runs in it.
+bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error = nullptr);
+// How many times the last transaction() of this connection ran its work again after a conflict.
+int lastTransactionRetries(QSqlDatabase db);
 
 } // namespace Db

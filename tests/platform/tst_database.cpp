@@ -423,6 +423,81 @@ private slots:
                  (QStringList{QStringLiteral("1 11"), QStringLiteral("2 21")}));
     }
 
+    // A conflict that keeps coming back (a Galera cluster's certification failures arrive as
+    // deadlocks, several in a row) is run again past any fixed count, each run starting over;
+    // the log counts the runs. Other errors are not run again.
+    void conflictsRunAgainWhileTimeAllows_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("failingRuns");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("deadlock eight times") << 1213 << 8 << true << 9;
+        QTest::newRow("lock wait time-out eight times") << 1205 << 8 << true << 9;
+        QTest::newRow("duplicate key") << 1062 << 1 << false << 1;
+    }
+    void conflictsRunAgainWhileTimeAllows()
+    {
+        QFETCH(int, code);
+        QFETCH(int, failingRuns);
+        QFETCH(bool, ok);
+        QFETCH(int, runs);
+        QSqlDatabase db = m_db->db();
+        QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS yeniden (n int) ENGINE=InnoDB")));
+        QVERIFY(Db::exec(db, QStringLiteral("DELETE FROM yeniden")));
+        if (ok)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
+                                                "^Kilit çakışması: işlem %1 kez yeniden çalıştırıldı").arg(runs - 1)));
+        int run = 0;
+        QString error;
+        const bool done = Db::transaction(
+            db,
+            [&](QString *e) {
+                ++run;
+                if (!Db::exec(db, QStringLiteral("INSERT INTO yeniden VALUES (?)"), {run}, e))
+                    return false;
+                return run > failingRuns ||
+                       Db::exec(db, QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = %1").arg(code), {}, e);
+            },
+            &error);
+        QCOMPARE(done, ok);
+        QCOMPARE(run, runs);
+        QCOMPARE(Db::lastTransactionRetries(db), runs - 1);
+        // Only the run that committed left its row.
+        QCOMPARE(queryRows(db, QStringLiteral("SELECT n FROM yeniden")),
+                 ok ? QStringList{QString::number(runs)} : QStringList{});
+    }
+
+    // A conflict that never clears ends the work within the connection's time-out (ZamanAsimi),
+    // after as many runs as fit, with the conflict's sentence; the log says how many.
+    void conflictsGiveUpAtTheTimeOut()
+    {
+        DbSettings settings = m_db->settings();
+        settings.timeoutSeconds = 2;
+        const QString name = QStringLiteral("short_timeout");
+        QString error;
+        QVERIFY2(Db::open(name, settings, &error), qPrintable(error));
+        {
+            QSqlDatabase db = Db::connection(name);
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Kilit çakışması: işlem \\d+ kez yeniden "
+                                                                   "çalıştırıldıktan sonra \\d+ ms içinde bitirilemedi")));
+            int runs = 0;
+            const bool done = Db::transaction(
+                db,
+                [&](QString *e) {
+                    ++runs;
+                    return Db::exec(db, QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213"), {}, e);
+                },
+                &error);
+            QVERIFY(!done);
+            QVERIFY2(runs > 1, qPrintable(QString::number(runs)));
+            QCOMPARE(Db::lastTransactionRetries(db), runs - 1);
+            QVERIFY2(error.startsWith(QStringLiteral("Başka bir programın işlemiyle kilitlenme oldu")), qPrintable(error));
+        }
+        Db::close(name);
+    }
+
     void errorsAreTurkishWithTheServersDetail_data()
     {
         QTest::addColumn<QString>("sql");

@@ -731,6 +731,65 @@ private slots:
         QCOMPARE(m_temizlenen, QList<int>{1});
     }
 
+    // Another Rosterlink commits a punch while the hand-over runs, with an id below those already
+    // here (on a Galera cluster each node counts ids in its own steps): the punch is neither
+    // handed over nor deleted by this run, and the next run hands it over once.
+    void dahaKucukIdliYeniHareketSonrakiAktarimaKalir_data()
+    {
+        QTest::addColumn<bool>("dosyaModu");
+        QTest::newRow("transfer table") << false;
+        QTest::newRow("transfer file") << true;
+    }
+    void dahaKucukIdliYeniHareketSonrakiAktarimaKalir()
+    {
+        QFETCH(bool, dosyaModu);
+        QVERIFY(Db::exec(db(), "alter table cihaz_hareket auto_increment=1000"));
+        CihazIsListesi liste;
+        liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00101"), kayit("2024-03-05 08:01 00102")})}));
+        const DbSettings ayarlar = m_tdb->settings();
+        QString digerHatasi;
+        std::thread diger;
+        setKesmeNoktasiIzleyici([&](const char *nokta) {
+            if (qstrcmp(nokta, "okundu") != 0 || diger.joinable())
+                return;
+            // Committed by another connection, as another node's row reaches this one (on one
+            // server it waits for the rows this run has read and locked).
+            diger = std::thread([&] {
+                const QString ad = QStringLiteral("diger_dugum");
+                if (Db::open(ad, ayarlar, &digerHatasi))
+                    Db::exec(Db::connection(ad),
+                             "insert into cihaz_hareket (id, CihazID, CihazNo, Tarih, Saat, PersonelID, GirisCikis, "
+                             "CihazGCDurum, Yeni) values (5, 2, 2, '2024-03-05', '08:02:00', '00103', 0, 0, 1)",
+                             {}, &digerHatasi);
+                Db::close(ad);
+            });
+            QThread::msleep(300); // time for the insert to get past a read that takes no locks
+        });
+        AktarimSonucu s = tamamla(liste, dosyaModu);
+        setKesmeNoktasiIzleyici({});
+        if (diger.joinable())
+            diger.join();
+        QVERIFY2(digerHatasi.isEmpty(), qPrintable(digerHatasi));
+        QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(sayi("select count(*) from cihaz_hareket where id=5"), 1);
+        QCOMPARE(sayi("select count(*) from cihaz_hareket"), 1);
+
+        CihazIsListesi bos;
+        s = tamamla(bos, dosyaModu);
+        QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(sayi("select count(*) from cihaz_hareket"), 0);
+        QStringList kisiler;
+        if (dosyaModu) {
+            for (const QString &satir : dosyaSatirlari(dosya()))
+                kisiler << satir.mid(4, 5);
+        } else {
+            for (const QString &satir : transferSatirlari())
+                kisiler << satir.left(5);
+        }
+        QCOMPARE(kisiler, (QStringList{"00101", "00102", "00103"}));
+        QCOMPARE(dosyaSatirlari(yedek()).size(), 3); // each punch once in the day's backup
+    }
+
     void ilerlemeYuzdesi()
     {
         CihazIsListesi liste;

@@ -40,10 +40,11 @@ QDate SonrakiHafta(const QDate &baslangic, const QDate &bugun)
 
 QString PersonelSql()
 {
-    return Db::addCondition(QStringLiteral("select ID, KartNo, KartNo2, SicilNo, Adi, Soyadi, HesapGrupKodu, Kurum, "
-                                           "Departman, Bolum, AltBolum1, AltBolum2, AltBolum3 from personel order by "
-                                           "KartNo, ID"),
-                            GrupYetkisi::sqlKosulu(GrupYetkisi::PersonelGor));
+    // A derived table, so that the grid reads the persons' keys first and the rows it shows by key.
+    return QStringLiteral("select * from (%1) x order by KartNo, ID")
+        .arg(Db::addCondition(QStringLiteral("select ID, KartNo, KartNo2, SicilNo, Adi, Soyadi, HesapGrupKodu, Kurum, "
+                                             "Departman, Bolum, AltBolum1, AltBolum2, AltBolum3 from personel"),
+                              GrupYetkisi::sqlKosulu(GrupYetkisi::PersonelGor)));
 }
 
 bool KodListesi(QSqlDatabase db, const QString &tablo, QList<QPair<int, QString>> *kodlar, QString *hata)

@@ -447,8 +447,8 @@ void THesapForm::ListeButonClick()
     m_ayarlar.Tarihinden = bas;
     m_ayarlar.Tarihine = son;
     m_ayarlar.PersonelList = PersonelSecimi;
-    SecimiYaz(ayarlarDosyasi(), m_ayarlar);
     const auto bitir = [this] {
+        SecimiYaz(ayarlarDosyasi(), m_ayarlar);
         AlanlariDiz();
         genislikleriAyarla();
     };
@@ -489,6 +489,11 @@ void THesapForm::ListeButonClick()
                    parca) ||
                c.fail(hata);
     });
+    // While the first persons are written: the selection kept for the next time and the plan
+    // rules of the day panel (read again for each listing; a failure shows at the panel).
+    SecimiYaz(ayarlarDosyasi(), m_ayarlar);
+    QString kuralHatasi;
+    PlanKurallariniYukle(db(), m_kurallar, &kuralHatasi);
 }
 
 void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)

@@ -121,7 +121,9 @@ QString PersonelSql()
     }
     alanlar << QStringLiteral("%1 as %2").arg(ozluk, OzlukHakkiAlani)
             << QStringLiteral("%1 as %2").arg(ucret, UcretHakkiAlani);
-    return QStringLiteral("select %1 from personel p where %2 order by p.KartNo, p.ID")
+    // A derived table, so that the grid reads the persons' keys first and the columns (a wage
+    // each) only of the persons it shows.
+    return QStringLiteral("select * from (select %1 from personel p where %2) x order by KartNo, ID")
         .arg(alanlar.join(QStringLiteral(", ")), sqlKosulu(PersonelGor, QStringLiteral("p")));
 }
 

@@ -181,7 +181,8 @@ bool ListeSql(QSqlDatabase db, QString *sql, QString *hata)
         if (ad.compare(QLatin1String("Resim"), Qt::CaseInsensitive) != 0 && Db::isSafeIdentifier(ad))
             sutunlar << Db::quoteIdentifier(ad);
     }
-    *sql = QStringLiteral("select %1 from personel where %2 order by KartNo")
+    // A derived table: the grid reads the persons' keys first and the rows it shows by key.
+    *sql = QStringLiteral("select * from (select %1 from personel where %2) x order by KartNo")
                .arg(sutunlar.join(QStringLiteral(", ")), GrupYetkisi::sqlKosulu(GrupYetkisi::PersonelGor));
     return true;
 }

@@ -406,9 +406,10 @@ bool KaliciSil(QSqlDatabase db, qint64 arsivId, QString *hata)
 
 QString ListeSql()
 {
-    return QStringLiteral("select ID, EskiID, KartNo, KartNo2, SicilNo, Adi, Soyadi, GirisTarihi, CikisTarihi, "
-                          "TCKimlikNo, Kurum, Departman, Bolum, AltBolum1, AltBolum2, AltBolum3, HesapGrupKodu, "
-                          "BabaAdi, AnaAdi from silinen_personel where %1 order by KartNo")
+    // A derived table: the grid reads the keys first and the rows it shows by key.
+    return QStringLiteral("select * from (select ID, EskiID, KartNo, KartNo2, SicilNo, Adi, Soyadi, GirisTarihi, "
+                          "CikisTarihi, TCKimlikNo, Kurum, Departman, Bolum, AltBolum1, AltBolum2, AltBolum3, "
+                          "HesapGrupKodu, BabaAdi, AnaAdi from silinen_personel where %1) x order by KartNo")
         .arg(GrupYetkisi::sqlKosulu(GrupYetkisi::PersonelGor));
 }
 

@@ -247,7 +247,8 @@ private slots:
             }
             QStringList adlar{f[2].trimmed(), f[3].trimmed()};
             adlar.removeAll(QString());
-            const QString ad = adlar.join(' ');
+            // A person without a name gets an empty text, never NULL (a null QString binds as NULL).
+            const QString ad = adlar.isEmpty() ? QStringLiteral("") : adlar.join(' ');
             const QStringList var = queryRows(db(),
                                               QStringLiteral("select id, KartNo from cihaz_personel where "
                                                              "PersonelNo = %1 order by id limit 1")

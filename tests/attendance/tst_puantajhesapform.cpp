@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
@@ -240,7 +241,7 @@ void tst_PuantajHesapForm::baglantiKoparsa()
             return m_cevap;
         });
     });
-    QString kaydedilen, ayrintiDugmesi;
+    QString kaydedilen, ayrintiDugmesi, ayrintiGorunur;
     QTimer t;
     t.setInterval(20);
     connect(&t, &QTimer::timeout, this, [&] {
@@ -248,12 +249,15 @@ void tst_PuantajHesapForm::baglantiKoparsa()
         if (!m)
             return;
         t.stop();
-        for (QPushButton *b : m->findChildren<QPushButton *>())
-            if (!m->buttons().contains(b)) {
+        // The details button is the box's one action button besides its answers.
+        for (QAbstractButton *b : m->buttons())
+            if (m->buttonRole(b) == QMessageBox::ActionRole) {
                 ayrintiDugmesi = b->text();
-                b->click(); // the details button
+                b->click();
             }
         QApplication::processEvents();
+        if (auto *e = m->findChild<QTextEdit *>())
+            ayrintiGorunur = e->isVisible() ? e->toPlainText() : QString();
         kaydedilen = saveScreenshot(m, QStringLiteral("PuantajHesap-baglanti"));
         m->accept();
     });
@@ -261,6 +265,7 @@ void tst_PuantajHesapForm::baglantiKoparsa()
     Mesaj::goster(f.get(), kutu);
     QVERIFY(!kaydedilen.isEmpty());
     QVERIFY2(ayrintiDugmesi.contains(QStringLiteral("Ayrıntı")), qPrintable(ayrintiDugmesi));
+    QCOMPARE(ayrintiGorunur, kutu.ayrinti);
 }
 
 // Escape (or closing) while a run goes on asks first. "Hayır": the screen stays and the run ends

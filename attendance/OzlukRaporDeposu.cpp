@@ -105,11 +105,11 @@ QString PersonelSql()
     for (const Sutun &s : Sutunlar()) {
         switch (s.etiket) {
         case Ucret:
-            // Exact decimals: the column's own rounding, a decimal comma for the reader.
+            // Exact decimals with a decimal point; the grid shows them the Turkish way.
             alanlar << QStringLiteral(
-                           "case when %1 then replace(cast(cast(coalesce((select u.AylikUcreti from "
+                           "case when %1 then cast(coalesce((select u.AylikUcreti from "
                            "personel_ucretleri u where u.PersonelID = p.ID and u.Tarih <= ? order by u.Tarih desc, "
-                           "u.id desc limit 1), 0) as decimal(15,2)) as char), '.', ',') else '0,00' end as %2")
+                           "u.id desc limit 1), 0) as decimal(15,2)) else 0 end as %2")
                            .arg(ucret, s.alan);
             break;
         case OzlukBilgisi:

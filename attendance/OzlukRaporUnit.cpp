@@ -52,6 +52,8 @@ GridColumn sutunTanimi(const OzlukRaporDeposu::Sutun &s, bool gorunur)
         c.formatted(ColumnFormat::Date);
     if (s.tur == Sutun::Sayi)
         c.aligned(Qt::AlignRight | Qt::AlignVCenter);
+    if (s.etiket == OzlukRaporDeposu::Ucret)
+        c.formatted(ColumnFormat::Number, 2); // "29.650,00", as the report prints it
     if (!s.degerler.isEmpty())
         c.lookup(s.degerler);
     if (s.tur == Sutun::Kod)

@@ -157,7 +157,7 @@ private slots:
         tumHaklar();
     }
 
-    // The person list: personal-file data blank and wages "0,00" where the person's group lacks
+    // The person list: personal-file data blank and wages 0 where the person's group lacks
     // the right, figures (birth date, children) always; the newest wage up to today.
     void kisiListesiHaklari_data()
     {
@@ -165,11 +165,11 @@ private slots:
         QTest::addColumn<QStringList>("beklenen");
         QTest::newRow("rights on every group")
             << true
-            << QStringList{"0001|11111111110|1000,01|1980-05-01|2|1|1", "0002|22222222220|2500,50|1990-02-03|1|1|1",
-                           "0003|33333333330|0,00|-|0|1|1", "0004|44444444440|4000,00|1970-01-01|3|1|1"};
+            << QStringList{"0001|11111111110|1000.01|1980-05-01|2|1|1", "0002|22222222220|2500.5|1990-02-03|1|1|1",
+                           "0003|33333333330|0|-|0|1|1", "0004|44444444440|4000|1970-01-01|3|1|1"};
         QTest::newRow("by department") << false
-                                       << QStringList{"0001|-|1000,01|1980-05-01|2|0|1",
-                                                      "0002|22222222220|0,00|1990-02-03|1|1|0", "0003|-|0,00|-|0|0|1"};
+                                       << QStringList{"0001|-|1000.01|1980-05-01|2|0|1",
+                                                      "0002|22222222220|0|1990-02-03|1|1|0", "0003|-|0|-|0|0|1"};
     }
     void kisiListesiHaklari()
     {
@@ -303,7 +303,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QCOMPARE(f.windowTitle(), QStringLiteral("Personel Özlük Raporu"));
         QCOMPARE(gridRows(f.v_Personel),
-                 (QStringList{"0001|Ali||01.05.1980|1000,01|Üretim", "0002|Ayşe|22222222220|03.02.1990|0,00|Muhasebe",
+                 (QStringList{"0001|Ali||01.05.1980|1.000,01|Üretim", "0002|Ayşe|22222222220|03.02.1990|0,00|Muhasebe",
                               "0003|Can|||0,00|Üretim"}));
         QVERIFY(raporCikar(f));
         QCOMPARE(f.result(), int(QDialog::Accepted));
@@ -319,7 +319,7 @@ private slots:
             return QStringLiteral("<td  align=\"left\"><P CLASS=\"Baslik\">%1</P></td>").arg(x);
         };
         const QString bos = QStringLiteral("<td><P CLASS=\"Baslik\"></P></td>");
-        const QString ucret = QStringLiteral("<td  align=\"right\"><P CLASS=\"Baslik\">1000,01</P></td>");
+        const QString ucret = QStringLiteral("<td  align=\"right\"><P CLASS=\"Baslik\">1.000,01</P></td>");
         const QString ucretYok = QStringLiteral("<td><P  align=\"right\" CLASS=\"Baslik\">0,00</P></td>");
         QVERIFY2(h.contains(satir({metin("0001"), metin("Ali"), bos, bos, ucret, metin("Üretim")})), qPrintable(h));
         QVERIFY2(h.contains(satir({metin("0002"), metin("Ayşe"), metin("22222222220"), deger("03.02.1990"), ucretYok,

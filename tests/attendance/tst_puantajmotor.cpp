@@ -6,7 +6,10 @@
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 class tst_PuantajMotor : public QObject
 {
@@ -147,8 +150,9 @@ void tst_PuantajMotor::donemHesabi()
     QCOMPARE(m.sayac().gun, 3);
 }
 
-// "İptal" seen after a block: the run stops, every person of the period has either the earlier
-// results or the new ones (never none, never half), and the summary names which.
+// "İptal" pressed while the first block is being written: the run stops after the person being
+// calculated, every person of the period has either the earlier results or the new ones (never
+// none, never half), and the summary names which.
 void tst_PuantajMotor::durdurma()
 {
     PuantajHesapMotoru m;
@@ -156,19 +160,33 @@ void tst_PuantajMotor::durdurma()
     m.baslangicTarihi = QDate(2024, 1, 1);
     m.bitisTarihi = QDate(2024, 1, 2);
     m.blokBoyu = 1;
-    // Pressed while the first block is being written.
-    m.blokArasi = [&m](int blok, QSqlDatabase) {
-        if (blok == 1)
+    // The writer runs beside the calculation, which could be done before the first block is
+    // written: once past the first person (two of ten person-days calculated, 10 % of the bar) the
+    // calculation waits until the first block's writer has pressed İptal.
+    const auto hesaplayan = QThread::currentThread();
+    std::atomic<bool> basildi{false};
+    m.blokArasi = [&](int blok, QSqlDatabase) {
+        if (blok == 1) {
             m.durdur = true;
+            basildi = true;
+        }
     };
     QList<int> yuzdeler;
-    m.ilerleme = [&](int yuzde) { yuzdeler << yuzde; };
+    m.ilerleme = [&](int yuzde) {
+        yuzdeler << yuzde;
+        if (QThread::currentThread() == hesaplayan && yuzde > 10) {
+            QDeadlineTimer son(20000);
+            while (!basildi && !son.hasExpired())
+                QThread::msleep(5);
+        }
+    };
     QString hata;
     QVERIFY2(m.HesapBaslat(m_db->db(), &hata), qPrintable(hata));
+    QVERIFY(basildi);
     QVERIFY(m.durdur);
     const QStringList yeni = kisiler(m.yeniSonuclular()), eski = kisiler(m.eskiSonucluKalanlar());
-    QCOMPARE(yeni.size() + eski.size(), 5);
-    QVERIFY2(yeni.contains("1") && eski.contains("5"), qPrintable(yeni.join(',') + " / " + eski.join(',')));
+    QCOMPARE(yeni, (QStringList{"1", "2"}));
+    QCOMPARE(eski, (QStringList{"3", "4", "5"}));
     for (const QString &k : yeni)
         QCOMPARE(donemDurumu(k.toInt()), QStringLiteral("yeni"));
     for (const QString &k : eski)

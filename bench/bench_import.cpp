@@ -198,7 +198,8 @@ double temizlikBekle(QSqlDatabase db)
 // The bulk load of the rows the import wrote, into copies of the tables it wrote (with their
 // indexes), in one transaction: its movements and reason-code leaves, and the transfer rows it
 // marked with an error number. Served from memory as the import's own loads are (LOAD DATA
-// LOCAL, or multi-row INSERTs where the server refuses local files).
+// LOCAL, or multi-row INSERTs where the server refuses local files), at most 100,000 rows a
+// statement so that no statement outlives the connection's time-out.
 double yuklemeSuresi(QSqlDatabase db, QString *yol, QString *icerik)
 {
     struct Tablo {
@@ -218,11 +219,12 @@ double yuklemeSuresi(QSqlDatabase db, QString *yol, QString *icerik)
          {"KartNo", "Tarih", "Saat", "CihazNo", "GCDurum", "NedenKodu", "HataNo", "OnayTipi"},
          "HataNo <> 0"},
     };
-    std::vector<Db::BulkRows> veriler;
+    std::vector<std::pair<QString, Db::BulkRows>> veriler; // copy table, its rows
     QStringList parcalar;
     for (const Tablo &t : tablolar) {
         const QString ad = QString::fromLatin1(t.ad);
         Db::BulkRows rows(t.kolonlar);
+        int toplam = 0;
         const bool ok = calistir(db, QStringLiteral("drop table if exists %1_kopya").arg(ad)) &&
                         calistir(db, QStringLiteral("create table %1_kopya like %1").arg(ad)) &&
                         Db::readRows(db,
@@ -232,11 +234,16 @@ double yuklemeSuresi(QSqlDatabase db, QString *yol, QString *icerik)
                                          for (int i = 0; i < r.size(); ++i)
                                              r.isNull(i) ? rows.null() : rows.text(r.text(i));
                                          rows.endRow();
+                                         if (rows.rowCount() == 100000) {
+                                             toplam += rows.rowCount();
+                                             veriler.emplace_back(ad + QStringLiteral("_kopya"), rows);
+                                             rows.clear();
+                                         }
                                      });
         if (!ok)
             return -1;
-        parcalar << QStringLiteral("%1 %2").arg(rows.rowCount()).arg(ad);
-        veriler.push_back(std::move(rows));
+        parcalar << QStringLiteral("%1 %2").arg(toplam + rows.rowCount()).arg(ad);
+        veriler.emplace_back(ad + QStringLiteral("_kopya"), std::move(rows));
     }
     *icerik = parcalar.join(QStringLiteral(", "));
     QString e;
@@ -246,8 +253,7 @@ double yuklemeSuresi(QSqlDatabase db, QString *yol, QString *icerik)
     t.start();
     bool ok = calistir(db, QStringLiteral("start transaction"));
     for (size_t i = 0; ok && i < veriler.size(); ++i)
-        ok = Db::bulkInsert(db, QString::fromLatin1(tablolar[i].ad) + QStringLiteral("_kopya"), veriler[i], &e,
-                            &kullanilan);
+        ok = Db::bulkInsert(db, veriler[i].first, veriler[i].second, &e, &kullanilan);
     ok = ok && calistir(db, QStringLiteral("commit"));
     const double sn = t.nsecsElapsed() / 1e9;
     *icerik += QStringLiteral("; ") + islemciFarki(once, islemciSuresi(db));
@@ -357,17 +363,29 @@ int importBench(const QStringList &args)
         return 1;
     out() << "seeded " << rows << " transfer rows for " << persons << " persons in " << t.elapsed() / 1000.0 << " s"
           << Qt::endl;
-    // The rows as seeded, put back before every run.
-    if (!calistir(tdb.db(), QStringLiteral("create table transfer_tohum as select * from transfertable")))
+    // The rows as seeded, put back before every run, copied in runs of the key: a DELETE or a
+    // copy of a million rows in one statement outlives the connection's time-out on a busy
+    // machine.
+    const qint64 sonId = Db::scalar(tdb.db(), QStringLiteral("select coalesce(max(id), 0) from transfertable")).toLongLong();
+    const auto kopyala = [&](const QString &hedef, const QString &kaynak) {
+        bool ok = true;
+        for (qint64 bas = 0; ok && bas < sonId; bas += 100000)
+            ok = calistir(tdb.db(),
+                          QStringLiteral("insert into %1 select * from %2 where id > ? and id <= ?").arg(hedef, kaynak),
+                          {bas, bas + 100000});
+        return ok;
+    };
+    if (!calistir(tdb.db(), QStringLiteral("create table transfer_tohum like transfertable")) ||
+        !kopyala(QStringLiteral("transfer_tohum"), QStringLiteral("transfertable")))
         return 1;
     AktarimAyarlari a;
     a.SatirGrubu = batch;
     a.Yazicilar = yazicilar;
     const auto sifirla = [&] {
-        return calistir(tdb.db(), QStringLiteral("delete from hareketler")) &&
-               calistir(tdb.db(), QStringLiteral("delete from personelizin")) &&
-               calistir(tdb.db(), QStringLiteral("delete from transfertable")) &&
-               calistir(tdb.db(), QStringLiteral("insert into transfertable select * from transfer_tohum"));
+        return calistir(tdb.db(), QStringLiteral("truncate table hareketler")) &&
+               calistir(tdb.db(), QStringLiteral("truncate table personelizin")) &&
+               calistir(tdb.db(), QStringLiteral("truncate table transfertable")) &&
+               kopyala(QStringLiteral("transfertable"), QStringLiteral("transfer_tohum"));
     };
     NedenKoduSonucu neden;
     double nedenSaniye = 0;

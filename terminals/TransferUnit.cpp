@@ -292,13 +292,19 @@ void TTransferForm::LimitBoxClick()
     DatasetModel *tablo = hataTablosu();
     if (!tablo)
         return;
-    const QString t = yemekhaneModu() ? QStringLiteral("yemekhane_transfer") : transferTablosu();
-    if (t.isEmpty() || !TransferNavigator->bekleyeniKaydet())
+    if (!TransferNavigator->bekleyeniKaydet())
         return;
+    QString t = QStringLiteral("yemekhane_transfer"), hata;
+    // A transfer-table database that cannot be used is named as the import names it, and the
+    // list stays empty: the program's own table is not shown in its place.
+    if (!yemekhaneModu() && !TransferTablosunuBul(db(), ProgramAyarlari.TransferTabloDataBase, &t, &hata)) {
+        tablo->close();
+        log(hata, true);
+        return;
+    }
     tablo->setSql(QStringLiteral("select * from %1 where HataNo <> '0'").arg(t) +
                   (LimitBox->isChecked() ? QStringLiteral(" limit 100") : QString()));
     tablo->close();
-    QString hata;
     if (!tablo->open(&hata))
         log(hata, true);
 }

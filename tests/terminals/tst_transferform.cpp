@@ -213,7 +213,7 @@ private slots:
         const QByteArray satir = "1,000457,1,2024-03-05,07:55:10\r\n";
         yaz(dosya(), satir);
         QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
-                     "('000458', '2024/03/06', '08:00:00', '1', '1', '0', 0)"));
+                     "('000458', '2024/03/06', '08:00:00', '1', '1', '0', 2)"));
         TTransferForm f;
         f.show();
         QVERIFY(f.VeritabaninaIsle());
@@ -223,6 +223,9 @@ private slots:
                                                               "bulunamadı")),
                  qPrintable(m_mesajlar[0].metin));
         QVERIFY(logMetni(f).contains(QStringLiteral("aktarim_yok")));
+        // Already at the screen's opening the list names the database, not the server's detail.
+        QVERIFY2(!logMetni(f).contains(QStringLiteral("doesn't exist")), qPrintable(logMetni(f)));
+        QVERIFY(izgara(f).isEmpty());
         QVERIFY(hareketler().isEmpty());
         QCOMPARE(sorgu(QStringLiteral("select KartNo from transfertable")), QStringList{"000458"});
         QCOMPARE(QFileInfo(dosya()).size(), qint64(satir.size()));

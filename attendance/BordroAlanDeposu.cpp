@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -76,7 +77,8 @@ bool Yukle(const QString &dosya, TListeTable &tablo, QString *hata)
 {
     QFile f(dosya);
     if (!f.open(QIODevice::ReadOnly))
-        return hataVer(hata, QStringLiteral("Bordro alanları dosyası açılamadı: %1 (%2)").arg(dosya, f.errorString()));
+        return hataVer(hata, QStringLiteral("Bordro alanları dosyası açılamadı: %1. Dosyanın yerinde ve okunabilir olduğunu denetleyin. (Ayrıntı: %2)")
+                                        .arg(QDir::toNativeSeparators(dosya), f.errorString()));
     QJsonParseError e;
     const QJsonDocument d = QJsonDocument::fromJson(f.readAll(), &e);
     if (e.error != QJsonParseError::NoError || !d.object().value(Kok).isArray())
@@ -115,7 +117,8 @@ bool Kaydet(const QString &dosya, const TListeTable &tablo, QString *hata)
     QSaveFile f(dosya); // a failed write leaves the old layout whole
     if (!f.open(QIODevice::WriteOnly) ||
         f.write(QJsonDocument(QJsonObject{{Kok, satirlar}}).toJson(QJsonDocument::Indented)) < 0 || !f.commit())
-        return hataVer(hata, QStringLiteral("Bordro alanları dosyası yazılamadı: %1 (%2)").arg(dosya, f.errorString()));
+        return hataVer(hata, QStringLiteral("Bordro alanları dosyası yazılamadı: %1. Klasörün yazılabilir olduğunu denetleyin. (Ayrıntı: %2)")
+                                        .arg(QDir::toNativeSeparators(dosya), f.errorString()));
     return true;
 }
 

@@ -1,18 +1,20 @@
 // rvbench cihaz [--logs N] [--terminals T]: the main program's card-terminal transfer from T
-// simulated "Smack" terminals of N logs each (termsim in this process): the records read,
-// checked and stored into cihaz_hareket terminal by terminal and handed on as transfer rows,
-// then the same logs read again ("Cihazlardan yedekleri al") into the transfer text file, each
-// against the raw download of the same logs through the control without any SQL, in the same
-// run. Prints times, logs per second, statements and the peak memory.
+// simulated "Smack" terminals of N logs each (termsim in this process): every stored record read,
+// checked, journaled and handed on as transfer rows, then as lines of the transfer text file, each
+// with the terminals' journal and without it, against the raw download of the same logs through
+// the control without any SQL, in the same run. Prints times, logs per second, statements, the
+// peak memory, the ratios to the raw download and what the journal costs.
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/devices/Sbxpc.h"
+#include "platform/files/ProgramFolder.h"
 #include "terminals/CihazAktarimMotoru.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/termsim/TermSim.h"
 #include "tools/termsim/TermSimControl.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -67,29 +69,46 @@ int cihaz(const QStringList &args)
     out << "cihaz: " << terminals << " terminal(s) of " << logs << " logs (" << toplam << " logs)" << Qt::endl;
 
     QTemporaryDir dir;
+    ProgramFolder::setPath(dir.path());
     QElapsedTimer t;
     bool hepsiTamam = true;
-    double sureler[2] = {0, 0};
-    int gecis = 0;
-    for (const bool tablo : {true, false}) {
+    struct Gecis {
+        bool tablo, gunce;
+        double ms = 0;
+    } gecisler[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    // A first pass that is not timed: the server's and the simulator's first run is slower.
+    {
         CihazAktarimAyarlari a;
-        a.TabloKayit = tablo;
-        a.YedekleriAl = !tablo; // the second pass reads every stored log again
+        a.YedekleriAl = true;
+        a.GunceYok = true;
+        a.YedekDosyasi = dir.filePath(QStringLiteral("yedek.txt"));
+        CihazAktarimMotoru m(db, a);
+        CihazAktarimSonucu sonuc;
+        m.Aktar(&sonuc);
+    }
+    for (Gecis &g : gecisler) {
+        CihazAktarimAyarlari a;
+        a.TabloKayit = g.tablo;
+        a.YedekleriAl = true; // every stored log, in every pass
+        a.GunceYok = !g.gunce;
         a.AktarimDosyasi = dir.filePath(QStringLiteral("Hareketler.txt"));
-        a.YedekDosyasi = dir.filePath(tablo ? QStringLiteral("yedek1.txt") : QStringLiteral("yedek2.txt"));
+        a.YedekDosyasi = dir.filePath(QStringLiteral("yedek.txt"));
+        QFile::remove(a.AktarimDosyasi);
+        QFile::remove(a.YedekDosyasi);
+        Db::exec(db, QStringLiteral("truncate table transfertable"));
         resetPeakMemory();
         const qint64 soru = sessionQuestions(db);
         CihazAktarimMotoru m(db, a);
         CihazAktarimSonucu sonuc;
         t.restart();
         const bool ok = m.Aktar(&sonuc);
-        const double ms = std::max<qint64>(1, t.nsecsElapsed()) / 1e6;
+        g.ms = std::max<qint64>(1, t.nsecsElapsed()) / 1e6;
         const qint64 komut = sessionQuestions(db) - soru;
-        sureler[gecis++] = ms;
         hepsiTamam = hepsiTamam && ok && sonuc.aktarilan == toplam;
-        out << (tablo ? "transfer rows" : "text lines") << ": " << sonuc.aktarilan << " of " << sonuc.okunan
-            << " logs in " << msText(ms) << " ms (" << qRound64(sonuc.aktarilan * 1000.0 / ms) << " logs/s), " << komut
-            << " statements, peak memory " << peakMemoryKiB() << " KiB" << (ok ? "" : " FAILED") << Qt::endl;
+        out << (g.tablo ? "transfer rows" : "text lines") << (g.gunce ? " (journal): " : " (no journal): ")
+            << sonuc.aktarilan << " of " << sonuc.okunan << " logs in " << msText(g.ms) << " ms ("
+            << qRound64(sonuc.aktarilan * 1000.0 / g.ms) << " logs/s), " << komut << " statements, peak memory "
+            << peakMemoryKiB() << " KiB" << (ok ? "" : " FAILED") << Qt::endl;
         for (const QString &h : sonuc.hatalar)
             out << "  " << h << Qt::endl;
     }
@@ -109,8 +128,16 @@ int cihaz(const QStringList &args)
     const double ham = std::max<qint64>(1, t.nsecsElapsed()) / 1e6;
     out << "raw download: " << okunan << " logs in " << msText(ham) << " ms (" << qRound64(okunan * 1000.0 / ham)
         << " logs/s)" << Qt::endl;
-    out << "transfer rows: " << QString::number(sureler[0] / ham, 'f', 2)
-        << "x the raw download; text lines: " << QString::number(sureler[1] / ham, 'f', 2) << "x" << Qt::endl;
+    const auto oran = [&](double ms) { return QString::number(ms / ham, 'f', 2); };
+    const auto pay = [&](double ile, double olmadan) {
+        return QString::number(ile - olmadan, 'f', 0) + " ms (" + QString::number(100.0 * (ile - olmadan) / olmadan, 'f', 1) +
+               " %)";
+    };
+    out << "transfer rows: " << oran(gecisler[0].ms) << "x the raw download (goal <= 4x); text lines: "
+        << oran(gecisler[2].ms) << "x; without the journal " << oran(gecisler[1].ms) << "x and " << oran(gecisler[3].ms)
+        << "x" << Qt::endl;
+    out << "the journal costs " << pay(gecisler[0].ms, gecisler[1].ms) << " of the rows' transfer and "
+        << pay(gecisler[2].ms, gecisler[3].ms) << " of the lines'" << Qt::endl;
     hepsiTamam = hepsiTamam && okunan == toplam;
     return hepsiTamam ? 0 : 1;
 }

@@ -228,27 +228,27 @@ int journal(const QStringList &args)
     const Olcum o = indir(datalar);
 
     // The same number of records written to a journal of their own.
-    HareketGuncesi g;
-    GunceBasligi b;
-    b.Baslangic = QDateTime::currentDateTime();
+    PunchJournal g;
+    JournalHeader b;
+    b.start = QDateTime::currentDateTime();
     QElapsedTimer clock;
     clock.start();
-    if (!g.Ac(b, &hata)) {
+    if (!g.open(GunceYeri(), b, &hata)) {
         out << "journal: " << hata << Qt::endl;
         return 1;
     }
-    CihazHareketi h;
-    h.yil = 2024;
-    h.ay = 1;
-    h.gun = 5;
-    h.saat = 8;
-    h.PersonelMetni = QStringLiteral("10001");
-    h.Ham = {"10001", "2024", "1", "5", "8", "0", "0", "1", "0", "0", "0", "0"};
+    JournalRecord h;
+    h.year = 2024;
+    h.month = 1;
+    h.day = 5;
+    h.hour = 8;
+    h.person = QStringLiteral("10001");
+    h.raw = {"10001", "2024", "1", "5", "8", "0", "0", "1", "0", "0", "0", "0"};
     for (int i = 0; i < logs; ++i) {
-        h.dakika = i % 60;
-        g.Yaz(h);
+        h.minute = i % 60;
+        g.append(h);
     }
-    g.ListelemeBitti(logs);
+    g.finish();
     const qint64 yazma = std::max<qint64>(1, clock.elapsed());
     out << "journal: " << QThread::idealThreadCount() << " cores; a kind-4 terminal of " << logs
         << " logs sent as fast "

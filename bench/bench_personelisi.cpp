@@ -74,16 +74,22 @@ bool okumaPenceresi(Tdatalar &datalar, qint64 cihazId, int kisi, QTextStream &ou
     f.SeciliCihazTipi = 1;
     f.SeciliCihazID = cihazId;
     QEventLoop dongu;
-    bool bagli = false;
+    bool bagli = false, bitti = false;
     QObject::connect(&f, &TCihazPersonelForm::okumaBitti, &dongu, [&](bool b) {
         bagli = b;
+        bitti = true;
         dongu.quit();
     });
     QElapsedTimer clock;
     clock.start();
+    // The window shows at once (its buffer emptied, its status panel up); it connects after its
+    // pause and reads the terminal on a worker.
     f.show();
+    QCoreApplication::processEvents();
+    const double gorundu = double(clock.nsecsElapsed()) / 1e6;
     QTimer::singleShot(120000, &dongu, &QEventLoop::quit);
-    dongu.exec();
+    if (!bitti)
+        dongu.exec();
     QCoreApplication::processEvents();
     const qint64 acilis = clock.elapsed();
     QTableView *v = f.TamponGrid->view();
@@ -93,9 +99,11 @@ bool okumaPenceresi(Tdatalar &datalar, qint64 cihazId, int kisi, QTextStream &ou
     QScrollBar *dikey = v->verticalScrollBar();
     while (f.TamponTable.canFetchMore() || dikey->value() < dikey->maximum())
         kaydir.olc([&] { v->scrollToBottom(); });
-    out << "personel-gonder: the reading window lists the " << f.TamponTable.recordCount()
-        << " users of one terminal in " << msGoal(double(acilis))
-        << " (read from the terminal into the buffer, grid opened)" << Qt::endl;
+    out << "personel-gonder: the reading window shown in " << msGoal(gorundu) << "; it lists the "
+        << f.TamponTable.recordCount() << " users of one terminal in " << acilis
+        << " ms (its pause of 100 ms before connecting, the terminal read into the buffer on a worker, the grid "
+           "opened)"
+        << Qt::endl;
     out << "personel-gonder: moving the current user: " << hareket.ozet() << Qt::endl;
     out << "personel-gonder: scrolling to the last user: " << kaydir.ozet() << Qt::endl;
     f.reject();

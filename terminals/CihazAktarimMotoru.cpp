@@ -3,7 +3,9 @@
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/devices/Sbxpc.h"
+#include "platform/files/ProgramFolder.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -63,34 +65,101 @@ int KartHareketiYonu(const KartHareketi &h, int cihazGirisCikis, const std::arra
 QString KartHareketSatiri(const HareketSatirVerisi &v, int kartNoUzunluk, const QString &girisSTR,
                           const QString &cikisSTR)
 {
-    const int genislik = kartNoUzunluk >= 1 ? kartNoUzunluk : 6;
-    const QString kart = v.PersonelID.trimmed();
-    const QString kartMetni =
-        kart.size() > genislik ? kart.right(genislik) : kart.rightJustified(genislik, QLatin1Char('0'));
-    const QString yon = (v.GirisCikis == 2 ? cikisSTR : girisSTR).left(7);
-    return QString::asprintf("%03d,", v.CihazNo) + kartMetni + QLatin1Char(',') + yon +
-           QString::asprintf(",%04d/%02d/%02d,%02d:%02d:%02d,%03d,%d", v.Tarih.year(), v.Tarih.month(), v.Tarih.day(),
-                             v.Saat, v.Dakika, v.Saniye, v.NedenKodu, v.OnayTipi);
+    QByteArray satir;
+    KartHareketSatiriEkle(satir, v, kartNoUzunluk, (v.GirisCikis == 2 ? cikisSTR : girisSTR).left(7).toUtf8());
+    satir.chop(2);
+    return QString::fromUtf8(satir);
 }
 
-QList<int> HareketGruplari(int kayitSayisi)
+void KartHareketSatiriEkle(QByteArray &out, const HareketSatirVerisi &v, int kartNoUzunluk, const QByteArray &yon)
 {
-    QList<int> g;
-    int kalan = kayitSayisi;
-    int boy = 200;
-    while (kalan > 0) {
-        g << std::min(boy, kalan);
-        kalan -= g.last();
-        boy = 201;
+    const int genislik = kartNoUzunluk >= 1 ? kartNoUzunluk : 6;
+    appendPaddedNumber(out, v.CihazNo, 3);
+    out += ',';
+    const QString kart = v.PersonelID.trimmed();
+    if (kart.size() >= genislik) {
+        out += QStringView(kart).right(genislik).toUtf8();
+    } else {
+        for (qsizetype i = kart.size(); i < genislik; ++i)
+            out += '0';
+        out += kart.toUtf8();
     }
-    return g;
+    out += ',';
+    out += yon;
+    out += ',';
+    appendPaddedNumber(out, v.Tarih.year(), 4);
+    out += '/';
+    appendPaddedNumber(out, v.Tarih.month(), 2);
+    out += '/';
+    appendPaddedNumber(out, v.Tarih.day(), 2);
+    out += ',';
+    appendPaddedNumber(out, v.Saat, 2);
+    out += ':';
+    appendPaddedNumber(out, v.Dakika, 2);
+    out += ':';
+    appendPaddedNumber(out, v.Saniye, 2);
+    out += ',';
+    appendPaddedNumber(out, v.NedenKodu, 3);
+    out += ',';
+    appendPaddedNumber(out, v.OnayTipi, 1);
+    out += "\r\n";
 }
+
+JournalRecord KartKaydi(const KartHareketi &h)
+{
+    JournalRecord r;
+    r.number = h.EnrolNo;
+    r.person = QString::number(h.EnrolNo);
+    r.year = h.Yil;
+    r.month = h.Ay;
+    r.day = h.Gun;
+    r.hour = h.Saat;
+    r.minute = h.Dakika;
+    r.second = h.Saniye;
+    r.inOut = (h.DogrulamaModu >> 8) & 0xFF;
+    r.verify = h.DogrulamaModu & 0xFF;
+    return r;
+}
+
+KartHareketi KartHareketiOf(const JournalRecord &r)
+{
+    KartHareketi h;
+    h.EnrolNo = r.number;
+    h.Yil = r.year;
+    h.Ay = r.month;
+    h.Gun = r.day;
+    h.Saat = r.hour;
+    h.Dakika = r.minute;
+    h.Saniye = r.second;
+    h.DogrulamaModu = ((r.inOut & 0xFF) << 8) | (r.verify & 0xFF);
+    return h;
+}
+
+// The least time between two writes of a terminal's percent.
+constexpr int kDurumAraligiMs = 250;
+
+// The punches of one journal (of a terminal read now, or left by an earlier run), waiting to be
+// handed on together with the others.
+struct CihazAktarimMotoru::Parti {
+    std::shared_ptr<PunchJournal> gunce; // none without a journal
+    bool bozuk = false;                  // damaged on disk: kept aside once its punches are on
+    int CihazNo = 1;
+    int GirisCikisDurum = 0;
+    QList<JournalRecord> kayitlar;
+};
 
 CihazAktarimMotoru::CihazAktarimMotoru(QSqlDatabase db, const CihazAktarimAyarlari &ayarlar, CihazYapici yapici)
-    : m_db(db), m_a(ayarlar), m_yapici(std::move(yapici))
+    : m_db(db), m_a(ayarlar), m_yapici(std::move(yapici)), m_yer(GunceYeri(ayarlar.GunceKlasoru))
 {
     if (!m_yapici)
         m_yapici = [] { return std::make_unique<SbxpcClient>(); };
+}
+
+CihazAktarimMotoru::~CihazAktarimMotoru() = default;
+
+JournalPlace CihazAktarimMotoru::GunceYeri(const QString &klasor)
+{
+    return {klasor.isEmpty() ? ProgramFolder::file(QStringLiteral("AktarimGuncesi")) : klasor, QStringLiteral("kart-")};
 }
 
 void CihazAktarimMotoru::durum(qint64 id, const QString &aciklama, int yuzde)
@@ -106,9 +175,16 @@ void CihazAktarimMotoru::yaz(const QString &satir)
         gunluk(satir);
 }
 
+void CihazAktarimMotoru::nokta(const char *ad)
+{
+    if (kesmeNoktasi)
+        kesmeNoktasi(ad);
+}
+
 bool CihazAktarimMotoru::Aktar(CihazAktarimSonucu *sonuc)
 {
-    const std::array<int, 21> cikislar = CikisKodTablosu(m_a.Cikislar);
+    m_cikislar = CikisKodTablosu(m_a.Cikislar);
+    m_partiler.clear();
     QString hata;
     QList<CihazKaydi> cihazlar;
     if (!Db::exec(m_db, QStringLiteral("Update Cihazlar Set Aciklama='', TransferDurumu=0"), {}, &hata) ||
@@ -118,15 +194,61 @@ bool CihazAktarimMotoru::Aktar(CihazAktarimSonucu *sonuc)
     }
     if (durumDegisti)
         durumDegisti();
+    // What an earlier run read but did not hand on comes first.
+    if (!m_a.GunceYok)
+        bekleyenleriAl(sonuc);
     for (const CihazKaydi &c : cihazlar) {
         if (durdur && durdur->load())
             break;
-        cihazAktar(c, cikislar, sonuc);
+        cihazAktar(c, sonuc);
     }
-    return Teslim(sonuc);
+    const bool ok = teslim(sonuc);
+    m_partiler.clear();
+    return ok;
 }
 
-bool CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, const std::array<int, 21> &cikislar, CihazAktarimSonucu *sonuc)
+void CihazAktarimMotoru::bekleyenleriAl(CihazAktarimSonucu *sonuc)
+{
+    QStringList okunamayan;
+    QList<PendingJournal> bekleyenler = pendingJournals(m_yer, &okunamayan);
+    noteMissedWindows(m_yer, bekleyenler, &okunamayan);
+    for (PendingJournal &p : bekleyenler) {
+        JournalReading &g = p.reading;
+        if (!g.headerRead) {
+            // The name tells the terminal; the rest comes from its row.
+            CihazKaydi c;
+            QString hata;
+            if (!CihazDeposu::Cihaz(m_db, g.header.terminalId, &c, &hata) || c.id != g.header.terminalId) {
+                sonuc->hatalar << g.damageText() +
+                                      QStringLiteral("; cihaz %1 bulunamadı, kayıtları aktarılamadı").arg(g.header.terminalId);
+                continue;
+            }
+            g.header.terminalNo = c.CihazNo;
+            g.header.directionMode = c.GirisCikisDurum;
+        }
+        if (g.damaged())
+            yaz(QStringLiteral("Cihaz %1: günce dosyası bozuk: %2; okunabilen %3 kayıt aktarılıyor%4")
+                    .arg(g.header.terminalNo)
+                    .arg(g.damageText())
+                    .arg(g.records.size())
+                    .arg(g.whole() ? QString() : QStringLiteral(", eksikler cihazın hareket yedeklerinden okunacak")));
+        Parti parti;
+        parti.gunce = p.holder;
+        parti.bozuk = g.damaged();
+        parti.CihazNo = g.header.terminalNo;
+        parti.GirisCikisDurum = g.header.directionMode;
+        for (const JournalRecord &r : std::as_const(g.records))
+            if (KartHareketiGecerli(KartHareketiOf(r), {}))
+                parti.kayitlar << r;
+        yaz(QStringLiteral("Cihaz %1: önceki aktarımdan kalan %2 kayıt aktarılacak")
+                .arg(parti.CihazNo)
+                .arg(parti.kayitlar.size()));
+        m_partiler << parti;
+    }
+    sonuc->hatalar << okunamayan;
+}
+
+void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *sonuc)
 {
     durum(c.id, QStringLiteral("Bağlantı kuruluyor"));
     std::unique_ptr<ISbxpc> cihaz = m_yapici();
@@ -134,170 +256,246 @@ bool CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, const std::array<int, 2
         durum(c.id, QStringLiteral("Bağlantı Kurulamadı"));
         CihazDeposu::DurumKaydiEkle(m_db, c, false, 0);
         yaz(QStringLiteral("%1: bağlantı kurulamadı").arg(c.Adi));
-        return false;
+        if (!m_a.GunceYok && readMissedWindow(m_yer, c.id).exists)
+            sonuc->hatalar << QStringLiteral("%1: bağlantı kurulamadı; günceden eksik kalan kayıtlar sonraki aktarımda "
+                                             "cihazın hareket yedeklerinden okunacak")
+                                  .arg(c.Adi);
+        return;
+    }
+    // The terminal marks what it lists as read: nothing is listed without a journal to take it.
+    std::unique_ptr<JournaledListing> gunce;
+    if (!m_a.GunceYok) {
+        JournalHeader b;
+        b.terminalId = c.id;
+        b.terminalNo = c.CihazNo;
+        b.kind = c.CihazTipi;
+        b.directionMode = c.GirisCikisDurum;
+        b.start = QDateTime::currentDateTime();
+        gunce = std::make_unique<JournaledListing>(m_yer, b);
+        QString hata;
+        if (!gunce->open(&hata)) {
+            cihaz->BaglantiyiKes();
+            durum(c.id, QStringLiteral("Günce dosyası açılamadı"), 0);
+            CihazDeposu::DurumKaydiEkle(m_db, c, true, 0);
+            sonuc->hatalar << QStringLiteral("%1: günce dosyası açılamadı (%2); cihazdan kayıt alınmadı").arg(c.Adi, hata);
+            yaz(sonuc->hatalar.last());
+            return;
+        }
     }
     durum(c.id, QStringLiteral("Bilgiler Aktarılıyor..."));
     cihaz->setReadMark(!m_a.YedekleriAl);
     int toplam = 0;
     if (!cihaz->DurumBilgisiAl(c.MakineNo, 6, toplam) || toplam <= 0)
         toplam = 1;
-    QList<KartHareketi> kayitlar;
+    Parti parti;
+    parti.gunce = gunce ? gunce->journal() : nullptr;
+    parti.CihazNo = c.CihazNo;
+    parti.GirisCikisDurum = c.GirisCikisDurum;
     int okunan = 0, sonYuzde = 0;
+    QElapsedTimer sonYazma;
+    sonYazma.start();
+    const auto kayitOku = [&](KartHareketi &h) {
+        int bos1 = 0, bos2 = 0, enrol = 0;
+        if (!cihaz->SiradakiHareketiAl(c.MakineNo, bos1, enrol, bos2, h.DogrulamaModu, h.Yil, h.Ay, h.Gun, h.Saat,
+                                       h.Dakika, h.Saniye))
+            return false;
+        h.EnrolNo = enrol;
+        return true;
+    };
     bool tamam = cihaz->TumHareketleriOku(c.MakineNo);
     if (tamam) {
         KartHareketi h;
-        int bos1 = 0, bos2 = 0, enrol = 0;
-        while (cihaz->SiradakiHareketiAl(c.MakineNo, bos1, enrol, bos2, h.DogrulamaModu, h.Yil, h.Ay, h.Gun, h.Saat,
-                                         h.Dakika, h.Saniye)) {
-            h.EnrolNo = enrol;
+        while (kayitOku(h)) {
             ++okunan;
-            if (KartHareketiGecerli(h, m_a.Pencere))
-                kayitlar << h;
+            if (KartHareketiGecerli(h, m_a.Pencere)) {
+                const JournalRecord r = KartKaydi(h);
+                // A record that a cut listing brought already (the terminal had not marked it) is left.
+                if (!gunce || gunce->take(r))
+                    parti.kayitlar << r;
+            }
+            nokta("kayit");
+            // The status is written every few percent, a few times a second at most: each write
+            // is a statement the server commits.
             const int yuzde = std::min(100, int(std::lround(double(okunan) / toplam * 100.0)));
-            if (yuzde != sonYuzde) {
+            if (yuzde >= sonYuzde + 5 && sonYazma.elapsed() >= kDurumAraligiMs) {
                 sonYuzde = yuzde;
+                sonYazma.restart();
                 durum(c.id, QString(), yuzde);
             }
         }
         // The listing ends with its closing line; a connection lost before it cut the listing.
         tamam = cihaz->isConnected();
     }
+    // A window missed by an earlier run is read again from the terminal's stored records.
+    bool yedekler = true;
+    if (tamam && gunce && gunce->hasWindow()) {
+        cihaz->setReadMark(false);
+        yedekler = cihaz->TumHareketleriOku(c.MakineNo);
+        KartHareketi h;
+        while (yedekler && kayitOku(h)) {
+            ++okunan;
+            const JournalRecord r = KartKaydi(h);
+            if (KartHareketiGecerli(h, {}) && gunce->takeFromBackups(r))
+                parti.kayitlar << r;
+        }
+        yedekler = yedekler && cihaz->isConnected();
+    }
+    if (gunce) {
+        QString hata;
+        if (!gunce->finish(tamam, tamam && yedekler, &hata))
+            sonuc->hatalar << QStringLiteral("%1: günce yazılamadı: %2").arg(c.Adi, hata);
+        else if (gunce->journalFailed())
+            sonuc->hatalar << QStringLiteral("%1: günce yazılamadı: %2; kayıtlar yalnızca bu aktarımda aktarılabilir")
+                                  .arg(c.Adi, gunce->journalError());
+        if (!gunce->recoveryProblem().isEmpty())
+            sonuc->hatalar << QStringLiteral("%1: %2").arg(c.Adi, gunce->recoveryProblem());
+        else if (gunce->recovered() > 0)
+            yaz(QStringLiteral("%1: eksik kalan %2 kayıt cihazın hareket yedeklerinden alındı")
+                    .arg(c.Adi)
+                    .arg(gunce->recovered()));
+    }
     cihaz->BaglantiyiKes();
+    nokta("listelemeSonu");
     sonuc->okunan += okunan;
-    if (!tamam) {
-        // The terminal marks records read only once the whole listing went out: they come again.
+    sonuc->kaydedilen += int(parti.kayitlar.size());
+    if (!tamam || !yedekler) {
         durum(c.id, QStringLiteral("Bağlantı koptu"), 0);
-        CihazDeposu::DurumKaydiEkle(m_db, c, false, 0);
-        yaz(QStringLiteral("%1: bağlantı aktarım sırasında koptu, kayıtlar cihazda kaldı").arg(c.Adi));
-        return false;
+        CihazDeposu::DurumKaydiEkle(m_db, c, false, int(parti.kayitlar.size()));
+        yaz(gunce ? QStringLiteral("%1: bağlantı aktarım sırasında koptu; okunan %2 kayıt aktarılacak, kaçanlar "
+                                   "sonraki aktarımda cihazın hareket yedeklerinden okunacak")
+                        .arg(c.Adi)
+                        .arg(parti.kayitlar.size())
+                  : QStringLiteral("%1: bağlantı aktarım sırasında koptu").arg(c.Adi));
+    } else {
+        if (okunan == 0)
+            durum(c.id, QStringLiteral("Aktarım Tamamlandı"));
+        else
+            durum(c.id, QStringLiteral("Aktarım Tamamlandı"), 100);
+        CihazDeposu::DurumKaydiEkle(m_db, c, true, int(parti.kayitlar.size()));
+        yaz(QStringLiteral("%1: %2 kayıt okundu, %3 kayıt alındı").arg(c.Adi).arg(okunan).arg(parti.kayitlar.size()));
     }
-    QString hata;
-    if (!kayitlar.isEmpty() && !kaydet(c, kayitlar, cikislar, &hata)) {
-        // What was read is kept in the day's backup file; nothing of it counts as transferred.
-        QStringList satirlar;
-        for (const KartHareketi &h : kayitlar)
-            satirlar << KartHareketSatiri({c.CihazNo, KartNoBicimle(h.EnrolNo, m_a.KartNoUzunluk),
-                                           KartHareketiYonu(h, c.GirisCikisDurum, cikislar), QDate(h.Yil, h.Ay, h.Gun),
-                                           h.Saat, h.Dakika, h.Saniye, 0, h.DogrulamaModu % 256},
-                                          m_a.KartNoUzunluk, m_a.GirisSTR, m_a.CikisSTR);
-        QString yedekHata;
-        const bool yedeklendi = CihazDeposu::SatirlariEkle(m_a.YedekDosyasi, satirlar, &yedekHata, m_a.KilitBeklemeMs);
-        durum(c.id, QStringLiteral("Kayıtlar kaydedilemedi"), 0);
-        CihazDeposu::DurumKaydiEkle(m_db, c, true, 0);
-        sonuc->hatalar << QStringLiteral("%1: kayıtlar veritabanına yazılamadı: %2").arg(c.Adi, hata);
-        yaz(sonuc->hatalar.last());
-        yaz(yedeklendi ? QStringLiteral("%1: okunan %2 kayıt yedek dosyasına yazıldı: %3")
-                             .arg(c.Adi)
-                             .arg(satirlar.size())
-                             .arg(m_a.YedekDosyasi)
-                       : QStringLiteral("%1: yedek dosyası da yazılamadı: %2").arg(c.Adi, yedekHata));
-        return false;
-    }
-    sonuc->kaydedilen += int(kayitlar.size());
-    if (okunan == 0)
-        durum(c.id, QStringLiteral("Aktarım Tamamlandı"));
-    else
-        durum(c.id, QStringLiteral("Aktarım Tamamlandı"), 100);
-    CihazDeposu::DurumKaydiEkle(m_db, c, true, int(kayitlar.size()));
-    yaz(QStringLiteral("%1: %2 kayıt okundu, %3 kayıt alındı").arg(c.Adi).arg(okunan).arg(kayitlar.size()));
-    return true;
-}
-
-bool CihazAktarimMotoru::kaydet(const CihazKaydi &c, const QList<KartHareketi> &kayitlar,
-                                const std::array<int, 21> &cikislar, QString *hata)
-{
-    // Each group goes out as one bulk statement (the rows as the bulk text, escaped by the
-    // database layer), all groups of the terminal in one transaction.
-    static const QStringList sutunlar{
-        QStringLiteral("Tarih"),      QStringLiteral("Saat"),         QStringLiteral("PersonelId"),
-        QStringLiteral("GirisCikis"), QStringLiteral("CihazGCDurum"), QStringLiteral("OnayTipi"),
-        QStringLiteral("Cihazno"),    QStringLiteral("CihazHarf"),    QStringLiteral("NedenKodu"),
-        QStringLiteral("KartNo"),     QStringLiteral("Yeni"),         QStringLiteral("CihazId")};
-    const QByteArray cihazNo = QByteArray::number(c.CihazNo);
-    return Db::transaction(
-        m_db,
-        [&](QString *e) {
-            qsizetype i = 0;
-            Db::BulkRows satirlar(sutunlar);
-            for (const int adet : HareketGruplari(int(kayitlar.size()))) {
-                satirlar.clear();
-                for (int k = 0; k < adet; ++k, ++i) {
-                    const KartHareketi &h = kayitlar.at(i);
-                    satirlar.date(QDate(h.Yil, h.Ay, h.Gun))
-                        .timeOfDay(h.Saat * 3600 + h.Dakika * 60 + h.Saniye)
-                        .text(KartNoBicimle(h.EnrolNo, m_a.KartNoUzunluk))
-                        .number(KartHareketiYonu(h, c.GirisCikisDurum, cikislar))
-                        .number(c.GirisCikisDurum)
-                        .number(h.DogrulamaModu % 256)
-                        .plain(cihazNo)
-                        .plain(cihazNo)
-                        .plain("0")
-                        .plain("0")
-                        .plain("1")
-                        .plain("1");
-                    satirlar.endRow();
-                }
-                if (!Db::bulkInsert(m_db, QStringLiteral("cihaz_hareket"), satirlar, e))
-                    return false;
-            }
-            return true;
-        },
-        hata);
+    m_partiler << parti;
 }
 
 namespace {
 
-struct HareketSatirlari {
-    QStringList yeni;  // rows still marked new, for the backup
-    QStringList hepsi; // every row, for the transfer file
+// One punch on its way out: a row left in cihaz_hareket by an earlier run, or a record read now.
+struct TeslimSatiri {
+    HareketSatirVerisi v;
+    bool yeni = true;
+    int sira = 0; // the order of the rows by id
+    int saniye() const { return v.Saat * 3600 + v.Dakika * 60 + v.Saniye; }
 };
 
 } // namespace
 
-bool CihazAktarimMotoru::Teslim(CihazAktarimSonucu *sonuc)
+bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
 {
     QString hata;
+    // Rows an earlier version of the program (or another program) left in cihaz_hareket go with
+    // the records, in their id order before them.
     const QVariant son =
         Db::scalar(m_db, QStringLiteral("Select id from cihaz_hareket order by ID desc limit 1"), {}, &hata);
     if (!hata.isEmpty()) {
-        sonuc->hatalar << hata;
+        sonuc->hatalar << QStringLiteral("Hareketler aktarılamadı; kayıtlar günce dosyalarında, sonraki aktarımda "
+                                         "aktarılacak: %1")
+                              .arg(hata);
+        yaz(sonuc->hatalar.last());
         return false;
     }
-    if (!son.isValid() || son.isNull())
+    const qint64 sonId = son.isValid() && !son.isNull() ? son.toLongLong() : 0;
+    std::vector<TeslimSatiri> satirlar;
+    if (sonId > 0) {
+        QSqlQuery q(m_db);
+        if (!Db::run(m_db, &q,
+                     QStringLiteral("select CihazNo, PersonelID, GirisCikis, Tarih, cast(Saat as char), NedenKodu, "
+                                    "OnayTipi, Yeni from cihaz_hareket where id<=? order by id"),
+                     {sonId}, &hata)) {
+            sonuc->hatalar << hata;
+            return false;
+        }
+        while (q.next()) {
+            TeslimSatiri t;
+            t.v.CihazNo = q.value(0).toInt();
+            t.v.PersonelID = q.value(1).toString();
+            t.v.GirisCikis = q.value(2).toInt();
+            t.v.Tarih = q.value(3).toDate();
+            const QStringList s = q.value(4).toString().split(QLatin1Char(':'));
+            t.v.Saat = s.value(0).toInt();
+            t.v.Dakika = s.value(1).toInt();
+            t.v.Saniye = s.value(2).toInt();
+            t.v.NedenKodu = q.value(5).toInt();
+            t.v.OnayTipi = q.value(6).toInt();
+            t.yeni = q.value(7).toInt() == 1;
+            t.sira = int(satirlar.size());
+            satirlar.push_back(t);
+        }
+    }
+    qsizetype kayitSayisi = 0;
+    for (const Parti &p : std::as_const(m_partiler))
+        kayitSayisi += p.kayitlar.size();
+    satirlar.reserve(satirlar.size() + size_t(kayitSayisi));
+    for (const Parti &p : std::as_const(m_partiler)) {
+        for (const JournalRecord &r : p.kayitlar) {
+            const KartHareketi h = KartHareketiOf(r);
+            TeslimSatiri t;
+            t.v.CihazNo = p.CihazNo;
+            t.v.PersonelID = KartNoBicimle(h.EnrolNo, m_a.KartNoUzunluk);
+            t.v.GirisCikis = KartHareketiYonu(h, p.GirisCikisDurum, m_cikislar);
+            t.v.Tarih = QDate(h.Yil, h.Ay, h.Gun);
+            t.v.Saat = h.Saat;
+            t.v.Dakika = h.Dakika;
+            t.v.Saniye = h.Saniye;
+            t.v.OnayTipi = h.DogrulamaModu % 256;
+            t.sira = int(satirlar.size());
+            satirlar.push_back(t);
+        }
+    }
+    // The journals go once their punches are on their way (a damaged one is kept aside).
+    const auto gunceleriBitir = [&] {
+        nokta("teslimSonu");
+        for (Parti &p : m_partiler) {
+            if (!p.gunce)
+                continue;
+            QString e;
+            if (!(p.bozuk ? p.gunce->setAside(&e) : p.gunce->remove(&e))) {
+                sonuc->hatalar << QStringLiteral("%1; kayıtları sonraki aktarımda yeniden aktarılabilir").arg(e);
+                yaz(sonuc->hatalar.last());
+            }
+            p.gunce.reset();
+        }
+    };
+    if (satirlar.empty()) {
+        gunceleriBitir();
         return true;
-    const qint64 sonId = son.toLongLong();
-
-    // Every row up to the noted id, in the order of the file and the backup.
-    HareketSatirlari satirlar;
-    QSqlQuery q(m_db);
-    if (!Db::run(m_db, &q,
-                 QStringLiteral("select CihazNo, PersonelID, GirisCikis, Tarih, cast(Saat as char), NedenKodu, "
-                                "OnayTipi, Yeni from cihaz_hareket where id<=? order by Tarih, Saat, PersonelID, ID"),
-                 {sonId}, &hata)) {
-        sonuc->hatalar << hata;
-        return false;
     }
-    while (q.next()) {
-        HareketSatirVerisi v;
-        v.CihazNo = q.value(0).toInt();
-        v.PersonelID = q.value(1).toString();
-        v.GirisCikis = q.value(2).toInt();
-        v.Tarih = q.value(3).toDate();
-        const QStringList s = q.value(4).toString().split(QLatin1Char(':'));
-        v.Saat = s.value(0).toInt();
-        v.Dakika = s.value(1).toInt();
-        v.Saniye = s.value(2).toInt();
-        v.NedenKodu = q.value(5).toInt();
-        v.OnayTipi = q.value(6).toInt();
-        const QString line = KartHareketSatiri(v, m_a.KartNoUzunluk, m_a.GirisSTR, m_a.CikisSTR);
-        satirlar.hepsi << line;
-        if (q.value(7).toInt() == 1)
-            satirlar.yeni << line;
-    }
-    q.finish();
 
-    if (!satirlar.yeni.isEmpty() &&
-        !CihazDeposu::SatirlariEkle(m_a.YedekDosyasi, satirlar.yeni, &hata, m_a.KilitBeklemeMs)) {
+    // The file and the backup take the rows in date, time, card and id order.
+    std::vector<int> sira(satirlar.size());
+    for (size_t i = 0; i < sira.size(); ++i)
+        sira[i] = int(i);
+    std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) {
+        const TeslimSatiri &x = satirlar[size_t(a)], &y = satirlar[size_t(b)];
+        if (x.v.Tarih != y.v.Tarih)
+            return x.v.Tarih < y.v.Tarih;
+        if (x.saniye() != y.saniye())
+            return x.saniye() < y.saniye();
+        return QString::compare(x.v.PersonelID, y.v.PersonelID) < 0;
+    });
+    const QByteArray giris = m_a.GirisSTR.left(7).toUtf8(), cikis = m_a.CikisSTR.left(7).toUtf8();
+    QByteArray yedek, hepsi;
+    hepsi.reserve(qsizetype(satirlar.size()) * 40);
+    for (const int i : sira) {
+        const TeslimSatiri &t = satirlar[size_t(i)];
+        const qsizetype bas = hepsi.size();
+        KartHareketSatiriEkle(hepsi, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
+        if (t.yeni)
+            yedek.append(hepsi.constData() + bas, hepsi.size() - bas);
+    }
+    if (m_a.TabloKayit)
+        hepsi.clear();
+
+    if (!yedek.isEmpty() && !CihazDeposu::MetinEkle(m_a.YedekDosyasi, yedek, &hata, m_a.KilitBeklemeMs)) {
         sonuc->hatalar << QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata);
         yaz(sonuc->hatalar.last());
     }
@@ -315,53 +513,72 @@ bool CihazAktarimMotoru::Teslim(CihazAktarimSonucu *sonuc)
             Db::run(m_db, &sutun, QStringLiteral("show columns from %1 like 'OnayTipi'").arg(m_a.TransferTablosu)) &&
             sutun.next();
         sutun.finish();
-        int eklenen = 0;
+        QStringList sutunlar{QStringLiteral("KartNo"),   QStringLiteral("Tarih"),     QStringLiteral("Saat"),
+                             QStringLiteral("CihazNo"),  QStringLiteral("GCDurum"),   QStringLiteral("NedenKodu"),
+                             QStringLiteral("HataNo")};
+        if (onayTipi)
+            sutunlar << QStringLiteral("OnayTipi");
+        // The rows in id order: what waited in cihaz_hareket, then each journal's records as read.
+        Db::BulkRows tablo(sutunlar);
+        for (const TeslimSatiri &t : satirlar) {
+            QByteArray tarih, saat;
+            appendPaddedNumber(tarih, t.v.Tarih.year(), 4);
+            tarih += '/';
+            appendPaddedNumber(tarih, t.v.Tarih.month(), 2);
+            tarih += '/';
+            appendPaddedNumber(tarih, t.v.Tarih.day(), 2);
+            tablo.text(t.v.PersonelID).plain(tarih).timeOfDay(t.saniye()).number(t.v.CihazNo);
+            tablo.text(t.v.GirisCikis == 2 ? m_a.CikisSTR : m_a.GirisSTR).plain("0").plain("0");
+            if (onayTipi)
+                tablo.number(t.v.OnayTipi);
+            tablo.endRow();
+        }
         const bool ok = Db::transaction(
             m_db,
             [&](QString *e) {
-                QSqlQuery ekle(m_db);
-                if (!Db::exec(m_db,
-                              QStringLiteral("insert into %1 ( KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
-                                             "HataNo%2) select PersonelID, DATE_FORMAT(Tarih,'%Y/%m/%d'), "
-                                             "Saat, CihazNo, if (GirisCikis=2, ?, ?), '0', '0'%3 from "
-                                             "cihaz_hareket where id<=? order by id")
-                                  .arg(m_a.TransferTablosu, onayTipi ? QStringLiteral(", OnayTipi") : QString(),
-                                       onayTipi ? QStringLiteral(", OnayTipi") : QString()),
-                              {m_a.CikisSTR, m_a.GirisSTR, sonId}, e, &ekle))
+                if (!Db::bulkInsert(m_db, m_a.TransferTablosu, tablo, e) ||
+                    (sonId > 0 && !Db::exec(m_db, silme, {sonId}, e)))
                     return false;
-                eklenen = ekle.numRowsAffected();
-                return Db::exec(m_db, silme, {sonId}, e);
+                nokta("teslim");
+                return true;
             },
             &hata);
         if (!ok) {
-            sonuc->hatalar << QStringLiteral("Transfer tablosuna yazılamadı: %1").arg(hata);
+            sonuc->hatalar << QStringLiteral("Transfer tablosuna yazılamadı; kayıtlar günce dosyalarında, sonraki "
+                                             "aktarımda aktarılacak: %1")
+                                  .arg(hata);
             yaz(sonuc->hatalar.last());
             return false;
         }
-        sonuc->aktarilan += eklenen;
-        yaz(QStringLiteral("%1 hareket transfer tablosuna aktarıldı").arg(eklenen));
+        sonuc->aktarilan += tablo.rowCount();
+        yaz(QStringLiteral("%1 hareket transfer tablosuna aktarıldı").arg(tablo.rowCount()));
     } else {
+        if (m_a.AktarimDosyasi.isEmpty()) {
+            sonuc->hatalar << QStringLiteral("Aktarım dosyası seçilmemiş; kayıtlar günce dosyalarında bekliyor");
+            return false;
+        }
         // The rows go only once every named file holds their lines.
         for (const QString &dosya : {m_a.AktarimDosyasi, m_a.AktarimDosyasi2}) {
             if (dosya.isEmpty())
                 continue;
-            if (!CihazDeposu::SatirlariEkle(dosya, satirlar.hepsi, &hata, m_a.KilitBeklemeMs)) {
-                sonuc->hatalar << QStringLiteral("Aktarım dosyası yazılamadı: %1").arg(hata);
+            if (!CihazDeposu::MetinEkle(dosya, hepsi, &hata, m_a.KilitBeklemeMs)) {
+                sonuc->hatalar << QStringLiteral("Aktarım dosyası yazılamadı; kayıtlar günce dosyalarında, sonraki "
+                                                 "aktarımda aktarılacak: %1")
+                                      .arg(hata);
                 yaz(sonuc->hatalar.last());
                 return false;
             }
         }
-        if (m_a.AktarimDosyasi.isEmpty()) {
-            sonuc->hatalar << QStringLiteral("Aktarım dosyası seçilmemiş");
-            return false;
-        }
-        if (!Db::exec(m_db, silme, {sonId}, &hata)) {
+        nokta("teslim");
+        if (sonId > 0 && !Db::exec(m_db, silme, {sonId}, &hata)) {
             sonuc->hatalar << hata;
             return false;
         }
-        sonuc->aktarilan += int(satirlar.hepsi.size());
-        yaz(QStringLiteral("%1 hareket aktarım dosyasına yazıldı").arg(satirlar.hepsi.size()));
+        sonuc->aktarilan += int(satirlar.size());
+        yaz(QStringLiteral("%1 hareket aktarım dosyasına yazıldı").arg(satirlar.size()));
     }
-    Db::exec(m_db, QStringLiteral("alter table Cihaz_Hareket AUTO_INCREMENT=1"));
+    if (sonId > 0)
+        Db::exec(m_db, QStringLiteral("alter table Cihaz_Hareket AUTO_INCREMENT=1"));
+    gunceleriBitir();
     return true;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The transfer of the main program's card and fingerprint terminals ("Smack", through the SBXPC
-// control): each ticked terminal's records are read, checked and stored into `cihaz_hareket`,
-// its status shown in `cihazlar` and `cihaz_durum`; then the stored punches are written to the
-// day's backup file and handed on as transfer-table rows or as lines of the transfer text file.
+// control): each ticked terminal's records are read and checked, its status shown in `cihazlar`
+// and `cihaz_durum`; then the punches are written to the day's backup file and handed on as
+// transfer-table rows or as lines of the transfer text file.
 //
-// A terminal's records are stored in one transaction right after it was read: when that fails
-// the terminal's run ends there, nothing of it counts as transferred, and what was read goes to
-// the day's backup file only, from which "Cihaz Yedekleri" can put it back. A listing cut off
-// by a dropped connection stores nothing: the terminal has not marked those records as read.
+// The terminal marks the records it listed as read, so every record goes to the terminal's
+// journal (the platform's PunchJournal, "AktarimGuncesi/kart-<id>-....gnc") as it arrives, before
+// anything else is done with it; the journal goes only once its punches are handed on. A run
+// killed, a database that stops or a file that cannot be written leaves the journal, and the next
+// run hands its punches on before it reads anything new. A listing cut off, or a journal damaged
+// on disk, leaves the terminal a window that the next run reads again from its log backups,
+// keeping only what was not handed on yet.
+#include "platform/files/PunchJournal.h"
 #include "terminals/CihazDeposu.h"
 
 #include <QDate>
@@ -65,9 +69,13 @@ struct HareketSatirVerisi {
 };
 QString KartHareketSatiri(const HareketSatirVerisi &v, int kartNoUzunluk, const QString &girisSTR,
                           const QString &cikisSTR);
+// The same line appended to `out` with its CR LF, for many lines at once. `yon` is the entry or
+// exit code already cut to 7 characters and made UTF-8.
+void KartHareketSatiriEkle(QByteArray &out, const HareketSatirVerisi &v, int kartNoUzunluk, const QByteArray &yon);
 
-// How many rows each INSERT statement takes for n records: 200 in the first, 201 in each later.
-QList<int> HareketGruplari(int kayitSayisi);
+// The record of the journal that a card terminal's record becomes, and back.
+JournalRecord KartKaydi(const KartHareketi &h);
+KartHareketi KartHareketiOf(const JournalRecord &r);
 
 struct CihazAktarimAyarlari {
     bool TabloKayit = true;
@@ -82,11 +90,16 @@ struct CihazAktarimAyarlari {
     bool YedekleriAl = false; // "Cihazlardan yedekleri al": every stored record, in the window
     TarihPenceresi Pencere;
     int KilitBeklemeMs = 10000;
+    // The folder of the journals; empty: "AktarimGuncesi" under the program folder.
+    QString GunceKlasoru;
+    // Without a journal the records live only in memory until they are handed on (what a run
+    // without one costs is measured with it; never for a real transfer).
+    bool GunceYok = false;
 };
 
 struct CihazAktarimSonucu {
     int okunan = 0;     // records read from the terminals
-    int kaydedilen = 0; // of them stored into cihaz_hareket
+    int kaydedilen = 0; // of them kept (valid, and not handed on before)
     int aktarilan = 0;  // punches handed on (rows or lines)
     QStringList hatalar;
 };
@@ -96,28 +109,38 @@ class CihazAktarimMotoru
 public:
     using CihazYapici = std::function<std::unique_ptr<ISbxpc>()>;
     CihazAktarimMotoru(QSqlDatabase db, const CihazAktarimAyarlari &ayarlar, CihazYapici yapici = {});
+    ~CihazAktarimMotoru();
 
     // Called after each status write (the screen refreshes its grid), and with log lines.
     std::function<void()> durumDegisti;
     std::function<void(const QString &)> gunluk;
     // Checked before each terminal.
     const std::atomic<bool> *durdur = nullptr;
+    // Fault tests stop the run at its named points: "kayit" (a record journaled), "listelemeSonu"
+    // (a terminal's listing ended), "teslim" (the hand-over written, not yet committed), "teslimSonu"
+    // (handed on, the journals not yet gone).
+    std::function<void(const char *)> kesmeNoktasi;
 
-    // The whole transfer. False when the hand-over failed (the punches then stay in
-    // cihaz_hareket for the next run); a terminal that failed does not make it false.
+    // The whole transfer. False when the hand-over failed (the punches then wait in the journals
+    // for the next run); a terminal that failed does not make it false.
     bool Aktar(CihazAktarimSonucu *sonuc);
 
-    // Only the hand-over of what cihaz_hareket holds (the step after the terminals).
-    bool Teslim(CihazAktarimSonucu *sonuc);
+    // The journals of the main program's card terminals.
+    static JournalPlace GunceYeri(const QString &klasor = QString());
 
 private:
-    bool cihazAktar(const CihazKaydi &c, const std::array<int, 21> &cikislar, CihazAktarimSonucu *sonuc);
-    bool kaydet(const CihazKaydi &c, const QList<KartHareketi> &kayitlar, const std::array<int, 21> &cikislar,
-                QString *hata);
+    struct Parti; // the punches of one journal, waiting to be handed on
+    void bekleyenleriAl(CihazAktarimSonucu *sonuc);
+    void cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *sonuc);
+    bool teslim(CihazAktarimSonucu *sonuc);
     void durum(qint64 id, const QString &aciklama, int yuzde = -1);
     void yaz(const QString &satir);
+    void nokta(const char *ad);
 
     QSqlDatabase m_db;
     CihazAktarimAyarlari m_a;
     CihazYapici m_yapici;
+    JournalPlace m_yer;
+    std::array<int, 21> m_cikislar{};
+    QList<Parti> m_partiler;
 };

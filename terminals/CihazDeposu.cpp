@@ -185,6 +185,14 @@ bool KlasorleriHazirla(QString *hata)
 
 bool SatirlariEkle(const QString &dosya, const QStringList &satirlar, QString *hata, int kilitBeklemeMs)
 {
+    QByteArray metin;
+    for (const QString &s : satirlar)
+        metin += s.toUtf8() + "\r\n";
+    return MetinEkle(dosya, metin, hata, kilitBeklemeMs);
+}
+
+bool MetinEkle(const QString &dosya, const QByteArray &satirlar, QString *hata, int kilitBeklemeMs)
+{
     SharedFileLock kilit(dosya);
     if (!kilit.lock(kilitBeklemeMs)) {
         if (hata)
@@ -199,8 +207,7 @@ bool SatirlariEkle(const QString &dosya, const QStringList &satirlar, QString *h
     // The last line of the file may lack its line break: the first new line starts a line of its own.
     if (!icerik.isEmpty() && !icerik.endsWith('\n') && !icerik.endsWith('\r'))
         icerik += "\r\n";
-    for (const QString &s : satirlar)
-        icerik += s.toUtf8() + "\r\n";
+    icerik += satirlar;
     return saveFileAtomically(dosya, icerik, hata);
 }
 

@@ -79,5 +79,7 @@ bool KlasorleriHazirla(QString *hata = nullptr);
 // atomically. A missing file is created. False with the reason; the file is then as it was.
 bool SatirlariEkle(const QString &dosya, const QStringList &satirlar, QString *hata = nullptr,
                    int kilitBeklemeMs = 10000);
+// The same for lines already made, each ended by CR LF.
+bool MetinEkle(const QString &dosya, const QByteArray &satirlar, QString *hata = nullptr, int kilitBeklemeMs = 10000);
 
 } // namespace CihazDeposu

@@ -1,6 +1,7 @@
 #include "terminals/FaceCihazAktarimMotoru.h"
 
 #include "platform/devices/HwDevComm.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/files/TextFile.h"
 
 #include <QFileInfo>
@@ -69,26 +70,59 @@ QString FaceKayitSatiri(int cihazNo, int kisi, int yon, const QString &zaman)
            QString(zaman).replace(QLatin1Char('-'), QLatin1Char('/'));
 }
 
-QStringList FaceKayitSatirlari(const QString &cevap, int cihazNo, int sabitYon, const QString &yonAnahtari, int *n)
+QString FaceKayitSatiri(int cihazNo, const JournalRecord &kayit)
+{
+    return FaceKayitSatiri(cihazNo, int(kayit.number), kayit.inOut, QString::fromUtf8(kayit.raw.value(0)));
+}
+
+QList<JournalRecord> FaceKayitlari(const QString &cevap, int sabitYon, const QString &yonAnahtari, int *n)
 {
     const QStringList satirlar = splitTextLines(cevap);
     const int N = int(satirlar.size()) - 1;
     if (n)
         *n = N;
-    QStringList out;
+    QList<JournalRecord> out;
     for (int i = 0; i < N; ++i) {
         const QString &s = satirlar.at(i);
         const QString zaman = AnahtarDegeri(s, QStringLiteral("time"));
         const int yon = sabitYon >= 0 ? sabitYon : (AnahtarDegeri(s, yonAnahtari) == QLatin1String("2") ? 0 : 1);
         bool ok = false;
-        int kisi = AnahtarDegeri(s, QStringLiteral(" id")).toInt(&ok);
-        if (!ok)
-            kisi = -1;
-        if (kisi > 0 && zaman.size() >= 17)
-            out << FaceKayitSatiri(cihazNo, kisi, yon, zaman);
+        const int kisi = AnahtarDegeri(s, QStringLiteral(" id")).toInt(&ok);
+        if (!ok || kisi <= 0 || zaman.size() < 17)
+            continue;
+        JournalRecord r;
+        r.number = kisi;
+        r.person = QString::number(kisi);
+        r.inOut = yon;
+        // The numbers of the time text, as far as it has them; the text itself goes out as it came.
+        int *alan[] = {&r.year, &r.month, &r.day, &r.hour, &r.minute, &r.second};
+        int k = 0;
+        for (const QString &parca : zaman.split(QRegularExpression(QStringLiteral("[^0-9]+")), Qt::SkipEmptyParts))
+            if (k < 6)
+                *alan[k++] = parca.toInt();
+        r.raw = {zaman.toUtf8()};
+        out << r;
     }
     return out;
 }
+
+QStringList FaceKayitSatirlari(const QString &cevap, int cihazNo, int sabitYon, const QString &yonAnahtari, int *n)
+{
+    QStringList out;
+    for (const JournalRecord &r : FaceKayitlari(cevap, sabitYon, yonAnahtari, n))
+        out << FaceKayitSatiri(cihazNo, r);
+    return out;
+}
+
+namespace {
+
+// What tells a face record seen again: the person and the time as the terminal wrote it.
+QString faceAnahtari(const JournalRecord &r)
+{
+    return r.person + QLatin1Char('|') + QString::fromUtf8(r.raw.value(0));
+}
+
+} // namespace
 
 QString HwDevCalistir(const QString &klasor, const QString &cihaz, const QString &komut)
 {
@@ -102,10 +136,20 @@ QString HwDevCalistir(const QString &klasor, const QString &cihaz, const QString
 }
 
 FaceCihazAktarimMotoru::FaceCihazAktarimMotoru(QSqlDatabase db, const FaceAktarimAyarlari &ayarlar, FaceKomutu komut)
-    : m_db(db), m_a(ayarlar), m_komut(std::move(komut))
+    : m_db(db), m_a(ayarlar), m_komut(std::move(komut)), m_yer(GunceYeri(ayarlar.GunceKlasoru))
 {
     if (!m_komut)
         m_komut = HwDevCalistir;
+}
+
+JournalPlace FaceCihazAktarimMotoru::GunceYeri(const QString &klasor)
+{
+    return {klasor.isEmpty() ? ProgramFolder::file(QStringLiteral("AktarimGuncesi")) : klasor, QStringLiteral("yuz-")};
+}
+
+QString FaceCihazAktarimMotoru::BilinenDosyasi(const JournalPlace &yer, qint64 cihazId)
+{
+    return yer.file(cihazId, QStringLiteral(".bilinen"));
 }
 
 void FaceCihazAktarimMotoru::durum(qint64 id, const QString &aciklama, int yuzde)
@@ -113,6 +157,12 @@ void FaceCihazAktarimMotoru::durum(qint64 id, const QString &aciklama, int yuzde
     CihazDeposu::DurumYaz(m_db, id, aciklama, yuzde);
     if (durumDegisti)
         durumDegisti();
+}
+
+void FaceCihazAktarimMotoru::yaz(const QString &satir)
+{
+    if (gunluk)
+        gunluk(satir);
 }
 
 bool FaceCihazAktarimMotoru::Komut(const CihazKaydi &c, const QString &komut)
@@ -128,14 +178,17 @@ bool FaceCihazAktarimMotoru::Aktar(FaceAktarimSonucu *sonuc)
     // Both files exist from the start of a run, as the import road expects.
     for (const QString &dosya : {m_a.AktarimDosyasi, m_a.YedekDosyasi})
         if (!dosya.isEmpty() && !QFileInfo::exists(dosya) &&
-            !CihazDeposu::SatirlariEkle(dosya, {}, &hata, m_a.KilitBeklemeMs) && gunluk)
-            gunluk(hata);
+            !CihazDeposu::SatirlariEkle(dosya, {}, &hata, m_a.KilitBeklemeMs))
+            yaz(hata);
     QList<CihazKaydi> cihazlar;
     if (!CihazDeposu::Cihazlar(m_db, false, &cihazlar, &hata)) {
         sonuc->hatalar << hata;
         return false;
     }
-    bool tamam = true;
+    const int once = int(sonuc->hatalar.size());
+    // What an earlier run read but did not hand over comes first.
+    bekleyenleriAl(sonuc);
+    bool tamam = sonuc->hatalar.size() == once;
     for (const CihazKaydi &c : cihazlar) {
         if (durdur && durdur->load())
             break;
@@ -146,6 +199,80 @@ bool FaceCihazAktarimMotoru::Aktar(FaceAktarimSonucu *sonuc)
     return tamam;
 }
 
+void FaceCihazAktarimMotoru::bekleyenleriAl(FaceAktarimSonucu *sonuc)
+{
+    QStringList okunamayan;
+    for (PendingJournal &p : pendingJournals(m_yer, &okunamayan)) {
+        const JournalReading &g = p.reading;
+        int no = g.header.terminalNo;
+        QString ad = QStringLiteral("Cihaz %1").arg(no);
+        if (!g.headerRead) {
+            CihazKaydi c;
+            if (!CihazDeposu::Cihaz(m_db, g.header.terminalId, &c) || c.id != g.header.terminalId) {
+                sonuc->hatalar << g.damageText() +
+                                      QStringLiteral("; cihaz %1 bulunamadı, kayıtları aktarılamadı").arg(g.header.terminalId);
+                continue;
+            }
+            no = c.CihazNo;
+            ad = c.Adi;
+        }
+        // The terminal still holds its records: what the journal lost, the next read brings again.
+        if (g.damaged())
+            yaz(QStringLiteral("%1: günce dosyası bozuk: %2; okunabilen %3 kayıt aktarılıyor, eksikler cihazdan yeniden "
+                               "okunacak")
+                    .arg(ad, g.damageText())
+                    .arg(g.records.size()));
+        teslimEt(g.header.terminalId, no, g.records, p.holder, g.damaged(), sonuc, ad);
+    }
+    sonuc->hatalar << okunamayan;
+}
+
+bool FaceCihazAktarimMotoru::teslimEt(qint64 cihazId, int cihazNo, const QList<JournalRecord> &kayitlar,
+                                      std::shared_ptr<PunchJournal> gunce, bool bozuk, FaceAktarimSonucu *sonuc,
+                                      const QString &ad)
+{
+    const QString bilinenDosya = BilinenDosyasi(m_yer, cihazId);
+    RecordCounts bilinen = readRecordCounts(bilinenDosya);
+    // A record already known was handed over before the run that wrote this journal ended.
+    RecordCounts kalan = bilinen;
+    QByteArray metin;
+    int satir = 0;
+    for (const JournalRecord &r : kayitlar) {
+        if (takeRecord(kalan, faceAnahtari(r)))
+            continue;
+        metin += FaceKayitSatiri(cihazNo, r).toUtf8() + "\r\n";
+        ++bilinen[faceAnahtari(r)];
+        ++satir;
+    }
+    QString hata;
+    if (satir > 0) {
+        if (!CihazDeposu::MetinEkle(m_a.YedekDosyasi, metin, &hata, m_a.KilitBeklemeMs)) {
+            sonuc->hatalar << QStringLiteral("%1: yedek dosyası yazılamadı: %2").arg(ad, hata);
+            yaz(sonuc->hatalar.last());
+            return false;
+        }
+        if (!CihazDeposu::MetinEkle(m_a.AktarimDosyasi, metin, &hata, m_a.KilitBeklemeMs)) {
+            sonuc->hatalar << QStringLiteral("%1: aktarım dosyası yazılamadı: %2").arg(ad, hata);
+            yaz(sonuc->hatalar.last());
+            return false;
+        }
+        sonuc->satir += satir;
+        if (!writeRecordCounts(bilinenDosya, bilinen, &hata)) {
+            sonuc->hatalar << QStringLiteral("%1: aktarılan kayıtlar not edilemedi (%2); bu kayıtlar bir sonraki "
+                                             "aktarımda yeniden yazılabilir")
+                                  .arg(ad, hata);
+            yaz(sonuc->hatalar.last());
+            return false;
+        }
+    }
+    // A damaged journal is kept aside for a look.
+    if (gunce && !(bozuk ? gunce->setAside(&hata) : gunce->remove(&hata))) {
+        sonuc->hatalar << hata;
+        return false;
+    }
+    return true;
+}
+
 bool FaceCihazAktarimMotoru::cihazAktar(const CihazKaydi &c, const QString &yonAnahtari, FaceAktarimSonucu *sonuc)
 {
     const int sabitYon = c.GirisCikisDurum == 1 ? 1 : c.GirisCikisDurum == 2 ? 0 : -1;
@@ -153,8 +280,7 @@ bool FaceCihazAktarimMotoru::cihazAktar(const CihazKaydi &c, const QString &yonA
     const QString cihaz = FaceCihazMetni(c);
     if (cihaz.isEmpty()) {
         durum(c.id, QStringLiteral("Bağlantı kurulamadı"));
-        if (gunluk)
-            gunluk(QStringLiteral("%1: IP adresi geçersiz: %2").arg(c.Adi, c.IpAdres));
+        yaz(QStringLiteral("%1: IP adresi geçersiz: %2").arg(c.Adi, c.IpAdres));
         return true;
     }
     const QString cevap =
@@ -163,51 +289,116 @@ bool FaceCihazAktarimMotoru::cihazAktar(const CihazKaydi &c, const QString &yonA
     const QStringList cevapSatirlari = splitTextLines(cevap);
     if (!SonucDegeriBasarili(cevapSatirlari.value(0))) {
         durum(c.id, QStringLiteral("Bağlantı kurulamadı"));
-        if (gunluk)
-            gunluk(QStringLiteral("%1: bağlantı kurulamadı").arg(c.Adi));
+        yaz(QStringLiteral("%1: bağlantı kurulamadı").arg(c.Adi));
         return true;
     }
     durum(c.id, QStringLiteral("Bilgiler Aktarılıyor..."));
     int n = 0;
-    const QStringList satirlar = FaceKayitSatirlari(cevap, c.CihazNo, sabitYon, yonAnahtari, &n);
+    const QList<JournalRecord> kayitlar = FaceKayitlari(cevap, sabitYon, yonAnahtari, &n);
     if (n < 1) {
         durum(c.id, QStringLiteral("Aktarım Tamamlandı"), 0);
         return true;
     }
-    for (int i = 0, son = -1; i < n; ++i) {
-        const int yuzde = int((i + 1) * 100LL / n);
-        if (yuzde != son) {
+    // The records the terminal handed over before stay on it until it is cleared: only the rest is new.
+    RecordCounts bilinen = readRecordCounts(BilinenDosyasi(m_yer, c.id));
+    QList<JournalRecord> yeni;
+    for (int i = 0, son = -1; i < kayitlar.size(); ++i) {
+        if (!takeRecord(bilinen, faceAnahtari(kayitlar.at(i))))
+            yeni << kayitlar.at(i);
+        const int yuzde = int((i + 1) * 100LL / kayitlar.size());
+        if (yuzde >= son + 5) {
             son = yuzde;
             durum(c.id, QString(), yuzde);
         }
     }
     durum(c.id, QString(), 100);
 
-    QString hata;
-    bool yedeklendi =
-        satirlar.isEmpty() || CihazDeposu::SatirlariEkle(m_a.YedekDosyasi, satirlar, &hata, m_a.KilitBeklemeMs);
-    if (!yedeklendi)
-        sonuc->hatalar << QStringLiteral("%1: yedek dosyası yazılamadı: %2").arg(c.Adi, hata);
-    bool yazildi =
-        satirlar.isEmpty() || CihazDeposu::SatirlariEkle(m_a.AktarimDosyasi, satirlar, &hata, m_a.KilitBeklemeMs);
-    if (!yazildi)
-        sonuc->hatalar << QStringLiteral("%1: aktarım dosyası yazılamadı: %2").arg(c.Adi, hata);
-    if (yazildi)
-        sonuc->satir += int(satirlar.size());
-    if (gunluk) {
-        gunluk(QStringLiteral("%1: %2 kayıt alındı").arg(c.Adi).arg(satirlar.size()));
-        if (!yedeklendi || !yazildi)
-            gunluk(sonuc->hatalar.last());
+    if (!yeni.isEmpty()) {
+        // On disk before the files: a run that dies between them hands them over next time.
+        JournalHeader b;
+        b.terminalId = c.id;
+        b.terminalNo = c.CihazNo;
+        b.directionMode = c.GirisCikisDurum;
+        b.start = QDateTime::currentDateTime();
+        auto gunce = std::make_shared<PunchJournal>();
+        QString hata;
+        bool yazildi = gunce->open(m_yer, b, &hata);
+        for (int i = 0; yazildi && i < yeni.size(); ++i)
+            yazildi = gunce->append(yeni.at(i));
+        if (!yazildi || !gunce->finish()) {
+            sonuc->hatalar << QStringLiteral("%1: günce dosyası yazılamadı (%2); kayıtlar cihazda kaldı")
+                                  .arg(c.Adi, hata.isEmpty() ? gunce->error() : hata);
+            yaz(sonuc->hatalar.last());
+            if (gunce->isOpen())
+                gunce->remove();
+            durum(c.id, QStringLiteral("Dosyaya yazılamadı"));
+            return false;
+        }
+        if (kesmeNoktasi)
+            kesmeNoktasi("gunce");
+        if (!teslimEt(c.id, c.CihazNo, yeni, gunce, false, sonuc, c.Adi)) {
+            // The records stay on the terminal and in the journal for the next run.
+            durum(c.id, QStringLiteral("Dosyaya yazılamadı"));
+            return false;
+        }
     }
-    if (!yedeklendi || !yazildi) {
-        // The records stay on the terminal for the next run.
-        durum(c.id, QStringLiteral("Dosyaya yazılamadı"));
-        return false;
-    }
-    if (m_a.AktarimdanSonraSil) {
-        durum(c.id, QStringLiteral("Cihazdaki kayıtlar siliniyor..."));
-        m_komut(m_a.DLLKlasoru, cihaz, QStringLiteral("DeleteAllRecord()"));
-    }
+    yaz(QStringLiteral("%1: %2 kayıt alındı").arg(c.Adi).arg(yeni.size()));
+    if (m_a.AktarimdanSonraSil)
+        gerekirseTemizle(c, cihaz, sabitYon, yonAnahtari, sonuc);
     durum(c.id, QStringLiteral("Aktarım Tamamlandı"));
     return true;
+}
+
+void FaceCihazAktarimMotoru::gerekirseTemizle(const CihazKaydi &c, const QString &cihaz, int sabitYon,
+                                              const QString &yonAnahtari, FaceAktarimSonucu *sonuc)
+{
+    const QString bilgi = m_komut(m_a.DLLKlasoru, cihaz, QStringLiteral("GetDeviceInfo()"));
+    if (!SonucBasarili(bilgi))
+        return;
+    bool ok = false;
+    const int sayi = AnahtarDegeri(bilgi, QStringLiteral("record_count")).toInt(&ok);
+    if (!ok)
+        return;
+    int kapasite = AnahtarDegeri(bilgi, QStringLiteral("record_capacity")).toInt(&ok);
+    if (!ok || kapasite <= 0)
+        kapasite = VarsayilanKapasite;
+    // While the terminal has room it keeps its records: nothing can be lost by a clear.
+    if (qint64(sayi) * 10 < qint64(kapasite) * DolulukOndaBir)
+        return;
+    // Right before the clear nothing may be on the terminal that was not handed over.
+    const QString cevap =
+        m_komut(m_a.DLLKlasoru, cihaz,
+                QStringLiteral("GetRecord(start_time=\"2000-01-01 00:00:00\" end_time=\"2099-12-31 24:00:00\")"));
+    if (!SonucDegeriBasarili(splitTextLines(cevap).value(0)))
+        return;
+    const QString bilinenDosya = BilinenDosyasi(m_yer, c.id);
+    RecordCounts bilinen = readRecordCounts(bilinenDosya);
+    const int bilinenSayi = recordTotal(bilinen);
+    for (const JournalRecord &r : FaceKayitlari(cevap, sabitYon, yonAnahtari)) {
+        if (!takeRecord(bilinen, faceAnahtari(r))) {
+            yaz(QStringLiteral("%1: okunduktan sonra yeni kayıt geldi; cihazdaki kayıtlar sonraki aktarımda silinecek")
+                    .arg(c.Adi));
+            return;
+        }
+    }
+    durum(c.id, QStringLiteral("Cihazdaki kayıtlar siliniyor..."));
+    const QString silme = m_komut(m_a.DLLKlasoru, cihaz, QStringLiteral("DeleteAllRecord()"));
+    if (!SonucBasarili(silme)) {
+        yaz(QStringLiteral("%1: cihazdaki kayıtlar silinemedi").arg(c.Adi));
+        return;
+    }
+    ++sonuc->silinen;
+    // The library tells how many records went: one that came in the instant before the clear is
+    // named, not lost without a word.
+    const int silinen = AnahtarDegeri(silme, QStringLiteral("count")).toInt(&ok);
+    if (ok && silinen > bilinenSayi) {
+        sonuc->hatalar << QStringLiteral("%1: cihaz silinirken son okumadan sonra gelen %2 kayıt da silindi")
+                              .arg(c.Adi)
+                              .arg(silinen - bilinenSayi);
+        yaz(sonuc->hatalar.last());
+    }
+    QString hata;
+    if (!removeJournalFile(bilinenDosya, &hata))
+        yaz(hata);
+    yaz(QStringLiteral("%1: cihazdaki %2 kayıt silindi").arg(c.Adi).arg(ok ? silinen : bilinenSayi));
 }

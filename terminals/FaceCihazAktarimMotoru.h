@@ -1,9 +1,17 @@
 #pragma once
 // The transfer of face terminals through the face-terminal library (HwDevComm): each ticked
-// Ethernet terminal is asked for every record it holds; the records become lines of the
-// transfer text file and of the day's backup file; the terminal is cleared afterwards on request,
-// only when both files hold its lines. Also the library's two single commands of the settings
-// tab, and the helpers that read its replies.
+// Ethernet terminal is asked for every record it holds; the records it had not handed over before
+// become lines of the transfer text file and of the day's backup file. Also the library's two
+// single commands of the settings tab, and the helpers that read its replies.
+//
+// The library clears a terminal only whole, so a punch made between the last read and the clear
+// would go unread. A terminal is therefore not cleared after every transfer: it keeps its records,
+// and the records it handed over since it was last cleared are remembered (by their keys, in
+// "AktarimGuncesi/yuz-<id>.bilinen"), so that the next transfer takes only the new ones. With
+// "Aktarımdan sonra cihazdaki kayıtlar silinsin" a terminal is cleared once it is nearly full, and
+// only when a read right before the clear finds nothing new. New records go to the terminal's
+// journal before the files, so that a run that dies hands them over next time.
+#include "platform/files/PunchJournal.h"
 #include "terminals/CihazDeposu.h"
 
 #include <QSqlDatabase>
@@ -39,6 +47,10 @@ QString FaceKayitSatiri(int cihazNo, int kisi, int yon, const QString &zaman);
 // is an exit). `n` receives the number of lines minus one.
 QStringList FaceKayitSatirlari(const QString &cevap, int cihazNo, int sabitYon, const QString &yonAnahtari,
                                int *n = nullptr);
+// The same records as the journal keeps them: the person, the time text's numbers, the direction
+// (1 entry, 0 exit) in `inOut`, the time text itself as the only raw field.
+QList<JournalRecord> FaceKayitlari(const QString &cevap, int sabitYon, const QString &yonAnahtari, int *n = nullptr);
+QString FaceKayitSatiri(int cihazNo, const JournalRecord &kayit);
 
 // Runs one command through the library found in `klasor` (loaded for this call only). An empty
 // reply when the library is not there.
@@ -52,10 +64,14 @@ struct FaceAktarimAyarlari {
     int FaceDurumTip = 1;   // 1: the direction is under "status", else under "workcode"
     bool AktarimdanSonraSil = true;
     int KilitBeklemeMs = 10000;
+    // The folder of the journals and of what each terminal handed over; empty: "AktarimGuncesi"
+    // under the program folder.
+    QString GunceKlasoru;
 };
 
 struct FaceAktarimSonucu {
-    int satir = 0; // lines written to the transfer file
+    int satir = 0;    // lines written to the transfer file
+    int silinen = 0;  // terminals cleared
     QStringList hatalar;
 };
 
@@ -67,17 +83,38 @@ public:
     std::function<void()> durumDegisti;
     std::function<void(const QString &)> gunluk;
     const std::atomic<bool> *durdur = nullptr;
+    // Fault tests stop the run at "gunce" (a terminal's new records journaled, not yet in the files).
+    std::function<void(const char *)> kesmeNoktasi;
 
     // The transfer of every ticked terminal; false when a file could not be written.
     bool Aktar(FaceAktarimSonucu *sonuc);
     // "Bağlantı Test" ("GetDeviceInfo()") and "Yetkilileri Sil" ("InitDeviceAdmin()").
     bool Komut(const CihazKaydi &c, const QString &komut);
 
+    // The journals of face terminals, and the file of what a terminal handed over since it was
+    // last cleared.
+    static JournalPlace GunceYeri(const QString &klasor = QString());
+    static QString BilinenDosyasi(const JournalPlace &yer, qint64 cihazId);
+    // A terminal holding this share of its room (tenths) is cleared, when clearing is asked.
+    static constexpr int DolulukOndaBir = 9;
+    // The room of a terminal whose library does not tell it.
+    static constexpr int VarsayilanKapasite = 100000;
+
 private:
     bool cihazAktar(const CihazKaydi &c, const QString &yonAnahtari, FaceAktarimSonucu *sonuc);
+    // Hands the records over (journal, files, what the terminal handed over); false with the
+    // errors in `sonuc`, the journal then stays for the next run.
+    bool teslimEt(qint64 cihazId, int cihazNo, const QList<JournalRecord> &kayitlar,
+                  std::shared_ptr<PunchJournal> gunce, bool bozuk, FaceAktarimSonucu *sonuc, const QString &ad);
+    void bekleyenleriAl(FaceAktarimSonucu *sonuc);
+    // Clears the terminal when it is nearly full and nothing new arrived since its records were read.
+    void gerekirseTemizle(const CihazKaydi &c, const QString &cihaz, int sabitYon, const QString &yonAnahtari,
+                          FaceAktarimSonucu *sonuc);
     void durum(qint64 id, const QString &aciklama, int yuzde = -1);
+    void yaz(const QString &satir);
 
     QSqlDatabase m_db;
     FaceAktarimAyarlari m_a;
     FaceKomutu m_komut;
+    JournalPlace m_yer;
 };

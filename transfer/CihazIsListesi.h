@@ -59,9 +59,12 @@ struct CihazIsKaydi {
     std::atomic<bool> Bitti{false};
     // Kinds 4 and 6: the journal holding this download's records until they are stored (the
     // completion deletes it then); set before the worker starts reading.
-    std::shared_ptr<HareketGuncesi> Gunce;
-    // The slot replays the journal of an earlier run (no terminal is read for it).
+    std::shared_ptr<PunchJournal> Gunce;
+    // The slot replays the journal of an earlier run (no terminal is read for it); a damaged one
+    // is kept aside once its records are stored, and what was found is told in `Notlar`.
     bool Tekrar = false;
+    bool GunceBozuk = false;
+    QStringList Notlar;
 
     // UI thread only: the percent last written to cihaz_liste.TransferDurum.
     int YazilanYuzde = -1;

@@ -25,24 +25,26 @@ bool siraliTip(int tip)
 
 // The slot of a journal a previous run left: its records are stored by this run's completion
 // like a download's, before anything new (no terminal is read for it).
-std::unique_ptr<CihazIsKaydi> gunceSlotu(const OkunanGunce &g, const KanalAyarlari &sablon)
+std::unique_ptr<CihazIsKaydi> gunceSlotu(const PendingJournal &p, const KanalAyarlari &sablon)
 {
+    const JournalHeader &b = p.reading.header;
     auto slot = std::make_unique<CihazIsKaydi>();
-    slot->CihazID = int(g.Baslik.CihazID);
-    slot->Ad = QStringLiteral("Cihaz%1").arg(g.Baslik.CihazID);
-    slot->CihazTipi = g.Baslik.CihazTipi;
-    slot->CihazNo = g.Baslik.CihazNo;
-    slot->CihazHarf = g.Baslik.CihazHarf;
-    slot->GirisCikis = g.Baslik.GirisCikisModu;
+    slot->CihazID = int(b.terminalId);
+    slot->Ad = QStringLiteral("Cihaz%1").arg(b.terminalId);
+    slot->CihazTipi = b.kind;
+    slot->CihazNo = b.terminalNo;
+    slot->CihazHarf = b.letter;
+    slot->GirisCikis = b.directionMode;
     slot->Tekrar = true;
-    slot->Gunce = g.Sahip;
+    slot->Gunce = p.holder;
+    slot->GunceBozuk = p.reading.damaged();
     HareketKomutlari komutlar(KomutSabitleri(*slot, sablon));
-    for (const CihazHareketi &h : g.Kayitlar)
+    for (const CihazHareketi &h : p.reading.records)
         komutlar.KayitAl(h, *slot);
     for (const QString &k : komutlar.HepsiniAl())
         slot->KomutEkle(k);
-    slot->BeklenenToplam = int(g.Kayitlar.size());
-    slot->Okunan = int(g.Kayitlar.size());
+    slot->BeklenenToplam = int(p.reading.records.size());
+    slot->Okunan = int(p.reading.records.size());
     slot->IndirmeTamam = true;
     slot->Bitti = true;
     return slot;
@@ -142,18 +144,38 @@ void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
     if (!hata.isEmpty())
         throw std::runtime_error(hata.toStdString());
 
-    // What an earlier run received but did not store comes first; a journal cut short leaves
-    // its terminal a window to read again.
+    // What an earlier run received but did not store comes first; a journal cut short or damaged
+    // leaves its terminal a window to read again from its log backups.
     m_gunceHatalari.clear();
-    for (const OkunanGunce &g : BekleyenGunceler(&m_gunceHatalari)) {
-        if (!g.Tamam) {
-            EksikPencere p = KesikGuncePenceresi(g);
-            p.Birlestir(EksikPencereOku(g.Baslik.CihazID));
-            QString yazilamadi;
-            if (p.Var && !EksikPencereYaz(g.Baslik.CihazID, p, &yazilamadi))
-                m_gunceHatalari << yazilamadi;
+    const JournalPlace yer = GunceYeri();
+    QList<PendingJournal> bekleyenler = pendingJournals(yer, &m_gunceHatalari);
+    noteMissedWindows(yer, bekleyenler, &m_gunceHatalari);
+    for (PendingJournal &p : bekleyenler) {
+        JournalReading &g = p.reading;
+        if (!g.headerRead) {
+            // The name tells the terminal; the rest comes from its row.
+            const auto c = std::find_if(cihazlar.cbegin(), cihazlar.cend(),
+                                        [&](const CihazKaydi &k) { return k.id == g.header.terminalId; });
+            if (c == cihazlar.cend()) {
+                m_gunceHatalari << g.damageText() +
+                                       QStringLiteral("; cihaz %1 artık tanımlı değil, kayıtları saklanamadı")
+                                           .arg(g.header.terminalId);
+                continue;
+            }
+            g.header.terminalNo = c->CihazNo;
+            g.header.kind = c->CihazTipi;
+            g.header.letter = c->CihazHarf;
+            g.header.directionMode = c->giris_cikis;
         }
-        m_liste.push_back(gunceSlotu(g, sablon));
+        auto slot = gunceSlotu(p, sablon);
+        if (g.damaged())
+            slot->Notlar << QStringLiteral("Cihaz %1: günce dosyası bozuk: %2; okunabilen %3 kayıt saklanıyor%4")
+                                .arg(g.header.terminalNo)
+                                .arg(g.damageText())
+                                .arg(g.records.size())
+                                .arg(g.whole() ? QString()
+                                               : QStringLiteral(", eksikler cihazın hareket yedeklerinden okunacak"));
+        m_liste.push_back(std::move(slot));
     }
     // Terminals outside the run are told apart by SiraNo -1.
     datalar.Komut(QStringLiteral("update cihaz_liste set SiraNo=-1"));
@@ -193,11 +215,7 @@ void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
         datalar.Komut(QStringLiteral("update cihaz_liste set TransferDurum=0, SiraNo=? where id=?"), {sira, c.id});
         KanalAyarlari a = sablon;
         a.Sifre = c.parola.trimmed().toInt();
-        if (siraliTip(c.CihazTipi)) {
-            a.Gunce = true;
-            a.Eksik = EksikPencereOku(c.id);
-            a.OncekiListeleme = SonListeleme(c.id);
-        }
+        a.Gunce = siraliTip(c.CihazTipi);
         m_kanallar.push_back(std::make_unique<THareketKanal>(*slot, sira, a, &m_iptal));
         m_liste.push_back(std::move(slot));
         m_gosterilen.push_back({});

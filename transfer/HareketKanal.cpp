@@ -60,9 +60,9 @@ HareketKomutlari::HareketKomutlari(const Sabitler &s) : m_s(s)
 
 bool HareketKomutlari::Gecerli(const CihazHareketi &h)
 {
-    return h.yil >= 1951 && h.yil <= 2099 && h.ay >= 1 && h.ay <= 12 && h.gun >= 1 && h.gun <= 31 &&
-           QDate::isValid(h.yil, h.ay, h.gun) && h.saat >= 0 && h.saat <= 24 && h.dakika >= 0 && h.dakika <= 59 &&
-           h.saniye >= 0 && h.saniye <= 59;
+    return h.year >= 1951 && h.year <= 2099 && h.month >= 1 && h.month <= 12 && h.day >= 1 && h.day <= 31 &&
+           QDate::isValid(h.year, h.month, h.day) && h.hour >= 0 && h.hour <= 24 && h.minute >= 0 && h.minute <= 59 &&
+           h.second >= 0 && h.second <= 59;
 }
 
 bool HareketKomutlari::Ekle(const CihazHareketi &h)
@@ -83,25 +83,25 @@ bool HareketKomutlari::Ekle(const CihazHareketi &h)
     }
     QString &s = m_guncel;
     s += QLatin1Char('\'');
-    sifirli(s, h.yil, 4);
+    sifirli(s, h.year, 4);
     s += QLatin1Char('-');
-    sifirli(s, h.ay, 2);
+    sifirli(s, h.month, 2);
     s += QLatin1Char('-');
-    sifirli(s, h.gun, 2);
+    sifirli(s, h.day, 2);
     s += QLatin1String("', '");
-    sifirli(s, h.saat, 2);
+    sifirli(s, h.hour, 2);
     s += QLatin1Char(':');
-    sifirli(s, h.dakika, 2);
+    sifirli(s, h.minute, 2);
     s += QLatin1Char(':');
-    sifirli(s, h.saniye, 2);
+    sifirli(s, h.second, 2);
     s += QLatin1String("', ");
-    s += Db::quote(SifirDoldur(h.PersonelNo, m_s.kisiGenisligi));
+    s += Db::quote(SifirDoldur(h.number, m_s.kisiGenisligi));
     s += QLatin1String(", ");
-    s += QString::number(h.GirisCikis);
+    s += QString::number(h.inOut);
     s += QLatin1String(", ");
     s += m_gcModu;
     s += QLatin1String(", ");
-    s += Db::quote(SayiMetni(h.OnayTipi, 1));
+    s += Db::quote(SayiMetni(h.verify, 1));
     s += m_sabitSon;
     ++m_toplamSatir;
     return true;
@@ -119,7 +119,7 @@ bool sayiMi(const QString &metin)
 // The field of a raw record, or the number read from it when there is no raw record.
 QString hamAlan(const CihazHareketi &h, int sira, int deger)
 {
-    return h.Ham.size() > sira ? QString::fromUtf8(h.Ham.at(sira)) : QString::number(deger);
+    return h.raw.size() > sira ? QString::fromUtf8(h.raw.at(sira)) : QString::number(deger);
 }
 
 } // namespace
@@ -127,26 +127,26 @@ QString hamAlan(const CihazHareketi &h, int sira, int deger)
 std::optional<HataliKayit> HareketKomutlari::Hata(const CihazHareketi &h)
 {
     HataliKayit k;
-    if (h.Bozuk)
+    if (h.garbled)
         k.tur = HataliKayit::Bozuk;
-    else if (!sayiMi(h.PersonelMetni.trimmed()))
+    else if (!sayiMi(h.person.trimmed()))
         k.tur = HataliKayit::KisiNoSayiDegil;
     else if (!Gecerli(h))
         k.tur = HataliKayit::TarihGecersiz;
     else
         return std::nullopt;
-    k.PersonelMetni = h.PersonelMetni.trimmed();
-    const QDate gun = h.Tarih();
-    k.Tarih = gun.isValid() && h.yil >= 1951 && h.yil <= 2099
+    k.PersonelMetni = h.person.trimmed();
+    const QDate gun = h.date();
+    k.Tarih = gun.isValid() && h.year >= 1951 && h.year <= 2099
                   ? gun.toString(QStringLiteral("yyyy/MM/dd"))
-                  : QStringList{hamAlan(h, 1, h.yil), hamAlan(h, 2, h.ay), hamAlan(h, 3, h.gun)}.join(QLatin1Char('/'));
-    k.Saat = QTime::isValid(h.saat, h.dakika, h.saniye)
-                 ? QTime(h.saat, h.dakika, h.saniye).toString(QStringLiteral("HH:mm:ss"))
-                 : QStringList{hamAlan(h, 4, h.saat), hamAlan(h, 5, h.dakika), hamAlan(h, 6, h.saniye)}.join(
+                  : QStringList{hamAlan(h, 1, h.year), hamAlan(h, 2, h.month), hamAlan(h, 3, h.day)}.join(QLatin1Char('/'));
+    k.Saat = QTime::isValid(h.hour, h.minute, h.second)
+                 ? QTime(h.hour, h.minute, h.second).toString(QStringLiteral("HH:mm:ss"))
+                 : QStringList{hamAlan(h, 4, h.hour), hamAlan(h, 5, h.minute), hamAlan(h, 6, h.second)}.join(
                        QLatin1Char(':'));
-    k.GirisCikis = h.GirisCikis;
+    k.GirisCikis = h.inOut;
     QStringList ham;
-    for (const QByteArray &a : h.Ham)
+    for (const QByteArray &a : h.raw)
         ham << QString::fromUtf8(a);
     k.Ham = ham.join(QLatin1Char(' '));
     return k;
@@ -161,7 +161,7 @@ void HareketKomutlari::KayitAl(CihazHareketi h, CihazIsKaydi &slot)
         return;
     }
     // The number as the terminal wrote it: the control's own integer may have overflowed.
-    h.PersonelNo = h.PersonelMetni.trimmed().toLongLong();
+    h.number = h.person.trimmed().toLongLong();
     if (Ekle(h) && TamamlananVar())
         for (const QString &k : TamamlananlariAl())
             slot.KomutEkle(k);
@@ -310,8 +310,16 @@ QString THareketKanal::HataMetni() const
 {
     const int no = m_slot.CihazNo;
     switch (m_sonuc.load()) {
-    case KanalSonucu::Baglanamadi:
+    case KanalSonucu::Baglanamadi: {
+        const MissedWindow pencere =
+            m_ayarlar.Gunce ? readMissedWindow(GunceYeri(), m_slot.CihazID) : MissedWindow();
+        if (pencere.exists)
+            return QStringLiteral("Cihaz %1: bağlantı kurulamadı; günceden eksik kalan kayıtlar%2 sonraki aktarımda "
+                                  "cihazın hareket yedeklerinden okunacak")
+                .arg(no)
+                .arg(pencere.missing > 0 ? QStringLiteral(" (%1 kayıt)").arg(pencere.missing) : QString());
         return QStringLiteral("Cihaz %1: bağlantı kurulamadı").arg(no);
+    }
     case KanalSonucu::Koptu:
         if (m_ayarlar.Gunce)
             return QStringLiteral("Cihaz %1: kayıtlar okunurken bağlantı koptu; okunan kayıtlar saklandı, kaçanlar "
@@ -333,6 +341,8 @@ QString THareketKanal::HataMetni() const
     case KanalSonucu::Tamam:
         break;
     }
+    if (!m_kurtarmaSorunu.isEmpty())
+        return QStringLiteral("Cihaz %1: %2").arg(no).arg(m_kurtarmaSorunu);
     if (!m_gunceHatasi.isEmpty())
         return QStringLiteral("Cihaz %1: günce yazılamadı (%2); kayıtlar yalnızca bu aktarımda saklanabilir")
             .arg(no)
@@ -455,23 +465,23 @@ void THareketKanal::QbIndir()
         if (m_kimlikBicimi == 1 || m_kimlikBicimi == 2) {
             QString kisi;
             int isKodu = 0;
-            if (!m_qb->SiradakiHareketiAlMetin(makine, kisi, h.OnayTipi, h.GirisCikis, h.yil, h.ay, h.gun, h.saat,
-                                               h.dakika, h.saniye, isKodu))
+            if (!m_qb->SiradakiHareketiAlMetin(makine, kisi, h.verify, h.inOut, h.year, h.month, h.day, h.hour,
+                                               h.minute, h.second, isKodu))
                 break;
             bool sayi = false;
-            h.PersonelNo = kisi.trimmed().toLongLong(&sayi);
+            h.number = kisi.trimmed().toLongLong(&sayi);
             if (!sayi)
-                h.PersonelNo = 0;
+                h.number = 0;
             HamAlanlar(h, m_qb->lastRecord());
-            if (h.Ham.isEmpty())
-                h.PersonelMetni = kisi.trimmed();
+            if (h.raw.isEmpty())
+                h.person = kisi.trimmed();
         } else {
             int cihaz = 0, kisi = 0, kaydeden = 0;
-            if (!m_qb->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.OnayTipi, h.GirisCikis, h.yil, h.ay, h.gun,
-                                          h.saat, h.dakika))
+            if (!m_qb->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.verify, h.inOut, h.year, h.month, h.day,
+                                          h.hour, h.minute))
                 break;
-            h.PersonelNo = kisi;
-            h.saniye = 0;
+            h.number = kisi;
+            h.second = 0;
             HamAlanlar(h, m_qb->lastRecord());
         }
         m_slot.Okunan = ++okunan;
@@ -505,20 +515,20 @@ void THareketKanal::ADeviceIndir()
         if (k.time.isValid()) {
             const QDate d = k.time.date();
             const QTime t = k.time.time();
-            h.yil = d.year();
-            h.ay = d.month();
-            h.gun = d.day();
-            h.saat = t.hour();
-            h.dakika = t.minute();
-            h.saniye = t.second();
+            h.year = d.year();
+            h.month = d.month();
+            h.day = d.day();
+            h.hour = t.hour();
+            h.minute = t.minute();
+            h.second = t.second();
         }
-        h.OnayTipi = 1;
-        h.GirisCikis = 0;
-        h.PersonelNo = k.personNo > 0 ? k.personNo : k.altNo;
+        h.verify = 1;
+        h.inOut = 0;
+        h.number = k.personNo > 0 ? k.personNo : k.altNo;
         HamAlanlar(h, k.fields);
         // A record without a person number is the card's.
-        if (!h.Bozuk && k.personNo <= 0 && k.altNo > 0)
-            h.PersonelMetni = QString::number(k.altNo);
+        if (!h.garbled && k.personNo <= 0 && k.altNo > 0)
+            h.person = QString::number(k.altNo);
         HareketSQLEkle(h);
     }
     Bitir(KanalSonucu::Tamam, true);
@@ -528,21 +538,18 @@ bool THareketKanal::GunceAc()
 {
     if (!m_ayarlar.Gunce)
         return true;
-    GunceBasligi b;
-    b.CihazID = m_slot.CihazID;
-    b.CihazNo = m_slot.CihazNo;
-    b.CihazTipi = m_slot.CihazTipi;
-    b.CihazHarf = m_slot.CihazHarf;
-    b.GirisCikisModu = m_slot.GirisCikis;
-    b.Baslangic = QDateTime::currentDateTime();
-    b.OncekiListeleme = m_ayarlar.OncekiListeleme;
-    auto gunce = std::make_shared<HareketGuncesi>();
-    if (!gunce->Ac(b, &m_gunceHatasi))
+    JournalHeader b;
+    b.terminalId = m_slot.CihazID;
+    b.terminalNo = m_slot.CihazNo;
+    b.kind = m_slot.CihazTipi;
+    b.letter = m_slot.CihazHarf;
+    b.directionMode = m_slot.GirisCikis;
+    b.start = QDateTime::currentDateTime();
+    auto gunce = std::make_unique<JournaledListing>(GunceYeri(), b);
+    if (!gunce->open(&m_gunceHatasi))
         return false;
-    m_gunce = gunce;
-    m_slot.Gunce = gunce;
-    // The keys of the normal listing tell the backup read what it need not keep again.
-    m_anahtarTopla = m_ayarlar.Eksik.Var;
+    m_slot.Gunce = gunce->journal();
+    m_gunce = std::move(gunce);
     return true;
 }
 
@@ -563,28 +570,29 @@ void THareketKanal::SbxpcIndir()
 
     const auto sonraki = [this, makine](CihazHareketi &h) {
         int cihaz = 0, kisi = 0, kaydeden = 0, dogrulama = 0;
-        if (!m_sbxpc->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, dogrulama, h.yil, h.ay, h.gun, h.saat, h.dakika,
-                                         h.saniye))
+        if (!m_sbxpc->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, dogrulama, h.year, h.month, h.day, h.hour, h.minute,
+                                         h.second))
             return false;
-        h.PersonelNo = kisi;
+        h.number = kisi;
         // Low byte: how the person was verified; second byte: the key pressed (entry, exit, ...).
-        h.OnayTipi = dogrulama & 0xFF;
-        h.GirisCikis = (dogrulama >> 8) & 0xFF;
+        h.verify = dogrulama & 0xFF;
+        h.inOut = (dogrulama >> 8) & 0xFF;
         HamAlanlar(h, m_sbxpc->lastRecord());
         return true;
     };
-    const int okunan = listelendi ? KartHareketleriniOku(sonraki) : 0;
+    if (listelendi)
+        KartHareketleriniOku(sonraki);
     const bool tamam = listelendi && m_sbxpc->isConnected();
     // The missed window is listed whole, without read marks.
-    const bool eksikler = !tamam || EksikleriOku(
-                                        [this, makine] {
-                                            m_sbxpc->setReadMark(false);
-                                            return m_sbxpc->TumHareketleriOku(makine);
-                                        },
-                                        sonraki);
-    GunceyiKapat(tamam, !tamam || !eksikler, okunan);
+    const bool eksikler = tamam && EksikleriOku(
+                                       [this, makine] {
+                                           m_sbxpc->setReadMark(false);
+                                           return m_sbxpc->TumHareketleriOku(makine);
+                                       },
+                                       sonraki);
+    GunceyiKapat(tamam, eksikler);
     m_sbxpc->BaglantiyiKes();
-    Bitir(tamam && eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
+    Bitir(eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
 }
 
 void THareketKanal::SaatIndir()
@@ -605,20 +613,21 @@ void THareketKanal::SaatIndir()
     const bool listelendi = yedek ? m_saat->TumHareketleriOku(makine) : m_saat->YeniHareketleriOku(makine);
     const auto sonraki = [this, makine](CihazHareketi &h) {
         int cihaz = 0, kisi = 0, kaydeden = 0;
-        if (!m_saat->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.GirisCikis, h.yil, h.ay, h.gun, h.saat,
-                                        h.dakika))
+        if (!m_saat->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.inOut, h.year, h.month, h.day, h.hour,
+                                        h.minute))
             return false;
-        h.PersonelNo = kisi;
+        h.number = kisi;
         HamAlanlar(h, m_saat->lastRecord());
         return true;
     };
-    const int okunan = listelendi ? KartHareketleriniOku(sonraki) : 0;
+    if (listelendi)
+        KartHareketleriniOku(sonraki);
     const bool tamam = listelendi && m_saat->isConnected();
-    const bool eksikler = !tamam || EksikleriOku([this, makine] { return m_saat->TumHareketleriOku(makine); }, sonraki);
-    GunceyiKapat(tamam, !tamam || !eksikler, okunan);
+    const bool eksikler = tamam && EksikleriOku([this, makine] { return m_saat->TumHareketleriOku(makine); }, sonraki);
+    GunceyiKapat(tamam, eksikler);
     m_saat->CihaziEtkinlestir(makine, 1);
     m_saat->BaglantiyiKes();
-    Bitir(tamam && eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
+    Bitir(eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
 }
 
 int THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki)
@@ -629,7 +638,7 @@ int THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &
         CihazHareketi h;
         if (!sonraki(h))
             break;
-        h.saniye = 0;
+        h.second = 0;
         m_slot.Okunan = ++okunan;
         if (PencereIcinde(h))
             HareketSQLEkle(h);
@@ -644,54 +653,34 @@ int THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &
 bool THareketKanal::EksikleriOku(const std::function<bool()> &listele,
                                  const std::function<bool(CihazHareketi &)> &sonraki)
 {
-    if (!m_ayarlar.Eksik.Var)
+    if (!m_gunce || !m_gunce->hasWindow())
         return true;
-    m_anahtarTopla = false;
-    // Known: what earlier runs kept of the window and what the normal listing just brought.
-    EksikPencere bilinen = m_ayarlar.Eksik;
-    for (auto it = m_anahtarlar.cbegin(); it != m_anahtarlar.cend(); ++it)
-        bilinen.Bilinen[it.key()] += it.value();
     if (!listele())
         return false;
     for (;;) {
         CihazHareketi h;
         if (!sonraki(h))
             break;
-        h.saniye = 0;
-        if (!h.Bozuk && (!bilinen.Icinde(h.Tarih()) || bilinen.BiliniyorMu(KayitAnahtari(h))))
-            continue;
-        HareketSQLEkle(h);
+        h.second = 0;
+        // Journaled when new; known records and those before the window are left.
+        if (m_gunce->takeFromBackups(h)) {
+            KesmeNoktasi("kayit");
+            KayitIsle(h);
+        }
     }
-    m_eksikOkundu = true;
     return m_sbxpc ? m_sbxpc->isConnected() : m_saat->isConnected();
 }
 
-void THareketKanal::GunceyiKapat(bool normalTamam, bool kesildi, int okunan)
+void THareketKanal::GunceyiKapat(bool normalTamam, bool eksiklerOkundu)
 {
     if (!m_gunce)
         return;
-    const qint64 id = m_slot.CihazID;
     QString hata;
-    if (kesildi || m_slot.BozukVar.load()) {
-        // What went missing is read again by the next run; written before the journal says
-        // that its listing ended, so that a crash in between leaves the journal to tell it.
-        OkunanGunce g;
-        if (GunceOku(m_gunce->Dosya(), &g, &hata)) {
-            g.Tamam = !kesildi;
-            EksikPencere p = KesikGuncePenceresi(g);
-            p.Birlestir(m_ayarlar.Eksik);
-            if (p.Var && !EksikPencereYaz(id, p, &hata))
-                m_gunceHatasi = hata;
-        } else {
-            m_gunceHatasi = hata;
-        }
-    } else if (m_eksikOkundu && !EksikPencereSil(id, &hata)) {
+    if (!m_gunce->finish(normalTamam, eksiklerOkundu, &hata) && m_gunceHatasi.isEmpty())
         m_gunceHatasi = hata;
-    }
-    if (normalTamam && !SonListelemeYaz(id, QDate::currentDate(), &hata))
-        m_gunceHatasi = hata;
-    if (!m_gunce->ListelemeBitti(okunan) && m_gunceHatasi.isEmpty())
-        m_gunceHatasi = m_gunce->Hata();
+    if (m_gunce->journalFailed() && m_gunceHatasi.isEmpty())
+        m_gunceHatasi = m_gunce->journalError();
+    m_kurtarmaSorunu = m_gunce->recoveryProblem();
 }
 
 void THareketKanal::BeklenenAyarla(int beklenen)
@@ -710,7 +699,7 @@ bool THareketKanal::PencereIcinde(const CihazHareketi &h) const
     const QDate &son = m_ayarlar.YedekBitis;
     if (!m_ayarlar.HareketYedekleriniAl || (!bas.isValid() && !son.isValid()))
         return true;
-    const QDate gun(h.yil, h.ay, h.gun);
+    const QDate gun(h.year, h.month, h.day);
     if (!gun.isValid())
         return true; // dropped and counted as an impossible record
     return !(bas.isValid() && gun < bas) && !(son.isValid() && gun > son);
@@ -718,21 +707,28 @@ bool THareketKanal::PencereIcinde(const CihazHareketi &h) const
 
 void THareketKanal::HamAlanlar(CihazHareketi &h, const QByteArrayList &ham)
 {
-    h.Ham = ham;
-    h.Bozuk = !ham.isEmpty() && !DeviceRecords::isWellFormedLog(ham);
-    h.PersonelMetni = ham.isEmpty() ? QString::number(h.PersonelNo) : QString::fromUtf8(ham.first()).trimmed();
+    h.raw = ham;
+    h.garbled = !ham.isEmpty() && !DeviceRecords::isWellFormedLog(ham);
+    h.person = ham.isEmpty() ? QString::number(h.number) : QString::fromUtf8(ham.first()).trimmed();
 }
 
 void THareketKanal::HareketSQLEkle(CihazHareketi h)
 {
-    if (h.PersonelMetni.isEmpty() && h.Ham.isEmpty())
-        h.PersonelMetni = QString::number(h.PersonelNo);
-    // On disk before anything else is done with it.
-    if (m_gunce && !m_gunce->Yaz(h) && m_gunceHatasi.isEmpty())
-        m_gunceHatasi = m_gunce->Hata();
+    if (h.person.isEmpty() && h.raw.isEmpty())
+        h.person = QString::number(h.number);
+    // On disk before anything else is done with it; one that a cut listing brought already (the
+    // terminal had not marked it read) is left.
+    const bool yeni = !m_gunce || m_gunce->take(h);
     KesmeNoktasi("kayit");
-    if (m_anahtarTopla && !h.Bozuk)
-        ++m_anahtarlar[KayitAnahtari(h)];
+    if (yeni) {
+        KayitIsle(h);
+    } else {
+        IlerlemeBildir();
+    }
+}
+
+void THareketKanal::KayitIsle(CihazHareketi h)
+{
     m_komutlar.KayitAl(h, m_slot);
     IlerlemeBildir();
 }

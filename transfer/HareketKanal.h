@@ -84,11 +84,9 @@ struct KanalAyarlari {
     QDate YedekBaslangic;
     QDate YedekBitis;
     int Sifre = 0; // communication password
-    // Kinds 4 and 6: the records go to a journal as they arrive; the missed window of the
-    // terminal is read again from its log backups; the day of its previous complete listing.
+    // Kinds 4 and 6: the records go to a journal as they arrive, and the missed window of the
+    // terminal is read again from its log backups.
     bool Gunce = false;
-    EksikPencere Eksik;
-    QDate OncekiListeleme;
 };
 
 // The statement constants of a terminal's slot.
@@ -160,12 +158,14 @@ private:
     void HareketSQLEkle(CihazHareketi h);
     // The record's fields as the terminal sent them, and what they tell.
     static void HamAlanlar(CihazHareketi &h, const QByteArrayList &ham);
+    // The record's own work after its journal: into the statements or the error records.
+    void KayitIsle(CihazHareketi h);
     // Kinds 4 and 6: the missed window read again from the log backups (after the normal
     // listing); false when that listing broke.
     bool EksikleriOku(const std::function<bool()> &listele, const std::function<bool(CihazHareketi &)> &sonraki);
     // Kinds 4 and 6 at the end of their listings: the missed window left for the next run, the
     // day of this listing, the journal closed.
-    void GunceyiKapat(bool normalTamam, bool kesildi, int okunan);
+    void GunceyiKapat(bool normalTamam, bool eksiklerOkundu);
     void IlerlemeBildir();
     void IlerlemeYaz();
     void KomutlariTeslimEt(bool hepsi);
@@ -183,11 +183,9 @@ private:
     std::unique_ptr<FpClockClient> m_saat;
     std::unique_ptr<ADeviceClient> m_adevice;
     int m_kimlikBicimi = 0; // kind 1: 0 numeric ids, 1 text ids, 2 text ids and algorithm 10
-    std::shared_ptr<HareketGuncesi> m_gunce; // kinds 4 and 6
-    bool m_anahtarTopla = false;             // the keys of the normal listing are kept for the backup read
-    QHash<QString, int> m_anahtarlar;        // keys of the records of the normal listing
-    bool m_eksikOkundu = false;
+    std::unique_ptr<JournaledListing> m_gunce; // kinds 4 and 6
     QString m_gunceHatasi;
+    QString m_kurtarmaSorunu; // what the read of a missed window could not make whole
 
     std::thread m_thread;
     int m_beklenen = 100;

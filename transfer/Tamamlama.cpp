@@ -142,6 +142,9 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
     AktarimSonucu sonuc;
 
     m_hataliYedek.clear();
+    for (const auto &slot : liste)
+        for (const QString &not_ : slot->Notlar)
+            uyar(not_);
     std::vector<bool> kaydedildi(liste.size(), false);
     for (size_t i = 0; i < liste.size(); ++i)
         kaydedildi[i] = komutlariCalistir(*liste[i], sonuc.hatalar);
@@ -272,7 +275,7 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
             hatalar << QStringLiteral("Cihaz %1: kayıtlar veritabanına yazılamadı; kayıtlar %2 dosyasında saklı, "
                                       "sonraki aktarımda yazılacak. Neden: %3")
                            .arg(slot.CihazNo)
-                           .arg(QDir::toNativeSeparators(slot.Gunce->Dosya()), hata);
+                           .arg(QDir::toNativeSeparators(slot.Gunce->path()), hata);
         else
             hatalar << QStringLiteral("Cihaz %1: hiçbir kaydı saklanmadı; kayıtlar cihazda kaldı. Neden: %2")
                            .arg(slot.CihazNo)
@@ -282,7 +285,8 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
     if (slot.Gunce) {
         // Stored: the journal has done its work.
         QString silinemedi;
-        if (!slot.Gunce->Sil(&silinemedi))
+        // A damaged journal is kept aside for a look; its records are stored.
+        if (!(slot.GunceBozuk ? slot.Gunce->setAside(&silinemedi) : slot.Gunce->remove(&silinemedi)))
             hatalar << QStringLiteral("Cihaz %1: %2; kayıtları sonraki aktarımda yeniden yazılabilir")
                            .arg(slot.CihazNo)
                            .arg(silinemedi);

@@ -15,6 +15,13 @@
 
 namespace {
 
+// The rows whose values a keyed open reads: a screenful, not more than the fetch size. The rest
+// are read a chunk of the fetch size at a time where they are looked at.
+int firstChunk(int fetchSize)
+{
+    return std::min(fetchSize, 100);
+}
+
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
@@ -384,7 +391,7 @@ bool DatasetModel::read(QString *error, bool announce)
     if (byKey && !detail && keysOf(sql, binds, &rows) && !rows.isEmpty()) {
         keyedReading(sql, binds);
         QVector<int> first;
-        for (int p = 0; p < std::min(int(rows.size()), m_fetchSize); ++p)
+        for (int p = 0; p < std::min(int(rows.size()), firstChunk(m_fetchSize)); ++p)
             first << p;
         keyed = rowsByKey(first, rows, &e, &fields);
         if (!keyed) {
@@ -436,7 +443,7 @@ bool DatasetModel::read(QString *error, bool announce)
     m_unread = 0;
     if (keyed) {
         m_rows = std::move(rows);
-        m_unread = int(m_rows.size()) - std::min(int(m_rows.size()), m_fetchSize);
+        m_unread = int(m_rows.size()) - std::min(int(m_rows.size()), firstChunk(m_fetchSize));
     } else {
         m_keyed = false;
         m_rowSql.clear();

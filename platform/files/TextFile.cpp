@@ -97,6 +97,24 @@ QStringList splitTextLines(const QString &text)
     return lines;
 }
 
+void appendPaddedNumber(QByteArray &out, qint64 number, int width)
+{
+    char digits[24];
+    int n = 0;
+    const bool negative = number < 0;
+    quint64 u = negative ? quint64(-(number + 1)) + 1 : quint64(number);
+    do {
+        digits[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative)
+        out += '-';
+    for (int i = n + (negative ? 1 : 0); i < width; ++i)
+        out += '0';
+    while (n)
+        out += digits[--n];
+}
+
 bool readFile(const QString &path, QByteArray *content, QString *error)
 {
     content->clear();

@@ -18,6 +18,10 @@ QString fileError(const QString &path, int errorNumber);
 // break is a line when it is not empty. Lines are not trimmed.
 QStringList splitTextLines(const QString &text);
 
+// Appends the number in decimal, zero-padded to `width` digits (a longer one whole, a negative
+// one with its sign first), as the lines of punch files write their numbers; no QString is made.
+void appendPaddedNumber(QByteArray &out, qint64 number, int width = 0);
+
 // The whole file; false with "<path>: <reason>".
 bool readFile(const QString &path, QByteArray *content, QString *error = nullptr);
 

@@ -9,6 +9,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/TransferUnit.h"
+#include "tests/support/Hareketler.h"
 #include "tests/support/Kurulum.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TcpProxy.h"
@@ -138,11 +139,8 @@ private slots:
         QVERIFY2(m_tdb->isValid(), qPrintable(m_tdb->error()));
         const QString isyeri = gunduzIsyeri(db());
         QVERIFY2(isyeri.isEmpty(), qPrintable(isyeri));
-        for (int i = 0; i < kKisi; ++i)
-            QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, HesapGrupKodu, Kurum, "
-                                        "GirisTarihi) values (%1, '%2', 'Ad', 'Soyad', 1, 3, '2024-01-01')")
-                             .arg(i + 1)
-                             .arg(1001 + i)));
+        const QString kisiler = kisilerEkle(db(), kKisi);
+        QVERIFY2(kisiler.isEmpty(), qPrintable(kisiler));
         {
             rl::Tdatalar datalar; // the transfer program's tables
             datalar.setBaglantiAyarlari(m_tdb->settings());
@@ -294,19 +292,14 @@ private:
     // The main program imports; every punch seeded is one movement, and (`hatasiz`) nothing waits.
     void hepsiHareketlerde(bool hatasiz = true)
     {
-        TTransferForm f;
-        f.show();
-        QVERIFY(f.VeritabaninaIsle() && f.bekle(60000));
+        QVERIFY(hareketlereAktar());
         QStringList hepsi;
         for (int i = 0; i < m_sira; ++i)
             hepsi << beklenen(i);
         hepsi.sort();
-        QStringList gelen =
-            queryRows(db(), "select PersonelID, Tarih, TIME_FORMAT(GirisSaat, '%H:%i') from hareketler");
-        gelen.sort();
-        QCOMPARE(gelen, hepsi);
+        QCOMPARE(girisHareketleri(db()), hepsi);
         if (hatasiz)
-            QCOMPARE(queryRows(db(), "select KartNo, Tarih, Saat, HataNo from transfertable"), QStringList());
+            QCOMPARE(kalanTransferSatirlari(db()), QStringList());
     }
 };
 

@@ -384,9 +384,11 @@ private slots:
                     values));
         DatasetModel har(QStringLiteral("HareketTable"), conn(), sql);
         har.setFetchSize(1000);
+        const int screenful = 100; // what a keyed open reads
         QVERIFY2(har.open(), qPrintable(har.lastError()));
         QCOMPARE(har.isKeyed(), keyed);
-        QCOMPARE(har.rowsRead(), 1000);
+        // A keyed list reads a screenful at first; the rest by chunks of the fetch size.
+        QCOMPARE(har.rowsRead(), keyed ? screenful : 1000);
         QCOMPARE(har.value(0, QStringLiteral("Not_")).toString(), QStringLiteral("n2499"));
         if (!keyed) {
             QCOMPARE(har.recordCount(), 1000);
@@ -403,19 +405,22 @@ private slots:
         QVERIFY(!har.canFetchMore());
         // The end of the list: its own chunk only.
         QCOMPARE(har.data(har.index(2499, har.fieldIndex(QStringLiteral("Not_")))).toString(), QStringLiteral("n0000"));
-        QCOMPARE(har.rowsRead(), 1500);
+        QCOMPARE(har.rowsRead(), 600);
         // A row deleted after the keys were read stays as an empty row under its key.
         const int gone = Db::scalar(m_db->db(), QStringLiteral("select ID from hareket where Not_ = 'n1200'")).toInt();
         QVERIFY(run(QStringLiteral("delete from hareket where ID = %1").arg(gone)));
         const int at = har.locate(QStringLiteral("ID"), gone);
         QCOMPARE(at, 1299);
-        QCOMPARE(har.rowsRead(), 1500); // found by its key, nothing read
+        QCOMPARE(har.rowsRead(), 600); // found by its key, nothing read
         QVERIFY(har.value(at, QStringLiteral("Not_")).isNull());
         QCOMPARE(har.value(at - 1, QStringLiteral("Not_")).toString(), QStringLiteral("n1201"));
+        QCOMPARE(har.rowsRead(), 1600);
+        // The first chunk's rows past the first screenful, in one go.
+        QCOMPARE(har.value(500, QStringLiteral("Not_")).toString(), QStringLiteral("n1999"));
         QCOMPARE(har.rowsRead(), 2500);
         // An edit of a row of a chunk not read before is written to its row.
         QVERIFY(har.open());
-        QCOMPARE(har.rowsRead(), 1000);
+        QCOMPARE(har.rowsRead(), screenful);
         QVERIFY(har.setValue(2000, QStringLiteral("Not_"), QStringLiteral("yeni")));
         QString error;
         QVERIFY2(har.post(2000, &error), qPrintable(error));

@@ -2,6 +2,7 @@
 // terminals: the record checks and the exit table, the punches stored and handed on as transfer
 // rows or text lines, the status of each terminal, and what a dropped connection or a failing
 // store leaves behind.
+#include "platform/devices/Sbxpc.h"
 #include "platform/devices/TerminalLink.h"
 #include "platform/files/ProgramFolder.h"
 #include "terminals/AktarimDosyasiOku.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <tuple>
 
 class TestCihazAktarimi : public QObject
 {
@@ -168,22 +170,6 @@ private slots:
         QCOMPARE(KartNoBicimle(enrol, uzunluk), kart);
     }
 
-    void gruplar_data()
-    {
-        QTest::addColumn<int>("kayit");
-        QTest::addColumn<QList<int>>("gruplar");
-        QTest::newRow("450") << 450 << QList<int>{200, 201, 49};
-        QTest::newRow("200") << 200 << QList<int>{200};
-        QTest::newRow("401") << 401 << QList<int>{200, 201};
-        QTest::newRow("none") << 0 << QList<int>{};
-    }
-    void gruplar()
-    {
-        QFETCH(int, kayit);
-        QFETCH(QList<int>, gruplar);
-        QCOMPARE(HareketGruplari(kayit), gruplar);
-    }
-
     // ---- against the simulator ---------------------------------------------------------
 
     // Table mode: each punch becomes a transfer row whose direction the exit table (or the
@@ -263,8 +249,8 @@ private slots:
         QCOMPARE(satir->CihazNo, QStringLiteral("012"));
     }
 
-    // A transfer file that cannot be written keeps the punches in cihaz_hareket; the next run
-    // that can write hands them on.
+    // A transfer file that cannot be written keeps the punches in the journal; the next run that
+    // can write hands them on.
     void metinYazilamazsaSatirlarKalir()
     {
         cihazEkle(1, smack({SimFixture::log("8", "2024-05-02 08:00:00")}));
@@ -273,7 +259,7 @@ private slots:
         const CihazAktarimSonucu s = aktar(ay, false);
         QCOMPARE(s.aktarilan, 0);
         QVERIFY(!s.hatalar.isEmpty());
-        QCOMPARE(queryRows(db(), "select PersonelID from cihaz_hareket"), QStringList{"000008"});
+        QCOMPARE(QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"kart-*.gnc"}, QDir::Files).size(), 1);
 
         ay.AktarimDosyasi = m_dir.filePath(QStringLiteral("Hareketler.txt"));
         QCOMPARE(aktar(ay).aktarilan, 1);
@@ -299,8 +285,9 @@ private slots:
         QCOMPARE(queryRows(db(), "select KartNo from transfertable"), QStringList{"000006"});
     }
 
-    // A connection dropped in the middle of the listing stores nothing of it and loses nothing:
-    // the terminal has not marked the records as read, and the next run brings them all.
+    // A connection dropped in the middle of the listing loses nothing and doubles nothing: what
+    // was read is journaled and handed on, and the next run leaves what the cut listing brought
+    // already (the terminal had not marked it read) and takes the rest.
     void baglantiKoparsaKayipYok()
     {
         QJsonArray kayitlar;
@@ -309,42 +296,195 @@ private slots:
         const int port = smack(kayitlar, {{QStringLiteral("dropAfter"), 3}});
         const qint64 id = cihazEkle(1, port);
         const CihazAktarimSonucu s = aktar(ayarlar(true));
-        QCOMPARE(s.kaydedilen, 0);
+        QCOMPARE(s.kaydedilen, 3);
         QCOMPARE(aciklama(id), QStringLiteral("Bağlantı koptu 0"));
-        QCOMPARE(transferSatirlari(), QStringList{});
-        QCOMPARE(queryRows(db(), "select BaglantiDurumu, AktarilanKayitSayisi from cihaz_durum"), QStringList{"2 0"});
+        QCOMPARE(transferSatirlari().size(), 3);
+        QCOMPARE(queryRows(db(), "select BaglantiDurumu, AktarilanKayitSayisi from cihaz_durum"), QStringList{"2 3"});
+        QCOMPARE(QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"kart-*.eksik"}, QDir::Files).size(), 1);
 
         QVERIFY(m_sim.control.clearFaults(port));
-        QCOMPARE(aktar(ayarlar(true)).kaydedilen, 6);
-        QCOMPARE(queryRows(db(), "select count(distinct KartNo) from transfertable"), QStringList{"6"});
+        QCOMPARE(aktar(ayarlar(true)).kaydedilen, 3);
+        QCOMPARE(queryRows(db(), "select count(*), count(distinct KartNo) from transfertable"), QStringList{"6 6"});
+        QCOMPARE(QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"kart-*"}, QDir::Files),
+                 QStringList{QStringLiteral("kart-%1.son").arg(id)});
     }
 
-    // A terminal whose records cannot be stored counts nothing as transferred; what it read is
-    // in the day's backup file; the next terminal is stored.
-    void kayitYazilamazsa()
+    // A hand-over the database refuses loses nothing: the punches wait in the journals, and the
+    // next run hands them on before anything new, once.
+    void teslimOlmazsaGuncedeBekler()
     {
         // A trigger refuses one card, as a server refuses a statement.
         QSqlQuery tetik(db());
-        QVERIFY2(tetik.exec("create trigger kart_reddi before insert on cihaz_hareket for each row "
-                            "begin if new.PersonelID = '999999' then signal sqlstate '45000' set message_text = "
+        QVERIFY2(tetik.exec("create trigger kart_reddi before insert on transfertable for each row "
+                            "begin if new.KartNo = '999999' then signal sqlstate '45000' set message_text = "
                             "'reddedildi'; end if; end"),
                  qPrintable(tetik.lastError().text()));
-        const qint64 bozuk = cihazEkle(
-            1, smack({SimFixture::log("5", "2024-03-04 08:00:00"), SimFixture::log("999999", "2024-03-04 08:01:00")}));
-        const qint64 saglam = cihazEkle(2, smack({SimFixture::log("6", "2024-03-04 08:00:00")}));
+        const int a = smack({SimFixture::log("5", "2024-03-04 08:00:00"), SimFixture::log("999999", "2024-03-04 08:01:00")});
+        const int b = smack({SimFixture::log("6", "2024-03-04 08:00:00")});
+        const qint64 ia = cihazEkle(1, a);
+        cihazEkle(2, b);
         CihazAktarimAyarlari ay = ayarlar(true);
+        const CihazAktarimSonucu s = aktar(ay, false);
+        QCOMPARE(s.kaydedilen, 3);
+        QCOMPARE(s.aktarilan, 0);
+        QVERIFY2(s.hatalar.join('\n').contains(QStringLiteral("günce dosyalarında")), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(aciklama(ia), QStringLiteral("Aktarım Tamamlandı 100"));
+        QCOMPARE(transferSatirlari(), QStringList{});
+        QCOMPARE(QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"kart-*.gnc"}, QDir::Files).size(), 2);
+
+        QVERIFY(m_db->runSql("drop trigger kart_reddi"));
+        QVERIFY(m_sim.control.seedLogs(b, {SimFixture::log("7", "2024-03-04 09:00:00")}));
+        const CihazAktarimSonucu ikinci = aktar(ay);
+        QCOMPARE(ikinci.aktarilan, 4);
+        QCOMPARE(queryRows(db(), "select KartNo from transfertable order by KartNo"),
+                 (QStringList{"000005", "000006", "000007", "999999"}));
+        QCOMPARE(QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"kart-*.gnc"}, QDir::Files), QStringList());
+    }
+
+    // Files that hold persons' punches are readable by their owner only from the moment they are
+    // made: a journal left waiting, the day's backup and the transfer file.
+    void dosyalarYalnizSahibine()
+    {
+        cihazEkle(1, smack({SimFixture::log("8", "2024-05-02 08:00:00")}));
+        CihazAktarimAyarlari ay = ayarlar(false);
+        ay.AktarimDosyasi = m_dir.filePath(QStringLiteral("yok/Hareketler.txt"));
+        aktar(ay, false);
+        const QStringList gunce =
+            QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"kart-*.gnc"}, QDir::Files);
+        QCOMPARE(gunce.size(), 1);
+        ay.AktarimDosyasi = m_dir.filePath(QStringLiteral("Hareketler.txt"));
+        const auto yalnizSahibi = [](const QString &yol) {
+            return QFileInfo::exists(yol) &&
+                   (QFile::permissions(yol) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                               QFile::WriteOther)) == 0;
+        };
+        QVERIFY(yalnizSahibi(QDir(CihazAktarimMotoru::GunceYeri().folder).filePath(gunce.first())));
+        QVERIFY(yalnizSahibi(ay.YedekDosyasi));
+        QCOMPARE(aktar(ay).aktarilan, 1);
+        QVERIFY(yalnizSahibi(ay.AktarimDosyasi));
+    }
+
+    // The rows and lines of a run are those of the earlier path on the same records: every record
+    // stored in cihaz_hareket by its statement, then handed on by the statements of the hand-over.
+    // Rows an earlier run left in cihaz_hareket go along in both.
+    void oncekiYolIleAyni_data()
+    {
+        QTest::addColumn<bool>("tablo");
+        QTest::newRow("transfer rows") << true;
+        QTest::newRow("text file") << false;
+    }
+    void oncekiYolIleAyni()
+    {
+        QFETCH(bool, tablo);
+        QJsonArray a, b;
+        for (int i = 0; i < 450; ++i) {
+            const int gun = 4 + i % 3, saat = 6 + (i * 7) % 18, dakika = (i * 13) % 60;
+            const QString kart = i % 50 == 7 ? QStringLiteral("1234567") : QString::number(100 + (i * 37) % 300);
+            QJsonObject l = SimFixture::log(i % 97 == 3 ? QStringLiteral("0") : kart,
+                                            QStringLiteral("2024-03-%1 %2:%3:%4")
+                                                .arg(gun, 2, 10, QChar('0'))
+                                                .arg(saat, 2, 10, QChar('0'))
+                                                .arg(dakika, 2, 10, QChar('0'))
+                                                .arg(i % 60, 2, 10, QChar('0')),
+                                            i % 9, 1 + i % 3);
+            if (i == 200) { // hour 24 is taken
+                l.remove(QStringLiteral("time"));
+                for (const auto &[ad, deger] : {std::pair{"year", 2024}, std::pair{"month", 3}, std::pair{"day", 5},
+                                                std::pair{"hour", 24}, std::pair{"minute", 0}, std::pair{"second", 0}})
+                    l.insert(QLatin1String(ad), deger);
+            }
+            a << l;
+        }
+        for (int i = 0; i < 60; ++i)
+            b << SimFixture::log(QString::number(500 + i), QStringLiteral("2024-03-05 08:%1:00").arg(i, 2, 10, QChar('0')), 5);
+        const int pa = smack(a), pb = smack(b);
+        QList<CihazKaydi> cihazlar;
+        for (const auto &[no, port, yon] : {std::tuple{3, pa, 0}, std::tuple{4, pb, 2}}) {
+            CihazKaydi c;
+            c.id = cihazEkle(no, port, yon);
+            c.CihazNo = no;
+            c.IPPort = port;
+            c.IpAdres = QStringLiteral("127.0.0.1");
+            c.GirisCikisDurum = yon;
+            cihazlar << c;
+        }
+        CihazAktarimAyarlari ay = ayarlar(tablo);
+        ay.KartNoUzunluk = 8;
+        ay.GirisSTR = QStringLiteral("G");
+        ay.CikisSTR = QStringLiteral("C");
+        ay.Cikislar = QStringLiteral("5,7,8");
+        const auto kalanlar = [&] {
+            QVERIFY(m_db->runSql("delete from cihaz_hareket"));
+            QVERIFY(m_db->runSql("insert into cihaz_hareket (Tarih, Saat, PersonelID, GirisCikis, OnayTipi, CihazNo, "
+                                 "Yeni) values ('2024-03-05', '08:00:00', '00000099', 2, 1, 9, 1), "
+                                 "('2024-03-04', '07:00:00', '00000098', 1, 2, 9, 0)"));
+        };
+        const auto cikti = [&] {
+            QStringList c = queryRows(db(), "select KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo, OnayTipi "
+                                            "from transfertable order by id");
+            c << QString::fromUtf8(dosyaOku(ay.AktarimDosyasi)) << QString::fromUtf8(dosyaOku(ay.YedekDosyasi));
+            return c;
+        };
+        kalanlar();
         const CihazAktarimSonucu s = aktar(ay);
-        QCOMPARE(s.kaydedilen, 1);
-        QCOMPARE(s.hatalar.size(), 1);
-        QCOMPARE(aciklama(bozuk), QStringLiteral("Kayıtlar kaydedilemedi 0"));
-        QCOMPARE(aciklama(saglam), QStringLiteral("Aktarım Tamamlandı 100"));
-        QCOMPARE(
-            queryRows(db(), "select CihazNo, BaglantiDurumu, AktarilanKayitSayisi from cihaz_durum order by CihazNo"),
-            (QStringList{"1 1 0", "2 1 1"}));
-        QCOMPARE(queryRows(db(), "select KartNo from transfertable"), QStringList{"000006"});
-        const QString yedek = QString::fromUtf8(dosyaOku(ay.YedekDosyasi));
-        QVERIFY2(yedek.contains(QStringLiteral("001,000005,1,2024/03/04,08:00:00,000,1")), qPrintable(yedek));
-        QVERIFY(yedek.contains(QStringLiteral("001,999999,1,2024/03/04,08:01:00,000,1")));
+        QVERIFY2(s.hatalar.isEmpty(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(s.aktarilan, 450 - 5 + 60 + 2);
+        const QStringList yeni = cikti();
+
+        // The earlier path over the same records (read again from the terminals' stored records).
+        QVERIFY(m_db->runSql("delete from transfertable"));
+        QFile::remove(ay.AktarimDosyasi);
+        QFile::remove(ay.YedekDosyasi);
+        kalanlar();
+        const auto cikislar = CikisKodTablosu(ay.Cikislar);
+        for (const CihazKaydi &c : cihazlar) {
+            SbxpcClient k;
+            k.setReadMark(false);
+            QVERIFY(k.AgBaglan(1, c.IpAdres, c.IPPort, 0) && k.TumHareketleriOku(1));
+            KartHareketi h;
+            int x = 0, enrol = 0, y = 0;
+            while (k.SiradakiHareketiAl(1, x, enrol, y, h.DogrulamaModu, h.Yil, h.Ay, h.Gun, h.Saat, h.Dakika, h.Saniye)) {
+                h.EnrolNo = enrol;
+                if (!KartHareketiGecerli(h, {}))
+                    continue;
+                QVERIFY(Db::exec(db(),
+                                 "insert into cihaz_hareket (Tarih, Saat, PersonelId, GirisCikis, CihazGCDurum, OnayTipi, "
+                                 "Cihazno, CihazHarf, NedenKodu, KartNo,  Yeni, CihazId) values(?, ?, ?, ?, ?, ?, ?, ?, "
+                                 "'0', '0', '1', '1')",
+                                 {QString::asprintf("%04d-%02d-%02d", h.Yil, h.Ay, h.Gun),
+                                  QString::asprintf("%02d:%02d:%02d", h.Saat, h.Dakika, h.Saniye),
+                                  KartNoBicimle(h.EnrolNo, ay.KartNoUzunluk),
+                                  KartHareketiYonu(h, c.GirisCikisDurum, cikislar), c.GirisCikisDurum,
+                                  h.DogrulamaModu % 256, c.CihazNo, QString::number(c.CihazNo)}));
+            }
+            k.BaglantiyiKes();
+        }
+        const auto satirlar = [&](const QString &kosul) {
+            QByteArray metin;
+            QSqlQuery q(db());
+            Db::exec(db(),
+                     "select CihazNo, PersonelID, GirisCikis, Tarih, cast(Saat as char), NedenKodu, OnayTipi from "
+                     "cihaz_hareket " + kosul + " order by Tarih, Saat, PersonelID, ID",
+                     {}, nullptr, &q);
+            while (q.next()) {
+                const QStringList t = q.value(4).toString().split(':');
+                metin += KartHareketSatiri({q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt(),
+                                            q.value(3).toDate(), t[0].toInt(), t[1].toInt(), t[2].toInt(),
+                                            q.value(5).toInt(), q.value(6).toInt()},
+                                           ay.KartNoUzunluk, ay.GirisSTR, ay.CikisSTR)
+                              .toUtf8() + "\r\n";
+            }
+            return metin;
+        };
+        QVERIFY(dosyaYaz(ay.YedekDosyasi, satirlar("where yeni='1'")));
+        if (tablo)
+            QVERIFY(m_db->runSql("insert into transfertable ( KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo, "
+                                 "OnayTipi) select  PersonelID, DATE_FORMAT(Tarih,\"%Y/%m/%d\"), Saat, CihazNo, if "
+                                 "(GirisCikis=2,'C','G') as GirisCikis, \"0\", \"0\", OnayTipi from cihaz_hareket "
+                                 "order by id"));
+        else
+            QVERIFY(dosyaYaz(ay.AktarimDosyasi, satirlar(QString())));
+        QCOMPARE(yeni, cikti());
     }
 
     // "Cihazlardan yedekleri al": every stored record inside the window, read again.

@@ -8,6 +8,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/LogView.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/CihazAktarimUnit.h"
 #include "terminals/CihazEkleUnit.h"
@@ -254,6 +255,36 @@ private slots:
         QCOMPARE(queryRows(db(), "select Secim from cihazlar order by id"), (QStringList{"0", "0"}));
     }
 
+    // A listing cut by a dropped connection: the log says what was handed on and what the next
+    // run reads again; the next run brings the rest, and nothing twice.
+    void kesikListeleme()
+    {
+        QJsonArray kayitlar;
+        for (int i = 0; i < 5; ++i)
+            kayitlar << SimFixture::log(QString::number(60 + i), QStringLiteral("2024-05-02 08:0%1:00").arg(i));
+        const int a = m_sim.add(QStringLiteral("smack"));
+        QVERIFY(m_sim.control.seedLogs(a, kayitlar));
+        QVERIFY(m_sim.control.setFaults(a, {{QStringLiteral("dropAfter"), 2}}));
+        cihazEkle(1, a, QStringLiteral("Ana Kapı"));
+
+        TCihazAktarimForm f;
+        ac(f);
+        f.AktarButon->click();
+        QVERIFY(bekle(f));
+        QTRY_COMPARE(gridRows(f.AktarimGrid).value(0), QStringLiteral("|Ana Kapı|0|Bağlantı koptu"));
+        const QString log = f.LogMemo->logModel()->lines().join('\n');
+        QVERIFY2(log.contains(QStringLiteral("Ana Kapı: bağlantı aktarım sırasında koptu; okunan 2 kayıt aktarılacak, "
+                                             "kaçanlar sonraki aktarımda cihazın hareket yedeklerinden okunacak")),
+                 qPrintable(log));
+        saveScreenshot(&f, QStringLiteral("CihazAktarimForm_Kesik"));
+
+        QVERIFY(m_sim.control.clearFaults(a));
+        f.AktarButon->click();
+        QVERIFY(bekle(f));
+        QTRY_COMPARE(gridRows(f.AktarimGrid).value(0), QStringLiteral("|Ana Kapı|100|Aktarım Tamamlandı"));
+        QCOMPARE(queryRows(db(), "select count(*), count(distinct KartNo) from transfertable"), QStringList{"5 5"});
+    }
+
     // Text mode from the general tab: the box writes TabloKayit at once and shows the file
     // group; the punches go to the file the screen names.
     void metinModu()
@@ -381,7 +412,8 @@ private slots:
         QVERIFY(bekle(f));
         QCOMPARE(dosyaOku(m_dir.filePath("Hareketler.txt")),
                  QByteArray("003,000057,1,2014/05/02 08:01:30\r\n003,000058,0,2014/05/02 17:30:00\r\n"));
-        QCOMPARE(m_sim.terminal(a).value(QStringLiteral("logs")).toArray().size(), 0);
+        // With room to spare the terminal keeps its records (a clear would take punches made meanwhile).
+        QCOMPARE(m_sim.terminal(a).value(QStringLiteral("logs")).toArray().size(), 2);
         QTRY_COMPARE(gridRows(f.AktarimGrid).value(0), QStringLiteral("|Giriş Yüz|100|Aktarım Tamamlandı"));
         saveScreenshot(&f);
 

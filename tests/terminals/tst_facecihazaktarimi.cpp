@@ -10,9 +10,12 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
+#include <thread>
 
 class TestFaceCihazAktarimi : public QObject
 {
@@ -179,8 +182,8 @@ private slots:
     // ---- against the simulator ---------------------------------------------------------
 
     // Records become lines of the transfer file and the backup in the screen's format, the
-    // direction by the terminal or by each record, every record up to the last; the terminal is
-    // cleared; a second run appends to both files.
+    // direction by the terminal or by each record, every record up to the last; the terminal,
+    // with room to spare, keeps them; a second run appends only the new record to both files.
     void kayitlariAktarir()
     {
         const int a = face({SimFixture::log("57", "2014-05-02 08:01:30", 0, 1, 0),
@@ -199,8 +202,8 @@ private slots:
         QCOMPARE(dosyaOku(ay.YedekDosyasi), yeni);
         QCOMPARE(aciklama(ia), QStringLiteral("Aktarım Tamamlandı 100"));
         QCOMPARE(aciklama(ib), QStringLiteral("Aktarım Tamamlandı 100"));
-        QCOMPARE(kayitSayisi(a), 0);
-        QCOMPARE(kayitSayisi(b), 0);
+        QCOMPARE(kayitSayisi(a), 3);
+        QCOMPARE(kayitSayisi(b), 1);
 
         // The import road's standard format reads the lines.
         const auto satir = AktarimSatiriCoz(QStringLiteral("003,000058,0,2014/05/02 17:30:00"), 1, nullptr,
@@ -219,33 +222,145 @@ private slots:
         QVERIFY(dosyaOku(ay.YedekDosyasi).endsWith(yeni + "003,000059,0,2014/05/03 17:31:00\r\n"));
     }
 
-    // A terminal is cleared only when both files took its lines, and only on request.
+    // A terminal is cleared only on request, only once it is nearly full, only when both files
+    // took its lines, and only when a read right before the clear finds nothing new; what it handed
+    // over before is never written twice.
     void silmeKosullari_data()
     {
         QTest::addColumn<bool>("sil");
+        QTest::addColumn<int>("kapasite");
         QTest::addColumn<bool>("dosyaYazilir");
+        QTest::addColumn<bool>("arayaGirer"); // a punch comes between the read and the clear
         QTest::addColumn<int>("kalan");
-        QTest::newRow("cleared") << true << true << 0;
-        QTest::newRow("not asked") << false << true << 2;
-        QTest::newRow("file not written") << true << false << 2;
+        QTest::newRow("nearly full: cleared") << true << 10 << true << false << 0;
+        QTest::newRow("room to spare: kept") << true << 100 << true << false << 9;
+        QTest::newRow("not asked") << false << 10 << true << false << 9;
+        QTest::newRow("file not written") << true << 10 << false << false << 9;
+        QTest::newRow("a punch in between: kept") << true << 10 << true << true << 10;
     }
     void silmeKosullari()
     {
         QFETCH(bool, sil);
+        QFETCH(int, kapasite);
         QFETCH(bool, dosyaYazilir);
+        QFETCH(bool, arayaGirer);
         QFETCH(int, kalan);
-        const int port =
-            face({SimFixture::log("5", "2024-01-02 08:00:00"), SimFixture::log("6", "2024-01-02 08:01:00")});
+        QJsonArray kayitlar;
+        for (int i = 0; i < 9; ++i)
+            kayitlar << SimFixture::log(QString::number(5 + i), QStringLiteral("2024-01-02 08:0%1:00").arg(i));
+        const int port = face(kayitlar);
+        QVERIFY(m_sim.control.set(port, {{QStringLiteral("capacity"), kapasite}}));
         const qint64 id = cihazEkle(1, port);
         FaceAktarimAyarlari ay = ayarlar();
         ay.AktarimdanSonraSil = sil;
         if (!dosyaYazilir)
             ay.AktarimDosyasi = m_dir.filePath(QStringLiteral("yok/Hareketler.txt"));
-        const FaceAktarimSonucu s = aktar(ay);
+        int okuma = 0;
+        FaceCihazAktarimMotoru m(db(), ay, [&](const QString &k, const QString &c, const QString &komut) {
+            const QString cevap = HwDevCalistir(k, c, komut);
+            if (arayaGirer && komut.startsWith(QLatin1String("GetRecord")) && ++okuma == 1)
+                m_sim.control.seedLogs(port, {SimFixture::log("77", "2024-01-02 09:00:00")});
+            return cevap;
+        });
+        FaceAktarimSonucu s;
+        m.Aktar(&s);
         QCOMPARE(kayitSayisi(port), kalan);
+        QCOMPARE(s.silinen, kalan == 0 ? 1 : 0);
         QCOMPARE(s.hatalar.isEmpty(), dosyaYazilir);
         QCOMPARE(aciklama(id),
                  dosyaYazilir ? QStringLiteral("Aktarım Tamamlandı 100") : QStringLiteral("Dosyaya yazılamadı 100"));
+        if (!dosyaYazilir)
+            return;
+        // The next run takes only what came since, and clears a terminal left nearly full.
+        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log("78", "2024-01-02 10:00:00")}));
+        const FaceAktarimSonucu ikinci = aktar(ay);
+        QVERIFY2(ikinci.hatalar.isEmpty(), qPrintable(ikinci.hatalar.join('\n')));
+        QCOMPARE(ikinci.satir, arayaGirer ? 2 : 1);
+        QStringList satirlar = QString::fromUtf8(dosyaOku(ay.AktarimDosyasi)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(satirlar.size(), 9 + (arayaGirer ? 2 : 1));
+        satirlar.removeDuplicates();
+        QCOMPARE(satirlar.size(), 9 + (arayaGirer ? 2 : 1));
+    }
+
+    // The clear takes whatever the terminal holds: a punch made in the instant between the last
+    // read and the clear is named, never lost without a word.
+    void silinirkenGelenBildirilir()
+    {
+        const int port = face({SimFixture::log("5", "2024-01-02 08:00:00")});
+        QVERIFY(m_sim.control.set(port, {{QStringLiteral("capacity"), 1}}));
+        cihazEkle(1, port);
+        FaceCihazAktarimMotoru m(db(), ayarlar(), [&](const QString &k, const QString &c, const QString &komut) {
+            if (komut.startsWith(QLatin1String("DeleteAllRecord")))
+                m_sim.control.seedLogs(port, {SimFixture::log("6", "2024-01-02 08:00:01")});
+            return HwDevCalistir(k, c, komut);
+        });
+        FaceAktarimSonucu s;
+        m.Aktar(&s);
+        QCOMPARE(s.silinen, 1);
+        QVERIFY2(s.hatalar.join('\n').contains(QStringLiteral("gelen 1 kayıt da silindi")), qPrintable(s.hatalar.join('\n')));
+    }
+
+    // Punches fed to a terminal while 20 transfers run, clearing asked: after a last transfer each
+    // is in the transfer file exactly once.
+    void aktarimSirasindaGelenler()
+    {
+        const int port = face({});
+        cihazEkle(1, port);
+        FaceAktarimAyarlari ay = ayarlar();
+        ay.AktarimdanSonraSil = true;
+        std::atomic<bool> dur{false};
+        QStringList verilen;
+        std::thread besleyici([&] {
+            TermSimControl ctl(&m_sim.sim);
+            const QDateTime bas(QDate(2024, 1, 2), QTime(6, 0));
+            for (int i = 0; !dur.load(); ++i) {
+                const QDateTime z = bas.addSecs(i);
+                if (!ctl.seedLogs(port, {SimFixture::log(QString::number(100 + i % 500),
+                                                         z.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))}))
+                    break;
+                verilen << FaceKayitSatiri(1, 100 + i % 500, 1, z.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                QThread::msleep(1);
+            }
+        });
+        for (int n = 0; n < 20; ++n) {
+            const FaceAktarimSonucu s = aktar(ay);
+            QVERIFY2(s.hatalar.isEmpty(), qPrintable(s.hatalar.join('\n')));
+        }
+        dur = true;
+        besleyici.join();
+        aktar(ay);
+        QStringList satirlar = QString::fromUtf8(dosyaOku(ay.AktarimDosyasi)).split("\r\n", Qt::SkipEmptyParts);
+        satirlar.sort();
+        verilen.sort();
+        QVERIFY(verilen.size() > 100);
+        QCOMPARE(satirlar, verilen);
+    }
+
+    // A run that dies once the terminal's new records are journaled, before the files: the next
+    // run writes them from the journal, and the terminal's copy of them is not written again.
+    void gunceKalanlariTamamlar()
+    {
+        const int port = face({SimFixture::log("5", "2024-01-02 08:00:00"), SimFixture::log("6", "2024-01-02 08:01:00")});
+        cihazEkle(1, port);
+        FaceAktarimAyarlari ay = ayarlar();
+        {
+            FaceCihazAktarimMotoru m(db(), ay);
+            m.kesmeNoktasi = [](const char *ad) {
+                if (qstrcmp(ad, "gunce") == 0)
+                    throw std::runtime_error("killed");
+            };
+            FaceAktarimSonucu s;
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, m.Aktar(&s));
+        }
+        QCOMPARE(QDir(FaceCihazAktarimMotoru::GunceYeri().folder).entryList({"yuz-*.gnc"}, QDir::Files).size(), 1);
+        QVERIFY(dosyaOku(ay.AktarimDosyasi).isEmpty());
+        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log("7", "2024-01-02 08:02:00")}));
+        const FaceAktarimSonucu s = aktar(ay);
+        QVERIFY2(s.hatalar.isEmpty(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(dosyaOku(ay.AktarimDosyasi), QByteArray("001,000005,1,2024/01/02 08:00:00\r\n"
+                                                         "001,000006,1,2024/01/02 08:01:00\r\n"
+                                                         "001,000007,1,2024/01/02 08:02:00\r\n"));
+        QCOMPARE(QDir(FaceCihazAktarimMotoru::GunceYeri().folder).entryList({"yuz-*.gnc"}, QDir::Files), QStringList());
     }
 
     // Unreachable terminals, terminals not on Ethernet, terminals not ticked and a missing

@@ -20,6 +20,23 @@ using namespace rl;
 
 namespace {
 
+// A record of person `no` with year, month, day, hour, minute, second, key and verification.
+CihazHareketi hareket(qint64 no, const QList<int> &alanlar)
+{
+    CihazHareketi h;
+    h.number = no;
+    h.person = QString::number(no);
+    int *alan[] = {&h.year, &h.month, &h.day, &h.hour, &h.minute, &h.second, &h.inOut, &h.verify};
+    for (int i = 0; i < 8; ++i)
+        *alan[i] = alanlar.value(i);
+    return h;
+}
+
+} // namespace
+
+
+namespace {
+
 // One stored punch as cihaz_hareket shows it.
 QString satir(const QSqlQuery &q)
 {
@@ -81,7 +98,7 @@ class TestHareketIndirme : public QObject, RosterlinkSimTest
                         s.hatalar << hata;
                 }
                 if (slot->Gunce) // stored: the journal goes, as the completion does it
-                    slot->Gunce->Sil();
+                    slot->Gunce->remove();
             }
             return s;
         });
@@ -120,7 +137,7 @@ private slots:
         QVERIFY(m_datalar->Komut("delete from cihaz_liste"));
         QVERIFY(m_datalar->Komut("delete from cihaz_hareket"));
         // These tests stop before the completion: the journals of kinds 4 and 6 stay behind.
-        QDir(HareketGuncesi::Klasor()).removeRecursively();
+        QDir(GunceYeri().folder).removeRecursively();
         QVERIFY(m_sim.control.reset());
         m_mesajlar.clear();
         ayar = Ayarlar();
@@ -356,7 +373,7 @@ private slots:
         s.CihazHarf = "A";
         HareketKomutlari k(s);
         for (int i = 0; i < kayit; ++i)
-            QVERIFY(k.Ekle({i + 1, 2024, 3, 5, 8, i, 0, 0, 1}));
+            QVERIFY(k.Ekle(hareket(i + 1, {2024, 3, 5, 8, i, 0, 0, 1})));
         QList<int> sayilar;
         for (const QString &komut : k.HepsiniAl())
             sayilar << int(komut.count(QLatin1String("'0', '', '1'")));
@@ -388,7 +405,7 @@ private slots:
         s.CihazNo = cihazNo;
         s.CihazHarf = harf;
         HareketKomutlari k(s);
-        QVERIFY(k.Ekle({kisi, 2024, 3, 5, 8, 7, 9, 1, 1}));
+        QVERIFY(k.Ekle(hareket(kisi, {2024, 3, 5, 8, 7, 9, 1, 1})));
         const QString komut = k.HepsiniAl().value(0);
         QVERIFY2(komut.contains("values('2024-03-05', '08:07:09', " + beklenen + ", '0', '', '1', 0)"),
                  qPrintable(komut));

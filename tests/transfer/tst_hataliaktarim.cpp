@@ -9,6 +9,7 @@
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
+#include "transfer/HareketGuncesi.h"
 #include "transfer/HareketIndirmeIsi.h"
 #include "transfer/MultiUnit.h"
 #include "transfer/Tamamlama.h"
@@ -233,6 +234,39 @@ private slots:
         // Their raw fields are in the day's backup.
         const QStringList yedek = dosyaSatirlari(Tamamlama::YedekDosyasi(QDate::currentDate()));
         QVERIFY(!yedek.filter("HATALI KAYIT: cihaz 1, A123 ").isEmpty());
+    }
+
+    // Files that hold persons' punches are readable by their owner only from the moment they are
+    // made: the journal of a download, the transfer file and the day's backup.
+    void dosyalarYalnizSahibine()
+    {
+        temizle(false);
+        const int port = m_sim.add("smack");
+        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log("00101", "2024-03-05 08:00:00")}));
+        cihazEkle(1, port, "A", 4);
+        const auto yalnizSahibi = [](const QString &yol) {
+            return QFileInfo::exists(yol) &&
+                   (QFile::permissions(yol) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                               QFile::WriteOther)) == 0;
+        };
+        {
+            // The download alone: its journal waits for the completion.
+            Tmainform form(*m_datalar, false);
+            HareketIndirmeIsi is;
+            is.start(form);
+            QElapsedTimer t;
+            t.start();
+            while (!is.poll(form) && t.elapsed() < 20000)
+                QTest::qWait(20);
+            const QStringList gunce = QDir(GunceYeri().folder).entryList({"*.gnc"}, QDir::Files);
+            QCOMPARE(gunce.size(), 1);
+            QVERIFY(yalnizSahibi(QDir(GunceYeri().folder).filePath(gunce.first())));
+            is.finish(form, form.datalar().Baglanti());
+        }
+        QVERIFY2(aktar().isEmpty(), "the journal's punches stored");
+        QVERIFY(yalnizSahibi(Tamamlama::AktarimDosyasiYolu()));
+        QVERIFY(yalnizSahibi(Tamamlama::YedekDosyasi(QDate::currentDate())));
+        QCOMPARE(kisiler(dosyaSatirlari(Tamamlama::AktarimDosyasiYolu())), QStringList{"00101"});
     }
 
     // The window after a run its button started: each row shows its terminal's whole name and

@@ -263,11 +263,19 @@ SimReply face(SimTerminal &t, const QString &command)
         }
         r.markReadUpTo = maxSeq;
     } else if (name == QLatin1String("DeleteAllRecord")) {
+        // The reply tells how many records went.
+        const int deleted = int(t.logs.size());
         t.logs.clear();
+        faceLine(r, QStringLiteral("result=\"success\" count=\"%1\"").arg(deleted));
+        faceLine(r, QStringLiteral("end=\"0\""));
+        r.head.append(num(qint64(r.lines.size())));
+        return r;
     } else if (name == QLatin1String("GetDeviceInfo")) {
-        records << QStringLiteral("info dev_type=\"HW_HDCP\" user_count=\"%1\" record_count=\"%2\"")
+        records << QStringLiteral("info dev_type=\"HW_HDCP\" user_count=\"%1\" record_count=\"%2\" "
+                                  "record_capacity=\"%3\"")
                        .arg(t.users.size())
-                       .arg(int(t.logs.size()) + t.faults.countDelta);
+                       .arg(int(t.logs.size()) + t.faults.countDelta)
+                       .arg(t.recordCapacity);
     } else if (name == QLatin1String("InitDeviceAdmin")) {
         for (SimUser &u : t.users)
             u.privilege = 0;

@@ -124,6 +124,7 @@ SimTerminal SimTerminal::fromJson(const QJsonObject &o, const SimTerminal &base)
         t.password = base.password;
     t.textIds = o.value(QStringLiteral("textIds")).toBool(t.textIds);
     t.algorithm = o.value(QStringLiteral("algorithm")).toInt(t.algorithm);
+    t.recordCapacity = o.value(QStringLiteral("capacity")).toInt(t.recordCapacity);
     t.clockOffsetMs = o.contains(QStringLiteral("clockOffsetMs"))
                           ? o.value(QStringLiteral("clockOffsetMs")).toVariant().toLongLong()
                           : t.clockOffsetMs;
@@ -210,6 +211,7 @@ QJsonObject SimTerminal::toJson() const
     o.insert(QStringLiteral("textIds"), textIds);
     o.insert(QStringLiteral("algorithm"), algorithm);
     o.insert(QStringLiteral("clockOffsetMs"), clockOffsetMs);
+    o.insert(QStringLiteral("capacity"), recordCapacity);
     o.insert(QStringLiteral("ip"), ip);
     o.insert(QStringLiteral("mac"), mac);
     o.insert(QStringLiteral("status"), intMapToJson(status));

@@ -49,6 +49,7 @@ struct SimTerminal {
     bool textIds = false;     // person numbers kept as text
     int algorithm = 10;       // fingerprint algorithm 9 or 10
     qint64 clockOffsetMs = 0; // how far the clock runs ahead of the host's clock
+    int recordCapacity = 100000; // the log records the terminal has room for (told by face terminals)
     QString ip = QStringLiteral("127.0.0.1");
     QString mac = QStringLiteral("00:17:61:10:00:01");
     QMap<int, int> status; // status items set by a test; others are computed

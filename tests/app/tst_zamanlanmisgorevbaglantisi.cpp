@@ -132,11 +132,13 @@ private slots:
     // second start is told the program is busy.
     void disProgram()
     {
-        const QString program = m_dir.filePath(QStringLiteral("Rosterlink/Rosterlink"));
+        // A name of its own: the scheduler waits for every process of the program's name, and
+        // other tests run the real Rosterlink meanwhile.
+        const QString program = m_dir.filePath(QStringLiteral("Rosterlink/RlSahteGorev"));
         QVERIFY(dosyaYaz(program, "#!/bin/sh\nsleep 0.3\n"));
         QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         ProgramAyarlari.TransferCihazTip = 2;
-        ProgramAyarlari.AktarimProgrami = QStringLiteral("Rosterlink\\Rosterlink");
+        ProgramAyarlari.AktarimProgrami = QStringLiteral("Rosterlink\\RlSahteGorev");
         int bitti = 0;
         QString neden;
         QCOMPARE(ZamanlanmisTransferiBaslat(

@@ -438,7 +438,10 @@ private slots:
         const QString klasor = m_dir.filePath(QStringLiteral("Rosterlink"));
         if (!QDir().mkpath(klasor))
             return {};
-        const QString program = klasor + QStringLiteral("/Rosterlink");
+        // A name of its own: the scheduled transfer waits for every process of the program's
+        // name, and other tests run the real Rosterlink meanwhile.
+        const QString program = klasor + QStringLiteral("/RlSahteAktarim");
+        ProgramAyarlari.AktarimProgrami = QStringLiteral("Rosterlink/RlSahteAktarim");
         QFile::remove(program);
         if (betik.isEmpty()) {
             if (!QFile::copy(QStringLiteral("/bin/sh"), program))

@@ -1,6 +1,7 @@
 #include "attendance/MesajAyarDeposu.h"
 
 #include "attendance/MesajPlanMotoru.h"
+#include "platform/files/TextFile.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFile>
@@ -31,6 +32,9 @@ SmsAyarlari Oku(const QString &otoMailIni)
     a.parola = ini.readString(Bolum, QStringLiteral("SMSParola"));
     a.mesajKalibi = ini.readString(Bolum, QStringLiteral("MesajKalibi"), VarsayilanKalip);
     a.operatorNo = ini.readInteger(Bolum, QStringLiteral("SMSOperatorNo"), 2);
+    // A file that holds a password is no one else's to read.
+    if (!a.parola.isEmpty())
+        restrictToOwner(otoMailIni);
     return Kirp(a);
 }
 
@@ -38,12 +42,11 @@ bool Yaz(const QString &otoMailIni, const SmsAyarlari &ayarlar, QString *hata)
 {
     const SmsAyarlari a = Kirp(ayarlar);
     IniFile ini(otoMailIni);
+    ini.setOwnerOnly(true); // the file holds the gateway's (and the mail server's) password
     const bool ok = ini.writeString(Bolum, QStringLiteral("SMSAdres"), a.adres) &&
                     ini.writeString(Bolum, QStringLiteral("SMSGonderen"), a.gonderen) &&
                     ini.writeString(Bolum, QStringLiteral("SMSKullanici"), a.kullanici) &&
                     ini.writeString(Bolum, QStringLiteral("SMSParola"), a.parola);
-    // The file holds the gateway's (and the mail server's) password.
-    QFile::setPermissions(otoMailIni, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!ok && hata)
         *hata = QStringLiteral("%1 dosyasına yazılamadı.").arg(otoMailIni);
     return ok;

@@ -2,6 +2,7 @@
 
 #include "core/Fonksiyonlar.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/TextFile.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -19,16 +20,6 @@ QString anahtar(const char *ad, int n)
     return QLatin1String(ad) + QString::number(n);
 }
 
-const QFileDevice::Permissions SahibininIzni = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-// A file that holds a password and that others may read is made readable by its owner only.
-void parolayiKoru(const QString &yol, const QString &parola)
-{
-    const QFileDevice::Permissions baskalari =
-        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    if (!parola.isEmpty() && (QFile::permissions(yol) & baskalari))
-        QFile::setPermissions(yol, SahibininIzni);
-}
 } // namespace
 
 MailAyarlari Oku(const QString &otoMailIni)
@@ -44,7 +35,9 @@ MailAyarlari Oku(const QString &otoMailIni)
     a.ssl = ini.readBool(Bolum, QStringLiteral("SSL_Durum"), false);
     a.baslik = ini.readString(Bolum, QStringLiteral("Baslik"), a.baslik);
     a.sertifikaDosyasi = ini.readString(Bolum, QStringLiteral("SMTP_CAFile"));
-    parolayiKoru(otoMailIni, a.parola);
+    // A file that holds a password is no one else's to read.
+    if (!a.parola.isEmpty())
+        restrictToOwner(otoMailIni);
     return a;
 }
 
@@ -116,15 +109,8 @@ bool TarihYaz(const QString &otoMailIni, int n, const QDate &tarih, QString *hat
 
 bool Yaz(const QString &otoMailIni, const MailAyarlari &mail, const TransferAyarlari &transfer, QString *hata)
 {
-    if (!mail.parola.isEmpty() && !QFile::exists(otoMailIni)) {
-        // The password never lies in a file that others may read, not even for a moment.
-        QDir().mkpath(QFileInfo(otoMailIni).absolutePath());
-        QFile f(otoMailIni);
-        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(SahibininIzni))
-            return yazilamadi(otoMailIni, hata);
-    }
-    parolayiKoru(otoMailIni, mail.parola);
     IniFile ini(otoMailIni);
+    ini.setOwnerOnly(true); // the mail server's (and the SMS gateway's) password
     const auto eksi1 = [](bool b) { return b ? -1 : 0; };
     bool ok = ini.writeBool(Bolum, QStringLiteral("OtoRapor"), mail.otoRapor) &&
               ini.writeString(Bolum, QStringLiteral("SMTP_Server"), mail.sunucu) &&

@@ -1,6 +1,7 @@
 #include "attendance/RaporDeposu.h"
 
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/TextFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/net/HtmlText.h"
 
@@ -289,13 +290,12 @@ bool HazirIletiYaz(const QString &klasor, const MailAyarlari &ayarlar, const QSt
     const QString zaman = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     for (int i = 0; i < adresler.size(); ++i) {
         const QString yol = QDir(klasor).filePath(QStringLiteral("Rapor-%1-%2.eml").arg(zaman).arg(i + 1));
-        QFile f(yol);
-        const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                        f.write(Net::composeMail(Ileti(ayarlar, adresler[i], posta), true)) >= 0;
-        if (!ok) {
+        // The draft holds the report's personal data.
+        QString h;
+        if (!saveFileAtomically(yol, Net::composeMail(Ileti(ayarlar, adresler[i], posta), true), &h,
+                                FileAccess::OwnerOnly)) {
             if (hata)
-                *hata = QStringLiteral("%1 dosyası yazılamadı: %2").arg(QDir::toNativeSeparators(yol), f.errorString());
+                *hata = QStringLiteral("Posta taslağı yazılamadı: %1").arg(h);
             return false;
         }
         *dosyalar << yol;

@@ -5,6 +5,7 @@
 #include "core/Parola.h"
 #include "core/VeritabaniGirisUnit.h"
 #include "platform/db/Database.h"
+#include "platform/files/TextFile.h"
 #include "platform/ini/IniFile.h"
 #include "platform/ui/MessageBox.h"
 
@@ -92,17 +93,15 @@ QVariant genelAyarInt(QSqlDatabase db, const QString &alan)
                       {alan});
 }
 
-void sahibineOzel(const QString &dosya)
-{
-    // The file holds the database password.
-    QFile::setPermissions(dosya, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 } // namespace
 
 DbSettings VeritabaniAyarlariOku(const QString &ayarlarDosyasi)
 {
     const IniFile ini(ayarlarDosyasi);
+    // A file holding the database password is no one else's to read.
+    if (ini.valueExists(Db_, QStringLiteral("PassWord")) || ini.valueExists(Db_, QStringLiteral("Parola")))
+        restrictToOwner(ayarlarDosyasi);
     DbSettings s;
     s.host = ini.readString(Db_, QStringLiteral("HostName"), QStringLiteral("localhost"));
     s.database = ini.readString(Db_, QStringLiteral("Database"), QStringLiteral("personel"));
@@ -209,12 +208,12 @@ void TGirisForm::VeritabaniButonClick()
     if (ayarlarDosyasi.isEmpty())
         return;
     IniFile ini(ayarlarDosyasi);
+    ini.setOwnerOnly(true); // the database password goes in
     ini.writeString(Db_, QStringLiteral("HostName"), Sunucu);
     ini.writeString(Db_, QStringLiteral("UserName"), Kullanici);
     ini.writeString(Db_, QStringLiteral("Database"), Veritabani);
     ini.writeString(Db_, QStringLiteral("PassWord"), Sifre);
     ini.writeString(Db_, QStringLiteral("Port"), f.PortEdit->text());
-    sahibineOzel(ayarlarDosyasi);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -535,6 +534,7 @@ bool KullaniciDurumunuKur(TDatalar &d, const KullaniciKaydi &k, const GirisOrtam
 GirisSonucu GirisFormunuGoster(TDatalar &d, const GirisOrtami &ortam)
 {
     IniFile ini(ortam.ayarlarDosyasi);
+    ini.setOwnerOnly(true); // the remembered password key goes in
     TGirisForm f(ortam.parent);
     f.ayarlarDosyasi = ortam.ayarlarDosyasi;
     f.datalar = &d;
@@ -573,7 +573,6 @@ GirisSonucu GirisFormunuGoster(TDatalar &d, const GirisOrtami &ortam)
     if (!hatirla)
         ini.writeString(Db_, QStringLiteral("Parola"), QString());
     ini.writeBool(Db_, QStringLiteral("ParolaHatırla"), hatirla);
-    sahibineOzel(ortam.ayarlarDosyasi);
 
     d.Baglanti.ayarlar.host = f.Sunucu;
     d.Baglanti.ayarlar.database = f.Veritabani;
@@ -614,7 +613,6 @@ GirisSonucu GirisFormunuGoster(TDatalar &d, const GirisOrtami &ortam)
         ortam.yedeklemeBaslat();
     if (hatirla) {
         ini.writeString(Db_, QStringLiteral("Parola"), yeniAnahtar);
-        sahibineOzel(ortam.ayarlarDosyasi);
     }
     if (!KullaniciDurumunuKur(d, k, ortam)) {
         kapat();

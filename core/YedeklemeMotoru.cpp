@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -320,8 +321,11 @@ bool YedeklemeMotoru::dump(const QString &hedef, YedekAsamasi asama, QString *ha
             }
         }
     }
+    // The dump holds every table, password hashes included: its file is the owner's alone from its
+    // first byte. The tool truncates the file made here and keeps its mode.
     const QString gecici = hedefBilgisi.absoluteFilePath() + QStringLiteral(".part");
-    QFile::remove(gecici);
+    if (!createOwnerOnlyFile(gecici, hata))
+        return false;
     qint64 biten = 0, simdiki = 0, baslangicBoyu = 0;
     auto dosyaBoyu = [&] { return QFileInfo(gecici).size(); };
     auto satir = [&](const QString &s) {
@@ -358,11 +362,11 @@ bool YedeklemeMotoru::dump(const QString &hedef, YedekAsamasi asama, QString *ha
                         .arg(sonuc.hatalar.isEmpty() ? QString() : QLatin1Char('\n') + sonuc.hatalar);
         return false;
     }
-    // rename(2) puts the finished file in place of an earlier one of the same name at once.
-    if (std::rename(QFile::encodeName(gecici).constData(),
-                    QFile::encodeName(hedefBilgisi.absoluteFilePath()).constData()) != 0) {
+    // The finished file takes the place of an earlier one of the same name at once.
+    QString h;
+    if (!replaceFile(gecici, hedefBilgisi.absoluteFilePath(), &h)) {
         QFile::remove(gecici);
-        *hata = QStringLiteral("%1 dosyası yazılamadı.").arg(hedef);
+        *hata = QStringLiteral("%1 dosyası yazılamadı: %2").arg(hedef, h);
         return false;
     }
     bildir(asama, toplam, toplam);

@@ -1,6 +1,7 @@
 #include "transfer/Ayarlar.h"
 
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/TextFile.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFileInfo>
@@ -74,6 +75,9 @@ bool VeritabaniAyarlariniOku(const QString &dosya, DbSettings *baglanti)
     baglanti->database = veritabani;
     baglanti->user = ini.readString(kDatabase, QStringLiteral("Username"), v.user);
     baglanti->password = ini.readString(kDatabase, QStringLiteral("Password"), v.password);
+    // A file holding the database password is no one else's to read.
+    if (ini.valueExists(kDatabase, QStringLiteral("Password")))
+        restrictToOwner(dosya);
     baglanti->port = ini.readInteger(kDatabase, QStringLiteral("Port"), v.port);
     const int zamanAsimi = ini.readInteger(kDatabase, QStringLiteral("ZamanAsimi"), v.timeoutSeconds);
     baglanti->timeoutSeconds = zamanAsimi >= 0 ? zamanAsimi : v.timeoutSeconds;

@@ -55,6 +55,7 @@ bool VeritabaniAyarDeposu::Kaydet(const QString &dosya, const tPersonelData &lin
             return false;
         }
     IniFile ini(dosya);
+    ini.setOwnerOnly(true); // the other server's password goes in
     const QString b = QStringLiteral("PersonelData");
     const bool yazildi = ini.writeString(b, QStringLiteral("Hostname"), link.Hostname) &&
                          ini.writeString(b, QStringLiteral("Database"), link.Database) &&
@@ -64,7 +65,6 @@ bool VeritabaniAyarDeposu::Kaydet(const QString &dosya, const tPersonelData &lin
                          ini.writeString(b, QStringLiteral("Tablo"), link.Tablo) &&
                          ini.writeString(b, QStringLiteral("PersonelNoAlan"), link.PersonelNoAlan) &&
                          ini.writeString(b, QStringLiteral("KartNoAlan"), link.KartNoAlan);
-    QFile::setPermissions(dosya, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!yazildi && hata)
         *hata = QStringLiteral("Ayar dosyası yazılamadı: %1").arg(dosya);
     return yazildi;

@@ -1,5 +1,7 @@
 #include "platform/devices/FpEngine.h"
 
+#include "platform/files/TextFile.h"
+
 #include <QFile>
 
 using TerminalProtocol::toInt;
@@ -57,8 +59,8 @@ bool FpEngineClient::ResimKaydet(const QString &fileName)
 {
     if (m_image.isEmpty())
         return false;
-    QFile f(fileName);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(m_image) == m_image.size();
+    // A finger's image is the person's own.
+    return saveFileAtomically(fileName, m_image, nullptr, FileAccess::OwnerOnly);
 }
 
 void FpEngineClient::SablonMetneCevir(const QByteArray &tmpl, QString &text)

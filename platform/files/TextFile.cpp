@@ -175,7 +175,7 @@ bool makeFolder(const QString &folder, QString *error)
     return true;
 }
 
-bool saveFileAtomically(const QString &path, const QByteArray &content, QString *error)
+bool saveFileAtomically(const QString &path, const QByteArray &content, QString *error, FileAccess access)
 {
     const QFileInfo info(path);
     QByteArray temp = native(info.absoluteFilePath()) + ".XXXXXX";
@@ -192,8 +192,8 @@ bool saveFileAtomically(const QString &path, const QByteArray &content, QString 
     }
     struct stat old {
     };
-    const bool existed = ::stat(native(path).constData(), &old) == 0;
-    bool ok = (!existed || ::fchmod(fd, old.st_mode & 07777) == 0 || (err = errno, false)) &&
+    const bool keep = access == FileAccess::KeepExisting && ::stat(native(path).constData(), &old) == 0;
+    bool ok = (!keep || ::fchmod(fd, old.st_mode & 07777) == 0 || (err = errno, false)) &&
               writeAll(fd, content.constData(), content.size(), &err) && (::fsync(fd) == 0 || (err = errno, false));
     if (::close(fd) != 0 && ok) {
         err = errno;
@@ -211,6 +211,58 @@ bool saveFileAtomically(const QString &path, const QByteArray &content, QString 
     return true;
 }
 
+bool createOwnerOnlyFile(const QString &path, QString *error)
+{
+    const QByteArray name = native(path);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT) {
+        if (error)
+            *error = fileError(path, errno);
+        return false;
+    }
+    // O_EXCL: the file is ours from its first moment, not one that someone slipped in meanwhile.
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0) {
+        if (error)
+            *error = fileError(path, errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    int err = 0;
+    const int fd = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        err = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (err == 0 && ::rename(native(from).constData(), native(to).constData()) != 0)
+        err = errno;
+    if (err != 0) {
+        if (error)
+            *error = fileError(to, err);
+        return false;
+    }
+    syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+bool restrictToOwner(const QString &path, QString *error)
+{
+    struct stat st {
+    };
+    int err = 0;
+    if (::stat(native(path).constData(), &st) != 0)
+        err = errno == ENOENT ? 0 : errno;
+    else if ((st.st_mode & 07777) != kOwnerOnly && ::chmod(native(path).constData(), kOwnerOnly) != 0)
+        err = errno;
+    if (err != 0 && error)
+        *error = fileError(path, err);
+    return err == 0;
+}
+
 AppendFile::~AppendFile()
 {
     close();
@@ -222,7 +274,7 @@ bool AppendFile::fail(int errorNumber)
     return false;
 }
 
-bool AppendFile::open(const QString &path)
+bool AppendFile::open(const QString &path, FileAccess access)
 {
     close();
     m_path = path;
@@ -230,6 +282,11 @@ bool AppendFile::open(const QString &path)
     m_fd = ::open(native(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kOwnerOnly);
     if (m_fd < 0)
         return fail(errno);
+    if (access == FileAccess::OwnerOnly && ::fchmod(m_fd, kOwnerOnly) != 0) {
+        const int err = errno;
+        close();
+        return fail(err);
+    }
     syncFolder(QFileInfo(path).absolutePath()); // the new name itself survives a crash
     return true;
 }

@@ -1,9 +1,10 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/files/TextFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -273,18 +274,14 @@ bool IniFile::eraseSection(const QString &section)
 
 bool IniFile::save()
 {
-    const QFileInfo info(m_path);
-    QDir().mkpath(info.absolutePath());
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!makeFolder(QFileInfo(m_path).absolutePath()))
         return false;
-    if (m_bom)
-        f.write("\xEF\xBB\xBF");
     QString text = m_lines.join(m_eol);
     if (!m_lines.isEmpty())
         text += m_eol;
-    f.write(text.toUtf8());
-    if (!f.commit())
-        return false;
-    return true;
+    QByteArray data = text.toUtf8();
+    if (m_bom)
+        data.prepend("\xEF\xBB\xBF");
+    return saveFileAtomically(m_path, data, nullptr,
+                              m_ownerOnly ? FileAccess::OwnerOnly : FileAccess::KeepExisting);
 }

@@ -14,6 +14,10 @@ public:
     explicit IniFile(const QString &path);
 
     QString fileName() const { return m_path; }
+    // The file holds a secret (a password): every save leaves it readable by its owner only,
+    // also when it was open to others before. Any other file keeps its permissions; a new file
+    // is always owner-only.
+    void setOwnerOnly(bool ownerOnly) { m_ownerOnly = ownerOnly; }
     void reload();
 
     bool sectionExists(const QString &section) const;
@@ -45,4 +49,5 @@ private:
     QStringList m_lines;
     QString m_eol = QStringLiteral("\r\n");
     bool m_bom = false;
+    bool m_ownerOnly = false;
 };

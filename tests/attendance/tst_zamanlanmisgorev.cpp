@@ -451,8 +451,7 @@ private slots:
         QCOMPARE(dosya.readString("Transfer", "Zaman10"), QStringLiteral("17:30"));
         QCOMPARE(dosya.readString("Transfer", "Zaman2"), QStringLiteral("00:00"));
         QCOMPARE(dosya.readString("SMS", "Kullanici"), QStringLiteral("sms"));
-        QCOMPARE(QFile::permissions(ini) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-                 QFileDevice::Permissions());
+        QCOMPARE(dosyaKipi(ini), QStringLiteral("600"));
 
         const MailAyarlari m2 = OtoMailDeposu::Oku(ini);
         QCOMPARE(m2.baslik, QStringLiteral("Firma Raporu"));
@@ -472,11 +471,13 @@ private slots:
         QVERIFY(OtoMailDeposu::TarihYaz(ini, 3, QDate(2026, 1, 5)));
         QCOMPARE(IniFile(ini).readString("Transfer", "Tarih3"), QStringLiteral("05.01.2026"));
 
-        // A new file that gets a password is never readable by others.
+        // A new file that gets a password is never readable by others, whatever the umask.
         const QString yeni = klasor.filePath(QStringLiteral("Yeni/OtoMail.ini"));
-        QVERIFY(OtoMailDeposu::Yaz(yeni, m, t));
-        QCOMPARE(QFile::permissions(yeni) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
-                 QFileDevice::Permissions());
+        const mode_t umaskOnce = ::umask(0);
+        const bool yeniYazildi = OtoMailDeposu::Yaz(yeni, m, t);
+        ::umask(umaskOnce);
+        QVERIFY(yeniYazildi);
+        QCOMPARE(dosyaKipi(yeni), QStringLiteral("600"));
     }
 
     // ---- Mailing ---------------------------------------------------------------------------------

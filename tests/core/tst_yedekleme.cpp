@@ -376,6 +376,49 @@ private slots:
         QVERIFY(!QFileInfo::exists(hedef + QStringLiteral(".part")));
     }
 
+    // A backup holds every table, password hashes included: its file is the owner's alone from the
+    // moment it exists (the tool is handed an owner-only file to fill), whatever the umask, and
+    // also where an earlier file of the name was open to everyone.
+    void backupFileIsTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("onceki");
+        QTest::newRow("new file") << false;
+        QTest::newRow("earlier file open to all") << true;
+    }
+    void backupFileIsTheOwnersAlone()
+    {
+        QFETCH(bool, onceki);
+        TestDatabase t(TestDatabase::Empty);
+        QVERIFY2(t.isValid(), qPrintable(t.error()));
+        QVERIFY(Db::exec(t.db(), QStringLiteral("create table k (a int)")));
+        const QString hedef = m_dir.filePath(QStringLiteral("kip/%1.dat").arg(onceki ? "onceki" : "yeni"));
+        const QString gercek = hedef + QStringLiteral(".gercek");
+        const QString kayit = m_dir.filePath(QStringLiteral("kip.txt"));
+        if (onceki) {
+            QVERIFY(dosyaYaz(hedef, "önceki yedek") && dosyaYaz(gercek, "önceki yedek"));
+            QVERIFY(::chmod(QFile::encodeName(hedef).constData(), 0666) == 0);
+            QVERIFY(::chmod(QFile::encodeName(gercek).constData(), 0666) == 0);
+        }
+        // A stand-in dump notes the mode of the file it is handed, before it writes a byte.
+        YedekAraclari sahte = m_araclar;
+        sahte.dump = sahteArac(m_dir.path(), QStringLiteral("kip-dump"),
+                               QStringLiteral("for a; do case \"$a\" in --result-file=*) f=\"${a#--result-file=}\"; "
+                                              "stat -c %a \"$f\" > '%1'; echo x > \"$f\";; esac; done\n")
+                                   .arg(kayit)
+                                   .toUtf8());
+        const mode_t umaskOnce = ::umask(0); // the widest: a file is made as its creator asks
+        QString h, hGercek;
+        const bool yedeklendi = YedeklemeMotoru(t.db(), sahte).YedekAl(hedef, &h);
+        const bool gercekYedeklendi = YedeklemeMotoru(t.db(), m_araclar).YedekAl(gercek, &hGercek);
+        ::umask(umaskOnce);
+        QVERIFY2(yedeklendi, qPrintable(h));
+        QVERIFY2(gercekYedeklendi, qPrintable(hGercek));
+        QCOMPARE(QString::fromUtf8(dosyaOku(kayit)).trimmed(), QStringLiteral("600"));
+        QCOMPARE(dosyaKipi(hedef), QStringLiteral("600"));
+        QCOMPARE(dosyaKipi(gercek), QStringLiteral("600"));
+        QVERIFY(dosyaOku(gercek).contains("CREATE TABLE `k`"));
+    }
+
     // The password reaches the tool only through a private option file that is gone afterwards;
     // a password with the option reader's special characters works against the server.
     void passwordTravelsInAPrivateOptionFile()

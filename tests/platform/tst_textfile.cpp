@@ -1,4 +1,5 @@
 #include "platform/files/TextFile.h"
+#include "platform/ini/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -89,6 +90,62 @@ private slots:
         QVERIFY(g.append("c"));
         QCOMPARE(izinler(d.filePath("gunce.txt")), 0600);
         QCOMPARE(oku(d.filePath("gunce.txt")), QByteArray("a\nb\nc\n"));
+    }
+
+    // Files with personal data or secrets are the owner's alone afterwards, also where an older
+    // file of the name was open to everyone, whatever the umask; the content is the new one.
+    void yalnizSahibineYazanlar_data()
+    {
+        QTest::addColumn<QString>("yol");
+        QTest::addColumn<QByteArray>("icerik");
+        QTest::newRow("saveFileAtomically, OwnerOnly") << "kaydet" << QByteArray("yeni");
+        QTest::newRow("AppendFile, OwnerOnly") << "ekle" << QByteArray("eski\nyeni\n");
+        QTest::newRow("createOwnerOnlyFile") << "olustur" << QByteArray();
+        QTest::newRow("replaceFile") << "yerine" << QByteArray("yeni");
+        QTest::newRow("restrictToOwner") << "kisitla" << QByteArray("eski\n");
+        QTest::newRow("IniFile::setOwnerOnly") << "ini" << QByteArray("eski\n[Database]\nPassWord=yeni\n");
+    }
+    void yalnizSahibineYazanlar()
+    {
+        QFETCH(QString, yol);
+        QFETCH(QByteArray, icerik);
+        QTemporaryDir d;
+        const QString dosya = d.filePath(yol);
+        QVERIFY(saveFileAtomically(dosya, "eski\n"));
+        QVERIFY(::chmod(QFile::encodeName(dosya).constData(), 0666) == 0);
+        const mode_t umaskOnce = ::umask(0); // the widest: a file is made as its creator asks
+        bool ok = false;
+        if (yol == "kaydet") {
+            ok = saveFileAtomically(dosya, "yeni", nullptr, FileAccess::OwnerOnly);
+        } else if (yol == "ekle") {
+            AppendFile f;
+            ok = f.open(dosya, FileAccess::OwnerOnly) && f.append("yeni");
+        } else if (yol == "olustur") {
+            ok = createOwnerOnlyFile(dosya);
+        } else if (yol == "yerine") {
+            const QString gecici = dosya + ".part";
+            ok = createOwnerOnlyFile(gecici) && saveFileAtomically(gecici, "yeni") && replaceFile(gecici, dosya) &&
+                 !QFile::exists(gecici);
+        } else if (yol == "kisitla") {
+            ok = restrictToOwner(dosya) && restrictToOwner(d.filePath("yok"));
+        } else {
+            IniFile ini(dosya);
+            ini.setOwnerOnly(true);
+            ok = ini.writeString("Database", "PassWord", "yeni");
+        }
+        ::umask(umaskOnce);
+        QVERIFY(ok);
+        QCOMPARE(izinler(dosya), 0600);
+        QCOMPARE(oku(dosya), icerik);
+        // A settings file written without secrets keeps what its owner allowed; a new one is
+        // the owner's alone.
+        if (yol == "ini") {
+            QVERIFY(::chmod(QFile::encodeName(dosya).constData(), 0644) == 0);
+            QVERIFY(IniFile(dosya).writeString("Ayarlar", "TabloKayit", "1"));
+            QCOMPARE(izinler(dosya), 0644);
+            QVERIFY(IniFile(d.filePath("yeni.ini")).writeString("Ayarlar", "TabloKayit", "1"));
+            QCOMPARE(izinler(d.filePath("yeni.ini")), 0600);
+        }
     }
 
     // Every failure names the file and the system's reason; the old file stays as it was.

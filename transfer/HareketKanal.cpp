@@ -8,7 +8,7 @@
 #include "platform/devices/Sbxpc.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/Fonksiyonlar.h"
-#include "transfer/KesmeNoktasi.h"
+#include "platform/hooks/KillPoint.h"
 
 #include <QRegularExpression>
 #include <chrono>
@@ -664,7 +664,7 @@ bool THareketKanal::EksikleriOku(const std::function<bool()> &listele,
         h.second = 0;
         // Journaled when new; known records and those before the window are left.
         if (m_gunce->takeFromBackups(h)) {
-            KesmeNoktasi("kayit");
+            KillPoint::pass("kayit");
             KayitIsle(h);
         }
     }
@@ -719,7 +719,7 @@ void THareketKanal::HareketSQLEkle(CihazHareketi h)
     // On disk before anything else is done with it; one that a cut listing brought already (the
     // terminal had not marked it read) is left.
     const bool yeni = !m_gunce || m_gunce->take(h);
-    KesmeNoktasi("kayit");
+    KillPoint::pass("kayit");
     if (yeni) {
         KayitIsle(h);
     } else {
@@ -747,7 +747,7 @@ void THareketKanal::IlerlemeYaz()
 
 void THareketKanal::Bitir(KanalSonucu sonuc, bool baglandi)
 {
-    KesmeNoktasi("listelemeSonu");
+    KillPoint::pass("listelemeSonu");
     for (const QString &k : m_komutlar.HepsiniAl())
         m_slot.KomutEkle(k);
     if (sonuc != KanalSonucu::Tamam)

@@ -9,7 +9,7 @@
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
 #include "transfer/Fonksiyonlar.h"
-#include "transfer/KesmeNoktasi.h"
+#include "platform/hooks/KillPoint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,7 +151,7 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
     for (size_t i = 0; i < liste.size(); ++i)
         if (!liste[i]->Tekrar) // a journal of an earlier run brought nothing new
             emit cihazSonucu(liste[i]->CihazNo, liste[i]->Okunan.load(), kaydedildi[i]);
-    KesmeNoktasi("saklandi");
+    KillPoint::pass("saklandi");
 
     QString hata;
     bool aktarildi = false;
@@ -161,7 +161,7 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
         aktarildi = aktar(sonuc.hatalar);
 
     // Only now is every punch of a stored terminal somewhere else than on the terminal.
-    KesmeNoktasi("temizleme");
+    KillPoint::pass("temizleme");
     if (ayarlar.HafizaBosalt && aktarildi) {
         for (size_t i = 0; i < liste.size(); ++i) {
             CihazIsKaydi &slot = *liste[i];
@@ -619,7 +619,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
                         yedekListesi << satir;
                 }
             }
-            KesmeNoktasi("okundu");
+            KillPoint::pass("okundu");
             // In the order read (time order), a few thousand ids a statement.
             QStringList kosullar;
             for (qsizetype i = 0; i < idler.size(); i += kIdParcasi)
@@ -686,7 +686,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
                 if (!dosyaListesi.isEmpty() && !dosya2.isEmpty() && !saveFileAtomically(dosya2, metin, &hata))
                     return basarisiz(QStringLiteral("İkinci aktarım dosyası kaydedilemedi"));
             }
-            KesmeNoktasi("aktarim");
+            KillPoint::pass("aktarim");
             return true;
         },
         &ayrinti);

@@ -3,5 +3,5 @@
 class TPersonelForm;
 
 // The personnel card's "Parmak izi ekle": the desk enrolment for the card number, modally. The
-// reader is the endpoint "FPREADER" of [CihazAdresleri] in Ayarlar.ini (or RV_DEVICE_ENDPOINTS).
+// reader is the endpoint "FPREADER" of [CihazAdresleri] in Ayarlar.ini.
 void KartParmakiziBagla(TPersonelForm &kart);

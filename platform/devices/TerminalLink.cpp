@@ -142,17 +142,7 @@ static std::mutex s_settingsMutex;
 
 static DeviceTimeouts &storedTimeouts()
 {
-    static DeviceTimeouts t = [] {
-        DeviceTimeouts d;
-        bool ok = false;
-        int v = qEnvironmentVariableIntValue("RV_DEVICE_CONNECT_TIMEOUT_MS", &ok);
-        if (ok && v > 0)
-            d.connectMs = v;
-        v = qEnvironmentVariableIntValue("RV_DEVICE_READ_TIMEOUT_MS", &ok);
-        if (ok && v > 0)
-            d.readMs = v;
-        return d;
-    }();
+    static DeviceTimeouts t;
     return t;
 }
 
@@ -180,18 +170,6 @@ struct Target {
 static QHash<QString, Target> &table()
 {
     static QHash<QString, Target> map;
-    static bool envLoaded = false;
-    if (!envLoaded) {
-        envLoaded = true;
-        const QString env = qEnvironmentVariable("RV_DEVICE_ENDPOINTS");
-        for (const QString &part : env.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const int eq = part.indexOf(QLatin1Char('='));
-            const int colon = part.lastIndexOf(QLatin1Char(':'));
-            if (eq > 0 && colon > eq)
-                map.insert(part.left(eq).trimmed().toUpper(),
-                           {part.mid(eq + 1, colon - eq - 1).trimmed(), part.mid(colon + 1).trimmed().toInt()});
-        }
-    }
     return map;
 }
 

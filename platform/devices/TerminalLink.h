@@ -26,7 +26,7 @@ qint64 toInt(const QByteArray &field, bool *ok = nullptr);
 struct DeviceTimeouts {
     int connectMs = 5000;
     int readMs = 10000;
-    // Process-wide defaults (RV_DEVICE_CONNECT_TIMEOUT_MS / RV_DEVICE_READ_TIMEOUT_MS override).
+    // Process-wide defaults (a test build of a program may set others: tests/launchers).
     static DeviceTimeouts defaults();
     static void setDefaults(const DeviceTimeouts &timeouts);
 };
@@ -34,8 +34,8 @@ struct DeviceTimeouts {
 // Where a serial or USB terminal is reached: such terminals are served by TCP endpoints, named by
 // a setting. Keys are "COM<n>" for a serial port, "USB<machine>" or "USB" for a USB terminal and
 // "FPREADER" for the desk fingerprint reader; values are "host:port".
-// Sources: setMapping, loadText ("COM3=127.0.0.1:47103;USB=127.0.0.1:47104"), the section
-// [CihazAdresleri] of an INI file, and the environment variable RV_DEVICE_ENDPOINTS.
+// Sources: setMapping, loadText ("COM3=127.0.0.1:47103;USB=127.0.0.1:47104") and the section
+// [CihazAdresleri] of an INI file. The environment redirects no terminal of a shipped program.
 namespace DeviceEndpoints {
 void setMapping(const QString &key, const QString &host, int port);
 void clear();

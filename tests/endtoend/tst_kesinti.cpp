@@ -260,6 +260,26 @@ private slots:
         hepsiHareketlerde();
     }
 
+    // The program as it ships reads no test hook from its environment: a kill point named there
+    // neither kills nor stops it, and the run transfers every punch.
+    void sevkedilenProgramKancaOkumaz()
+    {
+        m_kurulum = std::make_unique<Kurulum>();
+        const QString kuruldu = m_kurulum->kur(m_tdb->settings(), false);
+        QVERIFY2(kuruldu.isEmpty(), qPrintable(kuruldu));
+        ProgramFolder::setPath(klasor());
+        ProgramAyarlari = ProgramAyarlariOku(klasor());
+        kur(QStringLiteral("smack"), 4, true);
+        tohumla();
+        QProcess p;
+        p.setProcessEnvironment(ortam("listelemeSonu:1"));
+        p.setWorkingDirectory(klasor());
+        p.start(m_kurulum->exe, {"/oto"});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, p.readAllStandardError().constData());
+        hepsiHareketlerde();
+    }
+
 private:
     // One terminal of the kind, "Ana Kapı Giriş", entries only; Rosterlink reaches the database
     // through the proxy and hands punches over as rows or file lines.

@@ -163,7 +163,7 @@ private slots:
         // The transfer file exists from the installation on, so an import before the first
         // fetch finds it empty; the main program reads it in the standard format.
         m_kurulum = std::make_unique<Kurulum>();
-        const QString kuruldu = m_kurulum->kur(m_tdb->settings());
+        const QString kuruldu = m_kurulum->kur(m_tdb->settings(), false);
         QVERIFY2(kuruldu.isEmpty(), qPrintable(kuruldu));
         m_exe = m_kurulum->exe;
         ProgramFolder::setPath(m_kurulum->kok.path());

@@ -6,11 +6,13 @@
 #include <QFile>
 #include <QTest>
 
-QString Kurulum::kur(const DbSettings &veritabani)
+QString Kurulum::kur(const DbSettings &veritabani, bool testYapisi)
 {
     const QString program = kok.filePath(QStringLiteral("Rosterlink"));
     exe = program + QStringLiteral("/Rosterlink");
-    if (!QDir().mkpath(program) || !QFile::copy(QStringLiteral(RV_BUILD_DIR "/transfer/Rosterlink"), exe) ||
+    const QString kaynak = testYapisi ? QStringLiteral(RV_BUILD_DIR "/tests/RosterlinkTest")
+                                      : QStringLiteral(RV_BUILD_DIR "/transfer/Rosterlink");
+    if (!QDir().mkpath(program) || !QFile::copy(kaynak, exe) ||
         !QFile::setPermissions(exe, QFile::permissions(exe) | QFile::ExeOwner))
         return QStringLiteral("Rosterlink could not be installed in ") + program;
     QFile bos(dosya());

@@ -5,7 +5,7 @@
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
-#include "transfer/KesmeNoktasi.h"
+#include "platform/hooks/KillPoint.h"
 #include "transfer/Tamamlama.h"
 
 #include <QDir>
@@ -684,7 +684,7 @@ private slots:
         std::thread diger;
         // Once the punches are stored, the other window holds the last of them and, once the
         // hand-over waits for it, asks for the first, which the hand-over holds.
-        setKesmeNoktasiIzleyici([&](const char *nokta) {
+        KillPoint::setWatcher([&](const char *nokta) {
             if (qstrcmp(nokta, "saklandi") != 0 || diger.joinable())
                 return;
             const qint64 ilk = Db::scalar(db(), "select min(id) from cihaz_hareket").toLongLong();
@@ -718,7 +718,7 @@ private slots:
             tutuyor.acquire();
         });
         const AktarimSonucu s = tamamla(liste, false);
-        setKesmeNoktasiIzleyici({});
+        KillPoint::setWatcher({});
         if (diger.joinable())
             diger.join();
         QVERIFY(Db::exec(db(), "drop table agirlik"));
@@ -749,7 +749,7 @@ private slots:
         const DbSettings ayarlar = m_tdb->settings();
         QString digerHatasi;
         std::thread diger;
-        setKesmeNoktasiIzleyici([&](const char *nokta) {
+        KillPoint::setWatcher([&](const char *nokta) {
             if (qstrcmp(nokta, "okundu") != 0 || diger.joinable())
                 return;
             // Committed by another connection, as another node's row reaches this one (on one
@@ -766,7 +766,7 @@ private slots:
             QThread::msleep(300); // time for the insert to get past a read that takes no locks
         });
         AktarimSonucu s = tamamla(liste, dosyaModu);
-        setKesmeNoktasiIzleyici({});
+        KillPoint::setWatcher({});
         if (diger.joinable())
             diger.join();
         QVERIFY2(digerHatasi.isEmpty(), qPrintable(digerHatasi));

@@ -25,22 +25,33 @@ bool YuvarlamaSaatleriEkle(QSqlDatabase db, int setId, int baslaDakika, int biti
 
 bool YuvarlamaKopyala(QSqlDatabase db, int setId, int *yeniId, QString *hata)
 {
-    QSqlQuery q(db);
-    if (!Db::exec(db, QStringLiteral("insert into yuvarlamalar (Adi) select concat(Adi, ' Yeni') from yuvarlamalar where id=?"),
-                  {setId}, hata, &q))
-        return false;
-    const int id = q.lastInsertId().toInt();
-    if (id <= 0) {
-        if (hata)
-            *hata = QStringLiteral("Yuvarlama bulunamadı");
-        return false;
-    }
-    if (yeniId)
+    // The set and its rows together or not at all: never a copy without its rows.
+    int id = 0;
+    const bool ok = Db::transaction(
+        db,
+        [&](QString *e) {
+            QSqlQuery q(db);
+            if (!Db::exec(db,
+                          QStringLiteral("insert into yuvarlamalar (Adi) select concat(Adi, ' Yeni') from yuvarlamalar "
+                                         "where id=?"),
+                          {setId}, e, &q))
+                return false;
+            id = q.lastInsertId().toInt();
+            if (q.numRowsAffected() != 1 || id <= 0) {
+                if (e)
+                    *e = QStringLiteral("Yuvarlama bulunamadı");
+                return false;
+            }
+            return Db::exec(db,
+                            QStringLiteral("Insert Into yuvarlama_saatler (YuvarlamaID, Basla, Bitis, SonucSaat) Select "
+                                           "?, Basla, Bitis, SonucSaat From yuvarlama_saatler Where YuvarlamaId = ? "
+                                           "order by id"),
+                            {id, setId}, e);
+        },
+        hata);
+    if (ok && yeniId)
         *yeniId = id;
-    return Db::exec(db,
-                    QStringLiteral("Insert Into yuvarlama_saatler (YuvarlamaID, Basla, Bitis, SonucSaat) Select ?, Basla, "
-                                   "Bitis, SonucSaat From yuvarlama_saatler Where YuvarlamaId = ? order by id"),
-                    {id, setId}, hata);
+    return ok;
 }
 
 bool YuvarlamaSaatleriniSil(QSqlDatabase db, int setId, QString *hata)

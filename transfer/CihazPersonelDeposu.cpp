@@ -128,9 +128,25 @@ bool CihazPersonelDeposu::KullaniciKaydet(const TamponKaydi &t, const OkunanSabl
                                           const AktarimSecenekleri &secenek, const QList<int> &parmakTipleri,
                                           QString *hata)
 {
+    // The user row and its templates together or not at all: a failure half-way must not leave a
+    // user counted with fingers that have no templates.
+    return Db::transaction(
+        m_db, [&](QString *e) { return kullaniciYaz(t, s, secenek, parmakTipleri, e); }, hata);
+}
+
+bool CihazPersonelDeposu::kullaniciYaz(const TamponKaydi &t, const OkunanSablonlar &s,
+                                       const AktarimSecenekleri &secenek, const QList<int> &parmakTipleri,
+                                       QString *hata)
+{
     const qint64 no = t.PersonelNo.toLongLong();
+    QString e;
     const QVariant varOlan =
-        Db::scalar(m_db, QStringLiteral("select ID from cihaz_personel where PersonelNo=?"), {no}, hata);
+        Db::scalar(m_db, QStringLiteral("select ID from cihaz_personel where PersonelNo=?"), {no}, &e);
+    if (!e.isEmpty()) {
+        if (hata)
+            *hata = e;
+        return false;
+    }
     qint64 id = varOlan.isValid() ? varOlan.toLongLong() : 0;
     const int parmakSayisi = s.OkunanParmak();
     const int yuz = s.YuzOkundu ? 1 : 0;
@@ -155,7 +171,12 @@ bool CihazPersonelDeposu::KullaniciKaydet(const TamponKaydi &t, const OkunanSabl
                           {parmakSayisi, yuz, no}, hata))
                 return false;
             const QVariant yeni =
-                Db::scalar(m_db, QStringLiteral("select ID from cihaz_personel where PersonelNo=?"), {no}, hata);
+                Db::scalar(m_db, QStringLiteral("select ID from cihaz_personel where PersonelNo=?"), {no}, &e);
+            if (!e.isEmpty()) {
+                if (hata)
+                    *hata = e;
+                return false;
+            }
             if (!yeni.isValid())
                 return true; // no such buffer row: nothing to hang templates on
             const qint64 yeniId = yeni.toLongLong();
@@ -191,7 +212,12 @@ bool CihazPersonelDeposu::KullaniciKaydet(const TamponKaydi &t, const OkunanSabl
         const QVariant yuzId = Db::scalar(
             m_db,
             QStringLiteral("select id from cihaz_parmakizi where PersonelID=? and ParmakNo=? order by id limit 1"),
-            {id, YuzSlotu}, hata);
+            {id, YuzSlotu}, &e);
+        if (!e.isEmpty()) {
+            if (hata)
+                *hata = e;
+            return false;
+        }
         if (!yuzId.isValid()) {
             if (!Db::exec(m_db,
                           QStringLiteral("insert into cihaz_parmakizi (PersonelID, ParmakNo, Parmakizi, ParmakTip) "

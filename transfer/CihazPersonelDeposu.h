@@ -67,10 +67,10 @@ public:
     // The ticked rows (deleting from the terminal goes by the ticks only).
     bool IsaretliKayitlar(QList<TamponKaydi> *kayitlar, QString *hata = nullptr);
 
-    // Writes one user and the templates read for it. `parmakTipleri`: the finger kinds of the
-    // terminal ("1, 2" for qbtermlink, "6" for FP_CLOCK). An existing user is overwritten, and
-    // its stored templates of the same slot and kind replaced, only with `Degistir`; missing
-    // slots are always added.
+    // Writes one user and the templates read for it, in one transaction: all of it or nothing.
+    // `parmakTipleri`: the finger kinds of the terminal ("1, 2" for qbtermlink, "6" for
+    // FP_CLOCK). An existing user is overwritten, and its stored templates of the same slot and
+    // kind replaced, only with `Degistir`; missing slots are always added.
     bool KullaniciKaydet(const TamponKaydi &kayit, const OkunanSablonlar &sablonlar, const AktarimSecenekleri &secenek,
                          const QList<int> &parmakTipleri, QString *hata = nullptr);
     // Afterwards exactly the users ticked in the buffer are ticked in cihaz_personel (nothing
@@ -78,6 +78,8 @@ public:
     bool SecimleriEsitle(QString *hata = nullptr);
 
 private:
+    bool kullaniciYaz(const TamponKaydi &kayit, const OkunanSablonlar &sablonlar, const AktarimSecenekleri &secenek,
+                      const QList<int> &parmakTipleri, QString *hata);
     bool okuKayitlar(const QString &sql, const QVariantList &degerler, QList<TamponKaydi> *kayitlar, QString *hata);
     QSqlDatabase m_db;
 };

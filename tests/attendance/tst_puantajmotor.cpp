@@ -24,6 +24,7 @@ private slots:
     void yazmaHatasi();
     void baglantiKoparsa();
     void yuvarlamaIslemleri();
+    void yuvarlamaKopyasiYarimKalmaz();
 
 private:
     void sql(const QString &s, const QVariantList &b = {})
@@ -294,6 +295,26 @@ void tst_PuantajMotor::yuvarlamaIslemleri()
     QVERIFY(Puantaj::YuvarlamaSaatleriniSil(m_db->db(), 5, &hata));
     QCOMPARE(satirlar(5), QStringList{});
     QCOMPARE(satirlar(yeni), beklenen);
+}
+
+// A copy whose rows cannot be written leaves no set behind: never a set without its rows.
+void tst_PuantajMotor::yuvarlamaKopyasiYarimKalmaz()
+{
+    sql("insert into yuvarlamalar (id, Adi) values (20, 'Çıkış')");
+    sql("insert into yuvarlama_saatler (YuvarlamaID, Basla, Bitis, SonucSaat) values (20, '17:00', '17:29', '17:00')");
+    sql("create trigger saat_yok before insert on yuvarlama_saatler for each row "
+        "signal sqlstate '45000' set message_text = 'saat yazılamadı'");
+    int yeni = -1;
+    QString hata;
+    const bool kopyalandi = Puantaj::YuvarlamaKopyala(m_db->db(), 20, &yeni, &hata);
+    sql("drop trigger saat_yok");
+    QVERIFY(!kopyalandi);
+    QVERIFY2(hata.contains("saat yazılamadı"), qPrintable(hata));
+    QCOMPARE(yeni, -1);
+    QCOMPARE(Db::scalar(m_db->db(), "select group_concat(Adi order by id) from yuvarlamalar where Adi like 'Çıkış%'")
+                 .toString(),
+             QString("Çıkış"));
+    QCOMPARE(Db::scalar(m_db->db(), "select count(*) from yuvarlama_saatler where YuvarlamaID=20").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_PuantajMotor)

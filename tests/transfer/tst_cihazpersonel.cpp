@@ -172,6 +172,57 @@ private slots:
         QCOMPARE(Db::scalar(db(), "select count(*) from cihaz_personel where PersonelNo=9").toInt(), 0);
     }
 
+    // A user is written whole or not at all: when the templates cannot be written after the user
+    // row was, the user row is as before (a new user is not there, an existing one keeps its
+    // name and its count of fingers) and no template of it changed.
+    void kaydet_yarimKalmaz_data()
+    {
+        QTest::addColumn<bool>("mevcut");
+        QTest::addColumn<QString>("kullanici");
+        QTest::addColumn<QStringList>("sablonlar");
+        QTest::newRow("new user") << false << QString() << QStringList();
+        QTest::newRow("existing user") << true << "Eski|1|1|0|0" << QStringList{"0:1:eski sifir"};
+    }
+    void kaydet_yarimKalmaz()
+    {
+        QFETCH(bool, mevcut);
+        QFETCH(QString, kullanici);
+        QFETCH(QStringList, sablonlar);
+        if (mevcut) {
+            QSqlQuery q(db());
+            QVERIFY(Db::exec(db(),
+                             "insert into cihaz_personel (PersonelNo, isim, KartNo, Parmakizi) values (7, 'Eski', '1', 1)",
+                             {}, nullptr, &q));
+            QVERIFY(Db::exec(db(),
+                             "insert into cihaz_parmakizi (PersonelID, ParmakNo, ParmakTip, Parmakizi) values (?, 0, 1, "
+                             "'eski sifir')",
+                             {q.lastInsertId()}));
+        }
+        // The template rows are refused: the statements after the user row fail.
+        QVERIFY(Db::exec(db(), "create trigger sablon_yok before insert on cihaz_parmakizi for each row "
+                               "signal sqlstate '45000' set message_text = 'şablon yazılamadı'"));
+        CihazPersonelDeposu depo(db());
+        TamponKaydi t;
+        t.PersonelNo = "7";
+        t.Isim = "Yeni";
+        t.KartNo = "99";
+        QVERIFY(depo.TamponaYaz({t}));
+        OkunanSablonlar s;
+        for (int p : {0, 1}) {
+            s.Parmak[size_t(p)] = QStringLiteral("okunan parmak sablonu %1 uzun").arg(p);
+            s.Okundu[size_t(p)] = true;
+            s.Tip[size_t(p)] = 1;
+        }
+        QString hata;
+        const bool yazildi = depo.KullaniciKaydet(t, s, AktarimSecenekleri(), {1, 2}, &hata);
+        QVERIFY(Db::exec(db(), "drop trigger sablon_yok"));
+        QVERIFY(!yazildi);
+        QVERIFY2(hata.contains(QStringLiteral("şablon yazılamadı")), qPrintable(hata));
+        QCOMPARE(kullaniciSatiri(7), kullanici);
+        QCOMPARE(saklananlar(7), sablonlar);
+        QVERIFY(!Db::inTransaction(db()));
+    }
+
     // Two or more selected grid rows are taken as they are; fewer, the ticks. Afterwards the
     // buffer's ticks decide the ticks of cihaz_personel.
     void secim_veIsaretler()

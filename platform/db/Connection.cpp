@@ -1,6 +1,7 @@
 // The statement runner of every query, with recovery from lost connections and lock conflicts.
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
+#include "platform/db/ServerSilence.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -100,6 +101,43 @@ const QString &lostInTransactionText()
     return t;
 }
 
+// The words every time-out shares, so that the user learns which setting bounds the wait.
+QString timeoutText(int seconds)
+{
+    return QStringLiteral("Veritabanı sunucusu %1 saniye içinde yanıt vermedi (zaman aşımı, Ayarlar.ini "
+                          "[Database] ZamanAsimi).")
+        .arg(seconds);
+}
+
+QString silentText(int seconds)
+{
+    return QStringLiteral("Veritabanı sunucusu yanıt vermiyor (zaman aşımı, Ayarlar.ini [Database] ZamanAsimi=%1); "
+                          "yeniden yanıt verene kadar komutlar beklemeden durduruluyor. Bir süre sonra yeniden "
+                          "deneyin.")
+        .arg(seconds);
+}
+
+QString connectTimeoutText(int connectSeconds, int seconds)
+{
+    return QStringLiteral("Veritabanı sunucusu bağlantıya %1 saniye içinde yanıt vermedi (zaman aşımı, Ayarlar.ini "
+                          "[Database] ZamanAsimi=%2).")
+        .arg(connectSeconds)
+        .arg(seconds);
+}
+
+// A wait that lasted (about) its whole limit ended by the limit, not by the server.
+bool lastedTimeout(qint64 elapsedMs, int seconds)
+{
+    return seconds > 0 && elapsedMs >= qint64(seconds) * 1000 - 250;
+}
+
+int connectTimeoutSeconds(const QSqlDatabase &db)
+{
+    static const QRegularExpression connectTimeout(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=(\\d+)"));
+    const QRegularExpressionMatch m = connectTimeout.match(db.connectOptions());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 constexpr qint64 MayHaveRunMs = 2000;
 // The bound of lock-conflict retries where the connection has no statement time-out.
 constexpr qint64 DefaultConflictBudgetMs = 60000;
@@ -107,9 +145,7 @@ constexpr qint64 DefaultConflictBudgetMs = 60000;
 // A connection's statement time-out (ZamanAsimi) in milliseconds, 0 when it has none.
 qint64 statementTimeoutMs(const QSqlDatabase &db)
 {
-    static const QRegularExpression readTimeout(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
-    const QRegularExpressionMatch m = readTimeout.match(db.connectOptions());
-    return m.hasMatch() ? m.captured(1).toLongLong() * 1000 : 0;
+    return qint64(timeoutSeconds(db)) * 1000;
 }
 
 // How long a statement must have been with the server before a lost connection leaves open
@@ -240,8 +276,8 @@ bool inTransaction(QSqlDatabase db)
 bool prepareSession(QSqlDatabase db, QString *error)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET NAMES utf8mb4")) ||
-        !q.exec(QStringLiteral("SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"))) {
+    // One round trip: a server that freezes right after the connect costs one time-out, not two.
+    if (!q.exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"))) {
         if (error)
             *error = errorText(q.lastError());
         db.close();
@@ -258,13 +294,76 @@ bool reopen(QSqlDatabase db, QString *error)
         return false;
     }
     db.close();
-    if (!db.open()) {
+    if (const int seconds = Silence::check(db)) {
         if (error)
-            *error = errorText(db.lastError());
+            *error = silentText(seconds);
         return false;
     }
+    QElapsedTimer sure;
+    sure.start();
+    if (!db.open()) {
+        // A server that took the connection and said nothing until the connect time-out is frozen
+        // (one that is down refuses at once): what follows need not wait for it again.
+        if (lastedTimeout(sure.elapsed(), connectTimeoutSeconds(db))) {
+            const int seconds = timeoutSeconds(db) > 0 ? timeoutSeconds(db) : connectTimeoutSeconds(db);
+            Silence::mark(db, seconds);
+            if (error)
+                *error = withDetail(connectTimeoutText(connectTimeoutSeconds(db), timeoutSeconds(db)),
+                                    db.lastError().text());
+        } else if (error) {
+            *error = errorText(db.lastError());
+        }
+        return false;
+    }
+    Silence::clear(db);
     return prepareSession(db, error);
 }
+
+namespace {
+
+// After a connection was lost under a statement (which ran `elapsedMs`): reopens it and answers
+// true when the statement may simply run again, else false with the reason in `*text`.
+bool runAgainAfterLoss(QSqlDatabase db, const QSqlError &e, qint64 elapsedMs, QString *text)
+{
+    // The server's word from before the loss: was a transaction open?
+    const bool wasInTransaction = inTransaction(db);
+    const int timeout = timeoutSeconds(db);
+    // The server never answered within the statement time-out: it may be frozen. The reconnect
+    // below tells (it times out too, and marks the server silent).
+    const bool timedOut = lastedTimeout(elapsedMs, timeout);
+    // A connection found dead fails at once. One lost after the server had the statement a
+    // while (a read time-out, a crash mid-statement) may have run it: it is not run again.
+    const bool mayHaveRun = elapsedMs >= mayHaveRunAfterMs(db);
+    QString reopenError;
+    const bool reopened = reopen(db, &reopenError);
+    if (wasInTransaction) {
+        // The server rolls the transaction back with the lost connection; nothing of it may now
+        // run outside it.
+        if (state(db, TrackedTransaction).toBool())
+            setState(db, LostTransaction, true);
+        *text = timedOut ? timeoutText(timeout) + QStringLiteral(" Bağlantı kesildi; işlem geri alındı.")
+                         : withDetail(lostInTransactionText(), e.text());
+        return false;
+    }
+    if (timedOut) {
+        *text = timeoutText(timeout) + QStringLiteral(" Komut sunucuda çalışmış olabilir, tekrarlanmadı. İşlemin "
+                                                      "sonucunu kontrol edin.");
+        return false;
+    }
+    if (mayHaveRun) {
+        *text = withDetail(QStringLiteral("Veritabanı sunucusundan yanıt alınamadı; komut sunucuda çalışmış "
+                                          "olabilir, tekrarlanmadı. İşlemin sonucunu kontrol edin."),
+                           e.text());
+        return false;
+    }
+    if (!reopened) {
+        *text = withDetail(QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı."), reopenError);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantList &binds, QString *error,
          bool forwardOnly)
@@ -278,6 +377,18 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
     if (state(db, LostTransaction).toBool()) {
         *query = QSqlQuery(db);
         return fail(lostInTransactionText(), ServerLost);
+    }
+    // A frozen server is not asked again until its silence is over.
+    if (const int seconds = Silence::check(db)) {
+        *query = QSqlQuery(db);
+        if (db.isOpen() && inTransaction(db)) {
+            // Closed, so that the server rolls the transaction back and nothing runs on in it.
+            db.close();
+            if (state(db, TrackedTransaction).toBool())
+                setState(db, LostTransaction, true);
+            return fail(silentText(seconds) + QStringLiteral(" İşlem geri alındı."), ServerLost);
+        }
+        return fail(silentText(seconds), ServerLost);
     }
     // A connection that an earlier statement could not reopen is tried again now.
     if (db.isValid() && !db.isOpen()) {
@@ -295,6 +406,7 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
         QElapsedTimer sure;
         sure.start();
         if (execOnce(*query, sql, binds)) {
+            Silence::clear(db); // the server answers
             if (conflicts)
                 qCInfo(lcDb).noquote() << QStringLiteral("Kilit çakışması: komut %1 kez yeniden çalıştırıldı (%2 ms)")
                                               .arg(conflicts->retries())
@@ -312,28 +424,9 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
         if (!isConnectionLost(e) || reopenedOnce)
             return fail(errorText(e), errorNumber(e));
         reopenedOnce = true;
-        // The server's word from before the loss: was a transaction open?
-        const bool wasInTransaction = inTransaction(db);
-        // A connection found dead fails at once. One lost after the server had the statement a
-        // while (a read time-out, a crash mid-statement) may have run it: it is not run again.
-        const bool mayHaveRun = sure.elapsed() >= mayHaveRunAfterMs(db);
-        QString reopenError;
-        const bool reopened = reopen(db, &reopenError);
-        if (wasInTransaction) {
-            // The server has rolled the transaction back; nothing of it may now run outside it.
-            if (state(db, TrackedTransaction).toBool())
-                setState(db, LostTransaction, true);
-            return fail(withDetail(lostInTransactionText(), e.text()), errorNumber(e));
-        }
-        if (mayHaveRun)
-            return fail(withDetail(QStringLiteral("Veritabanı sunucusundan yanıt alınamadı; komut sunucuda çalışmış "
-                                                  "olabilir, tekrarlanmadı. İşlemin sonucunu kontrol edin."),
-                                   e.text()),
-                        errorNumber(e));
-        if (!reopened)
-            return fail(
-                withDetail(QStringLiteral("Veritabanı sunucusuyla bağlantı koptu ve yeniden kurulamadı."), reopenError),
-                errorNumber(e));
+        QString text;
+        if (!runAgainAfterLoss(db, e, sure.elapsed(), &text))
+            return fail(text, errorNumber(e));
     }
 }
 
@@ -356,7 +449,14 @@ bool commit(QSqlDatabase db, QString *error)
         return false;
     }
     QSqlQuery q;
+    QElapsedTimer sure;
+    sure.start();
     const bool ok = run(db, &q, QStringLiteral("COMMIT"), {}, error);
+    if (!ok && error && lastedTimeout(sure.elapsed(), timeoutSeconds(db)))
+        // The server had the commit and never answered: it may have committed.
+        *error = timeoutText(timeoutSeconds(db)) +
+                 QStringLiteral(" İşlemin kaydedilip kaydedilmediği bilinmiyor; sunucu yeniden yanıt verdiğinde "
+                                "sonucunu kontrol edin.");
     if (!ok)
         rollback(db);
     setState(db, TrackedTransaction, QVariant());
@@ -369,10 +469,12 @@ void rollback(QSqlDatabase db)
     const bool lost = state(db, LostTransaction).toBool();
     setState(db, TrackedTransaction, QVariant());
     setState(db, LostTransaction, QVariant());
-    if (lost)
-        return; // the server rolled back with the lost connection
+    // The server rolled back with the lost connection; a closed one holds no transaction either.
+    if (lost || !db.isOpen())
+        return;
     QSqlQuery q;
-    run(db, &q, QStringLiteral("ROLLBACK"));
+    if (!run(db, &q, QStringLiteral("ROLLBACK")) && db.isOpen() && inTransaction(db))
+        db.close(); // the server rolls back what a closed connection held; nothing runs on in it
 }
 
 bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error)
@@ -521,10 +623,13 @@ bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
             *error = QStringLiteral("Veritabanı komutu çalıştırılamadı. (Ayrıntı: değer sayısı tutmuyor)");
         return false;
     }
-    MYSQL *m = state(db, LostTransaction).toBool() ? nullptr : handle(db);
+    // A lost transaction or a silent server: the runner below says so.
+    MYSQL *m = state(db, LostTransaction).toBool() || Silence::check(db) ? nullptr : handle(db);
     if (m) {
         RawRow r;
         bool handedOut = false;
+        QElapsedTimer sure; // since the query or its last row
+        sure.start();
         if (mysql_real_query(m, text.constData(), (unsigned long)text.size()) == 0) {
             // Streamed: the rows are never all held by the client library at once.
             if (MYSQL_RES *res = mysql_use_result(m)) {
@@ -535,11 +640,14 @@ bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
                         r.m_fields[i] = QByteArrayView(f[i], f[i] ? qsizetype(len[i]) : 0);
                     handedOut = true;
                     row(r);
+                    sure.restart();
                 }
                 mysql_free_result(res);
             }
-            if (mysql_errno(m) == 0)
+            if (mysql_errno(m) == 0) {
+                Silence::clear(db);
                 return true;
+            }
         }
         const QSqlError e(QString(), QString::fromUtf8(mysql_error(m)), QSqlError::StatementError,
                           QString::number(mysql_errno(m)));
@@ -549,18 +657,16 @@ bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
                 *error = text;
             return false;
         };
-        if (!isConnectionLost(e) || handedOut)
+        if (!isConnectionLost(e))
             return fail(errorText(e));
-        // The server's word from before the loss, as run() asks it: a transaction is gone with the
-        // connection, and nothing of it may run outside it.
-        if (inTransaction(db)) {
-            QString ignored;
-            reopen(db, &ignored);
-            if (state(db, TrackedTransaction).toBool())
-                setState(db, LostTransaction, true);
-            return fail(withDetail(lostInTransactionText(), e.text()));
-        }
-        // Outside a transaction the runner reopens the connection and runs the query again.
+        if (handedOut)
+            // Part of the rows went out: the caller must not take them for all.
+            return fail(lastedTimeout(sure.elapsed(), timeoutSeconds(db)) ? withDetail(timeoutText(timeoutSeconds(db)), e.text())
+                                                                           : errorText(e));
+        // As run() does: the query runs again on the reopened connection only when it cannot have run.
+        QString reason;
+        if (!runAgainAfterLoss(db, e, sure.elapsed(), &reason))
+            return fail(reason);
     }
     QSqlQuery q;
     if (!run(db, &q, sql, binds, error))

@@ -11,15 +11,9 @@ bool openCopy(const QSqlDatabase &of, const QString &name, QString *error)
 {
     // The copy by connection name is the thread-safe one: `of` belongs to another thread.
     QSqlDatabase db = QSqlDatabase::cloneDatabase(of.connectionName(), name);
-    if (!db.open()) {
-        if (error)
-            *error = db.lastError().text();
+    // Opened as every connection is: a silent server is not waited for again.
+    if (!reopen(db, error))
         return false;
-    }
-    if (!prepareSession(db, error)) {
-        db.close();
-        return false;
-    }
     setLocalLoadAllowed(db, localLoadAllowed(of));
     return true;
 }

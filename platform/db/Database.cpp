@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/ServerSilence.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -32,12 +33,7 @@ bool open(const QString &connectionName, const DbSettings &s, QString *error)
     db.setUserName(s.user);
     db.setPassword(s.password);
     db.setConnectOptions(connectOptions(s));
-    if (!db.open()) {
-        if (error)
-            *error = errorText(db.lastError());
-        return false;
-    }
-    return prepareSession(db, error);
+    return reopen(db, error);
 }
 
 void close(const QString &connectionName)
@@ -61,7 +57,15 @@ DbSettings settingsOf(const QSqlDatabase &db)
     s.database = db.databaseName();
     s.user = db.userName();
     s.password = db.password();
+    s.timeoutSeconds = timeoutSeconds(db);
     return s;
+}
+
+int timeoutSeconds(const QSqlDatabase &db)
+{
+    static const QRegularExpression readTimeout(QStringLiteral("MYSQL_OPT_READ_TIMEOUT=(\\d+)"));
+    const QRegularExpressionMatch m = readTimeout.match(db.connectOptions());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 bool exec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error, QSqlQuery *result)

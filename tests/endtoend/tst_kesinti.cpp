@@ -98,8 +98,9 @@ class KesintiTest : public QObject
                  qPrintable(nokta + ": not killed; " + QString::fromUtf8(p.readAllStandardError())));
     }
 
-    // One unattended run whose database stops (or hangs) right after the terminal's listing.
-    void veritabaniDurur(TcpProxy::Mode durum)
+    // One unattended run whose database stops (or hangs) right after the terminal's listing; it
+    // must end with status 1 within `beklemeMs` of that. Its error output goes to `hata`.
+    void veritabaniDurur(TcpProxy::Mode durum, int beklemeMs = 60000, QByteArray *hata = nullptr)
     {
         QProcess p;
         p.setProcessEnvironment(ortam("listelemeSonu:1:bekle"));
@@ -109,10 +110,17 @@ class KesintiTest : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(isaret), 30000);
         m_vekil->setMode(durum);
         QVERIFY(QFile::remove(isaret));
-        QVERIFY(p.waitForFinished(60000));
+        const bool bitti = p.waitForFinished(beklemeMs);
         m_vekil->setMode(TcpProxy::Mode::Forward);
-        const QByteArray hata = p.readAllStandardError();
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 1, hata.constData());
+        if (!bitti) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QByteArray cikti = p.readAllStandardError();
+        if (hata)
+            *hata = cikti;
+        QVERIFY2(bitti, "the run did not end in time");
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 1, cikti.constData());
     }
 
     // One unattended run to its end: its status (-1: it did not end by itself) and its stderr.
@@ -245,16 +253,25 @@ private slots:
         QVERIFY2(hatali.filter(QRegularExpression(" 1$")).size() >= 1, qPrintable(hatali.join(", ")));
     }
 
-    // A server that stops answering (the proxy stops passing bytes) ends the run with an error
-    // within the statement time-out; the punches wait in the journal.
+    // A server that stops answering (the proxy stops passing bytes) ends the run with status 1
+    // within about twice [Database] ZamanAsimi=10 (the test waits 30 s), saying that the
+    // time-out ran out; the punches wait in the journal and arrive with the next run.
+    void donmusVeritabani_data()
+    {
+        QTest::addColumn<bool>("tablo");
+        QTest::newRow("transfer rows") << true;
+        QTest::newRow("text file") << false;
+    }
     void donmusVeritabani()
     {
-        kur(QStringLiteral("smack"), 4, true, 2);
+        QFETCH(bool, tablo);
+        kur(QStringLiteral("smack"), 4, tablo, 10);
         tohumla();
-        QElapsedTimer sure;
-        sure.start();
-        veritabaniDurur(TcpProxy::Mode::Freeze);
-        QVERIFY2(sure.elapsed() < 40000, qPrintable(QString::number(sure.elapsed())));
+        QByteArray hata;
+        veritabaniDurur(TcpProxy::Mode::Freeze, 30000, &hata);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(hata.contains("ZamanAsimi"), hata.constData());
         tohumla();
         tam();
         hepsiHareketlerde();

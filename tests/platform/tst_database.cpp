@@ -152,17 +152,22 @@ private slots:
         Db::close(QStringLiteral("bad"));
     }
 
-    // A server that stops answering ends the statement with an error after the time-out; one
-    // that is down fails it at once. Neither hangs the program.
+    // A server that stops answering ends the statement with an error after the time-out, naming
+    // it; one that is down fails it at once. Neither hangs the program. A frozen server is then
+    // left alone for one time-out: another connection fails without reaching for it, and once
+    // the server answers again the same connection works.
     void donmusSunucu_data()
     {
         QTest::addColumn<int>("durum");
-        QTest::newRow("frozen") << int(TcpProxy::Mode::Freeze);
-        QTest::newRow("stopped") << int(TcpProxy::Mode::Stopped);
+        QTest::addColumn<QString>("mesaj");
+        QTest::newRow("frozen") << int(TcpProxy::Mode::Freeze) << "ZamanAsimi";
+        QTest::newRow("stopped") << int(TcpProxy::Mode::Stopped) << "bağlantı";
     }
     void donmusSunucu()
     {
         QFETCH(int, durum);
+        QFETCH(QString, mesaj);
+        const bool donmus = TcpProxy::Mode(durum) == TcpProxy::Mode::Freeze;
         TcpProxy vekil;
         DbSettings s = m_db->settings();
         QVERIFY(vekil.start(s.host, s.port));
@@ -179,10 +184,32 @@ private slots:
             t.start();
             QVERIFY(!Db::exec(db, QStringLiteral("select 1"), {}, &error));
             sure = t.elapsed();
+            QVERIFY2(error.contains(mesaj), qPrintable(error));
+            QVERIFY2(sure < 10000, qPrintable(QString::number(sure)));
+            if (donmus) {
+                const int tutulan = vekil.connections();
+                QString ikinci;
+                QVERIFY(!Db::open(QStringLiteral("vekil2"), s, &ikinci));
+                QVERIFY2(ikinci.contains(QStringLiteral("ZamanAsimi")), qPrintable(ikinci));
+                QCOMPARE(vekil.connections(), tutulan);
+                QVERIFY(!Db::exec(db, QStringLiteral("select 1"), {}, &ikinci));
+                QCOMPARE(vekil.connections(), tutulan);
+            }
+            vekil.setMode(TcpProxy::Mode::Forward);
+            QTRY_COMPARE_WITH_TIMEOUT(Db::scalar(db, QStringLiteral("select 2")).toInt(), 2, 5000);
         }
         Db::close(QStringLiteral("vekil"));
-        QVERIFY(!error.isEmpty());
-        QVERIFY2(sure < 10000, qPrintable(QString::number(sure)));
+        Db::close(QStringLiteral("vekil2"));
+    }
+
+    // The worker's copy of a connection keeps its statement time-out.
+    void kopyaZamanAsiminiTasir()
+    {
+        DbSettings s = m_db->settings();
+        s.timeoutSeconds = 7;
+        QVERIFY(Db::open(QStringLiteral("yedi"), s));
+        QCOMPARE(Db::settingsOf(Db::connection(QStringLiteral("yedi"))).timeoutSeconds, 7);
+        Db::close(QStringLiteral("yedi"));
     }
 
     void identifiers_data()

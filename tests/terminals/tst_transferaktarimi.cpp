@@ -3,6 +3,7 @@
 #include "platform/db/ConnectionCopy.h"
 #include "terminals/AktarimYolu.h"
 #include "terminals/TransferDeposu.h"
+#include "tests/support/TcpProxy.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QRandomGenerator>
@@ -985,6 +986,71 @@ private slots:
         QCOMPARE(ilk.IslenenKayitSayisi - ilk.HataliKayitSayisi + ikinci.IslenenKayitSayisi,
                  beklenen.IslenenKayitSayisi);
         QCOMPARE(ikinci.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+    }
+
+    // A server that freezes in the middle of an import ([Database] ZamanAsimi=10): the run ends
+    // within about twice the time-out, on one connection or with its writers side by side, with
+    // a message naming the time-out; the next run finishes the work, nothing lost or doubled.
+    // (30 s is how long the test waits, not a figure of speed.)
+    void donmusSunucu_data()
+    {
+        QTest::addColumn<int>("yazici");
+        QTest::newRow("one connection") << 1;
+        QTest::newRow("3 writers") << 3;
+    }
+    void donmusSunucu()
+    {
+        QFETCH(int, yazici);
+        AktarimSayaclari beklenen;
+        const QString tek = tekBaglantiSonucu(&beklenen);
+        fixture();
+        haftalikVeri();
+
+        TcpProxy vekil;
+        DbSettings s = m_db->settings();
+        QVERIFY(vekil.start(s.host, s.port));
+        s.port = vekil.port();
+        s.timeoutSeconds = 10;
+        const QString ad = QStringLiteral("donmus");
+        QString hata;
+        AktarimAyarlari a;
+        a.Yazicilar = yazici;
+        a.SatirGrubu = 30;
+        std::atomic<bool> bitti{false};
+        bool aktarildi = true;
+        AktarimSayaclari ilk;
+        bool acildi = false;
+        // The connection belongs to the thread that runs the import.
+        std::thread aktarim([&] {
+            acildi = Db::open(ad, s, &hata);
+            if (acildi) {
+                TransferDeposu depo(Db::connection(ad), a);
+                // The server freezes once the first batch is in.
+                depo.ilerleme = [&](int, int) {
+                    vekil.setMode(TcpProxy::Mode::Freeze);
+                    return true;
+                };
+                aktarildi = depo.TumunuIsle(ilk, &hata);
+            }
+            Db::close(ad);
+            bitti = true;
+        });
+        const auto birak = qScopeGuard([&] {
+            vekil.setMode(TcpProxy::Mode::Forward);
+            aktarim.join();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(bitti, 30000);
+        QVERIFY2(acildi, qPrintable(hata));
+        QVERIFY(!aktarildi);
+        QVERIFY2(hata.contains(QStringLiteral("ZamanAsimi")), qPrintable(hata));
+
+        vekil.setMode(TcpProxy::Mode::Forward);
+        AktarimSayaclari ikinci;
+        {
+            TransferDeposu depo(db(), a);
+            QVERIFY2(depo.TumunuIsle(ikinci, &hata), qPrintable(hata));
+        }
+        QCOMPARE(sonDurum(), tek);
     }
 
     // A batch that waits too long for a row another program holds is undone and run again

@@ -3,12 +3,15 @@
 //   - two imports of the same transfer rows at once, one through node 1 and one through node 2,
 //     each try compared on every node with one import alone (movements, leaves, rows left);
 //   - two Rosterlink completions, through node 1 and node 2, while punches arrive through both:
-//     every punch handed over once.
-//   rvbench cluster [--rows N] [--persons P] [--tries T] [--writers W] [--punches N]
+//     every punch handed over once;
+//   - what the import's claims of persons cost and prevent: one import with and without them,
+//     two imports through one node, and a punch read twice whose copies two nodes take at once.
+//   rvbench cluster [--rows N] [--persons P] [--tries T] [--writers W] [--punches N] [--compare-runs N]
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
+#include "terminals/KumeSahipligi.h"
 #include "terminals/NedenKodlari.h"
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TestDatabase.h"
@@ -164,7 +167,7 @@ QString sureler(QList<double> v)
 // one node at once. One import alone pairs the first and absorbs the second, in either order;
 // imports that do not see each other's movements write both.
 int ikizler(QSqlDatabase db, const QList<DbSettings> &yerler, const AktarimAyarlari &a, int denemeler,
-            const std::function<QStringList()> &izler)
+            const std::function<QStringList()> &izler, const QString &kip)
 {
     QList<qint64> ilk, ikinci;
     const auto tohumla = [&]() {
@@ -194,7 +197,7 @@ int ikizler(QSqlDatabase db, const QList<DbSettings> &yerler, const AktarimAyarl
     std::sort(hepsi.begin(), hepsi.end());
     const AktarimKosusu tek = aktar(yerler[0], QStringLiteral("cluster_tek"), a, &hepsi);
     const QStringList beklenen = izler();
-    out() << "a punch read twice by the terminal, " << ilk.size() << " persons, one import alone: "
+    out() << "a punch read twice by the terminal, " << ilk.size() << " persons, " << kip << ", one import alone: "
           << (tek.tamam ? beklenen.first() : tek.hata) << Qt::endl;
     if (!tek.tamam)
         return 1;
@@ -228,7 +231,7 @@ int ikizler(QSqlDatabase db, const QList<DbSettings> &yerler, const AktarimAyarl
               << (k1.tamam ? QString() : QStringLiteral(" node 1 failed: ") + k1.hata)
               << (k2.tamam ? QString() : QStringLiteral(" node 2 failed: ") + k2.hata) << ayrinti << Qt::endl;
     }
-    out() << "a punch read twice, one copy through each node: " << ayni << " of " << denemeler
+    out() << "a punch read twice, one copy through each node, " << kip << ": " << ayni << " of " << denemeler
           << " tries identical to one import" << Qt::endl;
     return ayni == denemeler ? 0 : 1;
 }
@@ -332,7 +335,54 @@ int ikiAktarim(const QList<DbSettings> &dugumler, const QStringList &args)
           << QString::number(yalniz.saniye, 'f', 2) << " s); conflicts run again " << g_yenidenCalisma.load()
           << " times in all, at most " << g_enCok.load() << " for one batch, " << g_vazgecilen.load()
           << " batches given up" << Qt::endl;
-    const int ikiz = ikizler(db, yerler, a, denemeler, izler);
+
+    // What the persons' claims cost and what routing every import to one node would cost
+    // instead: one import alone with and without the claims, and two imports at once through
+    // the same node.
+    const int olcum = benchOption(args, QStringLiteral("--compare-runs"), QStringLiteral("3")).toInt();
+    QList<double> sahipli, sahipsiz, tekDugum;
+    for (int d = 0; d < olcum; ++d)
+        for (const SahiplikKipi kip : {SahiplikKipi::Otomatik, SahiplikKipi::Hic}) {
+            if (!sifirla())
+                return 1;
+            SahiplikKipiniAyarla(kip);
+            const AktarimKosusu k = aktar(yerler[0], QStringLiteral("cluster_tek"), a);
+            SahiplikKipiniAyarla(SahiplikKipi::Otomatik);
+            if (!k.tamam) {
+                out() << "the import alone failed: " << k.hata << Qt::endl;
+                return 1;
+            }
+            (kip == SahiplikKipi::Hic ? sahipsiz : sahipli) << k.saniye;
+        }
+    int tekDugumAyni = 0;
+    for (int d = 0; d < olcum; ++d) {
+        if (!sifirla())
+            return 1;
+        AktarimKosusu k1, k2;
+        QElapsedTimer t;
+        t.start();
+        std::thread b([&] { k2 = aktar(yerler[0], QStringLiteral("cluster_b"), a); });
+        k1 = aktar(yerler[0], QStringLiteral("cluster_a"), a);
+        b.join();
+        tekDugum << t.nsecsElapsed() / 1e9;
+        const QStringList l = izler();
+        const bool esit = k1.tamam && k2.tamam && l.count(beklenen.first()) == l.size();
+        tekDugumAyni += esit;
+        if (!esit)
+            out() << "  two imports through node 1, run " << d + 1 << ": DIFFERS: " << l.first()
+                  << (k1.tamam ? QString() : QStringLiteral("; first failed: ") + k1.hata)
+                  << (k2.tamam ? QString() : QStringLiteral("; second failed: ") + k2.hata) << Qt::endl;
+    }
+    out() << "one import alone through node 1, " << olcum << " runs: with the persons' claims " << sureler(sahipli)
+          << ", without " << sureler(sahipsiz) << Qt::endl;
+    out() << "two imports at once, both through node 1 (every import routed to one node), " << olcum
+          << " runs: " << sureler(tekDugum) << ", " << tekDugumAyni << " of " << olcum
+          << " identical to one import" << Qt::endl;
+
+    const int ikiz = ikizler(db, yerler, a, denemeler, izler, QStringLiteral("with the persons' claims"));
+    SahiplikKipiniAyarla(SahiplikKipi::Hic);
+    ikizler(db, yerler, a, denemeler, izler, QStringLiteral("without them"));
+    SahiplikKipiniAyarla(SahiplikKipi::Otomatik);
     return ayni == denemeler && ikiz == 0 ? 0 : 1;
 }
 
@@ -513,7 +563,7 @@ int clusterBench(const QStringList &args)
 }
 
 BenchRegistry::Add registerCluster(QStringLiteral("cluster"),
-                                   QStringLiteral("[--rows N] [--persons N] [--tries N] [--writers N] [--punches N]"),
+                                   QStringLiteral("[--rows N] [--persons N] [--tries N] [--writers N] [--punches N] [--compare-runs N]"),
                                    clusterBench);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/db/BulkLoad.h"
 #include "platform/db/ConnectionCopy.h"
 #include "platform/db/Database.h"
+#include "terminals/KumeSahipligi.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -406,7 +407,7 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     }
     if (idler.isEmpty())
         return true;
-    if (!sabitleriYukle(hata) || !tabloyuTani(hata))
+    if (!sabitleriYukle(hata) || !tabloyuTani(hata) || !KumeSahipliginiHazirla(m_db, &m_kume, hata))
         return false;
     m_kullanilanYazici = 1;
     if (const int yazici = yaziciSayisi(idler.size()); yazici > 1 && m_kisiIndeksleri) {
@@ -648,6 +649,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         w.m_transferIslemsel = m_transferIslemsel;
         w.m_onayTipiVar = m_onayTipiVar;
         w.m_kisiIndeksleri = m_kisiIndeksleri;
+        w.m_kume = m_kume;
         w.m_satirSiniri = m_satirSiniri;
         w.m_yanYana = true;
         // Committed rows only: no gap locks, so no writer's new rows wait for another's search.
@@ -944,6 +946,13 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
     if (kisiIdleri.isEmpty()) {
         m_sureler.okuma += saat.nsecsElapsed() / 1e9;
         return true;
+    }
+    // On a cluster the locks below hold on this node only: the batch first claims its persons
+    // by a write that the cluster certifies against another node's batch of the same persons.
+    if (m_kume) {
+        m_komut += (kisiIdleri.size() + 499) / 500;
+        if (!KisileriSahiplen(m_db, SahiplikTuru::Hareketler, kisiIdleri, hata))
+            return false;
     }
     // The days a row can reach: its plans, movements and leaves of D-2 .. D+1.
     const QDate bas = enErken.addDays(-2), son = enGec.addDays(1);

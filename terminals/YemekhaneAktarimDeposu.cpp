@@ -2,6 +2,7 @@
 
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
+#include "terminals/KumeSahipligi.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -51,6 +52,8 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
         return true;
     m_sabit = YemekhaneDurumu();
     m_sorulan.clear();
+    if (!KumeSahipliginiHazirla(m_db, &m_kume, hata))
+        return false;
     QSqlQuery q(m_db);
     if (!sql(QStringLiteral("select id, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), Ucret from yemekhaneogunler"), {}, &q,
              hata))
@@ -131,6 +134,13 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
         if (const qint64 kisi = KartSahibiBul(d.kartlar, k))
             kisiSet.insert(kisi);
     const QList<qint64> kisiler(kisiSet.cbegin(), kisiSet.cend());
+    // On a cluster the lock on the passes below holds on this node only: the batch first claims
+    // its persons by a write that the cluster certifies against another node's batch.
+    if (m_kume && !kisiler.isEmpty()) {
+        m_komut += (kisiler.size() + 499) / 500;
+        if (!KisileriSahiplen(m_db, SahiplikTuru::YemekGecisleri, kisiler, hata))
+            return false;
+    }
     for (int i = 0; i < kisiler.size(); i += kInListesi) {
         const QString liste = Db::idList(kisiler.mid(i, kInListesi));
         if (!sql(QStringLiteral("select id, PersonelID, Tarihinden, Tarihine, OgunID, Miktar from yemekhaklari "

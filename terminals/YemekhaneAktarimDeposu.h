@@ -40,4 +40,5 @@ private:
     YemekhaneDurumu m_sabit; // meals and persons found, kept for one run
     QSet<QString> m_sorulan; // folded card texts already looked up in this run
     qint64 m_komut = 0;
+    bool m_kume = false; // a node of a cluster: batches claim their persons (KumeSahipligi.h)
 };

@@ -5,6 +5,7 @@
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TcpProxy.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/terminals/SahiplikTutucu.h"
 
 #include <QRandomGenerator>
 #include <QFile>
@@ -1100,6 +1101,46 @@ private slots:
         QCOMPARE(s.IslenenKayitSayisi, 2);
         QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00-17:00"});
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 0);
+    }
+
+    // On a cluster a batch claims its persons before it reads their movements, by a write that
+    // another node's batch of the same person conflicts with. Here another transaction holds a
+    // claim: the batch meets it (is undone and runs again once it is free) only when it is the
+    // claim of one of its persons for movements; the meal passes of the same person are not.
+    void kumeSahipligi_data()
+    {
+        QTest::addColumn<int>("tur");
+        QTest::addColumn<int>("kisi");
+        QTest::addColumn<bool>("karsilasir");
+        QTest::newRow("the batch's person") << int(SahiplikTuru::Hareketler) << 1 << true;
+        QTest::newRow("another person") << int(SahiplikTuru::Hareketler) << 2 << false;
+        QTest::newRow("the same person's meal passes") << int(SahiplikTuru::YemekGecisleri) << 1 << false;
+    }
+    void kumeSahipligi()
+    {
+        QFETCH(int, tur);
+        QFETCH(int, kisi);
+        QFETCH(bool, karsilasir);
+        const SahiplikAcik sahiplik(db());
+        QVERIFY2(sahiplik.hata().isEmpty(), qPrintable(sahiplik.hata()));
+        satir("000457", "2024/03/05", "08:00", "1");
+        satir("000457", "2024/03/05", "17:00", "0");
+        QString hata;
+        AktarimAyarlari a;
+        a.Yazicilar = 1;
+        AktarimSayaclari s;
+        bool ok;
+        {
+            SahiplikTutucu diger(db(), SahiplikTuru(tur), kisi, 2300);
+            QVERIFY2(diger.hata().isEmpty(), qPrintable(diger.hata()));
+            TransferDeposu depo(db(), a);
+            ok = depo.TumunuIsle(s, &hata);
+        }
+        QVERIFY2(ok, qPrintable(hata));
+        QCOMPARE(Db::lastTransactionRetries(db()) > 0, karsilasir);
+        QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00-17:00"});
+        QCOMPARE(dump(QStringLiteral("select Tur, PersonelID from aktarim_sahipligi where Tur=1 and PersonelID=1")),
+                 QStringLiteral("1|1"));
     }
 };
 

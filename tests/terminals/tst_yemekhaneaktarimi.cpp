@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "terminals/YemekhaneAktarimDeposu.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/terminals/SahiplikTutucu.h"
 
 #include <QtTest>
 #include <memory>
@@ -265,6 +266,38 @@ private slots:
                             "(2, '2024-03-05', '2024-03-05', 1, 1)"));
         const AktarimSayaclari s = aktar();
         QCOMPARE(s.HataliKayitSayisi, 0);
+        QCOMPARE(hataNo(id), -1);
+        QCOMPARE(gecisler(), QStringList{"2024-03-05 12:00 1"});
+    }
+
+    // On a cluster a batch claims its persons before it counts their passes (another node's
+    // batch of the same person would count them blind). Another transaction holds a claim here:
+    // the batch meets it, and runs again once it is free, only for its own person's passes.
+    void kumeSahipligi_data()
+    {
+        QTest::addColumn<int>("tur");
+        QTest::addColumn<bool>("karsilasir");
+        QTest::newRow("the person's passes") << int(SahiplikTuru::YemekGecisleri) << true;
+        QTest::newRow("the person's movements") << int(SahiplikTuru::Hareketler) << false;
+    }
+    void kumeSahipligi()
+    {
+        QFETCH(int, tur);
+        QFETCH(bool, karsilasir);
+        const SahiplikAcik sahiplik(db());
+        QVERIFY2(sahiplik.hata().isEmpty(), qPrintable(sahiplik.hata()));
+        const qint64 id = punch(QStringLiteral("000457"), QStringLiteral("2024/03/05"), QStringLiteral("12:00"));
+        QString hata;
+        AktarimSayaclari s;
+        bool ok;
+        {
+            SahiplikTutucu diger(db(), SahiplikTuru(tur), 1, 2300);
+            QVERIFY2(diger.hata().isEmpty(), qPrintable(diger.hata()));
+            YemekhaneAktarimDeposu depo(db());
+            ok = depo.TumunuIsle(s, &hata);
+        }
+        QVERIFY2(ok, qPrintable(hata));
+        QCOMPARE(Db::lastTransactionRetries(db()) > 0, karsilasir);
         QCOMPARE(hataNo(id), -1);
         QCOMPARE(gecisler(), QStringList{"2024-03-05 12:00 1"});
     }

@@ -1,0 +1,42 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// The imports on a MariaDB Galera cluster. A lock taken by SELECT ... FOR UPDATE holds on its
+// own node only: two imports on two nodes that read and extend the same person's movements (or
+// count the same person's meal passes) would both commit, each blind to the other, and a punch
+// read twice by the terminal (one copy taken by each import) would then be paired twice. There
+// each batch first claims its persons by a write that the cluster certifies, one row a person
+// and kind in `aktarim_sahipligi`, in the batch's transaction and before it reads what it may
+// change. Of two batches of one person on two nodes, the one ordered later fails to certify, or
+// is aborted when the other's write reaches its node while it holds the claim; it reports a
+// deadlock (1213), is rolled back and runs again (Db::transaction, or the next round of the
+// writers side by side), and then reads the other's rows. Holding the claim from before the
+// reads until the commit is what makes a stale read impossible. On a single server the locks on
+// the movements (or passes) do this already, and nothing is written.
+//
+// Writers side by side of one import share their persons out, so they never claim the same row.
+
+// What a claim guards: a log import and a cafeteria import of one person touch different rows
+// and do not wait for each other.
+enum class SahiplikTuru { Hareketler = 1, YemekGecisleri = 2 };
+
+// Whether `db` is a node of a Galera cluster (wsrep_on); false for a server without Galera.
+bool KumeDugumuMu(QSqlDatabase db);
+
+// Makes the claim table when it is missing (a schema change, so outside any transaction).
+bool SahiplikTablosunuKur(QSqlDatabase db, QString *hata = nullptr);
+
+// On a cluster: SahiplikTablosunuKur and true in `*kume`; on one server false there, nothing done.
+bool KumeSahipliginiHazirla(QSqlDatabase db, bool *kume, QString *hata = nullptr);
+
+// For tests and the benchmark: claims on a single server too (Her), or on a cluster not at all
+// (Hic, to measure what they cost and what they prevent). Otomatik: on a cluster only.
+enum class SahiplikKipi { Otomatik, Her, Hic };
+void SahiplikKipiniAyarla(SahiplikKipi kip);
+
+// Claims `kisiler` (person ids, in any order, repeats allowed) for `tur` in the caller's
+// transaction: sorted, so that two batches of one node meet their common persons in the same
+// order, and at most a few hundred a statement.
+bool KisileriSahiplen(QSqlDatabase db, SahiplikTuru tur, QList<qint64> kisiler, QString *hata = nullptr);

@@ -58,13 +58,15 @@ DbSettings dugumAyarlari(const QString &dosya, const QString &veritabani)
     return s;
 }
 
-// The reruns the database layer logs ("... N kez yeniden çalıştırıldı"), summed over the process.
+// The reruns the database layer and the import's writers log ("... N kez yeniden çalıştırıldı"),
+// summed over the process; transactions the database layer gave up.
 std::atomic<int> g_yenidenCalisma{0}, g_vazgecilen{0}, g_enCok{0};
 QtMessageHandler g_oncekiYakalayici = nullptr;
 void yakala(QtMsgType tur, const QMessageLogContext &baglam, const QString &metin)
 {
     static const QRegularExpression kez(QStringLiteral("(\\d+) kez yeniden"));
-    if (qstrcmp(baglam.category, "rv.db") == 0) {
+    const bool db = qstrcmp(baglam.category, "rv.db") == 0;
+    if (db || qstrcmp(baglam.category, "rv.aktarim") == 0) {
         const QRegularExpressionMatch m = kez.match(metin);
         if (m.hasMatch()) {
             const int n = m.captured(1).toInt();
@@ -72,7 +74,7 @@ void yakala(QtMsgType tur, const QMessageLogContext &baglam, const QString &meti
             int enCok = g_enCok.load();
             while (n > enCok && !g_enCok.compare_exchange_weak(enCok, n)) {
             }
-            if (tur == QtWarningMsg)
+            if (tur == QtWarningMsg && db)
                 ++g_vazgecilen;
         }
         return;

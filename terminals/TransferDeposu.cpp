@@ -7,6 +7,7 @@
 #include "terminals/KumeSahipligi.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -26,6 +27,10 @@ using namespace ImportDetail;
 
 namespace {
 
+// Reruns of the writers side by side after lock conflicts (a cluster's certification failures
+// among them), as the database layer logs those of its transactions.
+Q_LOGGING_CATEGORY(lcAktarim, "rv.aktarim")
+
 // Values per IN list: well below the server's bind limit.
 constexpr int kInListesi = 1000;
 // Keys per list beside other writers: below the size from which the server turns a list into
@@ -39,6 +44,8 @@ constexpr int kIlkSatirSiniri = 5000;
 constexpr int kEnAzSatirSiniri = 250;
 // Runs of a batch that a lock conflict undid before the writers give up side by side.
 constexpr int kKilitDenemesi = 5;
+// Seconds a writer beside others waits for a lock of another import (see yaziciCalistir).
+constexpr int kYaziciKilitBeklemesiSn = 2;
 
 // The statement time-out of the connection ([Database] ZamanAsimi, set as its read time-out),
 // in milliseconds; 60 s when the connection names none.
@@ -654,12 +661,29 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         w.m_yanYana = true;
         // Committed rows only: no gap locks, so no writer's new rows wait for another's search.
         bool ok = w.sql(QStringLiteral("set session transaction isolation level read committed"), {}, nullptr, &e);
+        // While it searches, a writer waits briefly only for a lock that another import holds
+        // (another workstation's writers, on a single server or on the same node of a cluster;
+        // its siblings hold none of its rows): such a holder may itself wait at its round's
+        // meeting point for a writer that waits on this one, a cycle the server cannot see,
+        // which its own lock wait would stretch past the statement time-out. Undone early, the
+        // batch runs again in the next round; after kKilitDenemesi runs the rest goes on one
+        // connection, which waits as usual. Writing, it waits as usual: siblings loading the
+        // same table wait for one another there, and nothing then waits at a meeting point.
+        const QVariant olagan = ok ? Db::scalar(w.m_db, QStringLiteral("select @@session.innodb_lock_wait_timeout"),
+                                                {}, &e)
+                                   : QVariant();
+        ok = ok && olagan.isValid();
+        const auto kilitBeklemesi = [&](int saniye) {
+            return w.sql(QStringLiteral("set session innodb_lock_wait_timeout=%1").arg(saniye), {}, nullptr, &e);
+        };
         int deneme = 0;
         for (int i = 0; ok && i < y.idler.size() && !o.dur;) {
             const QList<qint64> parca = y.idler.mid(i, o.grup);
             Grup g;
             w.m_komut += 2; // the batch's start and commit
-            ok = Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
+            ok = kilitBeklemesi(kYaziciKilitBeklemesiSn) && Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
+            // Set back even after a failed search: the statement undoes nothing.
+            ok = kilitBeklemesi(olagan.toInt()) && ok;
             QElapsedTimer bekle;
             bekle.start();
             o.adim->arrive_and_wait(); // every writer has searched
@@ -674,6 +698,9 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
             o.adim->arrive_and_wait(); // every writer has written
             w.m_sureler.bekleme += bekle.nsecsElapsed() / 1e9;
             if (ok) {
+                if (deneme > 0)
+                    qCInfo(lcAktarim).noquote()
+                        << QStringLiteral("Kilit çakışması: yazıcının grubu %1 kez yeniden çalıştırıldı").arg(deneme);
                 std::lock_guard l(o.m);
                 i += int(parca.size());
                 y.islenen = i;
@@ -685,6 +712,10 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
             } else if (kilit && ++deneme < kKilitDenemesi) {
                 ok = true; // the same batch in the next round
             } else if (kilit) {
+                qCWarning(lcAktarim).noquote()
+                    << QStringLiteral("Kilit çakışması: yazıcının grubu %1 kez yeniden çalıştırıldı, kalan kayıtlar "
+                                      "tek bağlantıya bırakıldı")
+                           .arg(deneme - 1);
                 std::lock_guard l(o.m);
                 y.kilitlendi = true;
                 o.dur = true;

@@ -1103,6 +1103,52 @@ private slots:
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 0);
     }
 
+    // Two workstations import the same waiting rows at once: together they leave what one
+    // import leaves, and neither fails. With writers side by side on both, a writer of one may
+    // wait for a row of the other's writer that itself waits at its round's meeting point for a
+    // sibling that waits on the first: such waits are cut short and the batch runs again.
+    void ikiAktarimAyniAnda_data()
+    {
+        QTest::addColumn<int>("yazici");
+        QTest::newRow("one connection each") << 1;
+        QTest::newRow("three writers each") << 3;
+    }
+    void ikiAktarimAyniAnda()
+    {
+        QFETCH(int, yazici);
+        AktarimSayaclari beklenen;
+        const QString tek = tekBaglantiSonucu(&beklenen);
+
+        fixture();
+        haftalikVeri();
+        AktarimAyarlari a;
+        a.Yazicilar = yazici;
+        a.SatirGrubu = 10;
+        QString digerHata;
+        bool digerOk = false;
+        const QSqlDatabase ana = db();
+        std::thread diger([&] {
+            digerOk = Db::openCopy(ana, QStringLiteral("diger_istasyon"), &digerHata);
+            if (digerOk) {
+                TransferDeposu depo(Db::connection(QStringLiteral("diger_istasyon")), a);
+                AktarimSayaclari s;
+                digerOk = depo.TumunuIsle(s, &digerHata);
+            }
+            Db::close(QStringLiteral("diger_istasyon"));
+        });
+        AktarimSayaclari s;
+        QString hata;
+        bool ok;
+        {
+            TransferDeposu depo(db(), a);
+            ok = depo.TumunuIsle(s, &hata);
+        }
+        diger.join();
+        QVERIFY2(ok, qPrintable(hata));
+        QVERIFY2(digerOk, qPrintable(digerHata));
+        QCOMPARE(sonDurum(), tek);
+    }
+
     // On a cluster a batch claims its persons before it reads their movements, by a write that
     // another node's batch of the same person conflicts with. Here another transaction holds a
     // claim: the batch meets it (is undone and runs again once it is free) only when it is the

@@ -1,6 +1,7 @@
 #include "transfer/Program.h"
 
 #include "platform/files/ProgramFolder.h"
+#include "platform/files/RuntimeFolder.h"
 #include <QList> // before MessageBox.h, which uses it
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtTurkcesi.h"
@@ -15,6 +16,7 @@
 
 int rl::ProgramCalistir(int argc, char **argv)
 {
+    RuntimeFolder::prepare();
     QApplication app(argc, argv);
     QtTurkcesi::yukle(); // Turkish numbers, dates, calendars and Qt's own dialogs, whatever the machine's locale
     QApplication::setApplicationName(rl::ProgramBasligi());

@@ -3,6 +3,7 @@
 #include "core/app/Baslangic.h"
 #include "core/app/CihazKontrolBaslat.h"
 #include "core/app/ProgramBaslat.h"
+#include "platform/files/RuntimeFolder.h"
 #include "platform/net/Curl.h"
 #include "platform/ui/QtTurkcesi.h"
 
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     Net::initialize(); // before any thread starts
+    RuntimeFolder::prepare();
     QApplication app(argc, argv);
     QtTurkcesi::yukle(); // Turkish numbers, dates, calendars and Qt's own dialogs, whatever the machine's locale
 

@@ -66,18 +66,27 @@ QString mevcutKlasor(const QString &base, const QString &ad)
 
 } // namespace
 
+QString AyarYolu(const QString &ayar, const QString &programKlasoru)
+{
+    const QString yol = ayar.trimmed();
+    return yol.isEmpty() ? QString() : ProgramFolder::resolve(programKlasoru, yol);
+}
+
+QString AyarYolu(const QString &ayar)
+{
+    return AyarYolu(ayar, ProgramFolder::path());
+}
+
 QString YedekKlasoruBul(const QString &aktarimDosyasi, const QString &programKlasoru)
 {
     // The folder part of the transfer file, the way the file name was written (either separator).
-    QString dosya = aktarimDosyasi;
+    QString dosya = aktarimDosyasi.trimmed();
     dosya.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const int kesme = dosya.lastIndexOf(QLatin1Char('/'));
     const QString klasor = kesme >= 0 ? dosya.left(kesme + 1) : QString();
 
-    // An empty folder part means the current working folder.
-    const QString taban = klasor.isEmpty()               ? QDir::currentPath()
-                          : QDir::isAbsolutePath(klasor) ? klasor
-                                                         : QDir::current().filePath(klasor);
+    // A relative folder (or none) is below the program folder, as the transfer file is.
+    const QString taban = klasor.isEmpty() ? programKlasoru : AyarYolu(klasor, programKlasoru);
     for (const QString &ad : {QStringLiteral("Yedekler"), QStringLiteral("Backup")}) {
         const QString bulunan = mevcutKlasor(taban, ad);
         if (!bulunan.isEmpty())

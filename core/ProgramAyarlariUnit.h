@@ -74,8 +74,19 @@ QString BaslikOku(const IniFile &programIni, const QString &bolum, const QString
 // The same on the program folder's Dosyalar\Program.ini.
 QString BaslikOku(const QString &bolum, const QString &anahtar, const QString &varsayilan);
 
+// A path of the settings (the transfer file, the second transfer file, the backup folder) as
+// the program uses it: blank stays blank; a relative path, written with either separator, is
+// taken below the program folder, its existing parts found without regard to case; an absolute
+// path stays as written. The current folder never counts. Every user of those settings goes
+// through here, so that "Rosterlink\Hareketler.txt" names one file for the import, the
+// terminals' transfers and the restore of backups alike.
+QString AyarYolu(const QString &ayar);
+QString AyarYolu(const QString &ayar, const QString &programKlasoru);
+
 // The folder of the daily transfer-log backups: "Yedekler" or else "Backup" beside the
 // transfer file when it exists, else "Yedekler" of the program folder. No trailing separator.
+// A relative transfer file is looked for below the program folder, and the answer is then
+// relative too (as the setting is written).
 QString YedekKlasoruBul(const QString &aktarimDosyasi, const QString &programKlasoru);
 
 // Paths of the main program's settings files below a program folder.

@@ -86,10 +86,8 @@ void TCihazAktarimForm::aktarimiBaslat()
     a.GirisSTR = ProgramAyarlari.GirisSTR;
     a.CikisSTR = ProgramAyarlari.CikisSTR;
     a.Cikislar = ProgramAyarlari.Cikislar;
-    a.AktarimDosyasi =
-        aktarimDosyasi().trimmed().isEmpty() ? QString() : ProgramFolder::file(aktarimDosyasi().trimmed());
-    const QString ikinci = ProgramAyarlari.AktarimDosyasi2.trimmed();
-    a.AktarimDosyasi2 = ikinci.isEmpty() ? QString() : ProgramFolder::file(ikinci);
+    a.AktarimDosyasi = AyarYolu(aktarimDosyasi());
+    a.AktarimDosyasi2 = AyarYolu(ProgramAyarlari.AktarimDosyasi2);
     a.YedekDosyasi = CihazDeposu::GunlukYedekDosyasi(QDate::currentDate());
     a.TransferTablosu = TTransferForm::transferTablosu();
     a.YedekleriAl = YedekAlBox->isChecked();

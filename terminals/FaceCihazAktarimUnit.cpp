@@ -44,8 +44,7 @@ void TFaceCihazAktarimForm::aktarimiBaslat()
 {
     FaceAktarimAyarlari a;
     a.DLLKlasoru = DLLKlasoru;
-    const QString dosya = aktarimDosyasi().trimmed();
-    a.AktarimDosyasi = dosya.isEmpty() ? QString() : ProgramFolder::file(dosya);
+    a.AktarimDosyasi = AyarYolu(aktarimDosyasi());
     a.YedekDosyasi = CihazDeposu::GunlukYedekDosyasi(QDate::currentDate());
     a.FaceDurumTip = ProgramAyarlari.FaceDurumTip;
     a.AktarimdanSonraSil = AktarimdanSonraSilBox->isChecked();

@@ -346,7 +346,7 @@ bool TTransferForm::VeritabaninaIsle()
 
     AktarimYoluGirdisi g;
     g.ayardakiDosya = ProgramAyarlari.AktarimDosyasi.trimmed();
-    g.dosya.dosya = g.ayardakiDosya.isEmpty() ? QString() : ProgramFolder::file(g.ayardakiDosya);
+    g.dosya.dosya = AyarYolu(g.ayardakiDosya);
     g.dosya.yedekKlasoru = ProgramFolder::file(QStringLiteral("Yedekler"));
     g.dosya.format = ProgramAyarlari.AktarimFormat;
     g.dosya.formatlar = AktarimFormatlari;

@@ -16,8 +16,9 @@ const QDate kEnErkenGun(1900, 1, 9);
 
 QString YedekKlasoruBelirle(const QString &ayardakiKlasor, const QString &programKlasoru)
 {
-    if (!ayardakiKlasor.trimmed().isEmpty() && QFileInfo(ayardakiKlasor).isDir())
-        return ayardakiKlasor;
+    const QString ayardaki = AyarYolu(ayardakiKlasor, programKlasoru);
+    if (!ayardaki.isEmpty() && QFileInfo(ayardaki).isDir())
+        return ayardaki;
     const QString yedekler = QDir(programKlasoru).filePath(QStringLiteral("Yedekler"));
     if (QFileInfo(yedekler).isDir())
         return yedekler;

@@ -8,8 +8,9 @@
 #include <QStringList>
 #include <functional>
 
-// The folder the backup screen lists: the setting when that folder exists, else "Yedekler" of
-// the program folder when it exists, else the program folder itself.
+// The folder the backup screen lists: the setting when that folder exists (a relative one below
+// the program folder), else "Yedekler" of the program folder when it exists, else the program
+// folder itself.
 QString YedekKlasoruBelirle(const QString &ayardakiKlasor, const QString &programKlasoru);
 
 // The file names (no folder) of `klasor` matching the mask ("*.txt", "*.txt;*.log"), by name.

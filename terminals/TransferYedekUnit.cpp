@@ -210,7 +210,7 @@ void TTransferYedekForm::GeriYukleButonClick()
     YedekGeriYukleme istek;
     for (const QString &ad : m_isleniyor)
         istek.dosyalar << QDir(m_klasor).filePath(ad);
-    istek.hedef = ProgramAyarlari.AktarimDosyasi.trimmed();
+    istek.hedef = AyarYolu(ProgramAyarlari.AktarimDosyasi);
     istek.format = ProgramAyarlari.AktarimFormat;
     istek.GirisSTR = ProgramAyarlari.GirisSTR;
     istek.CikisSTR = ProgramAyarlari.CikisSTR;

@@ -387,10 +387,12 @@ private slots:
         QTest::newRow("folder found whatever its case")
             << QStringList{"t/yedekler"} << k + "t/aktarim.txt" << k + "t/yedekler";
         QTest::newRow("Windows separators") << QStringList{"t/Backup"} << k + "t\\aktarim.txt" << k + "t/Backup";
-        QTest::newRow("file name without folder: working folder") << QStringList{"Backup"} << "aktarim.txt"
-                                                                  << "Backup";
-        QTest::newRow("empty file name: working folder") << QStringList{"Yedekler"} << ""
-                                                         << "Yedekler";
+        QTest::newRow("file name without folder: the program folder's") << QStringList{"Backup"} << "aktarim.txt"
+                                                                          << "Backup";
+        QTest::newRow("relative folder, as the demo writes it")
+            << QStringList{"Rosterlink/Yedekler"} << "Rosterlink\\Hareketler.txt" << "Rosterlink/Yedekler";
+        QTest::newRow("empty file name: the program folder's") << QStringList{"Yedekler"} << ""
+                                                               << "Yedekler";
         QTest::newRow("empty file name, no folders") << QStringList{} << "" << k + "Yedekler";
     }
     void yedekKlasoruBul()
@@ -400,7 +402,37 @@ private slots:
         QFETCH(QString, expected);
         for (const QString &f : folders)
             QVERIFY(QDir(m_dir.path()).mkpath(f));
+        // The current folder plays no part: the program may be started from anywhere.
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("baska/Yedekler")));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("baska/Rosterlink/Backup")));
+        QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("baska"))));
         QCOMPARE(YedekKlasoruBul(transferFile, klasor()), expected);
+    }
+
+    // A path of the settings as every user of it takes it: below the program folder, whatever
+    // the current folder, found without regard to case.
+    void ayarYolu_data()
+    {
+        QTest::addColumn<QString>("ayar");
+        QTest::addColumn<QString>("beklenen"); // below the program folder, or absolute with "/"
+        QTest::newRow("blank") << "  " << "";
+        QTest::newRow("Windows separators") << "Rosterlink\\Hareketler.txt" << "Rosterlink/Hareketler.txt";
+        QTest::newRow("case of the folder on disk") << "rosterlink/Hareketler.txt" << "Rosterlink/Hareketler.txt";
+        QTest::newRow("trimmed") << " Hareketler.txt " << "Hareketler.txt";
+        QTest::newRow("absolute") << "/var/veri/Hareketler.txt" << "/var/veri/Hareketler.txt";
+    }
+    void ayarYolu()
+    {
+        QFETCH(QString, ayar);
+        QFETCH(QString, beklenen);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("Rosterlink")));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("baska")));
+        QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("baska"))));
+        const QString yol = AyarYolu(ayar);
+        if (beklenen.isEmpty() || beklenen.startsWith(QLatin1Char('/')))
+            QCOMPARE(yol, beklenen);
+        else
+            QCOMPARE(yol, klasor() + beklenen);
     }
 
     // The backup folder written back for a new file is the one found beside the transfer file.

@@ -1,11 +1,13 @@
 // The road of the demo workplace as `./dev run` installs it: the simulator holds the punches of
 // the demo persons' shift plans, Rosterlink downloads them with the demo's own settings, and the
-// transfer screen imports them with no message into entries and exits.
+// transfer screen imports them with no message into entries and exits. Its transfer backups put
+// the same lines back into the transfer file.
 #include "core/DatalarUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "terminals/TransferUnit.h"
+#include "terminals/TransferYedekUnit.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/termsim/TermSim.h"
@@ -115,6 +117,31 @@ private slots:
         QVERIFY(gunun(1, "2026-12-02", "GirisSaat is not null and CikisSaat is null") > 30);
         QCOMPARE(gunun(1, "2026-12-02", "CikisSaat is not null"), 0);
         QCOMPARE(gunun(2, "2026-12-02", "1"), 0);
+
+        // "Yedekten Geri Yükle" with the demo's own settings, the program started from another
+        // folder than its own: the day's backup that Rosterlink wrote puts every punch back into
+        // the transfer file that the import emptied.
+        QVERIFY(QDir::current().absolutePath() != QDir(kok.path()).absolutePath());
+        QCOMPARE(oku(kok.filePath("Rosterlink/Hareketler.txt")), QByteArray());
+        Mesaj::setInterceptor([&](const Mesaj::Istek &i) {
+            mesajlar << i.metin;
+            return i.varsayilan;
+        });
+        TTransferYedekForm yedek;
+        QCOMPARE(QDir(yedek.klasor()).absolutePath(), QDir(kok.filePath("Rosterlink/Yedekler")).absolutePath());
+        yedek.TumunuSec();
+        QCOMPARE(yedek.secilenler().size(), 1);
+        QSignalSpy geriYuklendi(&yedek, &TTransferYedekForm::geriYuklendi);
+        yedek.GeriYukleButonClick();
+        const bool yuklendi = geriYuklendi.wait(30000);
+        Mesaj::setInterceptor({});
+        QVERIFY(yuklendi);
+        QCOMPARE(mesajlar, QStringList{QStringLiteral("%1 satır aktarım dosyasına eklendi.").arg(tohum.punches)});
+        QCOMPARE(geriYuklendi.at(0).at(0).toBool(), true);
+        const QByteArray geri = oku(kok.filePath("Rosterlink/Hareketler.txt"));
+        QCOMPARE(geri.count('\n'), tohum.punches);
+        const QDir yedekler(kok.filePath("Rosterlink/Yedekler"));
+        QCOMPARE(geri, oku(yedekler.filePath(yedekler.entryList({"*.txt"}).value(0))));
         sim.stop();
     }
 };

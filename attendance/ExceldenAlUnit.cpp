@@ -100,10 +100,14 @@ void TExceldenAlForm::EkraniHazirla()
     if (m_hazir)
         return;
     m_hazir = true;
+    // The folder of the default workbook is made at the first use, so that "Değiştir" opens in it
+    // and a roster can be saved there.
+    QDir().mkpath(QFileInfo(VarsayilanDosya()).absolutePath());
     m_ayar = AyarlariOku(IniYolu(), QDate::currentDate());
     DosyaEdit->setText(m_ayar.AktarimDosyasi);
     TarihindenEdit->setValue(m_ayar.TarihBasla);
     TarihineEdit->setValue(m_ayar.TarihBitis);
+    SonucLabel->setText(DosyaKutusuDenetle(DosyaEdit));
 }
 
 void TExceldenAlForm::panelGoster(bool goster)
@@ -133,6 +137,7 @@ void TExceldenAlForm::DegistirButonClick()
     if (yol.trimmed().isEmpty())
         return;
     DosyaEdit->setText(yol);
+    SonucLabel->setText(DosyaKutusuDenetle(DosyaEdit));
     m_ayar.AktarimDosyasi = yol;
     if (!DosyaYaz(IniYolu(), yol))
         Mesaj::hata(QStringLiteral("Ayarlar kaydedilemedi: ") + IniYolu(), QString(), this);

@@ -1,5 +1,6 @@
 #include "core/ExcelAvansUnit.h"
 
+#include "core/FormParcalari.h"
 #include "core/GrupYetkisi.h"
 #include "platform/db/Database.h"
 #include "platform/ui/BackgroundRunner.h"
@@ -240,6 +241,7 @@ TExcelAvansForm::TExcelAvansForm(QWidget *parent, const QString &baglanti)
     UyariPanel->hide();
 
     SonucLabel = etiket(this, "SonucLabel", QString());
+    SonucLabel->setWordWrap(true);
     AtlananMemo = new LogView(this);
     AtlananMemo->setObjectName(QStringLiteral("AtlananMemo"));
     AtlananMemo->setMaximumHeight(130);
@@ -313,7 +315,7 @@ void TExcelAvansForm::EkraniHazirla()
     m_yedek = m_ayar;
     NesneleriDuzenle();
     kilitle();
-    ExceldenAl();
+    ExceldenAl(true);
 }
 
 void TExcelAvansForm::NesneleriDuzenle()
@@ -412,11 +414,16 @@ void TExcelAvansForm::panelGoster(bool goster)
         DurumBar->setValue(0);
 }
 
-void TExcelAvansForm::ExceldenAl()
+void TExcelAvansForm::ExceldenAl(bool acilis)
 {
     const QString yol = m_ayar.DosyaAdresi;
+    // The file box opens with the settings, which stay locked until "Ayarları Değiştir".
+    const QString yok = DosyaKutusuDenetle(
+        DosyaAdiEdit, QStringLiteral("\"Ayarları Değiştir\", sonra \"Değiştir\" ile bir Excel dosyası seçin."));
+    SonucLabel->setText(yok);
     if (!QFileInfo(yol).isFile()) {
-        Mesaj::hata(QStringLiteral("Dosya Bulunamadı:") + yol, QString(), this);
+        if (!acilis)
+            Mesaj::hata(QStringLiteral("Dosya Bulunamadı:") + yol, QString(), this);
         return;
     }
     panelGoster(true);

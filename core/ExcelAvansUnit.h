@@ -90,8 +90,9 @@ public:
     // The steps of showing the screen: settings, controls, lock, load (run once by the first
     // show; tests may call it before).
     void EkraniHazirla();
-    // Handlers, also for tests.
-    void ExceldenAl();
+    // Handlers, also for tests. A load asked for by the user says a missing workbook in a
+    // message; the one of the opening says it in the screen.
+    void ExceldenAl(bool acilis = false);
     void DegistirButonClick();
     void KaydetButonClick();
     void IptalButonClick();

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/ui/FormBase.h" // Adli
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +36,22 @@ inline QLabel *EtiketliSatir(QFormLayout *form, QWidget *kontrol, const QString 
     l->setBuddy(kontrol);
     form->addRow(l, kontrol);
     return l;
+}
+
+// A screen whose workbook is not there says it in the screen instead of greeting the user with a
+// message: the file box is marked (red text and a tip) and the answer is the sentence to show
+// ("" when the file is there, and the mark is cleared); `nasil` tells how to choose one.
+inline QString DosyaKutusuDenetle(QLineEdit *kutu,
+                                  const QString &nasil = QStringLiteral("\"Değiştir\" ile bir Excel dosyası seçin."))
+{
+    const QString yol = kutu->text().trimmed();
+    const bool var = !yol.isEmpty() && QFileInfo(yol).isFile();
+    kutu->setStyleSheet(var ? QString() : QStringLiteral("QLineEdit { color: #c00000; }"));
+    const QString metin = yol.isEmpty()
+                              ? QStringLiteral("Excel dosyası seçilmedi. ") + nasil
+                              : QStringLiteral("Excel dosyası bulunamadı: %1. ").arg(QDir::toNativeSeparators(yol)) + nasil;
+    kutu->setToolTip(var ? QString() : metin);
+    return var ? QString() : metin;
 }
 
 // The right-aligned "Tamam" / "İptal" row (TamamButon, IptalButon).

@@ -345,6 +345,25 @@ private slots:
         QCOMPARE(planlar(), QStringList{"1|2024-03-04|7"});
     }
 
+    // The import screen of a new installation: the default folder "Belgeler" is made at the first
+    // opening, and the missing default roster is said in the screen, not in a message.
+    void exceldenAlIlkAcilis()
+    {
+        QDir(m_dir.filePath(QStringLiteral("Belgeler"))).removeRecursively();
+        QFile::remove(m_dir.filePath(QStringLiteral("Dosyalar/OzelPlan.ini")));
+        m_mesajlar.clear();
+        TExceldenAlForm f(nullptr, m_d->Baglanti.ad);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QVERIFY(m_mesajlar.isEmpty());
+        QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("Belgeler"))).isDir());
+        const QString yol = m_dir.filePath(QStringLiteral("Belgeler/Planlama.xls"));
+        QCOMPARE(f.DosyaEdit->text(), yol);
+        QVERIFY2(f.SonucLabel->text().startsWith(QStringLiteral("Excel dosyası bulunamadı: ") + yol),
+                 qPrintable(f.SonucLabel->text()));
+        f.reject();
+    }
+
     // The import screen: its settings at the first show, the positions of "Ayarlar" saved and
     // used at once, a run over a roster on the worker with what it passed over, a missing file,
     // and the closing that writes the file and the dates.

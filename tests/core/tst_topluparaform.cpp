@@ -262,6 +262,34 @@ private slots:
         saveScreenshot(&f);
     }
 
+    // The import screen of a new installation, whose default workbook is not there: it opens
+    // without a message and says in the screen what to do; a workbook chosen clears the mark.
+    void excelEkraniDosyasiz()
+    {
+        const QString yol = m_dir.filePath(QStringLiteral("Dosyalar/EkKazanclar.xls"));
+        QFile::remove(yol);
+        TExcelAvansForm f(nullptr, m_db->connectionName());
+        f.Tur = 2;
+        f.EkraniHazirla();
+        QVERIFY(f.Runner->wait());
+        QVERIFY2(m_mesajlar.isEmpty(), qPrintable(mesajlar().join('\n')));
+        QCOMPARE(f.DosyaAdiEdit->text(), yol);
+        QCOMPARE(f.SonucLabel->text(), QStringLiteral("Excel dosyası bulunamadı: %1. \"Ayarları Değiştir\", sonra "
+                                                      "\"Değiştir\" ile bir Excel dosyası seçin.")
+                                           .arg(yol));
+        QVERIFY(!f.DosyaAdiEdit->styleSheet().isEmpty());
+        QCOMPARE(f.v_Excel->rowCount(), 0);
+
+        DosyaSecimi::setInterceptor([&](const DosyaSecimi::Istek &) { return DosyaSecimi::Sonuc{{avansXls()}, {}}; });
+        f.DegistirButonClick();
+        QVERIFY(f.Runner->wait());
+        DosyaSecimi::setInterceptor({});
+        QVERIFY(m_mesajlar.isEmpty());
+        QCOMPARE(f.DosyaAdiEdit->styleSheet(), QString());
+        QCOMPARE(f.v_Excel->rowCount(), 8);
+        QCOMPARE(f.SonucLabel->text(), QStringLiteral("8 satır okundu."));
+    }
+
     // The import screen: a first opening writes the default settings and loads the workbook;
     // the settings stay locked until "Ayarları Değiştir"; "İptal" puts them back; the start row
     // re-marks the rows without reading again; "Aktar" writes and lists what it passed over.

@@ -54,9 +54,10 @@ foreach ($satirlar as $n => $r) {
     $o[$tur]['adet'] = ($o[$tur]['adet'] ?? 0) + 1;
     $o[$tur]['dakika'] = ($o[$tur]['dakika'] ?? 0) + (int)$r['dakika'];
     unset($o);
-    echo '<tr><td>', rv_tarih_tr($r['tarih']), '</td><td>', rv_e($r['KartNo']), '</td>',
+    echo '<tr><td class="tarih">', rv_tarih_tr($r['tarih']), '</td><td class="kod">', rv_e($r['KartNo']), '</td>',
         $sicil ? '<td>' . rv_e($r['SicilNo']) . '</td>' : '', '<td>', rv_e($ad), '</td>',
-        '<td', $renkler[$tur], '>', $tur, '</td><td>', rv_saat($r['giris']), '</td><td>', rv_saat($r['cikis']),
+        '<td', $renkler[$tur], '>', $tur, '</td><td class="saat">', rv_saat($r['giris']), '</td><td class="saat">',
+        rv_saat($r['cikis']),
         '</td><td class="sayi">', rv_sure((int)$r['dakika']), "</td></tr>\n";
     if ($n % 500 === 0) {
         rv_ilerleme(60 + intdiv(30 * $n, count($satirlar)));

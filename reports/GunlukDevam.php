@@ -108,13 +108,13 @@ foreach ($kisiler as $n => $k) {
     foreach ($gecErken[$id] ?? [] as $tur => $dk) {
         $ge[] = $tur . ' ' . rv_sure($dk);
     }
-    echo '<tr><td>', rv_e($k['KartNo']), '</td>';
+    echo '<tr><td class="kod">', rv_e($k['KartNo']), '</td>';
     if ($sicil) {
-        echo '<td>', rv_e($k['SicilNo']), '</td>';
+        echo '<td class="kod">', rv_e($k['SicilNo']), '</td>';
     }
     echo '<td>', rv_e(trim($k['Adi'] . ' ' . $k['Soyadi'])), '</td>',
-        '<td>', implode('<br>', array_map('rv_e', $giris)), '</td>',
-        '<td>', implode('<br>', array_map('rv_e', $cikis)), '</td>';
+        '<td class="saat">', implode('<br>', array_map('rv_e', $giris)), '</td>',
+        '<td class="saat">', implode('<br>', array_map('rv_e', $cikis)), '</td>';
     if ($cihazlar) {
         echo '<td>', implode('<br>', array_map('rv_e', $gCihaz)), '</td>',
             '<td>', implode('<br>', array_map('rv_e', $cCihaz)), '</td>';

@@ -73,7 +73,8 @@ foreach ($satirlar as $n => $h) {
     if ($h['TarihCikis'] && $h['TarihCikis'] > $h['Tarih'] && $h['CikisSaat'] !== null) {
         $cikis .= ' (' . rv_tarih_tr($h['TarihCikis']) . ')';
     }
-    echo '<tr><td>', rv_tarih_tr($h['Tarih']), '</td><td>', rv_e($giris), '</td><td>', rv_e($cikis), '</td>',
+    echo '<tr><td class="tarih">', rv_tarih_tr($h['Tarih']), '</td><td class="saat">', rv_e($giris),
+        '</td><td class="saat">', rv_e($cikis), '</td>',
         '<td class="sayi">', $dk === null ? '' : rv_sure($dk), '</td><td>', rv_e($h['NedenAdi']), '</td>';
     if ($cihazlar) {
         echo '<td>', rv_e((string)($h['GirisCihazID'] ?? '')), '</td><td>', rv_e((string)($h['CikisCihazID'] ?? '')),

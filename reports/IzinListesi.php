@@ -47,8 +47,8 @@ foreach ($satirlar as $n => $i) {
     if ((int)$i['NedenIzin'] === 1) {
         $aciklama = trim($aciklama . ' (terminalden)');
     }
-    echo '<tr><td>', rv_tarih_tr($i['Tarih']), '</td><td>', rv_e($i['KartNo']), '</td>',
-        $sicil ? '<td>' . rv_e($i['SicilNo']) . '</td>' : '', '<td>', rv_e($ad), '</td><td>', rv_e($tur), '</td><td>',
+    echo '<tr><td class="tarih">', rv_tarih_tr($i['Tarih']), '</td><td class="kod">', rv_e($i['KartNo']), '</td>',
+        $sicil ? '<td>' . rv_e($i['SicilNo']) . '</td>' : '', '<td>', rv_e($ad), '</td><td>', rv_e($tur), '</td><td class="saat">',
         $saatlik ? rv_saat($i['Basla']) . ' - ' . rv_saat($i['Bitis']) : 'Tam gün', '</td><td>', rv_e($aciklama),
         "</td></tr>\n";
     if ($n % 500 === 0) {

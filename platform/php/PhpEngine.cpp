@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <QTimeZone>
 
 #include <signal.h>
 #include <string.h>
@@ -54,6 +55,11 @@ void phpIniDefaults(HashTable *configuration)
     // Stack traces of uncaught exceptions would list call arguments, the connection's
     // password among them.
     set("zend.exception_ignore_args", "1");
+    // The scripts tell the time as the program does: in the machine's zone (PHP's own default is
+    // UTC, whatever the machine says).
+    static const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (!zone.isEmpty())
+        set("date.timezone", zone.constData());
 }
 
 bool g_requestActive = false;

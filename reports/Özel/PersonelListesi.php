@@ -77,10 +77,10 @@ if ($kisiler === []) {
 rv_tablo_basi($basliklar);
 foreach ($kisiler as $k) {
     $cikis = ($k['CikisTarihi'] && $k['CikisTarihi'] > '1900-01-01') ? rv_tarih_tr($k['CikisTarihi']) : '';
-    echo '<tr><td>', rv_e($k['KartNo']), '</td><td>', rv_e($k['SicilNo']), '</td><td>',
+    echo '<tr><td class="kod">', rv_e($k['KartNo']), '</td><td class="kod">', rv_e($k['SicilNo']), '</td><td>',
         rv_e(trim($k['Adi'] . ' ' . $k['Soyadi'])), '</td><td>', rv_e($k['Departman']), '</td><td>',
-        rv_e($k['Bolum']), '</td><td>', rv_e($k['Unvani']), '</td><td>', rv_tarih_tr($k['GirisTarihi']), '</td>',
-        $durum !== 1 ? '<td>' . $cikis . '</td>' : '',
+        rv_e($k['Bolum']), '</td><td>', rv_e($k['Unvani']), '</td><td class="tarih">', rv_tarih_tr($k['GirisTarihi']), '</td>',
+        $durum !== 1 ? '<td class="tarih">' . $cikis . '</td>' : '',
         $telefon ? '<td>' . rv_e($k['CepTelNo'] ?: $k['TelefonNo']) . '</td>' : '', "</tr>\n";
 }
 rv_tablo_sonu();

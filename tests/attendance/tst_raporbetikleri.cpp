@@ -5,7 +5,11 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QtTest>
 #include <memory>
 
@@ -275,6 +279,45 @@ private slots:
         QCOMPARE(s.metin.count(QStringLiteral("</html>")), 1);
     }
 
+    // In a narrow window a time, a date or a card number is never broken inside: the table
+    // widens instead of showing "07:4" over "1".
+    void saatlerBolunmez_data()
+    {
+        QTest::addColumn<QString>("betik");
+        QTest::addColumn<QDate>("tarih"); // one day, or the fixture's month when invalid
+        QTest::newRow("daily attendance") << "GunlukDevam.php" << QDate(2024, 3, 4);
+        QTest::newRow("late arrival and absence") << "GecGelmeDevamsizlik.php" << QDate();
+        QTest::newRow("movement list") << "HareketListesi.php" << QDate();
+        QTest::newRow("leave list") << "IzinListesi.php" << QDate();
+    }
+    void saatlerBolunmez()
+    {
+        QFETCH(QString, betik);
+        QFETCH(QDate, tarih);
+        RaporEkraniGirdisi g = girdi();
+        if (tarih.isValid())
+            g.baslangic = g.bitis = tarih;
+        const RaporSonucu s = calistir(betik, g);
+        QVERIFY2(s.durum == RaporSonucu::Tamam, qPrintable(s.hata));
+        QTextDocument belge;
+        belge.setHtml(s.metin);
+        belge.setTextWidth(160); // narrower than the table's text
+        belge.documentLayout()->documentSize();
+        static const QRegularExpression deger(QStringLiteral("\\d{1,2}:\\d{2}|\\d{2}\\.\\d{2}\\.\\d{4}|\\b100[1-4]\\b"));
+        int bakilan = 0;
+        for (QTextBlock b = belge.begin(); b != belge.end(); b = b.next()) {
+            const QTextLayout *l = b.layout();
+            for (auto m = deger.globalMatch(b.text()); m.hasNext();) {
+                const QRegularExpressionMatch e = m.next();
+                ++bakilan;
+                QVERIFY2(l->lineForTextPosition(int(e.capturedStart())).lineNumber() ==
+                             l->lineForTextPosition(int(e.capturedEnd()) - 1).lineNumber(),
+                         qPrintable(QStringLiteral("\"%1\" broken in \"%2\"").arg(e.captured(), b.text())));
+            }
+        }
+        QVERIFY(bakilan > 3);
+    }
+
     // A report that cannot connect shows the server's reason; the password stays out of it.
     void baglantiHatasi()
     {
@@ -286,16 +329,21 @@ private slots:
         QVERIFY(!s.hata.contains(QStringLiteral("Yanlis-Parola-77")));
     }
 
-    // The test folder's script shows what a run hands over, and never the password.
+    // The report writers' page shows what a run hands over, but nothing of the connection.
     void degiskenRaporu()
     {
         const RaporSonucu s = calistir(QStringLiteral("Test/RaporDegiskenleri.php"), girdi());
         QCOMPARE(s.durum, RaporSonucu::Tamam);
         const QStringList rows = satirlar(s.metin);
         QVERIFY(rows.contains(QStringLiteral("bar_durum|13780")));
-        QVERIFY(rows.contains(QStringLiteral("db_pass|(gizli)")));
         QVERIFY(rows.contains(QStringLiteral("orderby|KartNo")));
-        QVERIFY(!s.metin.contains(m_db->settings().password));
+        const DbSettings b = m_db->settings();
+        const QStringList baglanti = {b.host, b.user, b.password, b.database, QString::number(b.port)};
+        for (const QString &row : rows) {
+            QVERIFY2(!row.startsWith(QLatin1String("db_")), qPrintable(row));
+            QVERIFY2(!baglanti.contains(row.section(QLatin1Char('|'), 1)), qPrintable(row));
+        }
+        QVERIFY(!s.metin.contains(b.password));
     }
 
     void cleanupTestCase() { QVERIFY(PhpThread::instance().stop()); }

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <thread>
+#include <time.h>
 
 // The engine on its own thread: scripts run while the main thread goes on, progress lines come
 // while the script runs, cancel discards the output, and the engine answers nobody else.
@@ -38,6 +39,9 @@ private slots:
     {
         // A php.ini that asks for output buffering: progress lines must still arrive one by one.
         script(QStringLiteral("php.ini"), "[PHP]\noutput_buffering = 4096\n");
+        // A machine in a zone other than UTC, PHP's own default.
+        qputenv("TZ", "America/New_York");
+        tzset();
         PhpThread::instance().start(m_dir.path());
         QVERIFY(PhpThread::instance().isStarted());
     }
@@ -180,6 +184,21 @@ private slots:
         QCOMPARE(PhpThread::instance().pending(), 1);
         QFile(devam).open(QIODevice::WriteOnly);
         QTRY_COMPARE_WITH_TIMEOUT(PhpThread::instance().pending(), 0, 20000);
+    }
+
+    // A script tells the time in the machine's zone, as the program does.
+    void scriptsTellTheMachinesTime()
+    {
+        PhpRun run;
+        QSignalSpy finished(&run, &PhpRun::finished);
+        QVERIFY(run.start(script(QStringLiteral("saat.php"), "<?php echo date_default_timezone_get(), '|', date('Z');"),
+                          {}));
+        QVERIFY(finished.wait(20000));
+        const auto r = finished.first().first().value<PhpRun::Result>();
+        QVERIFY2(r.ok, qPrintable(r.errors.join('\n')));
+        const int offset = QDateTime::currentDateTime().offsetFromUtc();
+        QVERIFY(offset != 0);
+        QCOMPARE(QString::fromUtf8(r.output), QStringLiteral("America/New_York|%1").arg(offset));
     }
 
     // The engine belongs to its thread: a direct call from the main thread is refused.

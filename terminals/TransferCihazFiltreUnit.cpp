@@ -59,8 +59,11 @@ TTransferCihazFiltreForm::TTransferCihazFiltreForm(QWidget *parent) : FormBase(p
     dugmeler->addWidget(KaydetButon);
     dugmeler->addWidget(IptalButon);
     auto *duzen = new QVBoxLayout(this);
-    duzen->addWidget(FiltreTipBox);
+    // The radio group as wide as its two columns of captions, not stretched over the window.
+    FiltreTipBox->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    duzen->addWidget(FiltreTipBox, 0, Qt::AlignLeft);
     duzen->addWidget(FiltrePanel, 1);
+    duzen->addStretch(0); // takes the room of the panel while there is no filter
     duzen->addLayout(dugmeler);
     resize(720, 520);
 

@@ -28,22 +28,6 @@
 
 namespace {
 
-AnaFormAyarlari anaFormAyarlari()
-{
-    AnaFormAyarlari a;
-    a.ProgramBasligi =
-        BaslikOku(QStringLiteral("Basliklar"), QStringLiteral("ProgramBasligi"), VarsayilanProgramBasligi);
-    a.ProgramVersiyonu = ProgramAyarlari.ProgramVersiyonu;
-    a.YemekhaneModulu = ProgramAyarlari.YemekHane;
-    a.YemekhaneVeriTransferi = ProgramAyarlari.VeriTransferi;
-    a.AccessModulu = ProgramAyarlari.AccessKontrol;
-    a.OrvanGoster = ProgramAyarlari.OrvanGoster;
-    a.YillikizinHesapla = ProgramAyarlari.YillikizinHesapla;
-    a.HareketRaporAdi = ProgramAyarlari.HareketRaporAdi;
-    a.TopluHareketDegistir = ProgramAyarlari.TopluHareketDegistir;
-    a.SMSModulu = ProgramAyarlari.SMSModulu;
-    return a;
-}
 
 // The login of the first show and of the change-user command. A cancelled dialog answers
 // false (the first show then ends the program; a change of user keeps the current login); a
@@ -84,6 +68,23 @@ bool Giris(TAnaForm &anaForm)
 
 } // namespace
 
+AnaFormAyarlari AnaFormAyarlariOku()
+{
+    AnaFormAyarlari a;
+    a.ProgramBasligi =
+        BaslikOku(QStringLiteral("Basliklar"), QStringLiteral("ProgramBasligi"), VarsayilanProgramBasligi);
+    a.ProgramVersiyonu = ProgramAyarlari.ProgramVersiyonu;
+    a.YemekhaneModulu = ProgramAyarlari.YemekHane;
+    a.YemekhaneVeriTransferi = ProgramAyarlari.VeriTransferi;
+    a.AccessModulu = ProgramAyarlari.AccessKontrol;
+    a.OrvanGoster = ProgramAyarlari.OrvanGoster;
+    a.YillikizinHesapla = ProgramAyarlari.YillikizinHesapla;
+    a.HareketRaporAdi = ProgramAyarlari.HareketRaporAdi;
+    a.TopluHareketDegistir = ProgramAyarlari.TopluHareketDegistir;
+    a.SMSModulu = ProgramAyarlari.SMSModulu;
+    return a;
+}
+
 std::function<bool(QSqlDatabase)> SemaAdimi()
 {
     return [](QSqlDatabase db) {
@@ -110,7 +111,7 @@ int NormalModCalistir(QApplication &app)
     DosyalarKlasoruHazirla(ProgramFolder::path());
     ProgramAyarlariYukle();
 
-    auto anaForm = std::make_unique<TAnaForm>(anaFormAyarlari());
+    auto anaForm = std::make_unique<TAnaForm>(AnaFormAyarlariOku());
     if (!ProgramAyarlari.Dil.isEmpty())
         ProgramAyarlari.DilDosyasiYuklu = DilDosyasiYukle(anaForm.get());
 

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
@@ -675,6 +676,11 @@ void DataGrid::applyColumns()
         ++visual;
         if (m_columns[i].initialWidth > 0)
             header->resizeSection(col, m_columns[i].initialWidth);
+        // A caption is never cut: a column is at least as wide as its caption.
+        const int caption = header->fontMetrics().horizontalAdvance(m_proxy->headerData(col, Qt::Horizontal).toString()) +
+                            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+        if (header->sectionSize(col) < caption)
+            header->resizeSection(col, caption);
     }
     placeFilterEdits();
 }

@@ -41,7 +41,8 @@ DatasetNavigator::DatasetNavigator(QWidget *parent) : QWidget(parent)
         b->setObjectName(QString::fromLatin1(t.ad));
         b->setText(QString::fromUtf8(t.metin));
         b->setToolTip(QString::fromUtf8(t.ipucu));
-        b->setMinimumSize(28, 24);
+        // Never narrower than its sign needs.
+        b->setMinimumSize(b->sizeHint().expandedTo(QSize(28, 24)));
         // Taking the focus on a click closes a cell editor first, so its value is written
         // before the button acts.
         b->setFocusPolicy(Qt::StrongFocus);

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QScreen>
 #include <QtTest>
 
 class tst_RaporBaglantisi : public QObject
@@ -46,7 +47,10 @@ private slots:
     {
         ProgramFolder::setPath(m_dir.path());
         TAnaForm w;
-        w.resize(1200, 800);
+        // A main window well inside the screen, so that the report screen over its home page
+        // fits the screen where it is placed (a window is never larger than the screen).
+        const QRect ekran = w.screen()->availableGeometry();
+        w.setGeometry(QRect(ekran.topLeft(), QSize(ekran.width() * 19 / 20, ekran.height() * 17 / 20)));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         TDatalar d;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,6 +111,36 @@ private slots:
         ProgramAyarlariYukle();
         QCOMPARE(ProgramAyarlari.ProgramKlasoru, ProgramFolder::path());
         QCOMPARE(TGenelAyarForm().size(), tasarim + QSize(width, height));
+    }
+
+    // A form fits the screen's free area whatever size and place it was given (a remembered
+    // placement, a large extra size), and one that fits keeps its own.
+    void formsFitTheScreen_data()
+    {
+        QTest::addColumn<QRect>("verilen"); // in units of the free area: 1000 = its width or height
+        QTest::addColumn<bool>("degisir");
+        QTest::newRow("fits") << QRect(100, 100, 400, 400) << false;
+        QTest::newRow("taller than the screen") << QRect(100, 50, 400, 1500) << true;
+        QTest::newRow("wider than the screen") << QRect(0, 100, 1300, 400) << true;
+        QTest::newRow("bottom right off the screen") << QRect(900, 900, 400, 400) << true;
+    }
+    void formsFitTheScreen()
+    {
+        QFETCH(QRect, verilen);
+        QFETCH(bool, degisir);
+        const QRect alan = QGuiApplication::primaryScreen()->availableGeometry();
+        const auto olcek = [&](int deger, int boyut) { return deger * boyut / 1000; };
+        const QRect istenen(alan.left() + olcek(verilen.left(), alan.width()),
+                            alan.top() + olcek(verilen.top(), alan.height()), olcek(verilen.width(), alan.width()),
+                            olcek(verilen.height(), alan.height()));
+        TGenelAyarForm form;
+        form.setMinimumSize(1, 1);
+        form.setGeometry(istenen);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect dis = form.frameGeometry();
+        QVERIFY2(alan.contains(dis), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(dis.x()).arg(dis.y()).arg(dis.width()).arg(dis.height())));
+        QCOMPARE(form.geometry() != istenen, degisir);
     }
 
     // The Dosyalar folder is made when missing; when it cannot be made the user is told and

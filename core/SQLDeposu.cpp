@@ -2,9 +2,12 @@
 
 #include "platform/db/SqlScript.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -40,12 +43,56 @@ const DisaAktarmaTuru &turu(SQLDisaAktarma t)
 
 } // namespace
 
+// ---- SQLSonucModeli ---------------------------------------------------------------------------
+
+void SQLSonucModeli::parcaEkle(SQLParca &&parca)
+{
+    if (!parca.alanlar.isEmpty()) {
+        beginResetModel();
+        m_alanlar = std::move(parca.alanlar);
+        m_turler = std::move(parca.turler);
+        m_satirlar.clear();
+        endResetModel();
+    }
+    if (parca.satirlar.isEmpty())
+        return;
+    const int ilk = int(m_satirlar.size());
+    beginInsertRows(QModelIndex(), ilk, ilk + int(parca.satirlar.size()) - 1);
+    m_satirlar += std::move(parca.satirlar);
+    endInsertRows();
+}
+
+int SQLSonucModeli::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_satirlar.size());
+}
+
+int SQLSonucModeli::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_alanlar.size());
+}
+
+QVariant SQLSonucModeli::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return deger(index.row(), index.column());
+}
+
+QVariant SQLSonucModeli::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_alanlar.value(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+// ---- SQLDeposu --------------------------------------------------------------------------------
+
 SQLDeposu::SQLDeposu(const QString &baglantiAdi) : m_baglanti(baglantiAdi)
 {
     m_tablolar = yeniVeriKumesi(QStringLiteral("TabloListesi"), QStringLiteral("Show Tables"));
     m_alanlar = yeniVeriKumesi(QStringLiteral("AlanListesi"), QString());
     m_veriler = yeniVeriKumesi(QStringLiteral("TabloVerileri"), QString());
-    m_sorgu = yeniVeriKumesi(QStringLiteral("Sorgu"), QString());
 }
 
 SQLDeposu::~SQLDeposu()
@@ -53,8 +100,6 @@ SQLDeposu::~SQLDeposu()
     m_tablolar.reset();
     m_alanlar.reset();
     m_veriler.reset();
-    m_sorgu.reset();
-    m_onceki.reset();
     Db::close(m_baglanti);
 }
 
@@ -79,7 +124,7 @@ bool SQLDeposu::Baglan(const DbSettings &ayarlar, QString *hata)
 
 void SQLDeposu::Kapat()
 {
-    for (DatasetModel *d : {m_tablolar.get(), m_alanlar.get(), m_veriler.get(), m_sorgu.get()})
+    for (DatasetModel *d : {m_tablolar.get(), m_alanlar.get(), m_veriler.get()})
         d->close();
     Db::close(m_baglanti);
 }
@@ -156,7 +201,18 @@ QStringList SQLDeposu::SonucBasliklari(const QString &alanIsimleri, const QStrin
     return basliklar;
 }
 
-SQLSonucu SQLDeposu::Calistir(const QString &metin)
+namespace {
+// The server's answer to a statement ended by KILL QUERY.
+constexpr int kSorguKesildi = 1317;
+
+bool iptalMi(const std::atomic<bool> *dur)
+{
+    return dur && dur->load();
+}
+} // namespace
+
+SQLSonucu SQLDeposu::Calistir(QSqlDatabase db, const QString &metin, const SQLParcaAlici &alici,
+                              const std::atomic<bool> *dur, std::atomic<qint64> *baglantiNo)
 {
     SQLSonucu s;
     if (metin.trimmed().isEmpty()) {
@@ -164,27 +220,88 @@ SQLSonucu SQLDeposu::Calistir(const QString &metin)
         return s;
     }
     s.sorgu = SorguMu(metin);
-    if (s.sorgu) {
-        std::unique_ptr<DatasetModel> yeni = yeniVeriKumesi(QStringLiteral("Sorgu"), metin);
-        QString h;
-        if (!yeni->open(&h)) {
-            s.mesaj = h.trimmed().isEmpty() ? QStringLiteral("Hata... ") : h;
+    const auto iptalEdildi = [&s] {
+        s.basarili = false;
+        s.iptal = true;
+        s.mesaj = QStringLiteral("Sorgu iptal edildi.");
+        return s;
+    };
+    if (baglantiNo) {
+        QString hata;
+        const QVariant no = Db::scalar(db, QStringLiteral("select connection_id()"), {}, &hata);
+        if (!no.isValid()) {
+            s.mesaj = hata;
             return s;
         }
-        m_onceki = std::exchange(m_sorgu, std::move(yeni));
+        baglantiNo->store(no.toLongLong());
+    }
+    if (iptalMi(dur))
+        return iptalEdildi();
+
+    if (s.sorgu) {
+        QSqlQuery q;
+        QString hata;
+        // Rows are read as the server sends them (forward only), each part handed on at once.
+        if (!Db::run(db, &q, metin, {}, &hata)) {
+            if (iptalMi(dur) || q.lastError().nativeErrorCode() == QString::number(kSorguKesildi))
+                return iptalEdildi();
+            s.mesaj = hata.trimmed().isEmpty() ? QStringLiteral("Hata... ") : hata;
+            return s;
+        }
+        SQLParca parca;
+        const QSqlRecord kayit = q.record();
+        for (int i = 0; i < kayit.count(); ++i) {
+            parca.alanlar << kayit.fieldName(i);
+            parca.turler << kayit.field(i).metaType().id();
+        }
+        const int alanSayisi = kayit.count();
+        QElapsedTimer son;
+        son.start();
+        bool ilk = true;
+        while (q.next()) {
+            QVector<QVariant> satir(alanSayisi);
+            for (int i = 0; i < alanSayisi; ++i)
+                satir[i] = q.value(i);
+            parca.satirlar.append(std::move(satir));
+            ++s.sayi;
+            // The first rows at once, then in parts of a tenth of a second.
+            if (ilk || parca.satirlar.size() >= 5000 || son.elapsed() >= 100) {
+                ilk = false;
+                if (alici)
+                    alici(std::move(parca));
+                parca = SQLParca();
+                son.restart();
+            }
+            if (iptalMi(dur))
+                break;
+        }
+        // The rest, or the fields alone of a result without rows.
+        if (alici && (ilk || !parca.satirlar.isEmpty()))
+            alici(std::move(parca));
+        if (iptalMi(dur) || q.lastError().nativeErrorCode() == QString::number(kSorguKesildi)) {
+            const int okunan = s.sayi;
+            iptalEdildi();
+            s.sayi = okunan;
+            s.mesaj = QStringLiteral("Sorgu iptal edildi; %1 adet kayıt listelendi.").arg(okunan);
+            return s;
+        }
+        if (q.lastError().isValid()) {
+            s.mesaj = Db::errorText(q.lastError());
+            return s;
+        }
         s.basarili = true;
-        // The rows of the whole result; the grid reads them in chunks as it scrolls.
-        s.sayi = m_sorgu->resultSize();
-        if (s.sayi < 0 && m_sorgu->fetchAll())
-            s.sayi = m_sorgu->recordCount();
         s.mesaj = QStringLiteral("%1 adet kayıt listelendi").arg(s.sayi);
         return s;
     }
-    QStringList komutlar = Db::splitStatements(metin);
+    const QStringList komutlar = Db::splitStatements(metin);
     for (const QString &komut : komutlar) {
+        if (iptalMi(dur))
+            return iptalEdildi();
         QSqlQuery q;
         QString hata;
-        if (!Db::run(db(), &q, komut, {}, &hata)) {
+        if (!Db::run(db, &q, komut, {}, &hata)) {
+            if (iptalMi(dur) || q.lastError().nativeErrorCode() == QString::number(kSorguKesildi))
+                return iptalEdildi();
             s.mesaj = QStringLiteral("SQL Sorgu Hatası: %1")
                           .arg(q.lastError().databaseText().isEmpty() ? hata : q.lastError().databaseText());
             return s;
@@ -194,6 +311,23 @@ SQLSonucu SQLDeposu::Calistir(const QString &metin)
     s.basarili = true;
     s.mesaj = QStringLiteral("%1 adet kayıt işlem gördü").arg(s.sayi);
     return s;
+}
+
+bool SQLDeposu::SorguyuDurdur(QSqlDatabase db, qint64 baglantiNo, QString *hata)
+{
+    if (baglantiNo <= 0)
+        return true;
+    QSqlQuery q;
+    QString h;
+    // The id is the server's own number, not typed text.
+    if (Db::run(db, &q, QStringLiteral("KILL QUERY %1").arg(baglantiNo), {}, &h))
+        return true;
+    // 1094: the session is gone already; there is nothing left to end.
+    if (q.lastError().nativeErrorCode() == QStringLiteral("1094"))
+        return true;
+    if (hata)
+        *hata = h;
+    return false;
 }
 
 QString SQLDeposu::KayitFiltresi()

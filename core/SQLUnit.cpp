@@ -3,6 +3,7 @@
 #include "core/FormParcalari.h"
 #include "core/VeritabaniSecimUnit.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/Dialogs.h"
@@ -20,6 +21,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,18 +43,26 @@ struct BeklemeImleci {
 };
 
 // One column per field, in order, under the given captions; dates as the program writes them.
-GridColumns sutunlar(const DatasetModel &veri, const QStringList &basliklar, bool saltOkunur)
+GridColumns sutunlar(const QStringList &alanlar, const QList<int> &turler, const QStringList &basliklar,
+                     bool saltOkunur)
 {
     GridColumns c;
-    const QStringList alanlar = veri.fieldNames();
     for (int i = 0; i < alanlar.size(); ++i) {
         GridColumn s(alanlar[i], basliklar.value(i, alanlar[i]));
         s.readOnly(saltOkunur);
-        if (veri.value(0, i).metaType().id() == QMetaType::QDate)
+        if (turler.value(i) == QMetaType::QDate)
             s.formatted(ColumnFormat::Date);
         c << s;
     }
     return c;
+}
+
+GridColumns sutunlar(const DatasetModel &veri, const QStringList &basliklar, bool saltOkunur)
+{
+    QList<int> turler;
+    for (int i = 0; i < veri.fieldNames().size(); ++i)
+        turler << veri.value(0, i).metaType().id();
+    return sutunlar(veri.fieldNames(), turler, basliklar, saltOkunur);
 }
 
 QString dosyalarKlasoru()
@@ -149,8 +159,20 @@ TSQLForm::TSQLForm(QWidget *parent) : FormBase(parent)
     VeriGrid->setModel(&m_depo.TabloVerileri());
     VeriNavigator->setDataset(&m_depo.TabloVerileri());
     VeriNavigator->setGrid(VeriGrid);
-    SonucGrid->setModel(&m_depo.Sorgu());
+    m_sonuc = std::make_unique<SQLSonucModeli>();
+    SonucGrid->setModel(m_sonuc.get());
     SonucGrid->setFilterRowVisible(false);
+
+    // The typed SQL's session on a worker of its own; "Çalıştır" is its İptal, which also ends
+    // the statement on the server. Closing the window during a run asks the same.
+    m_sorguIsleyici = new BackgroundRunner(this);
+    m_sorguIsleyici->setKeepSession(true);
+    m_sorguIsleyici->setStopButton(CalistirButon);
+    m_sorguIsleyici->setInputs({SQLMemo, AlanIsimleriEdit, VeritabaniButon});
+    setRunner(m_sorguIsleyici, QStringLiteral("Sorgu sürüyor. Durdurulsun mu?"));
+    connect(m_sorguIsleyici, &BackgroundRunner::stopping, this, &TSQLForm::sorguyuDurdur);
+    connect(m_sorguIsleyici, &BackgroundRunner::finished, this, [this] { dugmeleriAyarla(); });
+    m_durdurucu = new BackgroundRunner(this);
 
     SQLMemo->installEventFilter(this);
     AlanIsimleriEdit->installEventFilter(this);
@@ -174,6 +196,18 @@ TSQLForm::TSQLForm(QWidget *parent) : FormBase(parent)
 
 TSQLForm::~TSQLForm()
 {
+    // A statement still running is ended on the server, so that the session's end need not
+    // wait for it.
+    if (m_sorguIsleyici->isRunning()) {
+        const qint64 no = m_baglantiNo->load();
+        if (no > 0) {
+            const QString ad = QStringLiteral("SQLForm_durdur");
+            if (Db::open(ad, Db::settingsOf(m_depo.db())))
+                SQLDeposu::SorguyuDurdur(Db::connection(ad), no);
+            Db::close(ad);
+        }
+    }
+    delete m_sorguIsleyici;
     // The grids let go of the datasets before the store closes them.
     for (DataGrid *g : {TabloGrid, AlanGrid, VeriGrid, SonucGrid})
         g->setModel(nullptr);
@@ -218,36 +252,119 @@ bool TSQLForm::eventFilter(QObject *nesne, QEvent *olay)
 
 void TSQLForm::dugmeleriAyarla()
 {
+    // While a text runs only its İptal and the tabs are live (the exports wait for its end).
+    const bool calisiyor = m_sorguIsleyici && m_sorguIsleyici->isRunning();
     const bool sorgu = AnaSayfalar->currentWidget() == SorguTab;
-    for (QPushButton *b : {KaydetButon, CalistirButon, AcButon})
-        b->setEnabled(sorgu);
+    for (QPushButton *b : {KaydetButon, AcButon})
+        b->setEnabled(sorgu && !calisiyor);
+    CalistirButon->setEnabled(sorgu || calisiyor);
     const bool sonuc =
         sorgu ? SorguSayfalar->currentWidget() == SonucSubTab : TabloSayfalar->currentWidget() == VerilerSubTab;
     for (QPushButton *b : {ExcelButon, HtmlButon, TextButon, XMLButon})
-        b->setEnabled(sonuc);
+        b->setEnabled(sonuc && !calisiyor);
 }
 
 void TSQLForm::CalistirButonClick()
 {
-    if (AnaSayfalar->currentWidget() != SorguTab)
+    // While a text runs the button is its İptal (the runner handles that click).
+    if (m_sorguIsleyici->isRunning() || AnaSayfalar->currentWidget() != SorguTab)
         return;
-    HataMemo->clear();
+    const QString metin = SQLMemo->toPlainText();
+    if (metin.trimmed().isEmpty()) {
+        HataMemo->clear();
+        SorguSayfalar->setCurrentWidget(SonucSubTab);
+        return;
+    }
+    HataMemo->setPlainText(QStringLiteral("Sorgu çalışıyor..."));
     SorguSayfalar->setCurrentWidget(SonucSubTab);
-    SQLSonucu s;
-    {
-        BeklemeImleci imlec;
-        s = m_depo.Calistir(SQLMemo->toPlainText());
-    }
-    if (s.bos)
+    m_alanIsimleriMetni = AlanIsimleriEdit->text();
+    m_gelen.reset();
+    m_baglantiNo->store(0);
+    m_sorguIsleyici->setConnectionSettings(Db::settingsOf(m_depo.db()));
+    auto sonuc = std::make_shared<SQLSonucu>();
+    QPointer<TSQLForm> form(this);
+    connect(
+        m_sorguIsleyici, &BackgroundRunner::finished, this,
+        [this, sonuc](const BackgroundRunner::Result &r) {
+            SQLSonucu s = *sonuc;
+            if (!r.ok && s.mesaj.isEmpty())
+                s.mesaj = r.error;
+            sorguBitti(s);
+        },
+        Qt::SingleShotConnection);
+    m_sorguIsleyici->start([metin, sonuc, form, no = m_baglantiNo](RunContext &c) {
+        *sonuc = SQLDeposu::Calistir(
+            c.db(), metin,
+            [&c, form](SQLParca &&parca) {
+                auto p = std::make_shared<SQLParca>(std::move(parca));
+                c.onUi([form, p] {
+                    if (form)
+                        form->parcaGeldi(std::move(*p));
+                });
+            },
+            c.stopFlag(), no.get());
+        return true;
+    });
+    dugmeleriAyarla();
+}
+
+void TSQLForm::parcaGeldi(SQLParca &&parca)
+{
+    if (!parca.alanlar.isEmpty())
+        m_gelen = std::make_unique<SQLSonucModeli>();
+    if (m_gelen) {
+        m_gelen->parcaEkle(std::move(parca));
+        // The new result takes the place of the one shown with its first rows (a result without
+        // rows at its end): a query that fails or is cancelled before leaves the old one.
+        if (m_gelen->rowCount() > 0)
+            sonucuGoster();
         return;
-    SonucGrid->setVisible(s.sorgu);
-    if (s.sorgu && s.basarili) {
-        DatasetModel &sorgu = m_depo.Sorgu();
-        SonucGrid->setModel(&sorgu);
-        SonucGrid->setColumns(
-            sutunlar(sorgu, SQLDeposu::SonucBasliklari(AlanIsimleriEdit->text(), sorgu.fieldNames()), true));
     }
+    m_sonuc->parcaEkle(std::move(parca));
+}
+
+void TSQLForm::sonucuGoster()
+{
+    SonucGrid->setModel(m_gelen.get());
+    SonucGrid->setColumns(sutunlar(m_gelen->alanlar(), m_gelen->turler(),
+                                   SQLDeposu::SonucBasliklari(m_alanIsimleriMetni, m_gelen->alanlar()), true));
+    m_sonuc = std::move(m_gelen);
+    SonucGrid->setVisible(true);
+}
+
+void TSQLForm::sorguBitti(const SQLSonucu &s)
+{
+    if (s.bos) {
+        HataMemo->clear();
+        return;
+    }
+    // A statement's count replaces the grid; a failed query leaves the previous result.
+    if (!s.sorgu)
+        SonucGrid->setVisible(false);
+    else if (m_gelen && s.basarili)
+        sonucuGoster();
+    m_gelen.reset();
     HataMemo->setPlainText(s.mesaj);
+    dugmeleriAyarla();
+}
+
+void TSQLForm::sorguyuDurdur()
+{
+    // Said at once; the statement ends on the server when the KILL reaches it. Said again a
+    // little later while it still runs (the KILL may have come before the statement began).
+    HataMemo->setPlainText(QStringLiteral("Sorgu durduruluyor..."));
+    if (!m_durdurucu->isRunning()) {
+        m_durdurucu->setConnectionSettings(Db::settingsOf(m_depo.db()));
+        const qint64 no = m_baglantiNo->load();
+        m_durdurucu->start([no](RunContext &c) {
+            QString hata;
+            return SQLDeposu::SorguyuDurdur(c.db(), no, &hata) || c.fail(hata);
+        });
+    }
+    QTimer::singleShot(500, this, [this] {
+        if (m_sorguIsleyici->isRunning())
+            sorguyuDurdur();
+    });
 }
 
 void TSQLForm::TabloCiftTiklandi(const QString &tablo)
@@ -322,6 +439,10 @@ void TSQLForm::DisaAktar(SQLDisaAktarma tur)
 void TSQLForm::VeritabaniButonClick()
 {
     TVeritabaniSecimForm secim(this);
+    // The fields start from the console's own server (else the program's).
+    const QSqlDatabase kendi = m_depo.bagliMi() ? m_depo.db() : Db::connection(kaynakBaglanti);
+    if (kendi.isValid() && !kendi.hostName().isEmpty())
+        secim.setBaslangic(Db::settingsOf(kendi));
     if (secim.exec() == QDialog::Accepted)
         Baglan(secim.secilen());
 }

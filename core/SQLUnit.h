@@ -3,7 +3,10 @@
 #include "platform/ui/FormBase.h"
 
 #include <QPointer>
+#include <atomic>
+#include <memory>
 
+class BackgroundRunner;
 class DataGrid;
 class DatasetNavigator;
 class QLineEdit;
@@ -18,8 +21,10 @@ class QWidget;
 // editable when the table has a one-column key. SQL texts are saved and loaded, result and row
 // grids exported; "Veritabanı" points the console at another server or database.
 //
-// The typed SQL runs in the window's own session (so that SET, USE and a transaction typed in
-// one run hold for the next), on the UI thread.
+// The typed SQL runs in the console's own session (so that SET, USE and a transaction typed in
+// one run hold for the next) on a worker that keeps it: the window stays alive, the first rows
+// of a long result show while the rest is read, and "Çalıştır" becomes "İptal", which ends the
+// statement on the server (KILL QUERY through a second connection).
 class TSQLForm : public FormBase
 {
     Q_OBJECT
@@ -61,8 +66,11 @@ public:
     // The console's own connection with these values; the table list follows.
     bool Baglan(const DbSettings &ayarlar);
 
-    // The handlers.
+    // The handlers. A typed text runs on the worker; sorguIsleyici() tells when it has ended.
     void CalistirButonClick();
+    BackgroundRunner *sorguIsleyici() const { return m_sorguIsleyici; }
+    // The result the grid shows (the last query that gave one).
+    SQLSonucModeli *sonuc() const { return m_sonuc.get(); }
     void TabloCiftTiklandi(const QString &tablo);
     void KaydetButonClick();
     void AcButonClick();
@@ -77,8 +85,18 @@ private:
     void tablolariGoster();
     void dugmeleriAyarla();
     DataGrid *disaAktarilanGrid() const;
+    void parcaGeldi(SQLParca &&parca);
+    void sonucuGoster();
+    void sorguBitti(const SQLSonucu &s);
+    void sorguyuDurdur();
 
     SQLDeposu m_depo;
+    BackgroundRunner *m_sorguIsleyici = nullptr; // the typed SQL's session
+    BackgroundRunner *m_durdurucu = nullptr;     // KILL QUERY on a second connection
+    std::shared_ptr<std::atomic<qint64>> m_baglantiNo = std::make_shared<std::atomic<qint64>>(0);
+    std::unique_ptr<SQLSonucModeli> m_sonuc;     // shown
+    std::unique_ptr<SQLSonucModeli> m_gelen;     // being read; shown once its fields come
+    QString m_alanIsimleriMetni;                 // the field-names box of the run
 };
 
 // The start-up instance the SQL console command shows.

@@ -32,6 +32,16 @@ TVeritabaniSecimForm::TVeritabaniSecimForm(QWidget *parent) : FormBase(parent)
     HataLabel = new QLabel(AlanPanel);
     HataLabel->setObjectName(QStringLiteral("HataLabel"));
     HataLabel->setWordWrap(true);
+    HataLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    AyrintiButon = new QPushButton(QStringLiteral("Ayrıntılar"), AlanPanel);
+    AyrintiButon->setObjectName(QStringLiteral("AyrintiButon"));
+    AyrintiButon->setCheckable(true);
+    AyrintiButon->setFlat(true);
+    AyrintiLabel = new QLabel(AlanPanel);
+    AyrintiLabel->setObjectName(QStringLiteral("AyrintiLabel"));
+    AyrintiLabel->setWordWrap(true);
+    AyrintiLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    AyrintiLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     auto *alanDuzeni = new QVBoxLayout(AlanPanel);
     alanDuzeni->setContentsMargins(0, 0, 0, 0);
     alanDuzeni->addLayout(alanlar);
@@ -40,6 +50,12 @@ TVeritabaniSecimForm::TVeritabaniSecimForm(QWidget *parent) : FormBase(parent)
     baglanSatiri->addWidget(BaglanButon);
     alanDuzeni->addLayout(baglanSatiri);
     alanDuzeni->addWidget(HataLabel);
+    auto *ayrintiSatiri = new QHBoxLayout;
+    ayrintiSatiri->addWidget(AyrintiButon);
+    ayrintiSatiri->addStretch();
+    alanDuzeni->addLayout(ayrintiSatiri);
+    alanDuzeni->addWidget(AyrintiLabel);
+    alanDuzeni->addStretch();
 
     ListePanel = new QWidget(this);
     ListePanel->setObjectName(QStringLiteral("ListePanel"));
@@ -64,13 +80,18 @@ TVeritabaniSecimForm::TVeritabaniSecimForm(QWidget *parent) : FormBase(parent)
     auto *duzen = new QVBoxLayout(this);
     duzen->addWidget(AlanPanel);
     duzen->addWidget(ListePanel, 1);
+    // Wide enough for a server name and a sentence of reason, whatever the fields hold.
+    setMinimumWidth(fontMetrics().averageCharWidth() * 52);
 
-    // The password field starts with the configured database password (its default as the
-    // connection settings give it), never a password of its own.
-    SunucuEdit->setText(QStringLiteral("localhost"));
-    KullaniciEdit->setText(QStringLiteral("root"));
-    ParolaEdit->setText(VeritabaniAyarlariOku(AyarlarDosyasiYolu(ProgramFolder::path())).password);
-    PortEdit->setText(QStringLiteral("3306"));
+    // Without the console's connection: the built-in server and user, and the configured
+    // database password (its default as the connection settings give it), never one of its own.
+    DbSettings varsayilan;
+    varsayilan.host = QStringLiteral("localhost");
+    varsayilan.user = QStringLiteral("root");
+    varsayilan.password = VeritabaniAyarlariOku(AyarlarDosyasiYolu(ProgramFolder::path())).password;
+    varsayilan.port = 3306;
+    setBaslangic(varsayilan);
+    hataGoster(QString());
     gorunumAyarla(false);
 
     m_isleyici = new BackgroundRunner(this);
@@ -84,11 +105,39 @@ TVeritabaniSecimForm::TVeritabaniSecimForm(QWidget *parent) : FormBase(parent)
     });
     connect(IptalButon, &QPushButton::clicked, this, &QDialog::reject);
     connect(VeritabaniListe, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    connect(AyrintiButon, &QPushButton::toggled, AyrintiLabel, &QWidget::setVisible);
+}
+
+void TVeritabaniSecimForm::setBaslangic(const DbSettings &ayarlar)
+{
+    m_baslangic = ayarlar;
+    SunucuEdit->setText(ayarlar.host);
+    KullaniciEdit->setText(ayarlar.user);
+    ParolaEdit->setText(ayarlar.password);
+    PortEdit->setText(QString::number(ayarlar.port));
+}
+
+void TVeritabaniSecimForm::hataGoster(const QString &hata)
+{
+    // The sentence in Turkish; what the server and the driver said, under "Ayrıntılar".
+    static const QString ayrinti = QStringLiteral(" (Ayrıntı: ");
+    const int i = hata.indexOf(ayrinti);
+    QString cumle = i < 0 ? hata : hata.left(i);
+    QString detay = i < 0 ? QString() : hata.mid(i + ayrinti.size());
+    if (detay.endsWith(QLatin1Char(')')))
+        detay.chop(1);
+    HataLabel->setText(cumle);
+    HataLabel->setVisible(!cumle.isEmpty());
+    AyrintiLabel->setText(detay.trimmed());
+    AyrintiButon->setChecked(false);
+    AyrintiButon->setVisible(!detay.trimmed().isEmpty());
+    AyrintiLabel->setVisible(false);
 }
 
 DbSettings TVeritabaniSecimForm::alanlar() const
 {
-    DbSettings s;
+    DbSettings s = m_baslangic;
+    s.database.clear();
     s.host = SunucuEdit->text();
     s.user = KullaniciEdit->text();
     s.password = ParolaEdit->text();
@@ -127,14 +176,14 @@ void TVeritabaniSecimForm::BaglanButonClick()
             VeritabaniListe->addItems(*liste);
             if (!liste->isEmpty())
                 VeritabaniListe->setCurrentRow(0);
-            HataLabel->setText(r.ok ? QString() : r.error);
+            hataGoster(r.ok ? QString() : r.error);
             if (r.ok)
                 m_bagli = m_deneme;
             gorunumAyarla(r.ok);
             emit baglantiBitti(r.ok);
         },
         Qt::SingleShotConnection);
-    HataLabel->clear();
+    hataGoster(QString());
     m_isleyici->start([liste](RunContext &c) {
         QString hata;
         return VeritabanlariListele(c.db(), liste.get(), &hata) || c.fail(hata);

@@ -23,6 +23,12 @@ void deleteAbandonedRunners()
     while (!abandonedRunners().isEmpty())
         delete abandonedRunners().constLast();
 }
+
+bool sameSettings(const DbSettings &a, const DbSettings &b)
+{
+    return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user &&
+           a.password == b.password && a.timeoutSeconds == b.timeoutSeconds;
+}
 } // namespace
 
 QSqlDatabase RunContext::db() const
@@ -66,12 +72,36 @@ BackgroundRunner::BackgroundRunner(QObject *parent) : QObject(parent)
 BackgroundRunner::~BackgroundRunner()
 {
     m_stop = true;
-    if (m_thread) {
+    if (m_keepSession)
+        stopSession();
+    else if (m_thread) {
         m_thread->wait();
         delete m_thread;
     }
     if (m_abandoned)
         abandonedRunners().removeOne(this);
+}
+
+void BackgroundRunner::setKeepSession(bool keep)
+{
+    if (!m_thread)
+        m_keepSession = keep;
+}
+
+void BackgroundRunner::stopSession()
+{
+    if (!m_thread)
+        return;
+    // The session's connection is closed on its own thread, after the run under way.
+    const QString connection = QStringLiteral("runner_%1_session").arg(quintptr(this), 0, 16);
+    QMetaObject::invokeMethod(
+        m_sessionContext, [connection] { Db::close(connection); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_sessionContext;
+    m_sessionContext = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
 }
 
 void BackgroundRunner::setConnection(const QString &connectionName)
@@ -114,8 +144,9 @@ void BackgroundRunner::setInputs(const QList<QWidget *> &inputs)
 
 void BackgroundRunner::requestStop()
 {
-    if (m_running)
-        m_stop = true;
+    if (!m_running || m_stop.exchange(true))
+        return;
+    emit stopping();
 }
 
 void BackgroundRunner::abandon()
@@ -155,8 +186,10 @@ bool BackgroundRunner::start(Work work)
     } else {
         needsDb = m_haveSettings;
     }
-    const QString connection =
-        needsDb ? QStringLiteral("runner_%1_%2").arg(quintptr(this), 0, 16).arg(++m_runNumber) : QString();
+    QString connection;
+    if (needsDb)
+        connection = m_keepSession ? QStringLiteral("runner_%1_session").arg(quintptr(this), 0, 16)
+                                   : QStringLiteral("runner_%1_%2").arg(quintptr(this), 0, 16).arg(++m_runNumber);
 
     m_stop = false;
     m_result = Result();
@@ -166,42 +199,79 @@ bool BackgroundRunner::start(Work work)
     setBusy(true);
     emit started();
 
-    m_thread = QThread::create([this, work = std::move(work), settings, connection] {
-        RunContext c;
-        c.m_runner = this;
-        c.m_stop = &m_stop;
-        c.m_connection = connection;
-        Result r;
-        if (!connection.isEmpty()) {
-            QString error;
-            if (!Db::open(connection, settings, &error)) {
-                r.error = QStringLiteral("Veritabanına bağlanılamadı: ") + error;
-                Db::close(connection);
-                r.stopped = m_stop.load();
-                QMetaObject::invokeMethod(
-                    this, [this, r] { finish(r); }, Qt::QueuedConnection);
-                return;
-            }
+    if (m_keepSession) {
+        if (!m_thread) {
+            m_thread = new QThread;
+            m_thread->setObjectName(QStringLiteral("BackgroundRunner session"));
+            m_sessionContext = new QObject;
+            m_sessionContext->moveToThread(m_thread);
+            m_thread->start();
         }
-        r.ok = work(c);
-        r.error = r.ok ? QString() : c.error();
-        if (!connection.isEmpty())
-            Db::close(connection);
-        r.stopped = m_stop.load();
         QMetaObject::invokeMethod(
-            this, [this, r] { finish(r); }, Qt::QueuedConnection);
-    });
+            m_sessionContext,
+            [this, work = std::move(work), settings, connection] {
+                runOnWorker(work, settings, connection);
+                m_sessionDone.release();
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+    m_thread = QThread::create(
+        [this, work = std::move(work), settings, connection] { runOnWorker(work, settings, connection); });
     m_thread->setObjectName(QStringLiteral("BackgroundRunner"));
     m_thread->start();
     return true;
+}
+
+void BackgroundRunner::runOnWorker(const Work &work, const DbSettings &settings, const QString &connection)
+{
+    RunContext c;
+    c.m_runner = this;
+    c.m_stop = &m_stop;
+    c.m_connection = connection;
+    Result r;
+    const auto report = [this, &r] {
+        r.stopped = m_stop.load();
+        QMetaObject::invokeMethod(
+            this, [this, r] { finish(r); }, Qt::QueuedConnection);
+    };
+    if (!connection.isEmpty()) {
+        // A session keeps its connection while the settings stay (a lost one the statement
+        // runner opens again itself).
+        const bool keep = m_keepSession && m_sessionOpen && sameSettings(m_sessionSettings, settings) &&
+                          Db::connection(connection).isOpen();
+        if (!keep) {
+            QString error;
+            Db::close(connection);
+            m_sessionOpen = false;
+            if (!Db::open(connection, settings, &error)) {
+                r.error = QStringLiteral("Veritabanına bağlanılamadı: ") + error;
+                Db::close(connection);
+                report();
+                return;
+            }
+            m_sessionOpen = m_keepSession;
+            m_sessionSettings = settings;
+        }
+    }
+    r.ok = work(c);
+    r.error = r.ok ? QString() : c.error();
+    if (!connection.isEmpty() && !m_keepSession)
+        Db::close(connection);
+    report();
 }
 
 bool BackgroundRunner::wait(int timeoutMs)
 {
     if (!m_running)
         return true;
-    if (!m_thread->wait(QDeadlineTimer(timeoutMs)))
+    if (m_keepSession) {
+        if (!m_sessionDone.tryAcquire(1, timeoutMs))
+            return false;
+        m_sessionDone.release(); // finish() takes it
+    } else if (!m_thread->wait(QDeadlineTimer(timeoutMs))) {
         return false;
+    }
     // The worker's last calls are queued to this object: deliver them now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     return !m_running;
@@ -259,7 +329,9 @@ void BackgroundRunner::deliverLog()
 
 void BackgroundRunner::finish(const Result &result)
 {
-    if (m_thread) {
+    if (m_keepSession) {
+        m_sessionDone.acquire(); // the run's release: the worker is done with it
+    } else if (m_thread) {
         m_thread->wait();
         delete m_thread;
         m_thread = nullptr;

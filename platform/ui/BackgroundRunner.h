@@ -25,6 +25,11 @@
 // runner hands it to FormBase::setRunner(), so that closing it or pressing Escape during a run
 // asks whether to stop. Destroying the runner stops the run and waits for the worker; work that
 // can block beyond a stop (a connect to a server that does not answer) is let go with abandon().
+//
+// A session runner (setKeepSession) keeps one worker thread and its connection from one run to
+// the next, as a console needs: what one run sets in the session (SET, USE, a transaction) holds
+// for the next. The connection is opened again when the settings change, and closed with the
+// runner.
 #include "platform/db/Database.h"
 
 #include <QElapsedTimer>
@@ -32,6 +37,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <atomic>
@@ -96,6 +102,8 @@ public:
     void setStopButton(QAbstractButton *button, const QString &runningCaption = QStringLiteral("İptal"));
     // Disabled while running, each given back its own enabled state afterwards.
     void setInputs(const QList<QWidget *> &inputs);
+    // Keep the worker and its connection between runs (before the first start).
+    void setKeepSession(bool keep);
 
     // Starts the work on a new worker thread; false (and nothing started) while a run goes on.
     bool start(Work work);
@@ -116,6 +124,9 @@ public:
 
 signals:
     void started();
+    // A stop was asked for while running (İptal, or a form closing): work that waits on a server
+    // can be ended there (a console's KILL QUERY).
+    void stopping();
     void progressChanged(qint64 done, qint64 total);
     void logLines(const QStringList &lines);
     void finished(const BackgroundRunner::Result &result);
@@ -128,6 +139,9 @@ private:
     void deliverLog();
     void finish(const Result &result);
     void setBusy(bool busy);
+    // The body of a run on the worker: connect (or keep the session's connection), work, report.
+    void runOnWorker(const Work &work, const DbSettings &settings, const QString &connection);
+    void stopSession();
 
     QString m_sourceConnection;
     DbSettings m_settings;
@@ -139,6 +153,11 @@ private:
     QList<bool> m_inputStates;
 
     QThread *m_thread = nullptr;
+    bool m_keepSession = false;
+    QObject *m_sessionContext = nullptr; // lives on the session thread; runs each work
+    QSemaphore m_sessionDone;            // one release at the end of each session run
+    DbSettings m_sessionSettings;        // what the session connection was opened with (worker only)
+    bool m_sessionOpen = false;          // (worker only)
     bool m_running = false;
     bool m_abandoned = false;
     std::atomic<bool> m_stop{false};

@@ -1,6 +1,7 @@
 #include "core/SQLUnit.h"
 #include "core/VeritabaniSecimUnit.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/Dialogs.h"
@@ -65,11 +66,13 @@ class TestSqlForm : public QObject
         f->show();
         return f;
     }
-    void calistir(TSQLForm &f, const QString &sql, const QString &alanlar = QString())
+    // Runs the text as the user does and waits for its end (it runs on the console's worker).
+    static void calistir(TSQLForm &f, const QString &sql, const QString &alanlar = QString())
     {
         f.SQLMemo->setPlainText(sql);
         f.AlanIsimleriEdit->setText(alanlar);
         QTest::mouseClick(f.CalistirButon, Qt::LeftButton);
+        QVERIFY(f.sorguIsleyici()->wait(30000));
     }
     static void tabloAc(TSQLForm &f, const QString &tablo)
     {
@@ -101,7 +104,7 @@ private slots:
         QDir().mkpath(m_dir.filePath(QStringLiteral("Dosyalar")));
         Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
             m_mesajlar << i;
-            return Mesaj::Tamam;
+            return i.dugmeler.contains(Mesaj::Evet) ? Mesaj::Evet : Mesaj::Tamam;
         });
         DosyaSecimi::setInterceptor([this](const DosyaSecimi::Istek &i) {
             m_istekler << i;
@@ -179,12 +182,82 @@ private slots:
         f->SQLMemo->setPlainText(QStringLiteral("select 1 as bir"));
         f->AlanIsimleriEdit->clear();
         QTest::keyClick(f->SQLMemo, Qt::Key_F9);
+        QVERIFY(f->sorguIsleyici()->wait(30000));
         QCOMPARE(basliklar(f->SonucGrid), QStringList{"bir"});
         f->SQLMemo->setPlainText(QStringLiteral("   "));
         QTest::keyClick(f->AlanIsimleriEdit, Qt::Key_F9);
         QVERIFY(f->HataMemo->toPlainText().isEmpty());
         QCOMPARE(basliklar(f->SonucGrid), QStringList{"bir"});
         QVERIFY(m_mesajlar.isEmpty());
+    }
+
+    // The typed text runs in one session of the console's own: what one run sets holds for the
+    // next, and a transaction begun in one run is still open in the next.
+    void sessionHolds()
+    {
+        auto f = yeniForm();
+        const QStringList yas = queryRows(m_db->db(), QStringLiteral("select Yas from kisiler where ID = 3"));
+        calistir(*f, QStringLiteral("set @sayi = 41"));
+        calistir(*f, QStringLiteral("start transaction"));
+        calistir(*f, QStringLiteral("update kisiler set Yas = 99 where ID = 3"));
+        calistir(*f, QStringLiteral("select @sayi + 1 as sayi, Yas from kisiler where ID = 3"));
+        QCOMPARE(sutun(f->SonucGrid, 0), QStringList{"42"});
+        QCOMPARE(sutun(f->SonucGrid, 1), QStringList{"99"});
+        // Not committed: the program's own connection still reads the old age.
+        QCOMPARE(queryRows(m_db->db(), QStringLiteral("select Yas from kisiler where ID = 3")), yas);
+        calistir(*f, QStringLiteral("rollback"));
+        QCOMPARE(f->HataMemo->toPlainText(), QStringLiteral("0 adet kayıt işlem gördü"));
+    }
+
+    // A long statement keeps the window alive: "Çalıştır" becomes "İptal", the text and the other
+    // commands wait, and İptal ends the statement on the server; the window is usable again.
+    void longStatementAndCancel()
+    {
+        auto f = yeniForm();
+        calistir(*f, QStringLiteral("select ID, Adi from kisiler order by ID"), QStringLiteral("No,Ad"));
+        f->SQLMemo->setPlainText(QStringLiteral("select count(*) as n from seq_1_to_1000000 a join seq_1_to_1000000 b on a.seq + b.seq = 3 * b.seq"));
+        f->AlanIsimleriEdit->clear();
+        QTest::mouseClick(f->CalistirButon, Qt::LeftButton);
+        QVERIFY(f->sorguIsleyici()->isRunning());
+        QCOMPARE(f->CalistirButon->text(), QStringLiteral("İptal"));
+        QVERIFY(f->CalistirButon->isEnabled());
+        QVERIFY(!f->SQLMemo->isEnabled());
+        QVERIFY(!f->KaydetButon->isEnabled() && !f->VeritabaniButon->isEnabled() && !f->ExcelButon->isEnabled());
+        QCOMPARE(f->HataMemo->toPlainText(), QStringLiteral("Sorgu çalışıyor..."));
+        // The window answers meanwhile, and the previous result stays on show.
+        QTest::qWait(300);
+        QCOMPARE(sutun(f->SonucGrid, 1), (QStringList{"Ayşe", "İsmail", "Ufuk"}));
+        saveScreenshot(f.get(), QStringLiteral("SQLForm_uzunSorgu"));
+
+        QTest::mouseClick(f->CalistirButon, Qt::LeftButton); // İptal
+        QVERIFY(f->sorguIsleyici()->wait(30000));
+        QVERIFY2(f->HataMemo->toPlainText().startsWith(QStringLiteral("Sorgu iptal edildi")),
+                 qPrintable(f->HataMemo->toPlainText()));
+        QCOMPARE(f->CalistirButon->text(), QStringLiteral("Çalıştır"));
+        QVERIFY(f->SQLMemo->isEnabled() && f->KaydetButon->isEnabled() && f->VeritabaniButon->isEnabled());
+        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select count(*) from information_schema.processlist where "
+                                                       "info like '%seq_1_to_1000000 b%' and id <> "
+                                                       "connection_id()"))
+                     .toInt(),
+                 0);
+        saveScreenshot(f.get(), QStringLiteral("SQLForm_iptal"));
+        calistir(*f, QStringLiteral("select count(*) as sayi from kisiler"));
+        QCOMPARE(sutun(f->SonucGrid, 0), QStringList{"3"});
+        QVERIFY(m_mesajlar.isEmpty());
+    }
+
+    // Closing the window during a long statement asks; "Evet" ends it on the server and closes.
+    void closeDuringAStatement()
+    {
+        auto f = yeniForm();
+        f->SQLMemo->setPlainText(QStringLiteral("set @n = (select count(*) from seq_1_to_1000000 a join seq_1_to_1000000 b on a.seq + b.seq = 3 * b.seq)"));
+        QTest::mouseClick(f->CalistirButon, Qt::LeftButton);
+        QVERIFY(f->sorguIsleyici()->isRunning());
+        f->reject();
+        QCOMPARE(m_mesajlar.size(), 1);
+        QCOMPARE(m_mesajlar[0].metin, QStringLiteral("Sorgu sürüyor. Durdurulsun mu?"));
+        QTRY_VERIFY_WITH_TIMEOUT(!f->isVisible(), 30000);
+        QVERIFY(!f->sorguIsleyici()->isRunning());
     }
 
     // A join's two ID columns both show, each under its own caption.
@@ -299,6 +372,7 @@ private slots:
         f.AlanIsimleriEdit->setText(QStringLiteral("Kart No,Adı,Soyadı"));
         saveScreenshot(&f, QStringLiteral("SQLForm_sorgu"));
         QTest::mouseClick(f.CalistirButon, Qt::LeftButton);
+        QVERIFY(f.sorguIsleyici()->wait(30000));
         QVERIFY2(f.HataMemo->toPlainText().endsWith(QStringLiteral("adet kayıt listelendi")),
                  qPrintable(f.HataMemo->toPlainText()));
         saveScreenshot(&f, QStringLiteral("SQLForm_demo"));
@@ -314,6 +388,12 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto *s = qobject_cast<TVeritabaniSecimForm *>(QApplication::activeModalWidget());
             QVERIFY(s);
+            // The fields start from the console's own server, not a built-in one.
+            const DbSettings kendi = m_db->settings();
+            QCOMPARE(s->SunucuEdit->text(), kendi.host);
+            QCOMPARE(s->KullaniciEdit->text(), kendi.user);
+            QCOMPARE(s->ParolaEdit->text(), kendi.password);
+            QCOMPARE(s->PortEdit->text(), QString::number(kendi.port));
             const DbSettings a = m_diger->settings();
             s->SunucuEdit->setText(a.host);
             s->KullaniciEdit->setText(a.user);

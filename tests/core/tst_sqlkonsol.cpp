@@ -2,6 +2,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 class TestSqlKonsol : public QObject
 {
@@ -105,39 +107,92 @@ private slots:
         QFETCH(bool, sorgu);
         QFETCH(bool, basarili);
         QFETCH(QString, mesaj);
-        SQLDeposu d(QStringLiteral("TabloData_test"));
-        QVERIFY(d.Baglan(m_db.settings()));
-        // The previous result stays when a query fails.
-        QVERIFY(d.Calistir(QStringLiteral("select ID from kisiler")).basarili);
-        const SQLSonucu s = d.Calistir(metin);
+        SQLSonucModeli sonuc;
+        std::atomic<qint64> no{0};
+        const SQLSonucu s =
+            SQLDeposu::Calistir(m_db.db(), metin, [&](SQLParca &&p) { sonuc.parcaEkle(std::move(p)); }, nullptr, &no);
         QCOMPARE(s.sorgu, sorgu);
         QCOMPARE(s.basarili, basarili);
         const QString beklenen = mesaj.contains(QLatin1String("%1")) ? mesaj.arg(m_db.name()) : mesaj;
         QVERIFY2(s.mesaj.startsWith(beklenen), qPrintable(s.mesaj));
+        // The session's id on the server is known before anything runs (for İptal).
+        QCOMPARE(no.load(), Db::scalar(m_db.db(), QStringLiteral("select connection_id()")).toLongLong());
         if (sorgu && basarili)
-            QCOMPARE(d.Sorgu().resultSize(), s.sayi);
+            QCOMPARE(sonuc.rowCount(), s.sayi);
         else
-            QCOMPARE(d.Sorgu().fieldNames(), QStringList{"ID"});
+            QCOMPARE(sonuc.columnCount(), 0); // no part came: the screen keeps what it showed
     }
 
-    // A result larger than one read counts all its rows, though the grid holds only the first.
-    void countOfALargeResult()
+    // A large result comes in parts, the fields in the first, every row once, in order.
+    void resultInParts()
     {
-        SQLDeposu d(QStringLiteral("TabloData_test"));
-        QVERIFY(d.Baglan(m_db.settings()));
-        const SQLSonucu s = d.Calistir(QStringLiteral("select seq from seq_1_to_2500"));
+        SQLSonucModeli sonuc;
+        int parcalar = 0;
+        const SQLSonucu s = SQLDeposu::Calistir(m_db.db(), QStringLiteral("select seq, seq * 2 as iki from seq_1_to_60000"),
+                                                [&](SQLParca &&p) {
+                                                    if (parcalar++ == 0)
+                                                        QCOMPARE(p.alanlar, (QStringList{"seq", "iki"}));
+                                                    else
+                                                        QVERIFY(p.alanlar.isEmpty());
+                                                    sonuc.parcaEkle(std::move(p));
+                                                });
         QVERIFY(s.basarili);
-        QCOMPARE(s.mesaj, QStringLiteral("2500 adet kayıt listelendi"));
-        QVERIFY(d.Sorgu().recordCount() < 2500);
+        QCOMPARE(s.mesaj, QStringLiteral("60000 adet kayıt listelendi"));
+        QVERIFY(parcalar > 1);
+        QCOMPARE(sonuc.rowCount(), 60000);
+        QCOMPARE(sonuc.deger(0, 0).toInt(), 1);
+        QCOMPARE(sonuc.deger(59999, 1).toInt(), 120000);
     }
 
     void blankTextDoesNothing()
     {
-        SQLDeposu d(QStringLiteral("TabloData_test"));
-        QVERIFY(d.Baglan(m_db.settings()));
-        const SQLSonucu s = d.Calistir(QStringLiteral(" \n\t"));
+        bool parca = false;
+        const SQLSonucu s = SQLDeposu::Calistir(m_db.db(), QStringLiteral(" \n\t"), [&](SQLParca &&) { parca = true; });
         QVERIFY(s.bos);
         QVERIFY(s.mesaj.isEmpty());
+        QVERIFY(!parca);
+    }
+
+    // İptal ends a long statement on the server: KILL QUERY through a second connection
+    // interrupts the session's statement (the server's "interrupted" answer, not the end of its
+    // work, ends it), and the session itself stays usable.
+    void killEndsTheStatement_data()
+    {
+        QTest::addColumn<QString>("metin");
+        // A join of a million rows with a million that no index or formula shortens.
+        QTest::newRow("statement") << "set @n = (select count(*) from seq_1_to_1000000 a join seq_1_to_1000000 b on a.seq + b.seq = 3 * b.seq)";
+        QTest::newRow("query") << "select count(*) as n from seq_1_to_1000000 a join seq_1_to_1000000 b on a.seq + b.seq = 3 * b.seq";
+    }
+    void killEndsTheStatement()
+    {
+        QFETCH(QString, metin);
+        const DbSettings ayar = m_db.settings();
+        std::atomic<qint64> no{0};
+        SQLSonucu s, sonra;
+        std::thread isci([&] {
+            const QString ad = QStringLiteral("oturum");
+            if (Db::open(ad, ayar)) {
+                s = SQLDeposu::Calistir(Db::connection(ad), metin, {}, nullptr, &no);
+                sonra = SQLDeposu::Calistir(Db::connection(ad), QStringLiteral("select 1"), {});
+            }
+            Db::close(ad);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(no.load() > 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Db::scalar(m_db.db(),
+                                             QStringLiteral("select count(*) from information_schema.processlist "
+                                                            "where id=? and info like '%seq_1_to_1000000 b%'"),
+                                             {no.load()})
+                                      .toInt(),
+                                  1, 10000);
+        QString hata;
+        QVERIFY2(SQLDeposu::SorguyuDurdur(m_db.db(), no.load(), &hata), qPrintable(hata));
+        isci.join();
+        QVERIFY2(s.iptal, qPrintable(s.mesaj));
+        QVERIFY(!s.basarili);
+        QVERIFY2(s.mesaj.startsWith(QStringLiteral("Sorgu iptal edildi")), qPrintable(s.mesaj));
+        QVERIFY2(sonra.basarili, qPrintable(sonra.mesaj));
+        // A session that runs nothing (or is gone) is left alone.
+        QVERIFY(SQLDeposu::SorguyuDurdur(m_db.db(), no.load()));
     }
 
     void tablesAndRows()

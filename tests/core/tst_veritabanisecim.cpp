@@ -58,6 +58,26 @@ private slots:
         QCOMPARE(f.alanlar().port, 3306);
     }
 
+    // Opened from the console, the fields start from the console's own connection; what the
+    // fields do not show goes with the connection made.
+    void startsFromTheConsolesConnection()
+    {
+        TVeritabaniSecimForm f;
+        DbSettings kendi = m_db.settings();
+        kendi.timeoutSeconds = 17;
+        f.setBaslangic(kendi);
+        f.show();
+        QCOMPARE(f.SunucuEdit->text(), kendi.host);
+        QCOMPARE(f.KullaniciEdit->text(), kendi.user);
+        QCOMPARE(f.ParolaEdit->text(), kendi.password);
+        QCOMPARE(f.PortEdit->text(), QString::number(kendi.port));
+        QVERIFY(baglan(f));
+        f.VeritabaniListe->setCurrentItem(f.VeritabaniListe->findItems(m_db.name(), Qt::MatchExactly).value(0));
+        QTest::mouseClick(f.SecButon, Qt::LeftButton);
+        QCOMPARE(f.secilen().timeoutSeconds, 17);
+        QCOMPARE(f.secilen().database, m_db.name());
+    }
+
     // Connected, the list of the server's databases replaces the fields; a chosen database comes
     // back with the values that connected.
     void connectAndChoose_data()
@@ -107,8 +127,22 @@ private slots:
         QVERIFY(f.AlanPanel->isVisible());
         QVERIFY(f.AlanPanel->isEnabled());
         QVERIFY(!f.ListePanel->isVisible());
-        QVERIFY(!f.HataLabel->text().isEmpty());
-        QVERIFY(!f.HataLabel->text().contains(s.password));
+        // The reason in Turkish; the server's own text waits under "Ayrıntılar".
+        QCOMPARE(f.HataLabel->text(), QStringLiteral("Veritabanına bağlanılamadı: Veritabanı kullanıcı adı veya "
+                                                     "parolası kabul edilmedi."));
+        QVERIFY(f.AyrintiButon->isVisible());
+        QVERIFY(!f.AyrintiLabel->isVisible());
+        QTest::mouseClick(f.AyrintiButon, Qt::LeftButton);
+        QVERIFY(f.AyrintiLabel->isVisible());
+        QVERIFY2(f.AyrintiLabel->text().contains(QStringLiteral("Access denied")), qPrintable(f.AyrintiLabel->text()));
+        QVERIFY(!f.HataLabel->text().contains(s.password) && !f.AyrintiLabel->text().contains(s.password));
+        // The fields keep their height and the texts are whole.
+        QCoreApplication::processEvents();
+        for (QLineEdit *e : {f.SunucuEdit, f.KullaniciEdit, f.ParolaEdit, f.PortEdit})
+            QVERIFY2(e->height() >= e->sizeHint().height(), qPrintable(e->objectName()));
+        for (QLabel *l : {f.HataLabel, f.AyrintiLabel})
+            QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->objectName()));
+        saveScreenshot(&f, QStringLiteral("VeritabaniSecimForm_hata"));
         // Right values next: the reason goes.
         doldur(f, m_db.settings());
         QVERIFY(baglan(f));

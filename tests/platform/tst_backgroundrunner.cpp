@@ -101,6 +101,58 @@ private slots:
         QVERIFY(!r.isRunning());
     }
 
+    // A session runner keeps its worker's connection from run to run: what a run sets in the
+    // session holds for the next, another runner's session is another connection, other settings
+    // open a new one, and the runner's end closes it on the server.
+    void oturumKalir()
+    {
+        const QString kimlikSql = QStringLiteral("select connection_id()");
+        const auto calistir = [](BackgroundRunner &r, const std::function<bool(RunContext &)> &is) {
+            QSignalSpy bitti(&r, &BackgroundRunner::finished);
+            if (!r.start(is) || !r.wait(20000))
+                return BackgroundRunner::Result();
+            return bitti.isEmpty() ? BackgroundRunner::Result() : sonuc(bitti);
+        };
+        auto r = std::make_unique<BackgroundRunner>();
+        r->setKeepSession(true);
+        r->setConnection(m_db->connectionName());
+        qint64 ilk = 0, ikinci = 0;
+        QVariant deger;
+        QVERIFY(calistir(*r, [&](RunContext &c) {
+                    ilk = Db::scalar(c.db(), kimlikSql).toLongLong();
+                    return Db::exec(c.db(), QStringLiteral("set @oturum = 42"));
+                }).ok);
+        QVERIFY(calistir(*r, [&](RunContext &c) {
+                    ikinci = Db::scalar(c.db(), kimlikSql).toLongLong();
+                    deger = Db::scalar(c.db(), QStringLiteral("select @oturum"));
+                    return true;
+                }).ok);
+        QVERIFY(ilk != 0);
+        QCOMPARE(ikinci, ilk);
+        QCOMPARE(deger.toInt(), 42);
+
+        // Other settings (a time-out of its own): a new connection, without the old session.
+        DbSettings baska = m_db->settings();
+        baska.timeoutSeconds = 77;
+        r->setConnectionSettings(baska);
+        qint64 ucuncu = 0;
+        QVERIFY(calistir(*r, [&](RunContext &c) {
+                    ucuncu = Db::scalar(c.db(), kimlikSql).toLongLong();
+                    deger = Db::scalar(c.db(), QStringLiteral("select @oturum"));
+                    return true;
+                }).ok);
+        QVERIFY(ucuncu != ilk);
+        QVERIFY(deger.isNull());
+
+        // The end of the runner ends its session on the server.
+        r.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(Db::scalar(m_db->db(), QStringLiteral("select count(*) from "
+                                                                        "information_schema.processlist where id=?"),
+                                             {ucuncu})
+                                      .toInt(),
+                                  0, 10000);
+    }
+
     void hatalar_data()
     {
         QTest::addColumn<bool>("bozukBaglanti");

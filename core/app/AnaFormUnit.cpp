@@ -116,11 +116,12 @@ const QList<NavTanim> &navTanimlari()
     return t;
 }
 
+// A site's own document first, as the program always looked for it; then the help document we
+// ship, a web page that the desktop's browser opens.
 const QStringList YardimDosyalari = {
-    QStringLiteral("Dosyalar\\YARDIM.doc"),
-    QStringLiteral("Dosyalar\\Yardım.doc"),
-    QStringLiteral("Dosyalar\\Yardım.pdf"),
-    QStringLiteral("Dosyalar\\YARDIM.pdf"),
+    QStringLiteral("Dosyalar\\YARDIM.doc"), QStringLiteral("Dosyalar\\Yardım.doc"),
+    QStringLiteral("Dosyalar\\Yardım.pdf"), QStringLiteral("Dosyalar\\YARDIM.pdf"),
+    QStringLiteral("Dosyalar\\Yardım.htm"),
 };
 
 // A button that mirrors its command's action: caption (unless it has its own), enabled state

@@ -187,6 +187,9 @@ private slots:
         QTest::newRow("Turkish doc before pdf") << QStringList{"YARDIM.pdf", "Yardım.doc"} << "Yardım.doc";
         QTest::newRow("case of the file on disk") << QStringList{"yardim.DOC"} << "yardim.DOC";
         QTest::newRow("other files only") << QStringList{"yardim.txt", "Yardim.docx"} << "";
+        QTest::newRow("the shipped web page") << QStringList{"Yardım.htm"} << "Yardım.htm";
+        QTest::newRow("a site's own document before ours") << QStringList{"Yardım.htm", "YARDIM.pdf"}
+                                                           << "YARDIM.pdf";
     }
     void yardim()
     {
@@ -206,7 +209,7 @@ private slots:
                      qPrintable(m_mesajlar.first().metin));
             QVERIFY(m_mesajlar.first().metin.contains(QDir::toNativeSeparators(m_dir.filePath("Dosyalar"))));
             QVERIFY(
-                m_mesajlar.first().metin.contains(QStringLiteral("YARDIM.doc, Yardım.doc, Yardım.pdf, YARDIM.pdf")));
+                m_mesajlar.first().metin.contains(QStringLiteral("YARDIM.doc, Yardım.doc, Yardım.pdf, YARDIM.pdf, Yardım.htm")));
         } else {
             QVERIFY(m_mesajlar.isEmpty());
             QCOMPARE(m_acici.acilanlar.size(), 1);

@@ -129,7 +129,8 @@ private slots:
         QVERIFY(!f.ListePanel->isVisible());
         // The reason in Turkish; the server's own text waits under "Ayrıntılar".
         QCOMPARE(f.HataLabel->text(), QStringLiteral("Veritabanına bağlanılamadı: Veritabanı kullanıcı adı veya "
-                                                     "parolası kabul edilmedi."));
+                                                     "parolası kabul edilmedi. Bağlantı ayarlarındaki kullanıcı "
+                                                     "adını ve parolayı denetleyin."));
         QVERIFY(f.AyrintiButon->isVisible());
         QVERIFY(!f.AyrintiLabel->isVisible());
         QTest::mouseClick(f.AyrintiButon, Qt::LeftButton);

@@ -71,6 +71,13 @@ private:
     bool indeksVar(const QString &t, const QString &ad);
     bool indeksSutunlarlaVar(const QString &t, const QStringList &sutunlar);
     bool ayarVar(const QString &alanAdi);
+    // A read of what the database holds failed: the step stops, and says why.
+    void okunamadi(const QString &hata)
+    {
+        if (m_hatalar && !m_koptu)
+            *m_hatalar << QStringLiteral("Veritabanı okunamadı : ") + hata;
+        m_koptu = true;
+    }
 
     // --- changes
     bool komut(const QString &sql, const QString &tablo = QString());
@@ -121,9 +128,7 @@ bool SemaGuncelleyici::yukle()
     QSqlQuery r;
     QString hata;
     if (!Db::exec(m_db, QString::fromLatin1(kolonSorgusu) + QStringLiteral(" ORDER BY TABLE_NAME, ORDINAL_POSITION"), {}, &hata, &r)) {
-        if (m_hatalar)
-            *m_hatalar << QStringLiteral("Veritabanı okunamadı : ") + hata;
-        m_koptu = true;
+        okunamadi(hata);
         return false;
     }
     m_sutunlar.clear();
@@ -135,9 +140,10 @@ bool SemaGuncelleyici::yukle()
 void SemaGuncelleyici::tabloYenile(const QString &tablo)
 {
     QSqlQuery r;
+    QString hata;
     if (!Db::exec(m_db, QString::fromLatin1(kolonSorgusu) + QStringLiteral(" AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
-                  {tablo.toLower()}, nullptr, &r)) {
-        m_koptu = true;
+                  {tablo.toLower()}, &hata, &r)) {
+        okunamadi(hata);
         return;
     }
     QList<SutunBilgisi> l;
@@ -168,23 +174,25 @@ bool SemaGuncelleyici::alanTipiKontrol(const QString &t, const QString &s, const
 
 bool SemaGuncelleyici::indeksVar(const QString &t, const QString &ad)
 {
+    QString hata;
     const QVariant n = Db::scalar(m_db,
                                   QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS "
                                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND INDEX_NAME = ?"),
-                                  {t.toLower(), ad});
+                                  {t.toLower(), ad}, &hata);
     if (!n.isValid())
-        m_koptu = true;
+        okunamadi(hata);
     return n.toInt() > 0;
 }
 
 bool SemaGuncelleyici::indeksSutunlarlaVar(const QString &t, const QStringList &sutunlar)
 {
     QSqlQuery r;
+    QString hata;
     if (!Db::exec(m_db,
                   QStringLiteral("SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS "
                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY INDEX_NAME, SEQ_IN_INDEX"),
-                  {t.toLower()}, nullptr, &r)) {
-        m_koptu = true;
+                  {t.toLower()}, &hata, &r)) {
+        okunamadi(hata);
         return true;
     }
     QHash<QString, QStringList> indeksler;
@@ -203,11 +211,8 @@ bool SemaGuncelleyici::ayarVar(const QString &alanAdi)
 {
     QString hata;
     const QVariant n = Db::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM genel_ayarlar WHERE Alan = ?"), {alanAdi}, &hata);
-    if (!n.isValid()) {
-        m_koptu = true;
-        if (m_hatalar)
-            *m_hatalar << QStringLiteral("Veritabanı okunamadı : ") + hata;
-    }
+    if (!n.isValid())
+        okunamadi(hata);
     return n.toInt() > 0;
 }
 

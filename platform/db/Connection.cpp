@@ -30,6 +30,8 @@ enum : int {
     ServerGone = 2006,
     ServerLost = 2013,
     ServerLostExtended = 2055,
+    TableDefinitionChanged = 1412,
+    NeedReprepare = 1615,
 };
 
 constexpr int LostCodes[] = {ServerShutdown, ConnectionKilled, ClientInteractionTimeout,
@@ -399,6 +401,7 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
         }
     }
     bool reopenedOnce = false;
+    int reprepared = 0;
     std::optional<ConflictRetry> conflicts;
     for (;;) {
         *query = QSqlQuery(db);
@@ -414,6 +417,14 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
             return true;
         }
         const QSqlError e = query->lastError();
+        // The server asks for the statement to be prepared again when a table's definition
+        // changed under it (other sessions creating or altering tables meanwhile); a new
+        // query prepares it anew. Only a few times: it is not a lasting state.
+        if ((errorNumber(e) == NeedReprepare || errorNumber(e) == TableDefinitionChanged) && !inTransaction(db) &&
+            reprepared < 3) {
+            ++reprepared;
+            continue;
+        }
         // A statement of its own: the server undid it whole, so it can simply run again.
         if (isLockConflict(e) && !inTransaction(db)) {
             if (!conflicts)

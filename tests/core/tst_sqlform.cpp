@@ -237,7 +237,7 @@ private slots:
         QVERIFY(f->SQLMemo->isEnabled() && f->KaydetButon->isEnabled() && f->VeritabaniButon->isEnabled());
         QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select count(*) from information_schema.processlist where "
                                                        "info like '%seq_1_to_1000000 b%' and id <> "
-                                                       "connection_id()"))
+                                                       "connection_id() and db = database()"))
                      .toInt(),
                  0);
         saveScreenshot(f.get(), QStringLiteral("SQLForm_iptal"));

@@ -6,6 +6,7 @@
 #include "core/SQLDeposu.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/BackgroundRunner.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -119,13 +120,13 @@ void TVeritabaniSecimForm::setBaslangic(const DbSettings &ayarlar)
 
 void TVeritabaniSecimForm::hataGoster(const QString &hata)
 {
-    // The sentence in Turkish; what the server and the driver said, under "Ayrıntılar".
-    static const QString ayrinti = QStringLiteral(" (Ayrıntı: ");
-    const int i = hata.indexOf(ayrinti);
-    QString cumle = i < 0 ? hata : hata.left(i);
-    QString detay = i < 0 ? QString() : hata.mid(i + ayrinti.size());
-    if (detay.endsWith(QLatin1Char(')')))
-        detay.chop(1);
+    // The sentence in Turkish; what the server and the driver said, under "Ayrıntılar", split
+    // as every message box of the program splits it.
+    Mesaj::Istek istek;
+    istek.metin = hata;
+    istek = Mesaj::ayrintilariAyir(istek);
+    const QString cumle = istek.metin.trimmed();
+    const QString detay = istek.ayrinti;
     HataLabel->setText(cumle);
     HataLabel->setVisible(!cumle.isEmpty());
     AyrintiLabel->setText(detay.trimmed());

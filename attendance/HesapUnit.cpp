@@ -59,7 +59,7 @@ std::optional<int> dakikaDegeri(const QVariant &v)
 THesapForm::THesapForm(QWidget *parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("HesapForm"));
-    setWindowTitle(QStringLiteral("HesapForm"));
+    setWindowTitle(QStringLiteral("Puantaj Kontrol")); // the command that opens it, not the design name
     m_baglanti = Datalar ? Datalar->Baglanti.ad : TBaglanti().ad;
     const auto adla = [](auto *w, const char *ad) {
         w->setObjectName(QLatin1String(ad));

@@ -20,7 +20,7 @@ TCihazPersonelSecimForm::TCihazPersonelSecimForm(std::shared_ptr<ISbxpc> cihaz, 
     : FormBase(parent), m_cihaz(std::move(cihaz))
 {
     setObjectName(QStringLiteral("CihazPersonelSecimForm"));
-    setWindowTitle(QStringLiteral("CihazPersonelSecimForm"));
+    setWindowTitle(QStringLiteral("Cihazdaki Personel")); // what it lists, not the design name
     TamponGrid = Adli(new DataGrid(this), "TamponGrid");
     AktarButon = Adli(new QPushButton(QStringLiteral("Seçilenleri Bilgisayara Aktar"), this), "AktarButon");
     SilButon = Adli(new QPushButton(QStringLiteral("Cihazdan Sil"), this), "SilButon");

@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -85,6 +86,10 @@ QStringList sigmayanlar(QWidget *pencere)
                  .arg(dis.y())
                  .arg(alan.width())
                  .arg(alan.height());
+    // A title the clerk can read: not the design name of the form ("HesapForm").
+    static const QRegularExpression tasarimAdi(QStringLiteral("^T?[A-Za-z_]+Form$"));
+    if (tasarimAdi.match(pencere->windowTitle()).hasMatch())
+        l << QStringLiteral("%1: başlık bir tasarım adı: \"%2\"").arg(p, pencere->windowTitle());
     // A title bar shows the title beside the window's icon and its three buttons.
     const int baslik = pencere->fontMetrics().horizontalAdvance(pencere->windowTitle()) + 110;
     if (baslik > pencere->width())

@@ -10,8 +10,10 @@
 #include "platform/ui/MessageBox.h"
 #include "tests/devices/SimFixture.h"
 #include "tests/support/Hareketler.h"
+#include "tests/support/IsSurucu.h"
 #include "tests/support/Kurulum.h"
 #include "tests/support/Screens.h"
+#include "tests/support/SiraliPunchlar.h"
 #include "tests/support/TestDatabase.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
@@ -21,7 +23,6 @@
 #include "transfer/AktarimKurulumu.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,12 +53,7 @@ class GunceHasariTest : public QObject
             qWarning() << sql << e;
         return e.isEmpty();
     }
-    // Punch i: person i+1 at 07:i on the i/10-th day of December.
-    static QDate gunu(int i) { return QDate(2026, 12, 1).addDays(i / 10); }
-    static QString beklenen(int i)
-    {
-        return QStringLiteral("%1 %2 07:%3").arg(i + 1).arg(gunu(i).toString(Qt::ISODate)).arg(i, 2, 10, QChar('0'));
-    }
+    const SiraliPunchlar m_punch{10};
 
     // A clean installation with one terminal of the kind holding `kayit` punches; its id.
     qint64 kur(const QString &tur, int tip, int kayit)
@@ -86,11 +82,7 @@ class GunceHasariTest : public QObject
         SilKontrol = true;
 
         m_port = m_sim.add(tur);
-        QJsonArray a;
-        for (int i = 0; i < kayit; ++i)
-            a << SimFixture::log(QString::number(1001 + i),
-                                 gunu(i).toString(Qt::ISODate) + QStringLiteral(" 07:%1:00").arg(i, 2, 10, QChar('0')));
-        if (!m_sim.control.seedLogs(m_port, a))
+        if (!m_sim.control.seedLogs(m_port, m_punch.kayitlar(0, kayit)))
             return 0;
         QSqlQuery q(m_rl->Baglanti());
         if (!Db::exec(m_rl->Baglanti(),
@@ -108,11 +100,7 @@ class GunceHasariTest : public QObject
     {
         Tmainform form(*m_rl, false);
         HareketIndirmeIsi is;
-        is.start(form);
-        QElapsedTimer t;
-        t.start();
-        while (!is.poll(form) && t.elapsed() < 20000)
-            QTest::qWait(20);
+        isiSur(is, form);
         is.finish(form, m_rl->Baglanti());
         const QStringList g = QDir(GunceYeri().folder).entryList({"*.gnc"}, QDir::Files);
         return g.size() == 1 ? QDir(GunceYeri().folder).filePath(g.first()) : QString();
@@ -123,11 +111,7 @@ class GunceHasariTest : public QObject
     {
         Tmainform form(*m_rl, false);
         std::unique_ptr<AktarimIsi> is = HareketAktarimiOlustur();
-        is->start(form);
-        QElapsedTimer t;
-        t.start();
-        while (!is->poll(form) && t.elapsed() < 20000)
-            QTest::qWait(20);
+        isiSur(*is, form);
         return is->finish(form, m_rl->Baglanti()).hatalar;
     }
 
@@ -248,7 +232,7 @@ private slots:
         QStringList gelmeli;
         for (int i = 0; i < kKayit; ++i)
             if (yedekVar || !kayip.contains(i))
-                gelmeli << beklenen(i);
+                gelmeli << m_punch.beklenen(i);
         gelmeli.sort();
 
         QVERIFY(hareketlereAktar());
@@ -316,7 +300,7 @@ private slots:
         const QStringList hatalar = aktar();
         QVERIFY2(hatalar.isEmpty(), qPrintable(hatalar.join('\n')));
         QVERIFY(hareketlereAktar());
-        QCOMPARE(girisHareketleri(db()), (QStringList{beklenen(0), beklenen(1), beklenen(2)}));
+        QCOMPARE(girisHareketleri(db()), (QStringList{m_punch.beklenen(0), m_punch.beklenen(1), m_punch.beklenen(2)}));
         QCOMPARE(QDir(GunceYeri().folder).entryList({"*.gnc"}, QDir::Files), QStringList());
     }
 };

@@ -12,6 +12,7 @@
 #include "tests/support/Hareketler.h"
 #include "tests/support/Kurulum.h"
 #include "tests/support/ProgramRun.h"
+#include "tests/support/SiraliPunchlar.h"
 #include "tests/support/TcpProxy.h"
 #include "tests/support/TestDatabase.h"
 
@@ -80,7 +81,8 @@ class KartKesintiTest : public QObject
     std::unique_ptr<TDatalar> m_datalar;
     std::unique_ptr<QTemporaryDir> m_klasor;
     int m_port = -1;
-    int m_sira = 0; // punches seeded so far: punch i is person i's entry on its own day
+    SiraliPunchlar m_punch;
+    int m_sira = 0; // punches seeded so far
 
     static constexpr int kKisi = 96;
     static constexpr int kParti = 8; // punches seeded before each run
@@ -95,21 +97,11 @@ class KartKesintiTest : public QObject
         return e.isEmpty();
     }
 
-    // The movement punch i becomes: "person date entry".
-    static QString beklenen(int i)
-    {
-        return QStringLiteral("%1 %2 07:%3").arg(i + 1).arg(gunu(i).toString(Qt::ISODate)).arg(i % 60, 2, 10, QChar('0'));
-    }
-    static QDate gunu(int i) { return QDate(2026, 12, 1).addDays(i / 16); }
-
+    // The next batch of punches onto the terminal.
     void tohumla()
     {
-        QJsonArray a;
-        for (int n = 0; n < kParti; ++n, ++m_sira)
-            a << SimFixture::log(QString::number(1001 + m_sira),
-                                 gunu(m_sira).toString(Qt::ISODate) +
-                                     QStringLiteral(" 07:%1:00").arg(m_sira % 60, 2, 10, QChar('0')));
-        QVERIFY(m_sim.control.seedLogs(m_port, a));
+        QVERIFY(m_sim.control.seedLogs(m_port, m_punch.kayitlar(m_sira, kParti)));
+        m_sira += kParti;
     }
 
     // One run in a process of its own, killed at the point.
@@ -165,11 +157,7 @@ class KartKesintiTest : public QObject
     void hepsiHareketlerde()
     {
         QVERIFY(hareketlereAktar());
-        QStringList hepsi;
-        for (int i = 0; i < m_sira; ++i)
-            hepsi << beklenen(i);
-        hepsi.sort();
-        QCOMPARE(girisHareketleri(db()), hepsi);
+        QCOMPARE(girisHareketleri(db()), m_punch.beklenenler(m_sira));
         QCOMPARE(kalanTransferSatirlari(db()), QStringList());
     }
 

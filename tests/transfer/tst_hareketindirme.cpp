@@ -2,6 +2,7 @@
 #include "platform/devices/QbTermLink.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/IsSurucu.h"
 #include "tests/transfer/RosterlinkSimTest.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
@@ -102,11 +103,7 @@ class TestHareketIndirme : public QObject, RosterlinkSimTest
             }
             return s;
         });
-        is.start(form);
-        QElapsedTimer t;
-        t.start();
-        while (!is.poll(form) && t.elapsed() < 20000)
-            QTest::qWait(20);
+        isiSur(is, form);
         c.hatalar = is.finish(form, form.datalar().Baglanti()).hatalar;
         return c;
     }

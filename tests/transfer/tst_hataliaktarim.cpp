@@ -1,6 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/IsSurucu.h"
 #include "tests/support/Kurulum.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/Screens.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -92,11 +92,7 @@ class TestHataliAktarim : public QObject, RosterlinkSimTest
         Tmainform form(*m_datalar, false);
         form.GridListele();
         std::unique_ptr<AktarimIsi> is = HareketAktarimiOlustur();
-        is->start(form);
-        QElapsedTimer t;
-        t.start();
-        while (!is->poll(form) && t.elapsed() < 20000)
-            QTest::qWait(20);
+        isiSur(*is, form);
         return is->finish(form, form.datalar().Baglanti()).hatalar;
     }
 
@@ -253,11 +249,7 @@ private slots:
             // The download alone: its journal waits for the completion.
             Tmainform form(*m_datalar, false);
             HareketIndirmeIsi is;
-            is.start(form);
-            QElapsedTimer t;
-            t.start();
-            while (!is.poll(form) && t.elapsed() < 20000)
-                QTest::qWait(20);
+            isiSur(is, form);
             const QStringList gunce = QDir(GunceYeri().folder).entryList({"*.gnc"}, QDir::Files);
             QCOMPARE(gunce.size(), 1);
             QVERIFY(yalnizSahibi(QDir(GunceYeri().folder).filePath(gunce.first())));

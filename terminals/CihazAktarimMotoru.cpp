@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cmath>
+#include <limits>
 
 std::array<int, 21> CikisKodTablosu(const QString &cikislar)
 {
@@ -291,6 +292,8 @@ void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *son
     parti.gunce = gunce ? gunce->journal() : nullptr;
     parti.CihazNo = c.CihazNo;
     parti.GirisCikisDurum = c.GirisCikisDurum;
+    // The count the terminal tells is only a hint (a wrong one costs no more than a regrowth).
+    parti.kayitlar.reserve(std::min(toplam, 1 << 20));
     int okunan = 0, sonYuzde = 0;
     QElapsedTimer sonYazma;
     sonYazma.start();
@@ -385,6 +388,12 @@ struct TeslimSatiri {
     bool yeni = true;
     int sira = 0; // the order of the rows by id
     int saniye() const { return v.Saat * 3600 + v.Dakika * 60 + v.Saniye; }
+    // Date and time as one number that sorts as "yyyy/mm/dd" and "hh:mm:ss" do.
+    qint64 an() const
+    {
+        return v.Tarih.isValid() ? v.Tarih.toJulianDay() * 100000 + saniye()
+                                 : std::numeric_limits<qint64>::min() + saniye();
+    }
 };
 
 } // namespace
@@ -470,30 +479,46 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
         return true;
     }
 
-    // The file and the backup take the rows in date, time, card and id order.
+    // Rows by date and time, ties in id order: the order in which the import takes them.
+    std::vector<qint64> anlar(satirlar.size());
     std::vector<int> sira(satirlar.size());
-    for (size_t i = 0; i < sira.size(); ++i)
+    for (size_t i = 0; i < sira.size(); ++i) {
         sira[i] = int(i);
-    std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) {
-        const TeslimSatiri &x = satirlar[size_t(a)], &y = satirlar[size_t(b)];
-        if (x.v.Tarih != y.v.Tarih)
-            return x.v.Tarih < y.v.Tarih;
-        if (x.saniye() != y.saniye())
-            return x.saniye() < y.saniye();
-        return QString::compare(x.v.PersonelID, y.v.PersonelID) < 0;
-    });
+        anlar[i] = satirlar[i].an();
+    }
+    std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) { return anlar[size_t(a)] < anlar[size_t(b)]; });
+    // The transfer table takes them so: its date and time key is then filled at its end, not
+    // all over, which costs the server a good part of the load.
+    std::vector<int> tabloSirasi;
+    if (m_a.TabloKayit)
+        tabloSirasi = sira;
+    // The file and the backup take the rows in date, time, card and id order.
+    for (size_t bas = 0; bas < sira.size();) {
+        size_t son = bas + 1;
+        while (son < sira.size() && anlar[size_t(sira[son])] == anlar[size_t(sira[bas])])
+            ++son;
+        if (son - bas > 1)
+            std::stable_sort(sira.begin() + qsizetype(bas), sira.begin() + qsizetype(son), [&](int a, int b) {
+                return QString::compare(satirlar[size_t(a)].v.PersonelID, satirlar[size_t(b)].v.PersonelID) < 0;
+            });
+        bas = son;
+    }
     const QByteArray giris = m_a.GirisSTR.left(7).toUtf8(), cikis = m_a.CikisSTR.left(7).toUtf8();
+    // The lines of every row for the transfer file, of the new ones for the backup.
     QByteArray yedek, hepsi;
-    hepsi.reserve(qsizetype(satirlar.size()) * 40);
+    (m_a.TabloKayit ? yedek : hepsi).reserve(qsizetype(satirlar.size()) * 40);
     for (const int i : sira) {
         const TeslimSatiri &t = satirlar[size_t(i)];
+        if (m_a.TabloKayit) {
+            if (t.yeni)
+                KartHareketSatiriEkle(yedek, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
+            continue;
+        }
         const qsizetype bas = hepsi.size();
         KartHareketSatiriEkle(hepsi, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
         if (t.yeni)
             yedek.append(hepsi.constData() + bas, hepsi.size() - bas);
     }
-    if (m_a.TabloKayit)
-        hepsi.clear();
 
     if (!yedek.isEmpty() && !CihazDeposu::MetinEkle(m_a.YedekDosyasi, yedek, &hata, m_a.KilitBeklemeMs)) {
         sonuc->hatalar << QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata);
@@ -518,17 +543,23 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
                              QStringLiteral("HataNo")};
         if (onayTipi)
             sutunlar << QStringLiteral("OnayTipi");
-        // The rows in id order: what waited in cihaz_hareket, then each journal's records as read.
+        // The entry and exit texts as the load reads them, escaped once.
+        QByteArray girisAlani, cikisAlani;
+        Db::appendBulkField(girisAlani, m_a.GirisSTR);
+        Db::appendBulkField(cikisAlani, m_a.CikisSTR);
         Db::BulkRows tablo(sutunlar);
-        for (const TeslimSatiri &t : satirlar) {
-            QByteArray tarih, saat;
+        QByteArray tarih;
+        for (const int i : tabloSirasi) {
+            const TeslimSatiri &t = satirlar[size_t(i)];
+            tarih.clear();
             appendPaddedNumber(tarih, t.v.Tarih.year(), 4);
             tarih += '/';
             appendPaddedNumber(tarih, t.v.Tarih.month(), 2);
             tarih += '/';
             appendPaddedNumber(tarih, t.v.Tarih.day(), 2);
             tablo.text(t.v.PersonelID).plain(tarih).timeOfDay(t.saniye()).number(t.v.CihazNo);
-            tablo.text(t.v.GirisCikis == 2 ? m_a.CikisSTR : m_a.GirisSTR).plain("0").plain("0");
+            // Escaped already: taken as they stand.
+            tablo.plain(t.v.GirisCikis == 2 ? cikisAlani : girisAlani).plain("0").plain("0");
             if (onayTipi)
                 tablo.number(t.v.OnayTipi);
             tablo.endRow();

@@ -419,9 +419,11 @@ private slots:
                                  "Yeni) values ('2024-03-05', '08:00:00', '00000099', 2, 1, 9, 1), "
                                  "('2024-03-04', '07:00:00', '00000098', 1, 2, 9, 0)"));
         };
+        // The rows in the order the import takes them (date, time, then id): the earlier path's
+        // ids follow the records as read, the run's their date and time.
         const auto cikti = [&] {
             QStringList c = queryRows(db(), "select KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo, OnayTipi "
-                                            "from transfertable order by id");
+                                            "from transfertable order by Tarih, Saat, id");
             c << QString::fromUtf8(dosyaOku(ay.AktarimDosyasi)) << QString::fromUtf8(dosyaOku(ay.YedekDosyasi));
             return c;
         };

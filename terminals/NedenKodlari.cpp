@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -98,25 +99,51 @@ bool NedenKodlariniIsle(QSqlDatabase db, const QString &tablo, NedenKoduSonucu *
             QList<qint64> nedenIdleri;
             for (const NedenSatiri &n : nedenler)
                 nedenIdleri << n.id;
-            // The row after each reason row by id, as the table holds them now.
+            // The row after each reason row by id, as the table holds them now: nearly always the
+            // next id, read for a whole list at once; only for the others (a gap, the table's end)
+            // one search of the key each, since a statement of hundreds of such searches costs the
+            // server more to plan than to run. The row read: id, Tarih, Saat, NedenKodu from column
+            // `k` on, the row after `once`.
+            const auto satiriOku = [&](qint64 once, const Db::RawRow &r, int k) {
+                const qint64 id = r.number(k);
+                satirlar[once].sonraki = id;
+                Satir &s = satirlar[id];
+                s.gun = gunSirasi(r.text(k + 1));
+                s.dakika = dakikasi(r.text(k + 2));
+                s.NedenKodu = r.text(k + 3);
+            };
+            QList<qint64> aranan;
             for (int i = 0; i < nedenIdleri.size(); i += 500) {
-                QStringList parcalar;
+                QList<qint64> sonrakiler;
                 for (qint64 id : nedenIdleri.mid(i, 500))
+                    sonrakiler << id + 1;
+                QSet<qint64> bulunan;
+                if (!Db::readRows(
+                        db,
+                        QStringLiteral(
+                            "select id, Tarih, Saat, NedenKodu from %1 force index (primary) where id in (%2)")
+                            .arg(tablo, Db::idList(sonrakiler)),
+                        {},
+                        [&](const Db::RawRow &r) {
+                            bulunan.insert(r.number(0));
+                            satiriOku(r.number(0) - 1, r, 0);
+                        },
+                        e))
+                    return false;
+                for (qint64 id : nedenIdleri.mid(i, 500))
+                    if (!bulunan.contains(id + 1))
+                        aranan << id;
+            }
+            for (int i = 0; i < aranan.size(); i += 100) {
+                QStringList parcalar;
+                for (qint64 id : aranan.mid(i, 100))
                     parcalar << QStringLiteral("(select %2, id, Tarih, Saat, NedenKodu from %1 where id>%2 "
                                                "order by id limit 1)")
                                     .arg(tablo)
                                     .arg(id);
                 if (!Db::readRows(
                         db, parcalar.join(QStringLiteral(" union all ")), {},
-                        [&](const Db::RawRow &r) {
-                            const qint64 id = r.number(1);
-                            satirlar[r.number(0)].sonraki = id;
-                            Satir &s = satirlar[id];
-                            s.gun = gunSirasi(r.text(2));
-                            s.dakika = dakikasi(r.text(3));
-                            s.NedenKodu = r.text(4);
-                        },
-                        e))
+                        [&](const Db::RawRow &r) { satiriOku(r.number(0), r, 1); }, e))
                     return false;
             }
 

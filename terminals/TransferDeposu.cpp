@@ -21,7 +21,11 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 using namespace ImportDetail;
 
@@ -36,6 +40,11 @@ constexpr int kInListesi = 1000;
 // Keys per list beside other writers: below the size from which the server turns a list into
 // a table joined by a scan, which could read (and wait for) other writers' rows.
 constexpr int kNoktaListesi = 500;
+// A writer's batch holds at least this many rows per person of its own (about a week of an
+// entry and an exit a day): a batch also searches the two days before its first day and the day
+// after its last, so a batch of less than a day of its persons' punches (a large workforce
+// shared among a few writers) would read several movements per row it imports.
+constexpr int kKisiBasinaSatir = 12;
 // A run of at least this many rows is shared out among writers when the machine decides.
 constexpr int kYanYanaEnAz = 10000;
 constexpr int kEnCokYazici = 8;
@@ -159,8 +168,12 @@ bool TransferDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
             *hata = QStringLiteral("Geçersiz transfer tablosu veritabanı adı");
         return false;
     }
-    m_kartlar.clear();
-    return BekleyenSatirlariOku(m_db, t, idler, &m_komut, hata, &m_kartlar);
+    m_kartlar = SatirKartlari();
+    m_bekleyen.clear();
+    if (!BekleyenSatirlariOku(m_db, t, idler, &m_komut, hata, &m_kartlar))
+        return false;
+    m_bekleyen = *idler;
+    return true;
 }
 
 namespace {
@@ -173,6 +186,7 @@ struct BekleyenSira {
     qint64 anahtar = -1; // tarih * 10^7 + saat, -1 for a row compared as text
     qint64 id = 0;
     int metin = -1; // index of its texts, for a row compared as text
+    int kart = -1;  // index of its card text (SatirKartlari)
 
     static bool rakam(char c) { return c >= '0' && c <= '9'; }
     static int sayi(QByteArrayView b, int bas, int n)
@@ -235,11 +249,43 @@ BekleyenMetin metni(const BekleyenSira &s, const QList<BekleyenMetin> &metinler)
     return m;
 }
 
+// Each card text once, looked up by the bytes the server sent: a large run carries a few
+// thousand cards over a million rows.
+class KartSozlugu
+{
+public:
+    explicit KartSozlugu(QStringList *farkli) : m_farkli(farkli) {}
+    int sira(const Db::RawRow &r, int kolon)
+    {
+        const QByteArrayView b = r.isNull(kolon) ? QByteArrayView() : r.bytes(kolon);
+        const std::string_view v(b.data() ? b.data() : "", size_t(b.size()));
+        if (auto it = m_sira.find(v); it != m_sira.end())
+            return it->second;
+        const int i = int(m_farkli->size());
+        m_farkli->push_back(r.isNull(kolon) ? QString() : r.text(kolon));
+        m_sira.emplace(std::string(v), i);
+        return i;
+    }
+
+private:
+    struct Ozet {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>()(v); }
+    };
+    std::unordered_map<std::string, int, Ozet, std::equal_to<>> m_sira;
+    QStringList *m_farkli;
+};
+
 } // namespace
 
 bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata,
-                          QHash<qint64, QString> *kartlar)
+                          SatirKartlari *kartlar)
 {
+    std::optional<KartSozlugu> sozluk;
+    if (kartlar) {
+        *kartlar = SatirKartlari();
+        sozluk.emplace(&kartlar->farkli);
+    }
     // Read in runs of the key, each statement a bounded walk of the primary key, and sorted here.
     constexpr int kParca = 50000;
     QVector<BekleyenSira> satirlar;
@@ -268,9 +314,9 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
                         s.metin = int(metinler.size());
                         metinler.push_back({r.isNull(1), r.isNull(2), katla(r.bytes(1)), katla(r.bytes(2))});
                     }
+                    if (sozluk)
+                        s.kart = sozluk->sira(r, 3);
                     satirlar.push_back(s);
-                    if (kartlar)
-                        kartlar->insert(s.id, r.isNull(3) ? QString() : r.text(3));
                 },
                 hata))
             return false;
@@ -293,6 +339,11 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
     idler->reserve(satirlar.size());
     for (const BekleyenSira &s : std::as_const(satirlar))
         idler->push_back(s.id);
+    if (kartlar) {
+        kartlar->sira.reserve(satirlar.size());
+        for (const BekleyenSira &s : std::as_const(satirlar))
+            kartlar->sira.push_back(s.kart);
+    }
     return true;
 }
 
@@ -538,6 +589,7 @@ int TransferDeposu::yaziciSayisi(int satir) const
 
 struct TransferDeposu::Yazici {
     QList<qint64> idler; // its punches, in the run's order
+    int grup = 1;        // rows per batch (paylastir)
     int islenen = 0;     // rows of its committed batches: the first `islenen` of idler
     AktarimSayaclari sayac;
     AktarimSureleri sure;
@@ -555,83 +607,90 @@ struct TransferDeposu::YaziciOrtami {
     Asama asama = Baglan;
     std::atomic<bool> dur{false}; // stop after the round in progress
     std::barrier<> *adim = nullptr; // the two meeting points of a round
-    int grup = 1;                   // rows per writer and round
 };
 
 bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &yazicilar, QString *hata)
 {
-    // Whose punches: the rows' cards in one walk of the key over the run's ids, each card text
-    // kept once, and their persons.
-    const QSet<qint64> istenen(idler.cbegin(), idler.cend());
-    QHash<QString, int> kartSirasi;
-    QStringList farkli;
-    QHash<qint64, int> satirKarti; // row -> its card text in `farkli`
-    satirKarti.reserve(idler.size());
-    const auto kartiNot = [&](qint64 id, const QString &k) {
-        auto it = kartSirasi.constFind(k);
-        if (it == kartSirasi.cend()) {
-            it = kartSirasi.insert(k, int(farkli.size()));
-            farkli << k;
-        }
-        satirKarti.insert(id, *it);
-    };
-    // The cards as the waiting rows were read, when they were; else read now.
-    const bool okunmus =
-        std::all_of(idler.cbegin(), idler.cend(), [&](qint64 id) { return m_kartlar.contains(id); });
-    if (okunmus)
+    // Whose punches: each row's card (as the waiting rows were read, when these are they; else
+    // read now in one walk of the key over the run's ids), each card text kept once, and their
+    // persons.
+    SatirKartlari kartlar;
+    if (idler == m_bekleyen) {
+        kartlar = m_kartlar;
+    } else {
+        QHash<qint64, int> kartSirasi; // row -> its card text, -1 until read
+        kartSirasi.reserve(idler.size());
         for (qint64 id : idler)
-            kartiNot(id, m_kartlar.value(id));
-    QList<qint64> sirali = okunmus ? QList<qint64>() : idler;
-    std::sort(sirali.begin(), sirali.end());
-    for (int i = 0; i < sirali.size(); i += 50000) {
-        const QList<qint64> parca = sirali.mid(i, 50000);
-        ++m_komut;
-        if (!Db::readRows(
-                m_db,
-                QStringLiteral("select id, KartNo from %1 force index (primary) where id between ? and ?")
-                    .arg(TransferTablosu()),
-                {parca.first(), parca.last()},
-                [&](const Db::RawRow &r) {
-                    if (istenen.contains(r.number(0)))
-                        kartiNot(r.number(0), r.isNull(1) ? QString() : r.text(1));
-                },
-                hata))
-            return false;
+            kartSirasi.insert(id, -1);
+        KartSozlugu sozluk(&kartlar.farkli);
+        QList<qint64> sirali = idler;
+        std::sort(sirali.begin(), sirali.end());
+        for (int i = 0; i < sirali.size(); i += 50000) {
+            const QList<qint64> parca = sirali.mid(i, 50000);
+            ++m_komut;
+            if (!Db::readRows(
+                    m_db,
+                    QStringLiteral("select id, KartNo from %1 force index (primary) where id between ? and ?")
+                        .arg(TransferTablosu()),
+                    {parca.first(), parca.last()},
+                    [&](const Db::RawRow &r) {
+                        if (auto it = kartSirasi.find(r.number(0)); it != kartSirasi.end())
+                            *it = sozluk.sira(r, 1);
+                    },
+                    hata))
+                return false;
+        }
+        kartlar.sira.reserve(idler.size());
+        for (qint64 id : idler)
+            kartlar.sira.push_back(kartSirasi.value(id, -1));
     }
-    QStringList kartlar;
-    for (const QString &k : std::as_const(farkli))
+    QStringList aranan;
+    for (const QString &k : std::as_const(kartlar.farkli))
         if (!k.trimmed().isEmpty())
-            kartlar << k;
-    if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata))
+            aranan << k;
+    if (!KartSahipleriniBul(m_db, aranan, m_sabit, m_sorulan, &m_komut, hata))
         return false;
-    QList<qint64> kartSahibi(farkli.size());
-    for (int i = 0; i < farkli.size(); ++i)
-        kartSahibi[i] = KartSahibiBul(m_sabit, farkli[i]);
+    QList<qint64> kartSahibi(kartlar.farkli.size());
+    for (int i = 0; i < kartlar.farkli.size(); ++i)
+        kartSahibi[i] = KartSahibiBul(m_sabit, kartlar.farkli[i]);
+    const auto sahibi = [&](int i) { return kartlar.sira[i] < 0 ? -1 : kartSahibi[kartlar.sira[i]]; };
 
     // Blocks of persons in id order, of about equal numbers of punches; punches of no person
     // (unknown cards, unreadable rows) are only marked and go round the writers.
     const int yazici = int(yazicilar.size());
-    QMap<qint64, int> kisiSatirlari;
+    QHash<qint64, int> kisiSatirlari;
     int kisili = 0;
-    for (auto it = satirKarti.cbegin(); it != satirKarti.cend(); ++it)
-        if (const qint64 kisi = kartSahibi[*it]) {
+    for (int i = 0; i < idler.size(); ++i)
+        if (const qint64 kisi = sahibi(i); kisi > 0) {
             ++kisiSatirlari[kisi];
             ++kisili;
         }
+    QList<qint64> kisiler = kisiSatirlari.keys();
+    std::sort(kisiler.begin(), kisiler.end());
     QHash<qint64, int> blogu;
+    blogu.reserve(kisiler.size());
     int birikmis = 0;
-    for (auto it = kisiSatirlari.cbegin(); it != kisiSatirlari.cend(); ++it) {
-        blogu.insert(it.key(), int(qint64(birikmis) * yazici / std::max(1, kisili)));
-        birikmis += it.value();
+    for (qint64 kisi : std::as_const(kisiler)) {
+        blogu.insert(kisi, int(qint64(birikmis) * yazici / std::max(1, kisili)));
+        birikmis += kisiSatirlari.value(kisi);
     }
     int sahipsiz = 0;
-    for (qint64 id : idler) {
-        auto k = satirKarti.constFind(id);
-        if (k == satirKarti.cend())
+    for (int i = 0; i < idler.size(); ++i) {
+        const qint64 kisi = sahibi(i);
+        if (kisi < 0)
             continue; // gone meanwhile
-        const qint64 kisi = kartSahibi[*k];
-        yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(id);
+        yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(idler[i]);
     }
+    // A round's rows shared out, but each batch at least kKisiBasinaSatir rows a person of its
+    // writer (never more than a batch of one connection), so that a batch spans days of its
+    // persons' punches however large the workforce.
+    QList<int> kisiSayisi(yazici);
+    for (int w : std::as_const(blogu))
+        ++kisiSayisi[w];
+    const int grup = std::max(1, m_ayarlar.SatirGrubu);
+    for (int w = 0; w < yazici; ++w)
+        yazicilar[w].grup = std::max((grup + yazici - 1) / yazici,
+                                     int(std::min<qint64>(grup, qint64(kKisiBasinaSatir) * kisiSayisi[w])));
     return true;
 }
 
@@ -678,7 +737,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         };
         int deneme = 0;
         for (int i = 0; ok && i < y.idler.size() && !o.dur;) {
-            const QList<qint64> parca = y.idler.mid(i, o.grup);
+            const QList<qint64> parca = y.idler.mid(i, y.grup);
             Grup g;
             w.m_komut += 2; // the batch's start and commit
             ok = kilitBeklemesi(kYaziciKilitBeklemesiSn) && Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
@@ -746,7 +805,6 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     YaziciOrtami o;
     std::barrier<> adim(yazici);
     o.adim = &adim;
-    o.grup = std::max(1, (m_ayarlar.SatirGrubu + yazici - 1) / yazici);
     std::vector<std::thread> isler;
     isler.reserve(yazicilar.size());
     for (Yazici &y : yazicilar)

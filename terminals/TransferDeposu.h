@@ -56,11 +56,18 @@ QString TransferVeritabaniAdi(const QString &ayar);
 // its place: its rows are not the ones the transfer program left.
 bool TransferTablosunuBul(QSqlDatabase db, const QString &ayar, QString *tablo, QString *hata);
 
+// The card texts of a list of transfer rows: each text once, and for each row (in the list's
+// order) the index of its text, -1 for a row not read.
+struct SatirKartlari {
+    QStringList farkli;
+    QList<int> sira;
+};
+
 // The waiting rows of a transfer table (already safe SQL), in date, time and id order, read in
 // bounded runs of the key and sorted here. `komut` (optional) counts the statements; `kartlar`
-// (optional) gets each row's card text.
+// (optional) gets the rows' card texts in the same order.
 bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut,
-                          QString *hata, QHash<qint64, QString> *kartlar = nullptr);
+                          QString *hata, SatirKartlari *kartlar = nullptr);
 
 class TransferDeposu
 {
@@ -139,7 +146,8 @@ private:
     AktarimAyarlari m_ayarlar;
     AktarimDurumu m_sabit;   // the small tables and the persons found, kept for one run
     QSet<QString> m_sorulan; // folded card texts already looked up in this run
-    QHash<qint64, QString> m_kartlar; // card texts of the rows BekleyenSatirlar found
+    QList<qint64> m_bekleyen;  // the rows BekleyenSatirlar found last
+    SatirKartlari m_kartlar;   // and their cards
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true;    // the transfer table has the verification column
     bool m_kisiIndeksleri = true; // movements and leaves have their person index PersonelTarih

@@ -75,6 +75,17 @@ private slots:
         QTest::newRow("the next row is a reason row removed before")
             << QStringList{"8 2024/03/05 08:30:00 2 0", "5 2024/03/05 08:30:00 1 0", "00457 2024/03/05 08:30:00 1 0"}
             << QStringList{"00457 08:30:00 5"} << 1;
+        // Ids with gaps (rows an earlier run took, "SIL" here, deleted before the pass): the next
+        // row is the next one left, whether or not other reason rows have theirs right after them.
+        QTest::newRow("a gap after the reason row")
+            << QStringList{"5 2024/03/05 08:30:00 1 0", "SIL 2024/03/05 08:30:00 1 0", "SIL 2024/03/05 08:30:00 1 0",
+                           "00457 2024/03/05 08:30:20 1 0"}
+            << QStringList{"00457 08:30:20 5"} << 1;
+        QTest::newRow("gaps after some reason rows only")
+            << QStringList{"5 2024/03/05 08:30:00 1 0", "SIL 2024/03/05 08:30:00 1 0", "00457 2024/03/05 08:30:00 1 0",
+                           "8 2024/03/05 09:00:00 1 0", "00458 2024/03/05 09:00:00 1 0", "5 2024/03/05 10:00:00 1 0",
+                           "SIL 2024/03/05 10:00:00 1 0"}
+            << QStringList{"00457 08:30:00 5", "00458 09:00:00 8"} << 2;
     }
     void birlestirme()
     {
@@ -92,6 +103,7 @@ private slots:
             if (p[0].toInt() == 5 || p[0].toInt() == 8)
                 ++nedenSatiri;
         }
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("delete from transfertable where KartNo='SIL'")));
         NedenKoduSonucu sonuc;
         QString hata;
         QVERIFY2(NedenKodlariniIsle(m_db->db(), QStringLiteral("transfertable"), &sonuc, &hata), qPrintable(hata));

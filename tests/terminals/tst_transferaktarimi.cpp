@@ -893,22 +893,26 @@ private slots:
     }
 
     // Several writers, each the punches of its own persons, leave exactly what one connection
-    // leaves: the same movements, leaves, error numbers and counters, whatever the batch size.
+    // leaves: the same movements, leaves, error numbers and counters, whatever the batch size,
+    // also for rows the caller found itself (the store then reads their cards on its own).
     void yazicilarTekBaglantiGibi_data()
     {
         QTest::addColumn<int>("yazici");
         QTest::addColumn<int>("grup");
         QTest::addColumn<QString>("motor");
-        QTest::newRow("2 writers, one batch each") << 2 << 25000 << "InnoDB";
-        QTest::newRow("4 writers, batches of 10") << 4 << 10 << "InnoDB";
-        QTest::newRow("3 writers, batches of 1") << 3 << 1 << "InnoDB";
-        QTest::newRow("4 writers, a transfer table without transactions") << 4 << 10 << "MyISAM";
+        QTest::addColumn<bool>("cagiranBuldu");
+        QTest::newRow("2 writers, one batch each") << 2 << 25000 << "InnoDB" << false;
+        QTest::newRow("4 writers, batches of 10") << 4 << 10 << "InnoDB" << false;
+        QTest::newRow("3 writers, batches of 1") << 3 << 1 << "InnoDB" << false;
+        QTest::newRow("4 writers, a transfer table without transactions") << 4 << 10 << "MyISAM" << false;
+        QTest::newRow("3 writers, rows the caller found") << 3 << 10 << "InnoDB" << true;
     }
     void yazicilarTekBaglantiGibi()
     {
         QFETCH(int, yazici);
         QFETCH(int, grup);
         QFETCH(QString, motor);
+        QFETCH(bool, cagiranBuldu);
         AktarimSayaclari beklenen;
         const QString tek = tekBaglantiSonucu(&beklenen);
         QVERIFY(beklenen.HataliKayitSayisi > 0);
@@ -931,7 +935,14 @@ private slots:
                 return true;
             };
             QString hata;
-            QVERIFY2(depo.TumunuIsle(s, &hata), qPrintable(hata));
+            if (cagiranBuldu) {
+                QList<qint64> idler;
+                QVERIFY2(BekleyenSatirlariOku(db(), QStringLiteral("transfertable"), &idler, nullptr, &hata),
+                         qPrintable(hata));
+                QVERIFY2(depo.Isle(idler, s, &hata), qPrintable(hata));
+            } else {
+                QVERIFY2(depo.TumunuIsle(s, &hata), qPrintable(hata));
+            }
             QCOMPARE(depo.KullanilanYazici(), yazici);
         }
         QCOMPARE(s.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);

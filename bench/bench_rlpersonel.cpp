@@ -95,6 +95,28 @@ int rlPersonel(const QStringList &args)
             return 1;
         }
     }
+    // The floor of adding: the same users' rows written by one bulk load in one transaction
+    // (rolled back), without reading or working anything out.
+    {
+        Db::BulkRows yeniler({QStringLiteral("PersonelNo"), QStringLiteral("isim"), QStringLiteral("Yetki"),
+                              QStringLiteral("KartNo"), QStringLiteral("Sifre"), QStringLiteral("IzinDurum"),
+                              QStringLiteral("Secim"), QStringLiteral("GrupNo")});
+        for (int i = 1; i <= kisi; ++i)
+            yeniler.number(10000 + i).text(u"Ayşe Yılmaz").plain("0").number(7000000 + i).plain("0").plain("1")
+                .plain("0").plain("1").endRow();
+        QElapsedTimer t;
+        t.start();
+        const bool ok = Db::begin(datalar.Baglanti(), &hata) &&
+                        Db::bulkInsert(datalar.Baglanti(), QStringLiteral("cihaz_personel"), yeniler, &hata);
+        const double ms = t.nsecsElapsed() / 1e6;
+        Db::rollback(datalar.Baglanti());
+        if (!ok) {
+            out << "rl-personel: " << hata << Qt::endl;
+            return 1;
+        }
+        out << "a bulk load of the " << kisi << " users' rows (the floor of adding): " << msText(ms) << " ms, "
+            << QString::number(ms * 1000.0 / kisi / gidisDonus, 'f', 3) << " round trips a person" << Qt::endl;
+    }
     for (const char *ne : {"adding", "updating, nothing changed:", "updating, every name and card changed:"}) {
         const bool ekle = qstrcmp(ne, "adding") == 0;
         if (qstrcmp(ne, "updating, every name and card changed:") == 0 &&

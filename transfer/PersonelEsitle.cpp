@@ -42,6 +42,14 @@ struct Kullanici {
     bool degisti = false;
 };
 
+} // namespace
+} // namespace rl
+// Moved in memory as they stand when their lists grow, as their texts are.
+Q_DECLARE_TYPEINFO(rl::PersonelSatiri, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(rl::Kullanici, Q_RELOCATABLE_TYPE);
+namespace rl {
+namespace {
+
 // Whether a stored text is already `yeni` (NULL is no text, not even an empty one).
 bool ayni(const QString &kayitli, const QString &yeni)
 {
@@ -161,6 +169,11 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
         QVector<Kullanici> yeniDurum = kullanicilar;
         QHash<qint64, qsizetype> yeniNumaralar = numaralar;
         QList<qint64> eklenenler; // numbers of the users added, in the order of their rows
+        if (secenek.ekle) {
+            yeniDurum.reserve(yeniDurum.size() + (son - bas));
+            yeniNumaralar.reserve(yeniNumaralar.size() + (son - bas));
+            eklenenler.reserve(son - bas);
+        }
         EsitleSonucu ara = s;
         for (qsizetype i = bas; i < son; ++i) {
             const PersonelSatiri &p = satirlar[i];

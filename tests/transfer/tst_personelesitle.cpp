@@ -30,6 +30,59 @@ class TestPersonelEsitle : public QObject, RosterlinkPersonelTest
                          "|");
     }
 
+    // The earlier road: a statement or two for each row of the personnel table, in the order of
+    // the sync's own reading.
+    void tekTekEsitle(bool isimler, bool ekle, bool kartlar, bool kartKoru, int &eklenen, int &guncellenen,
+                      int &atlanan)
+    {
+        QList<QStringList> satirlar;
+        {
+            QSqlQuery q(db());
+            QVERIFY(q.exec("Select `KartNo`, `KartNo2`, Adi, Soyadi from `personel` order by `KartNo` "));
+            while (q.next())
+                satirlar << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                        q.value(3).toString()};
+        }
+        for (const QStringList &f : std::as_const(satirlar)) {
+            bool sayi = false;
+            const qint64 no = f[0].toLongLong(&sayi);
+            if (!sayi || no <= 0) {
+                ++atlanan;
+                continue;
+            }
+            QStringList adlar{f[2].trimmed(), f[3].trimmed()};
+            adlar.removeAll(QString());
+            // A person without a name gets an empty text, never NULL (a null QString binds as NULL).
+            const QString ad = adlar.isEmpty() ? QStringLiteral("") : adlar.join(' ');
+            const QStringList var = queryRows(db(),
+                                              QStringLiteral("select id, KartNo from cihaz_personel where "
+                                                             "PersonelNo = %1 order by id limit 1")
+                                                  .arg(no),
+                                              "|");
+            if (var.isEmpty()) {
+                if (ekle) {
+                    QVERIFY(Db::exec(db(),
+                                     "insert into cihaz_personel (PersonelNo, isim, Yetki, KartNo, Sifre, "
+                                     "IzinDurum, Secim, GrupNo) values (?, ?, '0', ?, '0', '1', '0', '1')",
+                                     {no, isimler ? ad : QString(""), kartlar ? f[1] : QString("")}));
+                    ++eklenen;
+                }
+                continue;
+            }
+            if (!isimler && !kartlar)
+                continue;
+            const QString id = var[0].section('|', 0, 0), eskiKart = var[0].section('|', 1);
+            QString kart = f[1];
+            if (kartKoru && eskiKart.toLongLong() > 0)
+                kart = eskiKart;
+            if (isimler)
+                QVERIFY(Db::exec(db(), "update cihaz_personel set isim = ? where id = ?", {ad, id}));
+            if (kartlar)
+                QVERIFY(Db::exec(db(), "update cihaz_personel set KartNo = ? where id = ?", {kart, id}));
+            ++guncellenen;
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -228,60 +281,75 @@ private slots:
         const QStringList birlikte = tumKullanicilar();
 
         tohumla();
-        // The rows in the order of the sync's own reading, ties included.
-        QList<QStringList> satirlar;
-        {
-            QSqlQuery q(db());
-            QVERIFY(q.exec("Select `KartNo`, `KartNo2`, Adi, Soyadi from `personel` order by `KartNo` "));
-            while (q.next())
-                satirlar << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                                        q.value(3).toString()};
-        }
         int eklenen = 0, guncellenen = 0, atlanan = 0;
-        for (const QStringList &f : std::as_const(satirlar)) {
-            bool sayi = false;
-            const qint64 no = f[0].toLongLong(&sayi);
-            if (!sayi || no <= 0) {
-                ++atlanan;
-                continue;
-            }
-            QStringList adlar{f[2].trimmed(), f[3].trimmed()};
-            adlar.removeAll(QString());
-            // A person without a name gets an empty text, never NULL (a null QString binds as NULL).
-            const QString ad = adlar.isEmpty() ? QStringLiteral("") : adlar.join(' ');
-            const QStringList var = queryRows(db(),
-                                              QStringLiteral("select id, KartNo from cihaz_personel where "
-                                                             "PersonelNo = %1 order by id limit 1")
-                                                  .arg(no),
-                                              "|");
-            if (var.isEmpty()) {
-                if (ekle) {
-                    QVERIFY(Db::exec(db(),
-                                     "insert into cihaz_personel (PersonelNo, isim, Yetki, KartNo, Sifre, "
-                                     "IzinDurum, Secim, GrupNo) values (?, ?, '0', ?, '0', '1', '0', '1')",
-                                     {no, isimler ? ad : QString(""), kartlar ? f[1] : QString("")}));
-                    ++eklenen;
-                }
-                continue;
-            }
-            if (!isimler && !kartlar)
-                continue;
-            const QString id = var[0].section('|', 0, 0), eskiKart = var[0].section('|', 1);
-            QString kart = f[1];
-            if (kartKoru && eskiKart.toLongLong() > 0)
-                kart = eskiKart;
-            if (isimler)
-                QVERIFY(Db::exec(db(), "update cihaz_personel set isim = ? where id = ?", {ad, id}));
-            if (kartlar)
-                QVERIFY(Db::exec(db(), "update cihaz_personel set KartNo = ? where id = ?", {kart, id}));
-            ++guncellenen;
-        }
+        tekTekEsitle(isimler, ekle, kartlar, kartKoru, eklenen, guncellenen, atlanan);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(birlikte, tumKullanicilar());
         QCOMPARE(sonuc.eklenen, eklenen);
         QCOMPARE(sonuc.guncellenen, guncellenen);
         QCOMPARE(sonuc.atlanan, atlanan);
         QCOMPARE(sonuc.okunan, 120);
         QVERIFY(birlikte != tohumlanan);
+    }
+
+    // A site's syncs one after another, each against the earlier road on the same tables: every
+    // user added, then nothing to change, then names and cards changed, then persons removed from
+    // the personnel table (their users stay as they are).
+    void sirasiylaTekTekYolIleAyni_data()
+    {
+        QTest::addColumn<QString>("durum");
+        QTest::addColumn<int>("eklenen");
+        QTest::addColumn<int>("guncellenen");
+        QTest::newRow("every user added") << "ekle" << 40 << 0;
+        QTest::newRow("nothing to change") << "ayni" << 0 << 40;
+        QTest::newRow("names and cards changed") << "degisti" << 0 << 40;
+        QTest::newRow("persons removed") << "silindi" << 0 << 30;
+    }
+    void sirasiylaTekTekYolIleAyni()
+    {
+        QFETCH(QString, durum);
+        QFETCH(int, eklenen);
+        QFETCH(int, guncellenen);
+        // 40 persons; unless every user is still to be added, they were synced once before.
+        auto hazirla = [&] {
+            QVERIFY(Db::exec(db(), "delete from personel"));
+            QVERIFY(Db::exec(db(), "delete from cihaz_personel"));
+            QStringList personel;
+            for (int i = 1; i <= 40; ++i)
+                personel << QStringLiteral("('%1', '%2', 'Ad%1', 'Soyadı%1')").arg(100 + i).arg(5000 + i);
+            QVERIFY(Db::exec(db(), "insert into personel (KartNo, KartNo2, Adi, Soyadi) values " + personel.join(',')));
+            if (durum == "ekle")
+                return;
+            int e = 0, g = 0, a = 0;
+            tekTekEsitle(true, true, true, false, e, g, a);
+            if (durum == "degisti")
+                QVERIFY(Db::exec(db(), "update personel set Adi = concat(Adi, ' Can'), KartNo2 = concat(KartNo2, "
+                                       "'7') where KartNo % 3 <> 0"));
+            else if (durum == "silindi")
+                QVERIFY(Db::exec(db(), "delete from personel where KartNo % 4 = 0"));
+        };
+        hazirla();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList once = tumKullanicilar();
+        EsitleSonucu sonuc;
+        QString hata;
+        QVERIFY2(PersonelEsitleMotoru(db(), varsayilanLink()).Esitle({true, true, true, false}, &sonuc, &hata),
+                 qPrintable(hata));
+        const QStringList birlikte = tumKullanicilar();
+        QCOMPARE(sonuc.eklenen, eklenen);
+        QCOMPARE(sonuc.guncellenen, guncellenen);
+
+        hazirla();
+        if (QTest::currentTestFailed())
+            return;
+        int e = 0, g = 0, a = 0;
+        tekTekEsitle(true, true, true, false, e, g, a);
+        QCOMPARE(birlikte, tumKullanicilar());
+        QCOMPARE(birlikte.size(), 40);
+        // What changed, and only that.
+        QCOMPARE(birlikte == once, durum == "ayni" || durum == "silindi");
     }
 
     // A stop before the first batch writes nothing.

@@ -226,7 +226,7 @@ QString hucre(const HtmlSutunu &s, const HtmlSatiri &satir, const QString &metin
 
 } // namespace
 
-QString Html(const HtmlGirdisi &g, const std::function<void(int)> &ilerleme, const std::atomic<bool> *dur)
+QString HtmlBasi(const HtmlGirdisi &g)
 {
     QStringList l;
     l << QStringLiteral("<html>")
@@ -256,22 +256,36 @@ QString Html(const HtmlGirdisi &g, const std::function<void(int)> &ilerleme, con
     for (const HtmlSutunu &s : g.sutunlar)
         baslik += QStringLiteral("<th><P CLASS=\"Baslik\"><b>%1&nbsp;</b></P></th>").arg(s.baslik.toHtmlEscaped());
     l << baslik + QStringLiteral("</tr>");
+    return l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+void HtmlSatiriEkle(const HtmlGirdisi &g, const HtmlSatiri &satir, QString &metin)
+{
+    metin += QStringLiteral("<tr>");
+    for (qsizetype c = 0; c < g.sutunlar.size(); ++c)
+        metin += hucre(g.sutunlar[c], satir, satir.hucreler.value(c), g.tumGruplar);
+    metin += QStringLiteral("</tr>\r\n");
+}
+
+QString HtmlSonu(qsizetype kisiSayisi)
+{
+    return QStringLiteral("</table>\r\n<p align=\"left\"><b>%1</b> adet personel listelendi.</p>\r\n</body>\r\n"
+                          "</html>\r\n")
+        .arg(kisiSayisi);
+}
+
+QString Html(const HtmlGirdisi &g, const std::function<void(int)> &ilerleme, const std::atomic<bool> *dur)
+{
+    QString metin = HtmlBasi(g);
     const qsizetype n = g.satirlar.size();
     for (qsizetype k = 0; k < n; ++k) {
         if (dur && dur->load())
             return QString();
-        const HtmlSatiri &satir = g.satirlar[k];
-        QString satirMetni = QStringLiteral("<tr>");
-        for (qsizetype c = 0; c < g.sutunlar.size(); ++c)
-            satirMetni += hucre(g.sutunlar[c], satir, satir.hucreler.value(c), g.tumGruplar);
-        l << satirMetni + QStringLiteral("</tr>");
+        HtmlSatiriEkle(g, g.satirlar[k], metin);
         if (ilerleme)
             ilerleme(int((k + 1) * 100 / n));
     }
-    l << QStringLiteral("</table>")
-      << QStringLiteral("<p align=\"left\"><b>%1</b> adet personel listelendi.</p>").arg(n) << QStringLiteral("</body>")
-      << QStringLiteral("</html>");
-    return l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return metin + HtmlSonu(n);
 }
 
 } // namespace OzlukRaporDeposu

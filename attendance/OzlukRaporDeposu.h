@@ -78,6 +78,12 @@ struct HtmlGirdisi {
     bool tumGruplar = false; // the user holds rights on every group
     QDateTime an;            // "Düzenleme Tarihi"
 };
+// The report's HTML in three parts, each line ending with CR LF: the beginning up to the column
+// header row, one row of the list (appended to `metin`), and the end with the count of persons.
+// A long report is made row by row with these; Html makes it at once.
+QString HtmlBasi(const HtmlGirdisi &g);
+void HtmlSatiriEkle(const HtmlGirdisi &g, const HtmlSatiri &satir, QString &metin);
+QString HtmlSonu(qsizetype kisiSayisi);
 // The report's HTML, lines joined by CR LF. `ilerleme` gets k x 100 / n after row k of n;
 // a set `dur` ends it early (the text then is incomplete and is not to be shown).
 QString Html(const HtmlGirdisi &g, const std::function<void(int)> &ilerleme = {},

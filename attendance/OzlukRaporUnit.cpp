@@ -4,26 +4,31 @@
 #include "core/AktifKullanici.h"
 #include "core/DatalarUnit.h"
 #include "core/FormParcalari.h"
-#include "core/IslemDurumUnit.h"
 #include "core/PersonelSecimUnit.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
 namespace {
 
 const QString Baslik = QStringLiteral("Personel Özlük Raporu");
+
+// The rows read before the form closes: the beginning a viewer shows of a long report.
+constexpr int IlkSatirlar = 60;
+// A turn of reading rows: short enough for the screen to follow the mouse meanwhile.
+constexpr qint64 ParcaSuresiMs = 15;
+constexpr int OkumaParcasi = 200;
 
 // The code list whose names a coded column shows.
 GridColumn &kodlariGoster(GridColumn &c, const QString &alan)
@@ -114,10 +119,6 @@ TOzlukRaporForm::TOzlukRaporForm(QWidget *parent, const QString &baglanti)
     duzen->addWidget(bolucu);
     resize(1000, 620);
 
-    m_runner = new BackgroundRunner(this);
-    m_runner->setInputs({SutunListesi, v_Personel, PersonelSecButon, RaporCikarButon});
-    setRunner(m_runner);
-
     setGorunenAlanlar(OzlukRaporDeposu::YerlesimOku(YerlesimDosyasi));
     v_Personel->setModel(m_personel);
     QString hata;
@@ -196,22 +197,33 @@ void TOzlukRaporForm::PersonelSecButonClick()
         Mesaj::hata(hata, Baslik, this);
 }
 
+// The report being made: its columns and rights as the grid showed them at "Rapor Çıkar", the
+// rows read so far and their HTML.
+struct TOzlukRaporForm::Toplama {
+    OzlukRaporDeposu::HtmlGirdisi girdi; // columns, rights and time; its rows one at a time
+    QList<int> sutunlar;                 // the grid's columns shown, in order
+    int ozluk = -1, ucret = -1;          // the rights' fields
+    int n = 0, k = 0;                    // rows shown, rows read
+    QString metin;
+};
+
 void TOzlukRaporForm::RaporCikarButonClick()
 {
     using namespace OzlukRaporDeposu;
-    if (m_runner->isRunning())
+    if (m_toplama)
         return;
     if (m_personel->isOpen() && !m_personel->fetchAll()) {
         Mesaj::hata(m_personel->lastError(), Baslik, this);
         return;
     }
     // What the grid shows, as it shows it.
-    HtmlGirdisi g;
+    auto t = std::make_unique<Toplama>();
+    HtmlGirdisi &g = t->girdi;
     g.tumGruplar = AktifKullanici.AktifGruplaraTamYetkili != 0;
     g.an = QDateTime::currentDateTime();
-    const QList<int> sutunlar = v_Personel->shownColumns();
+    t->sutunlar = v_Personel->shownColumns();
     const QAbstractItemModel *gorunum = v_Personel->proxy();
-    for (int c : sutunlar) {
+    for (int c : std::as_const(t->sutunlar)) {
         const Sutun *s = SutunBul(m_personel->fieldNames().value(c));
         HtmlSutunu h;
         h.baslik = gorunum->headerData(c, Qt::Horizontal).toString();
@@ -219,51 +231,63 @@ void TOzlukRaporForm::RaporCikarButonClick()
         h.hiza = s && s->tur == Sutun::Sayi ? Qt::AlignRight : Qt::AlignLeft;
         g.sutunlar << h;
     }
-    const int ozluk = m_personel->fieldIndex(OzlukHakkiAlani);
-    const int ucret = m_personel->fieldIndex(UcretHakkiAlani);
-    const int n = v_Personel->shownRowCount();
-    g.satirlar.reserve(n);
-    for (int r = 0; r < n; ++r) {
-        HtmlSatiri satir;
-        for (int c : sutunlar) {
+    t->ozluk = m_personel->fieldIndex(OzlukHakkiAlani);
+    t->ucret = m_personel->fieldIndex(UcretHakkiAlani);
+    t->n = v_Personel->shownRowCount();
+    t->metin = HtmlBasi(g);
+    // The rows not read yet come in chunks small enough for a turn of the event loop.
+    m_personel->setFetchSize(OkumaParcasi);
+    m_toplama = std::move(t);
+    // The viewer's first screen of a long report: its first rows at once.
+    satirlariTopla(IlkSatirlar);
+    if (m_toplama->k < m_toplama->n) {
+        emit ilkSatirlar(m_toplama->metin);
+        emit ilerleme(int(qint64(m_toplama->k) * 100 / m_toplama->n));
+    }
+    // The rest in turns of the event loop; the end is always told from one of them.
+    QTimer::singleShot(0, this, &TOzlukRaporForm::sonrakiParca);
+    accept();
+}
+
+void TOzlukRaporForm::satirlariTopla(int sinir)
+{
+    using namespace OzlukRaporDeposu;
+    Toplama &t = *m_toplama;
+    const QAbstractItemModel *gorunum = v_Personel->proxy();
+    QElapsedTimer sure;
+    sure.start();
+    HtmlSatiri satir;
+    while (t.k < t.n && (sinir >= 0 ? t.k < sinir : sure.elapsed() < ParcaSuresiMs)) {
+        const int r = t.k++;
+        satir.hucreler.clear();
+        for (int c : std::as_const(t.sutunlar)) {
             // An empty cell is empty in the report as on the grid (an empty number would read
             // "0", an empty TINYINT as the character 0).
             const QVariant v = gorunum->index(r, c).data();
             satir.hucreler << (v.isNull() ? QString() : v.toString());
         }
         const int kaynak = v_Personel->sourceRow(r);
-        satir.ozlukGor = m_personel->value(kaynak, ozluk).toInt() == 1;
-        satir.ucretGor = m_personel->value(kaynak, ucret).toInt() == 1;
-        g.satirlar << satir;
+        satir.ozlukGor = m_personel->value(kaynak, t.ozluk).toInt() == 1;
+        satir.ucretGor = m_personel->value(kaynak, t.ucret).toInt() == 1;
+        HtmlSatiriEkle(t.girdi, satir, t.metin);
     }
+}
 
-    auto *d = new TIslemDurumForm(this);
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->DurumBar->setRange(0, 100);
-    d->DurumBar->setValue(0);
-    IslemDurumForm = d;
-    m_runner->setProgressBar(d->DurumBar);
-    m_runner->setStopButton(d->KapatButon);
-    auto sonuc = std::make_shared<QString>();
-    disconnect(m_runner, &BackgroundRunner::finished, this, nullptr);
-    connect(m_runner, &BackgroundRunner::finished, this, [this, sonuc](const BackgroundRunner::Result &r) {
-        if (IslemDurumForm)
-            IslemDurumForm->close();
-        const bool tamam = r.ok && !r.stopped;
-        if (tamam)
-            RaporHtml = *sonuc;
-        else if (!r.ok && !r.stopped && !kapanisBekliyor())
-            Mesaj::hata(r.error, Baslik, this);
-        emit bitti(tamam);
-        if (tamam)
-            accept();
-    });
-    d->show();
-    m_runner->start([g, sonuc](RunContext &c) {
-        *sonuc = Html(
-            g, [&c](int yuzde) { c.progress(yuzde, 100); }, c.stopFlag());
-        return true;
-    });
+void TOzlukRaporForm::sonrakiParca()
+{
+    if (!m_toplama)
+        return;
+    satirlariTopla(-1);
+    Toplama &t = *m_toplama;
+    if (t.k < t.n) {
+        emit ilerleme(int(qint64(t.k) * 100 / t.n));
+        QTimer::singleShot(0, this, &TOzlukRaporForm::sonrakiParca);
+        return;
+    }
+    RaporHtml = std::move(t.metin) + OzlukRaporDeposu::HtmlSonu(t.n);
+    m_toplama.reset();
+    emit ilerleme(100);
+    emit bitti(true);
 }
 
 void TOzlukRaporForm::done(int sonuc)

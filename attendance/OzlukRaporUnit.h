@@ -3,8 +3,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
-class BackgroundRunner;
 class DataGrid;
 class DatasetModel;
 class QListWidget;
@@ -15,6 +15,10 @@ class QPushButton;
 // and closes with Accepted, leaving it in RaporHtml for the reports screen's viewer. Personal-file
 // data and wages of persons outside the user's rights are blank ("0,00" for a wage). The chosen
 // columns are kept in "Dosyalar\OzlukRapor.dt" when the form closes.
+//
+// A long list is read row by row in short turns of the event loop: the form closes at once with
+// its first rows (ilkSatirlar), tells how far it is (ilerleme) and hands on the whole (bitti), so
+// that the viewer shows the beginning at once and the screen never stands still meanwhile.
 class TOzlukRaporForm : public FormBase
 {
     Q_OBJECT
@@ -36,18 +40,28 @@ public:
 
     // Handlers, also for tests.
     void PersonelSecButonClick();
-    // Starts making the report; `bitti` tells the end (the form is then closed with Accepted).
+    // Starts making the report and closes the form with Accepted; `bitti` tells the end.
     void RaporCikarButonClick();
+    // The report is being made (after "Rapor Çıkar", before `bitti`).
+    bool hazirlaniyor() const { return m_toplama != nullptr; }
 
 signals:
+    // The report's beginning (its first rows as the viewer shows a long report's beginning),
+    // while the rest is still being read; not sent when the whole is made at once.
+    void ilkSatirlar(const QString &html);
+    void ilerleme(int yuzde);
     void bitti(bool tamam);
 
 public:
     void done(int sonuc) override;
 
 private:
+    struct Toplama;
     void sutunlariUygula();
+    // Reads rows into the report: up to row `sinir`, or (below 0) until the turn's time is up.
+    void satirlariTopla(int sinir);
+    void sonrakiParca();
 
     DatasetModel *m_personel;
-    BackgroundRunner *m_runner;
+    std::unique_ptr<Toplama> m_toplama;
 };

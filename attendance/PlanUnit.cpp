@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -78,12 +79,20 @@ TPlanForm::TPlanForm(QWidget *parent, TDatalar *datalar) : FormBase(parent), m_d
     setWindowTitle(QStringLiteral("Çalışma Parametre Ayarları"));
 
     SayfaKontrol = Adli(new QTabWidget(this), "SayfaKontrol");
-    BordroTanimTab = Adli(bordroSayfasi(), "BordroTanimTab");
-    GrupTanimTab = Adli(grupSayfasi(), "GrupTanimTab");
-    GunlukTab = Adli(gunlukSayfasi(), "GunlukTab");
-    YuvarlamaTab = Adli(yuvarlamaSayfasi(), "YuvarlamaTab");
-    TatilTanimTab = Adli(tatilSayfasi(), "TatilTanimTab");
-    VardiyaTab = Adli(vardiyaSayfasi(), "VardiyaTab");
+    // Each page is built when it is first shown: the screen opens with one.
+    const auto bosSayfa = [this](const char *ad, QWidget *(TPlanForm::*kurucu)()) {
+        auto *sayfa = Adli(new QWidget(this), ad);
+        auto *l = new QVBoxLayout(sayfa);
+        l->setContentsMargins(0, 0, 0, 0);
+        m_kurulacaklar.append({sayfa, kurucu});
+        return sayfa;
+    };
+    BordroTanimTab = bosSayfa("BordroTanimTab", &TPlanForm::bordroSayfasi);
+    GrupTanimTab = bosSayfa("GrupTanimTab", &TPlanForm::grupSayfasi);
+    GunlukTab = bosSayfa("GunlukTab", &TPlanForm::gunlukSayfasi);
+    YuvarlamaTab = bosSayfa("YuvarlamaTab", &TPlanForm::yuvarlamaSayfasi);
+    TatilTanimTab = bosSayfa("TatilTanimTab", &TPlanForm::tatilSayfasi);
+    VardiyaTab = bosSayfa("VardiyaTab", &TPlanForm::vardiyaSayfasi);
     SayfaKontrol->addTab(BordroTanimTab, QStringLiteral("Bordro Alan Tanımları"));
     SayfaKontrol->addTab(GrupTanimTab, QStringLiteral("Çalışma Grup Parametreleri"));
     SayfaKontrol->addTab(GunlukTab, QStringLiteral("Günlük Vardiya Parametreleri"));
@@ -108,11 +117,10 @@ TPlanForm::TPlanForm(QWidget *parent, TDatalar *datalar) : FormBase(parent), m_d
     connect(KapatButon, &QPushButton::clicked, this, &TPlanForm::accept);
     // The choices follow the code lists edited on the other pages.
     connect(SayfaKontrol, &QTabWidget::currentChanged, this, [this] {
+        sayfayiKur(SayfaKontrol->currentWidget());
         secenekleriDoldur();
         BagimliAlanlar();
     });
-    for (DatasetNavigator *n : std::as_const(m_navigatorler))
-        connect(n->dataset(), &DatasetModel::postFailed, this, [this](int, const QString &e) { hata(e); });
     // The wages of a large workforce take a while: on a worker, the pages closed meanwhile.
     UcretRunner = new BackgroundRunner(this);
     UcretRunner->setObjectName(QStringLiteral("UcretRunner"));
@@ -121,8 +129,20 @@ TPlanForm::TPlanForm(QWidget *parent, TDatalar *datalar) : FormBase(parent), m_d
     UcretRunner->setInputs({SayfaKontrol, KapatButon});
     setRunner(UcretRunner);
     yetkileriUygula();
+    sayfayiKur(SayfaKontrol->currentWidget());
     secenekleriDoldur();
     BagimliAlanlar();
+}
+
+void TPlanForm::sayfayiKur(QWidget *sayfa)
+{
+    for (qsizetype i = 0; i < m_kurulacaklar.size(); ++i) {
+        if (m_kurulacaklar[i].first != sayfa)
+            continue;
+        const auto kurucu = m_kurulacaklar.takeAt(i).second;
+        sayfa->layout()->addWidget((this->*kurucu)());
+        return;
+    }
 }
 
 TPlanForm::~TPlanForm() = default;
@@ -143,6 +163,7 @@ QWidget *TPlanForm::gridVeNavigator(DataGrid *&grid, DatasetNavigator *&navigato
     navigator->setDataset(&veri);
     navigator->setGrid(grid, qMax(0, veri.fieldIndex(QLatin1String(duzenlenenAlan))));
     m_navigatorler << navigator;
+    connect(&veri, &DatasetModel::postFailed, this, [this](int, const QString &e) { hata(e); });
     auto *l = new QVBoxLayout(kutu);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(grid, 1);
@@ -301,6 +322,8 @@ QWidget *TPlanForm::grupAyarSayfasi()
     f->addLayout(dugmeler, 8, 0, 1, 2);
     f->setRowStretch(9, 1);
     f->setColumnStretch(2, 1);
+    YillikIzinHesapIDEdit->setVisible(ProgramAyarlari.YillikizinHesapla);
+    YillikIzinHesapIDLabel->setVisible(ProgramAyarlari.YillikizinHesapla);
 
     FieldBinder *b = yeniBinder(m_d->GrupTable);
     b->bind(GrupAdiEdit, QStringLiteral("GrupAdi"));
@@ -680,6 +703,7 @@ QWidget *TPlanForm::vardiyaSayfasi()
 
 void TPlanForm::setAktifSayfa(QWidget *sayfa)
 {
+    sayfayiKur(sayfa);
     SayfaKontrol->setCurrentWidget(sayfa);
 }
 
@@ -690,8 +714,6 @@ void TPlanForm::yetkileriUygula()
     SayfaKontrol->setTabEnabled(SayfaKontrol->indexOf(GunlukTab), AktifKullanici.yetkili(14));
     SayfaKontrol->setTabEnabled(SayfaKontrol->indexOf(TatilTanimTab), AktifKullanici.yetkili(15));
     SayfaKontrol->setTabEnabled(SayfaKontrol->indexOf(VardiyaTab), AktifKullanici.yetkili(16));
-    YillikIzinHesapIDEdit->setVisible(ProgramAyarlari.YillikizinHesapla);
-    YillikIzinHesapIDLabel->setVisible(ProgramAyarlari.YillikizinHesapla);
     // The screen opens on the first page the user may use (the rounding page is always open).
     for (int i = 0; !SayfaKontrol->isTabEnabled(SayfaKontrol->currentIndex()) && i < SayfaKontrol->count(); ++i)
         if (SayfaKontrol->isTabEnabled(i))
@@ -700,18 +722,29 @@ void TPlanForm::yetkileriUygula()
 
 void TPlanForm::secenekleriDoldur()
 {
-    const auto bordrolar = KodListesi(m_d->BordroAlanTable, QStringLiteral("id"), QStringLiteral("BordroAdi"));
-    for (QComboBox *k : {DevamsizlikIDEdit, CezaBordroIDEdit, TatilBordroIDEdit})
-        SecenekleriKoy(k, bordrolar);
-    SecenekleriKoy(TatilIDEdit, KodListesi(m_d->TatilTable, QStringLiteral("ID"), QStringLiteral("TatilAdi")));
-    const auto vardiyalar = KodListesi(m_d->VardiyaTable, QStringLiteral("ID"), QStringLiteral("aciklama"));
-    for (QComboBox *k : std::as_const(GunEditleri))
-        SecenekleriKoy(k, vardiyalar);
-    const auto yuvarlamalar = KodListesi(m_d->YuvarlamaTable, QStringLiteral("ID"), QStringLiteral("Adi"));
-    for (QComboBox *k : {GirisYuvarlamaEdit, CikisYuvarlamaEdit})
-        SecenekleriKoy(k, yuvarlamalar);
-    SecenekleriKoy(YillikIzinHesapIDEdit,
-                   KodListesi(m_d->YillikIzinAyarTable, QStringLiteral("ID"), QStringLiteral("Adi")));
+    // Only the boxes of the pages built so far; a code list is read once for all its boxes.
+    const auto doldur = [](const QList<QComboBox *> &kutular,
+                           const std::function<QList<QPair<QVariant, QString>>()> &liste) {
+        QList<QComboBox *> varolan;
+        for (QComboBox *k : kutular)
+            if (k)
+                varolan << k;
+        if (varolan.isEmpty())
+            return;
+        const auto secenekler = liste();
+        for (QComboBox *k : std::as_const(varolan))
+            SecenekleriKoy(k, secenekler);
+    };
+    doldur({DevamsizlikIDEdit, CezaBordroIDEdit, TatilBordroIDEdit},
+           [this] { return KodListesi(m_d->BordroAlanTable, QStringLiteral("id"), QStringLiteral("BordroAdi")); });
+    doldur({TatilIDEdit},
+           [this] { return KodListesi(m_d->TatilTable, QStringLiteral("ID"), QStringLiteral("TatilAdi")); });
+    doldur(GunEditleri,
+           [this] { return KodListesi(m_d->VardiyaTable, QStringLiteral("ID"), QStringLiteral("aciklama")); });
+    doldur({GirisYuvarlamaEdit, CikisYuvarlamaEdit},
+           [this] { return KodListesi(m_d->YuvarlamaTable, QStringLiteral("ID"), QStringLiteral("Adi")); });
+    doldur({YillikIzinHesapIDEdit},
+           [this] { return KodListesi(m_d->YillikIzinAyarTable, QStringLiteral("ID"), QStringLiteral("Adi")); });
     for (FieldBinder *b : std::as_const(m_binderlar))
         if (b)
             b->refresh();
@@ -719,21 +752,25 @@ void TPlanForm::secenekleriDoldur()
 
 void TPlanForm::BagimliAlanlar()
 {
-    FieldBinder *gun = binder(&m_d->GunTable);
-    FieldBinder *mola = binder(&m_d->MolaTable);
-    const int g = m_d->GunTable.currentRow();
-    MolaOteleBox->setVisible(g >= 0 && m_d->GunTable.value(g, QStringLiteral("HesapTipi")).toInt() != 0);
-    const bool elle = g >= 0 && m_d->GunTable.value(g, QStringLiteral("DevamsizlikSaatTipi")).toInt() != 0;
-    gun->setEditable(DevamsizlikSaatiEdit, elle);
-    DevamsizlikSaatiLabel->setEnabled(elle);
-    const int m = m_d->MolaTable.isOpen() ? m_d->MolaTable.currentRow() : -1;
-    const bool ek = m >= 0 && m_d->MolaTable.value(m, QStringLiteral("EkAyarlar")).toInt() != 0;
-    for (QLineEdit *e : {MolaErkenCikmaEdit, MolaGecGelmeEdit, CalismadanSayilacakEdit})
-        mola->setEditable(e, ek);
-    for (QLabel *e : {MolaErkenCikmaLabel, MolaGecGelmeLabel, CalismadanSayilacakLabel})
-        e->setEnabled(ek);
-    const int r = m_d->GrupTable.currentRow();
-    GelismisGrup->setVisible(r >= 0 && m_d->GrupTable.value(r, QStringLiteral("GelismisAyarlar")).toInt() != 0);
+    if (FieldBinder *gun = binder(&m_d->GunTable); gun && MolaOteleBox) {
+        const int g = m_d->GunTable.currentRow();
+        MolaOteleBox->setVisible(g >= 0 && m_d->GunTable.value(g, QStringLiteral("HesapTipi")).toInt() != 0);
+        const bool elle = g >= 0 && m_d->GunTable.value(g, QStringLiteral("DevamsizlikSaatTipi")).toInt() != 0;
+        gun->setEditable(DevamsizlikSaatiEdit, elle);
+        DevamsizlikSaatiLabel->setEnabled(elle);
+    }
+    if (FieldBinder *mola = binder(&m_d->MolaTable); mola && MolaErkenCikmaEdit) {
+        const int m = m_d->MolaTable.isOpen() ? m_d->MolaTable.currentRow() : -1;
+        const bool ek = m >= 0 && m_d->MolaTable.value(m, QStringLiteral("EkAyarlar")).toInt() != 0;
+        for (QLineEdit *e : {MolaErkenCikmaEdit, MolaGecGelmeEdit, CalismadanSayilacakEdit})
+            mola->setEditable(e, ek);
+        for (QLabel *e : {MolaErkenCikmaLabel, MolaGecGelmeLabel, CalismadanSayilacakLabel})
+            e->setEnabled(ek);
+    }
+    if (GelismisGrup) {
+        const int r = m_d->GrupTable.currentRow();
+        GelismisGrup->setVisible(r >= 0 && m_d->GrupTable.value(r, QStringLiteral("GelismisAyarlar")).toInt() != 0);
+    }
 }
 
 void TPlanForm::showEvent(QShowEvent *event)

@@ -34,80 +34,85 @@ public:
     explicit TPlanForm(QWidget *parent = nullptr, TDatalar *datalar = nullptr);
     ~TPlanForm() override;
 
-    QTabWidget *SayfaKontrol;
-    QWidget *BordroTanimTab, *GrupTanimTab, *GunlukTab, *YuvarlamaTab, *TatilTanimTab, *VardiyaTab;
+    QTabWidget *SayfaKontrol = nullptr;
+    QWidget *BordroTanimTab = nullptr, *GrupTanimTab = nullptr, *GunlukTab = nullptr, *YuvarlamaTab = nullptr,
+            *TatilTanimTab = nullptr, *VardiyaTab = nullptr;
 
     // "Bordro Alan Tanımları"
-    DataGrid *BordroGrid;
-    DatasetNavigator *BordroNavigator;
-    QLineEdit *BordroKoduEdit, *BordroAdiEdit;
-    QComboBox *BordroTipiEdit;
+    DataGrid *BordroGrid = nullptr;
+    DatasetNavigator *BordroNavigator = nullptr;
+    QLineEdit *BordroKoduEdit = nullptr, *BordroAdiEdit = nullptr;
+    QComboBox *BordroTipiEdit = nullptr;
 
     // "Çalışma Grup Parametreleri"
-    DataGrid *GrupGrid;
-    DatasetNavigator *GrupNavigator;
-    QTabWidget *GrupSayfalari;
-    QWidget *GrupAyarTab, *HaftalikPlanTab, *OzelPlanTab;
-    QLineEdit *GrupAdiEdit, *GunlukSaatEdit, *CezaSuresiEdit;
-    QComboBox *DevamsizlikIDEdit, *CezaBordroIDEdit, *YillikIzinHesapIDEdit;
-    QLabel *YillikIzinHesapIDLabel;
-    QCheckBox *GelismisAyarlarBox;
-    QGroupBox *GelismisGrup;
-    QCheckBox *ElleDonemlikSaatiAyarlaBox, *GunFarkiniBulBox, *ElleDevamsizlikAyarlaBox;
-    QLineEdit *DonemlikCalismaSaatiEdit, *FazlaSaatEdit, *EksikSaatEdit, *DevamsizlikSuresiEdit,
-        *DevamsizlikCarpaniEdit, *CezaCarpaniEdit;
-    QComboBox *DevamsizlikUcretiEdit, *CezaUcretiEdit;
-    QPushButton *UcretGuncelleButon, *EkHesapButon;
-    QProgressBar *UcretBar; // shown while the wages are being updated
-    BackgroundRunner *UcretRunner;
-    DataGrid *PlanGrid;
-    DatasetNavigator *PlanNavigator;
-    DateEdit *PlanTarihEdit;
+    DataGrid *GrupGrid = nullptr;
+    DatasetNavigator *GrupNavigator = nullptr;
+    QTabWidget *GrupSayfalari = nullptr;
+    QWidget *GrupAyarTab = nullptr, *HaftalikPlanTab = nullptr, *OzelPlanTab = nullptr;
+    QLineEdit *GrupAdiEdit = nullptr, *GunlukSaatEdit = nullptr, *CezaSuresiEdit = nullptr;
+    QComboBox *DevamsizlikIDEdit = nullptr, *CezaBordroIDEdit = nullptr, *YillikIzinHesapIDEdit = nullptr;
+    QLabel *YillikIzinHesapIDLabel = nullptr;
+    QCheckBox *GelismisAyarlarBox = nullptr;
+    QGroupBox *GelismisGrup = nullptr;
+    QCheckBox *ElleDonemlikSaatiAyarlaBox = nullptr, *GunFarkiniBulBox = nullptr, *ElleDevamsizlikAyarlaBox = nullptr;
+    QLineEdit *DonemlikCalismaSaatiEdit = nullptr, *FazlaSaatEdit = nullptr, *EksikSaatEdit = nullptr,
+              *DevamsizlikSuresiEdit = nullptr, *DevamsizlikCarpaniEdit = nullptr, *CezaCarpaniEdit = nullptr;
+    QComboBox *DevamsizlikUcretiEdit = nullptr, *CezaUcretiEdit = nullptr;
+    QPushButton *UcretGuncelleButon = nullptr, *EkHesapButon = nullptr;
+    QProgressBar *UcretBar = nullptr; // shown while the wages are being updated
+    BackgroundRunner *UcretRunner = nullptr;
+    DataGrid *PlanGrid = nullptr;
+    DatasetNavigator *PlanNavigator = nullptr;
+    DateEdit *PlanTarihEdit = nullptr;
     QList<QComboBox *> GunEditleri; // Pazartesi .. Pazar
-    DataGrid *OzelPlanGrid;
-    DatasetNavigator *OzelPlanNavigator;
+    DataGrid *OzelPlanGrid = nullptr;
+    DatasetNavigator *OzelPlanNavigator = nullptr;
 
     // "Günlük Vardiya Parametreleri"
-    DataGrid *GunGrid;
-    DatasetNavigator *GunNavigator;
-    QComboBox *HesapTipiEdit, *TatilIDEdit;
-    QLineEdit *VardiyaAdiEdit, *GirisSaatiEdit, *CikisSaatiEdit, *GecGelmeEdit, *ErkenCikmaEdit, *EnErkenGirisEdit,
-        *EnGecCikisEdit;
-    QCheckBox *VardiyaGunBox, *MolaOteleBox;
-    QPushButton *KopyaButon;
-    QTabWidget *GunSayfalari;
-    QWidget *BordroHesapTab, *MolaTab, *CezaTab, *GelismisTab;
-    DataGrid *GunBordroGrid, *MolaGrid, *CezaGrid, *GunlukEkHesapGrid;
-    DatasetNavigator *GunBordroNavigator, *MolaNavigator, *CezaNavigator, *GunlukEkHesapNavigator;
-    QLineEdit *MolaAciklamaEdit, *MolaBaslaEdit, *MolaBitisEdit, *MolaErkenCikmaEdit, *MolaGecGelmeEdit,
-        *CalismadanSayilacakEdit;
-    QCheckBox *EkAyarlarBox;
-    QLabel *MolaErkenCikmaLabel, *MolaGecGelmeLabel, *CalismadanSayilacakLabel;
-    QComboBox *GirisYuvarlamaEdit, *CikisYuvarlamaEdit;
-    QCheckBox *DevamsizlikSaatTipiBox, *TamGunDevamsizlikSaatTipiBox, *GecErkenHesaplamaBox;
-    QLineEdit *DevamsizlikSaatiEdit;
-    QLabel *DevamsizlikSaatiLabel;
+    DataGrid *GunGrid = nullptr;
+    DatasetNavigator *GunNavigator = nullptr;
+    QComboBox *HesapTipiEdit = nullptr, *TatilIDEdit = nullptr;
+    QLineEdit *VardiyaAdiEdit = nullptr, *GirisSaatiEdit = nullptr, *CikisSaatiEdit = nullptr, *GecGelmeEdit = nullptr,
+              *ErkenCikmaEdit = nullptr, *EnErkenGirisEdit = nullptr, *EnGecCikisEdit = nullptr;
+    QCheckBox *VardiyaGunBox = nullptr, *MolaOteleBox = nullptr;
+    QPushButton *KopyaButon = nullptr;
+    QTabWidget *GunSayfalari = nullptr;
+    QWidget *BordroHesapTab = nullptr, *MolaTab = nullptr, *CezaTab = nullptr, *GelismisTab = nullptr;
+    DataGrid *GunBordroGrid = nullptr, *MolaGrid = nullptr, *CezaGrid = nullptr, *GunlukEkHesapGrid = nullptr;
+    DatasetNavigator *GunBordroNavigator = nullptr, *MolaNavigator = nullptr, *CezaNavigator = nullptr,
+                     *GunlukEkHesapNavigator = nullptr;
+    QLineEdit *MolaAciklamaEdit = nullptr, *MolaBaslaEdit = nullptr, *MolaBitisEdit = nullptr,
+              *MolaErkenCikmaEdit = nullptr, *MolaGecGelmeEdit = nullptr, *CalismadanSayilacakEdit = nullptr;
+    QCheckBox *EkAyarlarBox = nullptr;
+    QLabel *MolaErkenCikmaLabel = nullptr, *MolaGecGelmeLabel = nullptr, *CalismadanSayilacakLabel = nullptr;
+    QComboBox *GirisYuvarlamaEdit = nullptr, *CikisYuvarlamaEdit = nullptr;
+    QCheckBox *DevamsizlikSaatTipiBox = nullptr, *TamGunDevamsizlikSaatTipiBox = nullptr,
+              *GecErkenHesaplamaBox = nullptr;
+    QLineEdit *DevamsizlikSaatiEdit = nullptr;
+    QLabel *DevamsizlikSaatiLabel = nullptr;
 
     // "Giriş Çıkış Yuvarlamaları"
-    DataGrid *YuvarlamaGrid, *YuvarlamaSaatGrid;
-    DatasetNavigator *YuvarlamaNavigator, *YuvarlamaSaatNavigator;
-    QLineEdit *YuvarlamaBaslaEdit, *YuvarlamaBitisEdit, *PeriyotEdit, *YuvarlamaDakikaEdit;
-    QPushButton *SaatEkleButon, *YuvarlamaKopyaButon, *TumunuSilButon;
+    DataGrid *YuvarlamaGrid = nullptr, *YuvarlamaSaatGrid = nullptr;
+    DatasetNavigator *YuvarlamaNavigator = nullptr, *YuvarlamaSaatNavigator = nullptr;
+    QLineEdit *YuvarlamaBaslaEdit = nullptr, *YuvarlamaBitisEdit = nullptr, *PeriyotEdit = nullptr,
+              *YuvarlamaDakikaEdit = nullptr;
+    QPushButton *SaatEkleButon = nullptr, *YuvarlamaKopyaButon = nullptr, *TumunuSilButon = nullptr;
 
     // "Tatil ve İzin Tanımları"
-    DataGrid *TatilGrid;
-    DatasetNavigator *TatilNavigator;
-    QLineEdit *TatilAdiEdit, *TatilSuresiEdit;
-    QComboBox *TatilBordroIDEdit, *UcretTipiEdit, *TatilHesapTipiEdit;
-    QCheckBox *SureElleAyarlaBox;
+    DataGrid *TatilGrid = nullptr;
+    DatasetNavigator *TatilNavigator = nullptr;
+    QLineEdit *TatilAdiEdit = nullptr, *TatilSuresiEdit = nullptr;
+    QComboBox *TatilBordroIDEdit = nullptr, *UcretTipiEdit = nullptr, *TatilHesapTipiEdit = nullptr;
+    QCheckBox *SureElleAyarlaBox = nullptr;
 
     // "Vardiya Tanımları"
-    DataGrid *VardiyaGrid, *VardiyaDetayGrid;
-    DatasetNavigator *VardiyaNavigator, *VardiyaDetayNavigator;
+    DataGrid *VardiyaGrid = nullptr, *VardiyaDetayGrid = nullptr;
+    DatasetNavigator *VardiyaNavigator = nullptr, *VardiyaDetayNavigator = nullptr;
 
-    QPushButton *KapatButon;
+    QPushButton *KapatButon = nullptr;
 
-    // The page shown first (the main window's navigation items choose one).
+    // The page shown first (the main window's navigation items choose one). A page is built
+    // when it is first shown: until then its controls are null.
     void setAktifSayfa(QWidget *sayfa);
 
     // Handlers, also for tests.
@@ -128,6 +133,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Builds the page's controls into it, the first time.
+    void sayfayiKur(QWidget *sayfa);
     QWidget *bordroSayfasi();
     QWidget *grupSayfasi();
     QWidget *grupAyarSayfasi();
@@ -152,4 +159,5 @@ private:
     TDatalar *m_d;
     QList<QPointer<FieldBinder>> m_binderlar;
     QList<DatasetNavigator *> m_navigatorler;
+    QList<QPair<QWidget *, QWidget *(TPlanForm::*)()>> m_kurulacaklar; // pages not built yet
 };

@@ -126,6 +126,17 @@ void ArkaPlanda(QObject *baglam, std::function<void()> is, std::function<void()>
         Qt::QueuedConnection);
 }
 
+void ArkaPlandaSil(std::unique_ptr<QTextDocument> belge)
+{
+    if (!belge || !QCoreApplication::instance() || belge->thread() != QThread::currentThread())
+        return; // freed here
+    Dizgi &d = dizgi();
+    belge->moveToThread(d.thread);
+    // Not work the program's end waits for: a document left then goes with the process.
+    QMetaObject::invokeMethod(
+        d.isci, [b = belge.release()] { delete b; }, Qt::QueuedConnection);
+}
+
 void Bekle()
 {
     if (!dizgiYeri())

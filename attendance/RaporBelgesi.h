@@ -43,6 +43,10 @@ QString Bas(const QString &html, int satir = 60, qsizetype enFazla = 256 * 1024,
 // to the UI thread (Olustur does).
 void ArkaPlanda(QObject *baglam, std::function<void()> is, std::function<void()> bitti);
 
+// Frees a document of the UI thread on the layout thread: freeing a long report's layout takes
+// as long as a page of it takes to draw, and would hold the screen.
+void ArkaPlandaSil(std::unique_ptr<QTextDocument> belge);
+
 // Waits until the work queued so far on the layout thread is done (tests, benchmarks).
 void Bekle();
 

@@ -24,6 +24,11 @@ namespace {
 constexpr double TahminPayi = 1.2;
 constexpr int YenidenDuzenBeklemesi = 300; // ms after the last change of width
 constexpr int KaydirmaAdimi = 20;
+// The beginning of a long report: table rows laid out to see their height, and at most these.
+constexpr int DenemeSatiri = 20;
+constexpr int EnFazlaSatir = 60;
+const QString OkunanMetni = QStringLiteral("Rapor hazırlanıyor... %p%");
+const QString TamamiMetni = QStringLiteral("Raporun tamamı hazırlanıyor... %p%");
 
 QMimeData *mimeVerisi(const QTextCursor &imlec)
 {
@@ -49,7 +54,7 @@ RaporGoruntuleyici::RaporGoruntuleyici(QWidget *parent)
     HazirlikBar = new QProgressBar(this);
     HazirlikBar->setObjectName(QStringLiteral("HazirlikBar"));
     HazirlikBar->setRange(0, 100);
-    HazirlikBar->setFormat(QStringLiteral("Raporun tamamı hazırlanıyor... %p%"));
+    HazirlikBar->setFormat(TamamiMetni);
     HazirlikBar->setTextVisible(true);
     HazirlikBar->hide();
 
@@ -72,7 +77,11 @@ RaporGoruntuleyici::RaporGoruntuleyici(QWidget *parent)
     });
 }
 
-RaporGoruntuleyici::~RaporGoruntuleyici() = default;
+RaporGoruntuleyici::~RaporGoruntuleyici()
+{
+    m_imlec = QTextCursor();
+    RaporBelgesi::ArkaPlandaSil(std::move(m_belge));
+}
 
 qreal RaporGoruntuleyici::duzenGenisligi() const
 {
@@ -82,6 +91,7 @@ qreal RaporGoruntuleyici::duzenGenisligi() const
 void RaporGoruntuleyici::setHtml(const QString &html)
 {
     m_html = html;
+    HazirlikBar->setFormat(TamamiMetni);
     ++m_kusak;
     m_yenidenDuzen->stop();
     // A viewer shown a moment ago gets its size from its layout first.
@@ -89,6 +99,7 @@ void RaporGoruntuleyici::setHtml(const QString &html)
         ust->layout()->activate();
     const qreal w = duzenGenisligi();
     if (html.size() <= RaporBelgesi::KisaRaporSiniri) {
+        m_gosterilenBas.clear();
         belgeyiKoy(RaporBelgesi::Olustur(html, font(), w, m_temel), w);
         m_hazir = true;
         m_ilerleme->stop();
@@ -96,12 +107,61 @@ void RaporGoruntuleyici::setHtml(const QString &html)
         emit hazirlandi();
         return;
     }
+    // The beginning shown while the rows were read is this report's: it stays as it is.
+    QString bas = m_gosterilenBas;
+    if (bas.isEmpty() || !m_belge || std::abs(w - m_genislik) >= 0.5 || RaporBelgesi::Bas(html, m_basSatir) != bas)
+        bas = basiGoster(html, w);
+    m_gosterilenBas.clear();
+    const double msKarakter = double(std::max<qint64>(1, m_basMs)) / std::max<qsizetype>(1, bas.size());
+    arkaPlandaDuzenle(w, qint64(msKarakter * double(html.size()) * TahminPayi));
+}
+
+void RaporGoruntuleyici::setHtmlBasi(const QString &html, int yuzde)
+{
+    ++m_kusak;
+    m_yenidenDuzen->stop();
+    m_ilerleme->stop();
+    if (QWidget *ust = parentWidget(); ust && ust->layout())
+        ust->layout()->activate();
+    const qreal w = duzenGenisligi();
+    m_gosterilenBas = basiGoster(html, w);
+    m_html = m_gosterilenBas;
+    m_hazir = false;
+    HazirlikBar->setFormat(OkunanMetni);
+    HazirlikBar->show();
+    barYerlestir();
+    setOkunan(yuzde);
+}
+
+QString RaporGoruntuleyici::basiGoster(const QString &html, qreal genislik)
+{
     QElapsedTimer t;
     t.start();
-    const QString bas = RaporBelgesi::Bas(html);
-    belgeyiKoy(RaporBelgesi::Olustur(bas, font(), w, m_temel), w);
-    const double msKarakter = double(std::max<qint64>(1, t.elapsed())) / std::max<qsizetype>(1, bas.size());
-    arkaPlandaDuzenle(w, qint64(msKarakter * double(html.size()) * TahminPayi));
+    // A few rows first, to see how tall they are; then, when they do not fill the viewer, as many
+    // as do. A wide table's rows wrap: a screen holds fewer of them than of a narrow one's.
+    int satir = DenemeSatiri;
+    QString bas = RaporBelgesi::Bas(html, satir);
+    std::unique_ptr<QTextDocument> belge = RaporBelgesi::Olustur(bas, font(), genislik, m_temel);
+    const qreal yukseklik = belge->size().height();
+    const qreal ekran = viewport()->height();
+    if (bas.size() < html.size() && yukseklik > 0 && yukseklik < ekran) {
+        const int gereken = std::min(EnFazlaSatir, int(std::ceil(satir * ekran * 1.2 / yukseklik)) + 2);
+        if (QString daha = RaporBelgesi::Bas(html, gereken); gereken > satir && daha.size() > bas.size()) {
+            satir = gereken;
+            bas = std::move(daha);
+            belge = RaporBelgesi::Olustur(bas, font(), genislik, m_temel);
+        }
+    }
+    belgeyiKoy(std::move(belge), genislik);
+    m_basSatir = satir;
+    m_basMs = t.elapsed();
+    return bas;
+}
+
+void RaporGoruntuleyici::setOkunan(int yuzde)
+{
+    if (!m_gosterilenBas.isEmpty())
+        HazirlikBar->setValue(std::clamp(yuzde, 0, 100));
 }
 
 void RaporGoruntuleyici::arkaPlandaDuzenle(qreal genislik, qint64 tahminMs)
@@ -146,7 +206,8 @@ void RaporGoruntuleyici::arkaPlandaDuzenle(qreal genislik, qint64 tahminMs)
 void RaporGoruntuleyici::belgeyiKoy(std::unique_ptr<QTextDocument> belge, qreal genislik)
 {
     m_imlec = QTextCursor();
-    m_belge = std::move(belge);
+    std::swap(m_belge, belge);
+    RaporBelgesi::ArkaPlandaSil(std::move(belge));
     m_genislik = genislik;
     m_imlec = QTextCursor(m_belge.get());
     cubuklariAyarla();

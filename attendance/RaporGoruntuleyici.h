@@ -23,6 +23,12 @@ public:
     ~RaporGoruntuleyici() override;
 
     void setHtml(const QString &html);
+    // The beginning of a report whose rows are still being read: shown at once (as much of it as
+    // setHtml shows of a long report), with the bar at `yuzde`; setHtml with the whole follows,
+    // and does not lay out again the beginning it already shows.
+    void setHtmlBasi(const QString &html, int yuzde = 0);
+    // How far the reading of the rows is, while the beginning is shown.
+    void setOkunan(int yuzde);
     // Where images with relative names are read from, for the reports set from now on (a
     // folder's URL ends with "/").
     void setTemelAdres(const QUrl &temel) { m_temel = temel; }
@@ -61,6 +67,8 @@ protected:
 
 private:
     void belgeyiKoy(std::unique_ptr<QTextDocument> belge, qreal genislik);
+    // Lays out and shows the beginning of a long report, as much as fills the viewer; returns it.
+    QString basiGoster(const QString &html, qreal genislik);
     void arkaPlandaDuzenle(qreal genislik, qint64 tahminMs);
     qreal duzenGenisligi() const;
     void cubuklariAyarla();
@@ -70,6 +78,9 @@ private:
     QString baglanti(const QPointF &nokta) const;
 
     QString m_html;
+    QString m_gosterilenBas; // the beginning shown by setHtmlBasi, until setHtml
+    int m_basSatir = 0;      // its table rows
+    qint64 m_basMs = 0;      // how long the beginning shown took to lay out
     QUrl m_temel;
     bool m_baglantilariAc = false;
     std::unique_ptr<QTextDocument> m_belge;

@@ -1,5 +1,7 @@
 #include "attendance/RaporSayfalari.h"
 
+#include "attendance/RaporBelgesi.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QLocale>
@@ -11,6 +13,7 @@ RaporSayfalari::RaporSayfalari(const QString &html, QPrinter *yazici) : m_html(h
 RaporSayfalari::~RaporSayfalari()
 {
     yazdirmayiBitir();
+    RaporBelgesi::ArkaPlandaSil(std::move(m_duzen.belge));
 }
 
 RaporSayfalari::Duzen RaporSayfalari::olcu() const
@@ -60,7 +63,8 @@ RaporSayfalari::Duzen RaporSayfalari::DuzenHazirla(const QString &html, QPrinter
 
 void RaporSayfalari::DuzeniKoy(Duzen duzen)
 {
-    m_duzen = std::move(duzen);
+    std::swap(m_duzen, duzen);
+    RaporBelgesi::ArkaPlandaSil(std::move(duzen.belge));
 }
 
 QSizeF RaporSayfalari::kagitInc() const

@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -260,7 +261,7 @@ QToolButton *TRaporForm::RaporDugmesi(const QString &baslik) const
 
 bool TRaporForm::calisiyor() const
 {
-    return Motor->calisiyor() || m_posta->isRunning();
+    return Motor->calisiyor() || m_posta->isRunning() || (m_ozluk && m_ozluk->hazirlaniyor());
 }
 
 void TRaporForm::RaporaTikla(const RaporOgesi &oge)
@@ -357,13 +358,39 @@ void TRaporForm::OzlukRaporItemClick()
 {
     if (calisiyor())
         return;
-    TOzlukRaporForm form(this, m_baglanti);
-    if (!ozlukRaporu(form))
+    // The form outlives its closing while it reads the rows of a long list: the viewer shows
+    // the first ones meanwhile, and the whole when it is made.
+    delete m_ozluk;
+    auto *form = new TOzlukRaporForm(this, m_baglanti);
+    m_ozluk = form;
+    const auto goster = [this](const QString &metin) {
+        GorunenHtml = metin;
+        html->setVisible(true);
+        html->setHtml(GorunenHtml);
+        RaporGosterildi = true;
+    };
+    auto gosterildi = std::make_shared<bool>(false);
+    QString ilk;
+    connect(form, &TOzlukRaporForm::ilkSatirlar, this, [&ilk](const QString &h) { ilk = h; });
+    connect(form, &TOzlukRaporForm::ilerleme, html, &RaporGoruntuleyici::setOkunan);
+    connect(form, &TOzlukRaporForm::bitti, this, [form, goster, gosterildi](bool tamam) {
+        if (tamam)
+            goster(form->RaporHtml);
+        *gosterildi = true;
+        form->deleteLater();
+    });
+    const bool tamam = ozlukRaporu(*form);
+    disconnect(form, &TOzlukRaporForm::ilkSatirlar, this, nullptr);
+    if (form->hazirlaniyor()) {
+        if (tamam && !ilk.isEmpty()) {
+            html->setVisible(true);
+            html->setHtmlBasi(ilk);
+        }
         return;
-    GorunenHtml = form.RaporHtml;
-    html->setVisible(true);
-    html->setHtml(GorunenHtml);
-    RaporGosterildi = true;
+    }
+    if (tamam && !*gosterildi)
+        goster(form->RaporHtml);
+    form->deleteLater();
 }
 
 void TRaporForm::KaydetButonClick()

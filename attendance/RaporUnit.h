@@ -5,6 +5,7 @@
 #include "platform/ui/FormBase.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 
@@ -114,4 +115,5 @@ private:
     QList<QToolButton *> m_ogeler;
     RaporMesgulDialogu *m_mesgul;
     BackgroundRunner *m_posta;
+    QPointer<TOzlukRaporForm> m_ozluk; // the personnel-file report while its rows are read
 };

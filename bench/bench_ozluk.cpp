@@ -117,17 +117,47 @@ QString ms(double v)
     return msText(v) + QStringLiteral(" ms");
 }
 
-// "Rapor Çıkar" on a form with these columns: the time up to its HTML, and the HTML.
-double raporCikar(TOzlukRaporForm *f, const QStringList &alanlar)
+// "Rapor Çıkar" on a form with these columns, its first rows shown in a viewer as the reports
+// screen shows them: the time up to the first rows on the screen, up to the whole HTML, and the
+// longest the screen stood still meanwhile (the longest turn of its event loop).
+struct Cikarma {
+    double ilkSatirlar = 0, html = 0, duraklama = 0;
+};
+
+Cikarma raporCikar(TOzlukRaporForm *f, const QStringList &alanlar, RaporGoruntuleyici &v)
 {
     f->setGorunenAlanlar(alanlar);
+    Cikarma c;
+    QElapsedTimer t, tur;
+    const auto ilk = QObject::connect(f, &TOzlukRaporForm::ilkSatirlar, &v, [&](const QString &h) {
+        v.setHtmlBasi(h);
+        v.viewport()->repaint();
+        c.ilkSatirlar = gecen(t);
+    });
+    const auto yuzde = QObject::connect(f, &TOzlukRaporForm::ilerleme, &v, &RaporGoruntuleyici::setOkunan);
     QEventLoop bekle;
     QObject::connect(f, &TOzlukRaporForm::bitti, &bekle, &QEventLoop::quit);
-    QElapsedTimer t;
+    QTimer tik;
+    QObject::connect(&tik, &QTimer::timeout, [&] {
+        c.duraklama = std::max(c.duraklama, gecen(tur));
+        tur.restart();
+    });
     t.start();
     f->RaporCikarButonClick();
+    tur.start();
+    tik.start(10);
     bekle.exec();
-    return gecen(t);
+    c.duraklama = std::max(c.duraklama, gecen(tur));
+    c.html = gecen(t);
+    if (c.ilkSatirlar == 0) {
+        // Made at once: the whole is what the viewer shows first.
+        v.setHtml(f->RaporHtml);
+        v.viewport()->repaint();
+        c.ilkSatirlar = gecen(t);
+    }
+    QObject::disconnect(ilk);
+    QObject::disconnect(yuzde);
+    return c;
 }
 
 // A report's HTML in a viewer as the reports screen shows it: the first page on the screen,
@@ -336,13 +366,21 @@ int ozluk(const QStringList &args)
     struct Rapor {
         const char *ad;
         qsizetype sutun;
-        double html;
+        Cikarma cikarma;
         QString metin;
     };
     QList<Rapor> raporlar;
-    for (const auto &[ad, alanlar] : {std::pair{"every column", hepsi}, std::pair{"the design columns", tasarim}}) {
-        const double sure = raporCikar(f, alanlar);
-        raporlar << Rapor{ad, f->gorunenAlanlar().size(), sure, f->RaporHtml};
+    {
+        RaporGoruntuleyici ekran;
+        ekran.resize(1200, 800);
+        ekran.show();
+        QApplication::processEvents();
+        for (const auto &[ad, alanlar] : {std::pair{"every column", hepsi}, std::pair{"the design columns", tasarim}}) {
+            const Cikarma c = raporCikar(f, alanlar, ekran);
+            raporlar << Rapor{ad, f->gorunenAlanlar().size(), c, f->RaporHtml};
+            RaporBelgesi::Bekle();
+            QApplication::processEvents();
+        }
     }
     delete f;
 
@@ -376,8 +414,9 @@ int ozluk(const QStringList &args)
     out << "move the current person (100 moves): median " << ms(hamleler.at(49)) << ", p95 " << ms(hamleler.at(94))
         << ", max " << ms(hamleler.last()) << Qt::endl;
     for (const Rapor &r : std::as_const(raporlar))
-        out << "\"Rapor Çıkar\", " << r.ad << " (" << r.sutun << "): its HTML (" << r.metin.size() / 1024 << " KiB) "
-            << msGoal(r.html) << Qt::endl;
+        out << "\"Rapor Çıkar\", " << r.ad << " (" << r.sutun << "): first rows on the screen "
+            << msGoal(r.cikarma.ilkSatirlar) << ", its whole HTML (" << r.metin.size() / 1024 << " KiB) "
+            << ms(r.cikarma.html) << ", screen still at most " << msGoal(r.cikarma.duraklama) << Qt::endl;
     out << "open the movement report screen: " << msGoal(hareketAcilis) << Qt::endl;
     out << "search typed letter by letter: " << ms(harfler.value(0)) << ", " << ms(harfler.value(1)) << Qt::endl;
     out << "company chosen (" << firmadaki << " persons): " << ms(firma) << ", scrolled to its end "

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -117,16 +118,20 @@ int plan(const QStringList &args)
         f.show();
         QApplication::processEvents();
         const double ac = double(t.nsecsElapsed()) / 1e6;
-        t.restart();
+        // Each page shown for the first time (built then), the slowest kept.
+        double sayfalar = 0, enYavas = 0;
         for (int i = 0; i < f.SayfaKontrol->count(); ++i) {
+            t.restart();
             f.SayfaKontrol->setCurrentIndex(i);
             QApplication::processEvents();
+            const double sayfa = double(t.nsecsElapsed()) / 1e6;
+            sayfalar += sayfa;
+            enYavas = std::max(enYavas, sayfa);
         }
-        const double sayfalar = double(t.nsecsElapsed()) / 1e6;
         const qint64 acSorgu = sessionQuestions(db) - once - 1;
         out << "work parameters screen: opened in " << msGoal(ac) << ", its " << f.SayfaKontrol->count()
-            << " pages shown in turn in " << msText(sayfalar) << " ms, " << acSorgu
-            << " statements (the data module's lists were read at connecting)" << Qt::endl;
+            << " pages shown in turn in " << msText(sayfalar) << " ms, the slowest page " << msGoal(enYavas) << ", "
+            << acSorgu << " statements (the data module's lists were read at connecting)" << Qt::endl;
 
         // "Kopya Oluştur" of the first daily shift.
         f.setAktifSayfa(f.GunlukTab);

@@ -3,6 +3,7 @@
 // offscreen (columns chosen, persons chosen, "Rapor Çıkar") and its item on the reports screen.
 #include "attendance/OzlukRaporDeposu.h"
 #include "attendance/OzlukRaporUnit.h"
+#include "attendance/RaporBelgesi.h"
 #include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporUnit.h"
 #include "core/AktifKullanici.h"
@@ -10,7 +11,6 @@
 #include "core/PersonelSecimUnit.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/attendance/DemoOturumu.h"
@@ -20,10 +20,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -394,6 +394,133 @@ private slots:
                                                     "CLASS=\"Baslik\"><b>Kart No&nbsp;</b></P></th>")));
     }
 
+    // A list longer than the first screen: the form closes at once with the first rows (the
+    // beginning the viewer shows of the whole), reads the rest in turns of the event loop and
+    // makes the same HTML as the rows read all at once through the grid and put into Html();
+    // for a user with rights by group too.
+    void uzunListeParcaParca_data()
+    {
+        QTest::addColumn<bool>("tumGruplar");
+        QTest::newRow("every group") << true;
+        QTest::newRow("rights by department") << false;
+    }
+    void uzunListeParcaParca()
+    {
+        QFETCH(bool, tumGruplar);
+        if (tumGruplar)
+            tumHaklar();
+        else
+            departmanHaklari();
+        QStringList kisiler;
+        for (int i = 1; i <= 150; ++i)
+            kisiler << QStringLiteral("(%1, 'U%2', 'Ad %2 <&>', 'Soyad', %3, '5%2', %4)")
+                           .arg(1000 + i)
+                           .arg(i, 3, 10, QLatin1Char('0'))
+                           .arg(1 + i % 2)
+                           .arg(i % 4 == 0 ? QStringLiteral("null") : QString::number(i % 3));
+        sql(QStringLiteral(
+                "insert into personel (ID, KartNo, Adi, Soyadi, Departman, TCKimlikNo, CocukSayisi) values ") +
+            kisiler.join(u','));
+        sql("insert into personel_ucretleri (PersonelID, Tarih, AylikUcreti) select ID, '2020-01-01', ID * 10.5 "
+            "from personel where ID > 1000");
+        const auto temizle = qScopeGuard([this] {
+            sql("delete from personel_ucretleri where PersonelID > 1000");
+            sql("delete from personel where ID > 1000");
+        });
+        TOzlukRaporForm f;
+        f.setGorunenAlanlar({"KartNo", "Adi", "TCKimlikNo", "CocukSayisi", "AylikMaasi", "Departman"});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+        // The rows read all at once through the grid, as the report was made before.
+        QVERIFY(f.kisiler()->fetchAll());
+        HtmlGirdisi g;
+        g.tumGruplar = tumGruplar;
+        const QList<int> sutunlar = f.v_Personel->shownColumns();
+        const QAbstractItemModel *gorunum = f.v_Personel->proxy();
+        for (int c : sutunlar) {
+            const Sutun *s = SutunBul(f.kisiler()->fieldNames().value(c));
+            g.sutunlar << HtmlSutunu{gorunum->headerData(c, Qt::Horizontal).toString(), s->etiket,
+                                     s->tur == Sutun::Sayi ? Qt::AlignRight : Qt::AlignLeft};
+        }
+        const int n = f.v_Personel->shownRowCount();
+        QVERIFY(n > 100);
+        for (int r = 0; r < n; ++r) {
+            HtmlSatiri satir;
+            for (int c : sutunlar) {
+                const QVariant v = gorunum->index(r, c).data();
+                satir.hucreler << (v.isNull() ? QString() : v.toString());
+            }
+            const int kaynak = f.v_Personel->sourceRow(r);
+            satir.ozlukGor = f.kisiler()->value(kaynak, f.kisiler()->fieldIndex(OzlukHakkiAlani)).toInt() == 1;
+            satir.ucretGor = f.kisiler()->value(kaynak, f.kisiler()->fieldIndex(UcretHakkiAlani)).toInt() == 1;
+            g.satirlar << satir;
+        }
+
+        QSignalSpy ilk(&f, &TOzlukRaporForm::ilkSatirlar);
+        QSignalSpy bitti(&f, &TOzlukRaporForm::bitti);
+        f.RaporCikarButonClick();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QVERIFY(f.hazirlaniyor());
+        QCOMPARE(ilk.size(), 1);
+        QCOMPARE(bitti.size(), 0);
+        f.RaporCikarButonClick(); // a second click meanwhile starts nothing
+        QVERIFY(bitti.wait(20000));
+        QCOMPARE(bitti.size(), 1);
+        QVERIFY(bitti.at(0).at(0).toBool());
+        QVERIFY(!f.hazirlaniyor());
+        // The time of the report is the form's own.
+        const QString &h = f.RaporHtml;
+        const qsizetype zaman = h.indexOf(QStringLiteral("Düzenleme Tarihi: ")) + 18;
+        g.an = QDateTime::fromString(h.mid(zaman, 19), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        QVERIFY(g.an.isValid());
+        QCOMPARE(h, Html(g));
+        QVERIFY(h.contains(QStringLiteral("<b>%1</b> adet personel listelendi.").arg(n)));
+        QVERIFY(h.contains(QStringLiteral("Ad 150 &lt;&amp;&gt;")));
+        const QString bas = ilk.at(0).at(0).toString();
+        QVERIFY(h.startsWith(bas));
+        QVERIFY(!bas.contains(QStringLiteral("U150")));
+        QCOMPARE(RaporBelgesi::Bas(bas), RaporBelgesi::Bas(h));
+    }
+
+    // On the reports screen the report's first rows are shown as soon as the form closes (the
+    // preview not allowed yet, another report not started), the whole when it is made.
+    void raporEkranindaIlkSatirlar()
+    {
+        QStringList kisiler;
+        for (int i = 1; i <= 120; ++i)
+            kisiler
+                << QStringLiteral("(%1, 'U%2', 'Ad %2', 'Soyad %2', 1)").arg(1000 + i).arg(i, 3, 10, QLatin1Char('0'));
+        sql(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, Departman) values ") + kisiler.join(u','));
+        const auto temizle = qScopeGuard([this] { sql("delete from personel where ID > 1000"); });
+        TRaporForm rapor(nullptr, QStringLiteral("Baglanti"));
+        rapor.ProgramKlasoru = m_program.path();
+        rapor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rapor));
+        TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) {
+            f.setGorunenAlanlar({"KartNo", "Adi", "Soyadi", "Departman"});
+            f.RaporCikarButonClick();
+            return f.result() == QDialog::Accepted;
+        };
+        const auto geriAl = qScopeGuard(
+            [] { TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) { return f.exec() == QDialog::Accepted; }; });
+        rapor.OzlukRaporItemClick();
+        QVERIFY(rapor.html->isVisibleTo(&rapor));
+        QVERIFY(rapor.html->toPlainText().contains(QStringLiteral("Ad 001")));
+        QVERIFY(!rapor.html->toPlainText().contains(QStringLiteral("Ad 120")));
+        QVERIFY(rapor.html->HazirlikBar->isVisible());
+        QVERIFY(!rapor.RaporGosterildi);
+        QVERIFY(rapor.calisiyor());
+        QTRY_VERIFY_WITH_TIMEOUT(rapor.RaporGosterildi, 20000);
+        QVERIFY(!rapor.calisiyor());
+        QVERIFY(rapor.GorunenHtml.contains(QStringLiteral("<b>124</b> adet personel listelendi.")));
+        QCOMPARE(rapor.html->kaynak(), rapor.GorunenHtml);
+        QSignalSpy hazir(rapor.html, &RaporGoruntuleyici::hazirlandi);
+        QVERIFY(rapor.html->hazir() || hazir.wait(20000));
+        QVERIFY(rapor.html->toPlainText().contains(QStringLiteral("Ad 120")));
+    }
+
     // On the reports screen the item opens the report; its HTML fills the viewer and allows the
     // preview, but "Ana Sayfaya Kopyala" still copies the last script report.
     void raporEkranindanAcilir()
@@ -439,12 +566,27 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         QVERIFY(f.v_Personel->shownRowCount() > 0);
         QVERIFY(!saveScreenshot(&f).isEmpty());
-        QVERIFY(raporCikar(f));
-        QTextBrowser goruntu;
-        goruntu.setObjectName(QStringLiteral("OzlukRaporHtml"));
-        goruntu.resize(1000, 700);
-        goruntu.setHtml(f.RaporHtml);
-        QVERIFY(!saveScreenshot(&goruntu).isEmpty());
+        f.close();
+
+        // The report on the reports screen, as a clerk gets it.
+        TRaporForm rapor(nullptr, QStringLiteral("Baglanti"));
+        rapor.setObjectName(QStringLiteral("OzlukRaporHtml"));
+        rapor.ProgramKlasoru = m_program.path();
+        rapor.resize(1400, 900);
+        rapor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rapor));
+        TRaporForm::ozlukRaporu = [](TOzlukRaporForm &form) {
+            form.RaporCikarButonClick();
+            return form.result() == QDialog::Accepted;
+        };
+        const auto geriAl = qScopeGuard(
+            [] { TRaporForm::ozlukRaporu = [](TOzlukRaporForm &form) { return form.exec() == QDialog::Accepted; }; });
+        rapor.OzlukRaporItemClick();
+        QTRY_VERIFY_WITH_TIMEOUT(rapor.RaporGosterildi, 20000);
+        QSignalSpy hazir(rapor.html, &RaporGoruntuleyici::hazirlandi);
+        QVERIFY(rapor.html->hazir() || hazir.wait(60000));
+        QVERIFY(rapor.html->toPlainText().contains(QStringLiteral("adet personel listelendi")));
+        QVERIFY(!saveScreenshot(&rapor).isEmpty());
     }
 };
 

@@ -41,6 +41,7 @@ private slots:
     void init();
     void sayfaYetkileri_data();
     void sayfaYetkileri();
+    void sayfaIlkGosterildigindeKurulur();
     void bordroAlaniKoduylaEklenir();
     void bagimliKutular();
     void gunlukVardiyaKopyasi();
@@ -164,6 +165,32 @@ void tst_PlanForm::sayfaYetkileri()
     for (QWidget *s : {f.BordroTanimTab, f.GrupTanimTab, f.GunlukTab, f.YuvarlamaTab, f.TatilTanimTab, f.VardiyaTab})
         gorulen << f.SayfaKontrol->isTabEnabled(f.SayfaKontrol->indexOf(s));
     QCOMPARE(gorulen, acik);
+}
+
+// The screen opens with its first page built; another page is built when it is first shown,
+// its choice boxes filled from the code lists and showing the current row's values.
+void tst_PlanForm::sayfaIlkGosterildigindeKurulur()
+{
+    TPlanForm f(nullptr, m_d.get());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.SayfaKontrol->currentWidget(), f.BordroTanimTab);
+    QVERIFY(f.BordroGrid && f.BordroNavigator);
+    QVERIFY(!f.GrupGrid && !f.DevamsizlikIDEdit && !f.GunGrid && !f.TatilGrid && !f.VardiyaGrid);
+    f.SayfaKontrol->setCurrentWidget(f.GrupTanimTab);
+    QVERIFY(f.GrupGrid && f.DevamsizlikIDEdit && f.GrupTanimTab->isAncestorOf(f.GrupGrid));
+    QVERIFY(!f.GunGrid);
+    QVERIFY(m_d->GrupTable.currentRow() >= 0);
+    QCOMPARE(f.DevamsizlikIDEdit->count(), m_d->BordroAlanTable.recordCount() + 1);
+    QCOMPARE(f.DevamsizlikIDEdit->currentData().toInt(),
+             m_d->GrupTable.fieldValue(QStringLiteral("DevamsizlikID")).toInt());
+    QCOMPARE(f.GrupAdiEdit->text(), m_d->GrupTable.fieldValue(QStringLiteral("GrupAdi")).toString());
+    // Shown again: not built a second time.
+    QWidget *grid = f.GrupGrid;
+    f.setAktifSayfa(f.BordroTanimTab);
+    f.setAktifSayfa(f.GrupTanimTab);
+    QCOMPARE(f.GrupGrid, grid);
+    QCOMPARE(f.findChildren<DataGrid *>(QStringLiteral("GrupGrid")).size(), 1);
 }
 
 void tst_PlanForm::bordroAlaniKoduylaEklenir()

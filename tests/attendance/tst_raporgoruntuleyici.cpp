@@ -274,6 +274,48 @@ private slots:
         QVERIFY(!v.HazirlikBar->isVisible());
     }
 
+    // A report whose rows are still being read: its beginning is shown at once with the bar
+    // telling how far the reading is; the whole, when it comes, keeps the beginning already laid
+    // out on the screen (the same document until the whole is ready) and then shows everything.
+    // A beginning of another report is laid out again.
+    void basOnceButunSonra()
+    {
+        const QString butun = liste(600, 9);
+        RaporGoruntuleyici v;
+        v.resize(900, 600);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const qsizetype kesim = butun.indexOf(QStringLiteral("Kişi 80 alan 1"));
+        v.setHtmlBasi(butun.left(kesim), 10);
+        QVERIFY(!v.hazir());
+        QVERIFY(v.HazirlikBar->isVisible());
+        QCOMPARE(v.HazirlikBar->value(), 10);
+        QVERIFY(v.HazirlikBar->format().startsWith(QStringLiteral("Rapor hazırlanıyor")));
+        v.setOkunan(40);
+        QCOMPARE(v.HazirlikBar->value(), 40);
+        QVERIFY(v.toPlainText().contains(QStringLiteral("Kişi 1 alan 1")));
+        const QTextDocument *bas = v.document();
+        const QString basMetni = v.toPlainText();
+
+        QSignalSpy hazirlandi(&v, &RaporGoruntuleyici::hazirlandi);
+        v.setHtml(butun);
+        QCOMPARE(v.document(), bas);
+        QCOMPARE(v.toPlainText(), basMetni);
+        QVERIFY(v.HazirlikBar->format().startsWith(QStringLiteral("Raporun tamamı")));
+        QVERIFY(hazirBekle(v));
+        QCOMPARE(hazirlandi.size(), 1);
+        QCOMPARE(v.kaynak(), butun);
+        QCOMPARE(v.toPlainText(), tarayicininMetni(butun));
+
+        // Another report's beginning, then a whole that does not begin with it.
+        v.setHtmlBasi(liste(600, 4));
+        const QTextDocument *baska = v.document();
+        v.setHtml(butun);
+        QVERIFY(v.document() != baska);
+        QVERIFY(hazirBekle(v));
+        QCOMPARE(v.toPlainText(), tarayicininMetni(butun));
+    }
+
     // The reports screen closed, and freed, while a long report is laid out: the layout that
     // comes afterwards goes to nobody, and the next screen works as before.
     void kapanirkenDuzen()

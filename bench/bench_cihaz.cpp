@@ -2,7 +2,7 @@
 // simulated "Smack" terminals of N logs each (termsim in this process): every stored record read,
 // checked, journaled and handed on as transfer rows, then as lines of the transfer text file, each
 // with the terminals' journal and without it, against the raw download of the same logs through
-// the control without any SQL, in the same run. Prints times, logs per second, statements, the
+// the control without any SQL, taken just before each pass. Prints times, logs per second, statements, the
 // peak memory, the ratios to the raw download and what the journal costs.
 #include "bench/BenchRegistry.h"
 #include "platform/db/Database.h"
@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -75,7 +76,27 @@ int cihaz(const QStringList &args)
     struct Gecis {
         bool tablo, gunce;
         double ms = 0;
+        double ham = 0; // the raw download just before it
     } gecisler[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    // Baseline: every stored log read through the control, nothing else; taken beside each pass,
+    // so that a machine whose load changes during the run weighs on both alike.
+    qint64 okunan = 0;
+    const auto hamIndir = [&]() -> double {
+        QElapsedTimer ht;
+        ht.start();
+        okunan = 0;
+        for (const int port : ports) {
+            SbxpcClient k;
+            k.setReadMark(false);
+            if (!k.AgBaglan(1, QStringLiteral("127.0.0.1"), port, 0) || !k.TumHareketleriOku(1))
+                return -1;
+            int a, e, b, v, y, mo, d, h, mi, s;
+            while (k.SiradakiHareketiAl(1, a, e, b, v, y, mo, d, h, mi, s))
+                ++okunan;
+            k.BaglantiyiKes();
+        }
+        return std::max<qint64>(1, ht.nsecsElapsed()) / 1e6;
+    };
     // A first pass that is not timed: the server's and the simulator's first run is slower.
     {
         CihazAktarimAyarlari a;
@@ -96,6 +117,11 @@ int cihaz(const QStringList &args)
         QFile::remove(a.AktarimDosyasi);
         QFile::remove(a.YedekDosyasi);
         Db::exec(db, QStringLiteral("truncate table transfertable"));
+        g.ham = hamIndir();
+        if (g.ham < 0 || okunan != toplam) {
+            out << "cihaz: the raw download failed" << Qt::endl;
+            return 1;
+        }
         resetPeakMemory();
         const qint64 soru = sessionQuestions(db);
         CihazAktarimMotoru m(db, a);
@@ -112,33 +138,22 @@ int cihaz(const QStringList &args)
         for (const QString &h : sonuc.hatalar)
             out << "  " << h << Qt::endl;
     }
-    // Baseline: every stored log read through the control, nothing else.
-    t.restart();
-    qint64 okunan = 0;
-    for (const int port : ports) {
-        SbxpcClient k;
-        k.setReadMark(false);
-        if (!k.AgBaglan(1, QStringLiteral("127.0.0.1"), port, 0) || !k.TumHareketleriOku(1))
-            return 1;
-        int a, e, b, v, y, mo, d, h, mi, s;
-        while (k.SiradakiHareketiAl(1, a, e, b, v, y, mo, d, h, mi, s))
-            ++okunan;
-        k.BaglantiyiKes();
-    }
-    const double ham = std::max<qint64>(1, t.nsecsElapsed()) / 1e6;
-    out << "raw download: " << okunan << " logs in " << msText(ham) << " ms (" << qRound64(okunan * 1000.0 / ham)
-        << " logs/s)" << Qt::endl;
-    const auto oran = [&](double ms) { return QString::number(ms / ham, 'f', 2); };
+    double hamlar[4];
+    for (int i = 0; i < 4; ++i)
+        hamlar[i] = gecisler[i].ham;
+    std::sort(hamlar, hamlar + 4);
+    out << "raw download beside each pass: " << toplam << " logs in " << msText(hamlar[0]) << " to "
+        << msText(hamlar[3]) << " ms (" << qRound64(toplam * 1000.0 / hamlar[1]) << " logs/s)" << Qt::endl;
+    const auto oranOf = [&](const Gecis &g) { return QString::number(g.ms / g.ham, 'f', 2); };
     const auto pay = [&](double ile, double olmadan) {
         return QString::number(ile - olmadan, 'f', 0) + " ms (" + QString::number(100.0 * (ile - olmadan) / olmadan, 'f', 1) +
                " %)";
     };
-    out << "transfer rows: " << oran(gecisler[0].ms) << "x the raw download (goal <= 4x); text lines: "
-        << oran(gecisler[2].ms) << "x; without the journal " << oran(gecisler[1].ms) << "x and " << oran(gecisler[3].ms)
+    out << "transfer rows: " << oranOf(gecisler[0]) << "x the raw download (goal <= 4x); text lines: "
+        << oranOf(gecisler[2]) << "x; without the journal " << oranOf(gecisler[1]) << "x and " << oranOf(gecisler[3])
         << "x" << Qt::endl;
     out << "the journal costs " << pay(gecisler[0].ms, gecisler[1].ms) << " of the rows' transfer and "
         << pay(gecisler[2].ms, gecisler[3].ms) << " of the lines'" << Qt::endl;
-    hepsiTamam = hepsiTamam && okunan == toplam;
     return hepsiTamam ? 0 : 1;
 }
 

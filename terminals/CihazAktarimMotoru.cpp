@@ -29,12 +29,26 @@ std::array<int, 21> CikisKodTablosu(const QString &cikislar)
     return t;
 }
 
+namespace {
+QString KartNoBicimleMetin(const QString &s, int uzunluk)
+{
+    return s.size() > uzunluk ? s.right(uzunluk) : s.rightJustified(uzunluk, QLatin1Char('0'));
+}
+} // namespace
+
 QString KartNoBicimle(qint64 enrolNo, int uzunluk)
 {
-    const QString s = QString::number(enrolNo);
-    if (uzunluk < 1)
-        return s;
-    return s.size() > uzunluk ? s.right(uzunluk) : s.rightJustified(uzunluk, QLatin1Char('0'));
+    if (enrolNo < 0 || uzunluk < 1 || uzunluk > 20)
+        return uzunluk < 1 ? QString::number(enrolNo)
+                           : KartNoBicimleMetin(QString::number(enrolNo), uzunluk);
+    // Built once in place: a card number for every punch of a transfer.
+    char16_t b[24];
+    int n = 0;
+    for (quint64 v = quint64(enrolNo); n < uzunluk && (v || n == 0); v /= 10)
+        b[23 - n++] = char16_t(u'0' + v % 10);
+    while (n < uzunluk)
+        b[23 - n++] = u'0';
+    return QString(reinterpret_cast<const QChar *>(b + 24 - n), n);
 }
 
 bool KartHareketiGecerli(const KartHareketi &h, const TarihPenceresi &pencere)
@@ -77,13 +91,22 @@ void KartHareketSatiriEkle(QByteArray &out, const HareketSatirVerisi &v, int kar
     const int genislik = kartNoUzunluk >= 1 ? kartNoUzunluk : 6;
     appendPaddedNumber(out, v.CihazNo, 3);
     out += ',';
-    const QString kart = v.PersonelID.trimmed();
-    if (kart.size() >= genislik) {
-        out += QStringView(kart).right(genislik).toUtf8();
+    const QStringView kart = QStringView(v.PersonelID).trimmed();
+    const QStringView parca = kart.size() >= genislik ? kart.right(genislik) : kart;
+    for (qsizetype i = kart.size(); i < genislik; ++i)
+        out += '0';
+    // Card numbers are digits: copied as they stand, anything else made UTF-8.
+    bool ascii = true;
+    for (const QChar c : parca)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        const qsizetype bas = out.size();
+        out.resize(bas + parca.size());
+        char *d = out.data() + bas;
+        for (const QChar c : parca)
+            *d++ = char(c.unicode());
     } else {
-        for (qsizetype i = kart.size(); i < genislik; ++i)
-            out += '0';
-        out += kart.toUtf8();
+        out += parca.toUtf8();
     }
     out += ',';
     out += yon;
@@ -437,7 +460,7 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             t.v.OnayTipi = q.value(6).toInt();
             t.yeni = q.value(7).toInt() == 1;
             t.sira = int(satirlar.size());
-            satirlar.push_back(t);
+            satirlar.push_back(std::move(t));
         }
     }
     qsizetype kayitSayisi = 0;
@@ -457,7 +480,7 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             t.v.Saniye = h.Saniye;
             t.v.OnayTipi = h.DogrulamaModu % 256;
             t.sira = int(satirlar.size());
-            satirlar.push_back(t);
+            satirlar.push_back(std::move(t));
         }
     }
     // The journals go once their punches are on their way (a damaged one is kept aside).

@@ -28,6 +28,10 @@ const QString Baslik = QStringLiteral("Personel Özlük Raporu");
 constexpr int IlkSatirlar = 60;
 // A turn of reading rows: short enough for the screen to follow the mouse meanwhile.
 constexpr qint64 ParcaSuresiMs = 15;
+constexpr int IlerlemeAdimi = 5;
+// The next turn on a timer, not a posted call: a chain of posted calls holds back the
+// screen's other timers.
+constexpr int SiraMs = 1;
 constexpr int OkumaParcasi = 200;
 
 // The code list whose names a coded column shows.
@@ -204,6 +208,7 @@ struct TOzlukRaporForm::Toplama {
     QList<int> sutunlar;                 // the grid's columns shown, in order
     int ozluk = -1, ucret = -1;          // the rights' fields
     int n = 0, k = 0;                    // rows shown, rows read
+    int yuzde = 0;                       // the progress told last
     QString metin;
 };
 
@@ -242,10 +247,11 @@ void TOzlukRaporForm::RaporCikarButonClick()
     satirlariTopla(IlkSatirlar);
     if (m_toplama->k < m_toplama->n) {
         emit ilkSatirlar(m_toplama->metin);
-        emit ilerleme(int(qint64(m_toplama->k) * 100 / m_toplama->n));
+        m_toplama->yuzde = int(qint64(m_toplama->k) * 100 / m_toplama->n);
+        emit ilerleme(m_toplama->yuzde);
     }
     // The rest in turns of the event loop; the end is always told from one of them.
-    QTimer::singleShot(0, this, &TOzlukRaporForm::sonrakiParca);
+    QTimer::singleShot(SiraMs, this, &TOzlukRaporForm::sonrakiParca);
     accept();
 }
 
@@ -280,8 +286,12 @@ void TOzlukRaporForm::sonrakiParca()
     satirlariTopla(-1);
     Toplama &t = *m_toplama;
     if (t.k < t.n) {
-        emit ilerleme(int(qint64(t.k) * 100 / t.n));
-        QTimer::singleShot(0, this, &TOzlukRaporForm::sonrakiParca);
+        // The bar moves by whole steps: each move paints it over the report.
+        if (const int yuzde = int(qint64(t.k) * 100 / t.n); yuzde >= t.yuzde + IlerlemeAdimi) {
+            t.yuzde = yuzde;
+            emit ilerleme(yuzde);
+        }
+        QTimer::singleShot(SiraMs, this, &TOzlukRaporForm::sonrakiParca);
         return;
     }
     RaporHtml = std::move(t.metin) + OzlukRaporDeposu::HtmlSonu(t.n);

@@ -6,6 +6,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -37,15 +38,20 @@ public:
         QFile cnf(yol(QStringLiteral("server.cnf")));
         if (!cnf.open(QIODevice::WriteOnly))
             return hataVer(hata, cnf.errorString());
+        // Its own temporary folder: a starting server deletes the "#sql" files of its tmpdir, which
+        // in /tmp are the live temporary tables of the other tests' server.
+        if (!QDir().mkpath(yol(QStringLiteral("tmp"))))
+            return hataVer(hata, QStringLiteral("cannot make the server's temporary folder"));
         cnf.write(QStringLiteral("[mariadbd]\nuser=root\ndatadir=%1\nport=%2\nbind-address=127.0.0.1\nsocket=%3\n"
-                                 "pid-file=%4\nlog-error=%5\nskip-name-resolve\nlower_case_table_names=1\n"
+                                 "pid-file=%4\nlog-error=%5\ntmpdir=%6\nskip-name-resolve\nlower_case_table_names=1\n"
                                  "character-set-server=utf8mb4\ncollation-server=utf8mb4_turkish_ci\n"
                                  "sql_mode=NO_ENGINE_SUBSTITUTION\ndefault-storage-engine=InnoDB\n"
                                  "innodb_buffer_pool_size=64M\ninnodb_log_file_size=48M\n"
                                  "innodb_flush_log_at_trx_commit=2\nlocal-infile=1\nskip-log-bin\n")
                       .arg(yol(QStringLiteral("data")))
                       .arg(m_port)
-                      .arg(yol(QStringLiteral("sock")), yol(QStringLiteral("pid")), yol(QStringLiteral("error.log")))
+                      .arg(yol(QStringLiteral("sock")), yol(QStringLiteral("pid")), yol(QStringLiteral("error.log")),
+                           yol(QStringLiteral("tmp")))
                       .toUtf8());
         cnf.close();
         QProcess kurulum;

@@ -32,7 +32,6 @@ constexpr int IlerlemeAdimi = 5;
 // The next turn on a timer, not a posted call: a chain of posted calls holds back the
 // screen's other timers.
 constexpr int SiraMs = 1;
-constexpr int OkumaParcasi = 200;
 
 // The code list whose names a coded column shows.
 GridColumn &kodlariGoster(GridColumn &c, const QString &alan)
@@ -240,8 +239,6 @@ void TOzlukRaporForm::RaporCikarButonClick()
     t->ucret = m_personel->fieldIndex(UcretHakkiAlani);
     t->n = v_Personel->shownRowCount();
     t->metin = HtmlBasi(g);
-    // The rows not read yet come in chunks small enough for a turn of the event loop.
-    m_personel->setFetchSize(OkumaParcasi);
     m_toplama = std::move(t);
     // The viewer's first screen of a long report: its first rows at once.
     satirlariTopla(IlkSatirlar);

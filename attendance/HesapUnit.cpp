@@ -481,13 +481,24 @@ void THesapForm::ListeButonClick()
     const int kullanici = AktifKullanici.AktifKullaniciID;
     const TListeTable alanlar = m_alanlar;
     const ParcaBoyu parca = listeParcasi;
+    // The statement of the whole list's keys as the grid will read them (its filters and order).
+    HesapTable->setSql(ListeSorgusu(m_listeIdleri, int(m_alanlar.size())));
+    HesapTable->setBindValues(ListeDegerleri(kullanici, bas, son));
+    auto anahtarlar = std::make_shared<ListeAnahtarlari>();
+    anahtarlar->sql = HesapTable->keyStatement(&anahtarlar->degerler);
+    m_listeAnahtarlari = anahtarlar;
     setRunner(m_listeCalisan);
-    m_listeCalisan->start([kullanici, araliklar, bas, son, alanlar, parca](RunContext &c) {
+    m_listeCalisan->start([kullanici, araliklar, bas, son, alanlar, parca, anahtarlar](RunContext &c) {
         QString hata;
-        return ToplamlariYaz(
-                   c.db(), kullanici, araliklar, bas, son, alanlar, [&c](int i, int n) { c.progress(i, n); }, &hata,
-                   parca) ||
-               c.fail(hata);
+        if (!ToplamlariYaz(
+                c.db(), kullanici, araliklar, bas, son, alanlar, [&c](int i, int n) { c.progress(i, n); }, &hata,
+                parca))
+            return c.fail(hata);
+        // Keys that cannot be read here are read by the grid itself.
+        if (!anahtarlar->sql.isEmpty() &&
+            !DatasetModel::readKeys(c.db(), anahtarlar->sql, anahtarlar->degerler, &anahtarlar->anahtarlar))
+            anahtarlar->sql.clear();
+        return true;
     });
     // While the first persons are written: the selection kept for the next time and the plan
     // rules of the day panel (read again for each listing; a failure shows at the panel).
@@ -501,7 +512,12 @@ void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)
     DurumBar->hide();
     bool tamam = sonuc.ok;
     QString e = sonuc.error;
-    // The first persons may show already: the whole list is read again on the focused row.
+    // The first persons may show already: the whole list is read again on the focused row, by the
+    // keys the worker read.
+    if (tamam && m_listeAnahtarlari && !m_listeAnahtarlari->sql.isEmpty())
+        HesapTable->useKeys(m_listeAnahtarlari->sql, m_listeAnahtarlari->degerler,
+                            std::move(m_listeAnahtarlari->anahtarlar));
+    m_listeAnahtarlari.reset();
     if (!tamam) {
         HesapTable->close();
     } else if (HesapTable->isOpen()) {

@@ -136,5 +136,13 @@ private:
     BackgroundRunner *m_listeCalisan = nullptr;
     BackgroundRunner *m_hesapCalisan = nullptr;
     std::shared_ptr<QString> m_hesapOzeti; // filled by the running calculation
+    // The keys of the whole listing in the grid's order, read by the listing's worker once the
+    // rows are written, so that the end of a long listing does not read them on this thread.
+    struct ListeAnahtarlari {
+        QString sql;
+        QVariantList degerler;
+        QVector<QVariant> anahtarlar;
+    };
+    std::shared_ptr<ListeAnahtarlari> m_listeAnahtarlari;
     DatasetNavigator *m_hesapGezgini = nullptr;
 };

@@ -217,10 +217,26 @@ int hesap(const QStringList &args)
         f.PersonelSecimi = TirnakliIdListesi(ids);
         f.TarihindenEdit->setDate(bas);
         f.TarihineEdit->setDate(son);
-        QList<double> ilkSn, listeSn;
+        QList<double> ilkSn, listeSn, durmaMs;
         for (int i = 0; i < tekrar; ++i) {
             QEventLoop bekle;
             QObject::connect(&f, &THesapForm::listelendi, &bekle, &QEventLoop::quit);
+            // The longest the window stands still while the listing runs: the widest gap between
+            // two turns of its event loop, up to the end of the listing.
+            QElapsedTimer nabiz;
+            double enUzunDurma = 0;
+            QTimer nabizSaati;
+            nabizSaati.setInterval(0);
+            QObject::connect(&nabizSaati, &QTimer::timeout, &nabizSaati, [&] {
+                enUzunDurma = std::max(enUzunDurma, double(nabiz.nsecsElapsed()) / 1e6);
+                nabiz.restart();
+            });
+            const auto sonNabiz = QObject::connect(&f, &THesapForm::listelendi, &nabizSaati, [&] {
+                enUzunDurma = std::max(enUzunDurma, double(nabiz.nsecsElapsed()) / 1e6);
+                nabizSaati.stop();
+            });
+            nabiz.start();
+            nabizSaati.start();
             // The first rows count once the grid has laid them out (the events queued before).
             double ilk = -1;
             const auto ilkBaglanti = QObject::connect(&f, &THesapForm::ilkSatirlar, &f, [&] {
@@ -231,6 +247,9 @@ int hesap(const QStringList &args)
             bekle.exec();
             QApplication::processEvents(); // the grid lays out its rows
             QObject::disconnect(ilkBaglanti);
+            QObject::disconnect(sonNabiz);
+            nabizSaati.stop();
+            durmaMs << enUzunDurma;
             listeSn << double(t.nsecsElapsed()) / 1e9;
             ilkSn << (ilk < 0 ? listeSn.last() : ilk);
         }
@@ -241,6 +260,11 @@ int hesap(const QStringList &args)
             << "; up to the whole list shown: " << QString::number(medyan(listeSn), 'f', 3) << " s (median of "
             << tekrar << "); rows with their values read: " << f.HesapTable->rowsRead() << " of "
             << f.HesapTable->recordCount() << Qt::endl;
+        std::sort(durmaMs.begin(), durmaMs.end());
+        out << "the longest the window stood still during a listing (the first rows' read, the end's): min / median / "
+               "max "
+            << msText(durmaMs.first()) << " / " << msGoal(medyan(durmaMs)) << " / " << msText(durmaMs.last())
+            << Qt::endl;
 
         // The end of a listing whose first rows show already: the list read again on its row.
         QList<double> tazeSn;
@@ -249,7 +273,7 @@ int hesap(const QStringList &args)
             f.HesapTable->refresh();
             tazeSn << double(t.nsecsElapsed()) / 1e9;
         }
-        out << "the list read again at the end of a listing: " << ms(medyan(tazeSn)) << Qt::endl;
+        out << "the whole list read again on this thread (a refresh): " << ms(medyan(tazeSn)) << Qt::endl;
 
         // The scroll, and the part of it that reads rows (the rest is the grid's).
         t.restart();

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -313,18 +314,53 @@ const DatasetModel::Row &DatasetModel::rowAt(int row) const
     return r;
 }
 
+QString DatasetModel::keyStatement(QVariantList *binds) const
+{
+    if (m_fetchSize <= 0 || (m_master && !m_detailField.isEmpty()))
+        return {};
+    const QString sql = keySql(selectSql(binds));
+    if (sql.isEmpty() && binds)
+        binds->clear();
+    return sql;
+}
+
+bool DatasetModel::readKeys(QSqlDatabase db, const QString &statement, const QVariantList &binds,
+                            QVector<QVariant> *keys, QString *error)
+{
+    keys->clear();
+    QSqlQuery kq;
+    if (!Db::run(db, &kq, statement, binds, error))
+        return false;
+    if (kq.size() > 0)
+        keys->reserve(kq.size());
+    while (kq.next())
+        *keys << kq.value(0);
+    if (!unique(*keys)) {
+        keys->clear();
+        if (error)
+            *error = QStringLiteral("Kayıtların anahtarı tek değil.");
+        return false;
+    }
+    return true;
+}
+
+void DatasetModel::useKeys(const QString &statement, const QVariantList &binds, QVector<QVariant> keys)
+{
+    m_givenKeySql = statement;
+    m_givenKeyBinds = binds;
+    m_givenKeys = std::move(keys);
+}
+
 bool DatasetModel::keysOf(const QString &sql, const QVariantList &binds, QVector<Row> *rows)
 {
-    QSqlQuery kq;
-    if (!Db::run(database(), &kq, keySql(sql), binds, nullptr))
-        return false;
+    const QString statement = keySql(sql);
     QVector<QVariant> keys;
-    if (kq.size() > 0)
-        keys.reserve(kq.size());
-    while (kq.next())
-        keys << kq.value(0);
-    if (!unique(keys))
+    if (!m_givenKeySql.isEmpty() && m_givenKeySql == statement && m_givenKeyBinds == binds) {
+        keys = std::move(m_givenKeys);
+        m_givenKeySql.clear();
+    } else if (!readKeys(database(), statement, binds, &keys)) {
         return false;
+    }
     rows->resize(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
         Row &r = (*rows)[i];
@@ -377,6 +413,12 @@ bool DatasetModel::read(QString *error, bool announce)
     m_stale = false;
     QVariantList binds;
     const QString sql = selectSql(&binds);
+    // Keys handed over serve this read or none.
+    const auto givenKeysServeOnce = qScopeGuard([this] {
+        m_givenKeySql.clear();
+        m_givenKeyBinds.clear();
+        m_givenKeys.clear();
+    });
     QString e;
     const bool byKey = m_fetchSize > 0 && !keySql(sql).isEmpty();
     const bool wasKeyed = m_keyed;

@@ -124,6 +124,16 @@ public:
     bool refresh(QString *error = nullptr);
     QString lastError() const { return m_lastError; }
 
+    // The keys of a long result are the part of a read that grows with the result. A worker can
+    // read them on its own connection (keyStatement() gives the statement the next read would run
+    // for them, readKeys() runs it) and hand them over (useKeys()): the next read takes them in
+    // place of its own key statement when that is the same statement with the same values, and
+    // reads them itself otherwise. The handed keys serve one read.
+    QString keyStatement(QVariantList *binds) const;
+    static bool readKeys(QSqlDatabase db, const QString &statement, const QVariantList &binds, QVector<QVariant> *keys,
+                         QString *error = nullptr);
+    void useKeys(const QString &statement, const QVariantList &binds, QVector<QVariant> keys);
+
     // Rows per read (0: every row at once).
     void setFetchSize(int rows) { m_fetchSize = rows; }
     int fetchSize() const { return m_fetchSize; }
@@ -303,6 +313,10 @@ private:
     QString m_rowSql;
     QVariantList m_rowBinds;
     int m_unread = 0;
+    // Keys handed over for the next read (useKeys).
+    QString m_givenKeySql;
+    QVariantList m_givenKeyBinds;
+    QVector<QVariant> m_givenKeys;
     QMap<QString, QList<SqlFilter>> m_filters;
     QString m_order;
 };

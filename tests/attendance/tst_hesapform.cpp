@@ -314,6 +314,48 @@ private slots:
         QVERIFY(m_mesajlar.isEmpty());
     }
 
+    // The whole list at the end of a listing comes in the grid's order of that moment, also when
+    // the user sorted the first rows while the rest was written.
+    void ilkSatirlarSiralanir_data()
+    {
+        QTest::addColumn<QString>("siralama");
+        QTest::addColumn<QStringList>("satirlar");
+        QTest::newRow("listing's order")
+            << QString()
+            << QStringList{"1:2024-01-01", "1:2024-01-02", "1:2024-01-03", "1:2024-01-04",
+                           "1:2024-01-05", "2:2024-01-03", "2:2024-01-04", "2:2024-01-05"};
+        QTest::newRow("sorted by day meanwhile")
+            << QStringLiteral("`Tarih` DESC, `PersonelID`")
+            << QStringList{"1:2024-01-05", "2:2024-01-05", "1:2024-01-04", "2:2024-01-04",
+                           "1:2024-01-03", "2:2024-01-03", "1:2024-01-02", "1:2024-01-01"};
+    }
+    void ilkSatirlarSiralanir()
+    {
+        QFETCH(QString, siralama);
+        QFETCH(QStringList, satirlar);
+        duzen({1, 2});
+        auto f = std::make_unique<THesapForm>();
+        f->show();
+        f->listeParcasi = {1, 1};
+        f->PersonelSecimi = QStringLiteral("('1','2')");
+        f->TarihindenEdit->setDate(Ocak1);
+        f->TarihineEdit->setDate(Ocak5);
+        QSignalSpy bitti(f.get(), &THesapForm::listelendi);
+        connect(f.get(), &THesapForm::ilkSatirlar, this, [&] {
+            if (!siralama.isEmpty())
+                QVERIFY(f->HesapTable->setSqlOrder(siralama));
+        });
+        f->ListeButonClick();
+        QVERIFY(bitti.wait(20000));
+        QVERIFY(bitti.at(0).at(0).toBool());
+        QStringList gercek;
+        for (int r = 0; r < f->HesapTable->recordCount(); ++r)
+            gercek << f->HesapTable->value(r, QStringLiteral("PersonelID")).toString() + u':' +
+                          f->HesapTable->value(r, QStringLiteral("Tarih")).toDate().toString(Qt::ISODate);
+        QCOMPARE(gercek, satirlar);
+        QVERIFY(m_mesajlar.isEmpty());
+    }
+
     // Two users list the same persons at once: each keeps rows of their own.
     void ikiKullanici()
     {

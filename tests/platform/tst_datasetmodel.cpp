@@ -13,6 +13,13 @@ class TestDatasetModel : public QObject
 
     bool run(const QString &sql) { return Db::execScript(m_db->db(), sql); }
     QString conn() const { return m_db->connectionName(); }
+    // Statements the connection has run, this one's own included.
+    qint64 questions()
+    {
+        return Db::scalar(m_db->db(), QStringLiteral("select variable_value from information_schema.session_status "
+                                                     "where variable_name = 'Questions'"))
+            .toLongLong();
+    }
     int count(const QString &where = QStringLiteral("1"))
     {
         return Db::scalar(m_db->db(), QStringLiteral("select count(*) from kisi where ") + where).toInt();
@@ -459,11 +466,6 @@ private slots:
         QFETCH(bool, keyed);
         QFETCH(int, rows);
         QFETCH(int, read);
-        const auto count = [this] {
-            return Db::scalar(m_db->db(), QStringLiteral("select variable_value from information_schema.session_status "
-                                                         "where variable_name = 'Questions'"))
-                .toLongLong();
-        };
         DatasetModel kisi(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
         DatasetModel har(QStringLiteral("HareketTable"), conn(), QStringLiteral("select * from hareket order by ID"));
         har.setFetchSize(fetchSize);
@@ -473,17 +475,73 @@ private slots:
             har.setMaster(&kisi, QStringLiteral("ID"), QStringLiteral("PersonelID"));
             QVERIFY(har.open());
         }
-        const qint64 before = count();
+        const qint64 before = questions();
         if (detail)
             QVERIFY(kisi.setCurrentRow(0)); // person 1: five movements
         else
             QVERIFY(har.open());
-        QCOMPARE(count() - before - 1, statements); // less the count's own statement
+        QCOMPARE(questions() - before - 1, statements); // less the count's own statement
         QCOMPARE(har.isKeyed(), keyed);
         QCOMPARE(har.recordCount(), rows);
         QCOMPARE(har.rowsRead(), read);
         QCOMPARE(har.value(rows - 1, QStringLiteral("Not_")).toString(),
                  detail ? QStringLiteral("a") : QStringLiteral("c"));
+    }
+
+    // Keys read elsewhere (a worker) serve the next read when it would run the same key statement
+    // with the same values: the rows are those of a read of its own, without the key statement.
+    // Keys of another statement, or handed over before an earlier read, are not used.
+    void keysReadElsewhere_data()
+    {
+        QTest::addColumn<QString>("orderAfter"); // the grid's sort, set after the keys were read
+        QTest::addColumn<int>("readsBefore");    // reads between handing the keys and the one compared
+        QTest::addColumn<int>("statements");
+        QTest::newRow("same statement") << QString() << 0 << 1;
+        QTest::newRow("sorted since") << QStringLiteral("`Not_` DESC") << 0 << 2;
+        QTest::newRow("a read came between") << QString() << 1 << 2;
+    }
+    void keysReadElsewhere()
+    {
+        QFETCH(QString, orderAfter);
+        QFETCH(int, readsBefore);
+        QFETCH(int, statements);
+        const QString sql = QStringLiteral(
+            "select * from (select h.ID, h.PersonelID, k.KartNo, h.Not_ from hareket h left join kisi k on k.ID = "
+            "h.PersonelID where h.PersonelID in (1, 2)) x order by KartNo, Not_ desc, ID");
+        const auto rowsOf = [](DatasetModel &m) {
+            QStringList l;
+            for (int r = 0; r < m.recordCount(); ++r)
+                l << m.value(r, QStringLiteral("ID")).toString() + u':' + m.value(r, QStringLiteral("Not_")).toString();
+            return l;
+        };
+        DatasetModel own(QStringLiteral("Own"), conn(), sql);
+        QVERIFY(own.setSqlOrder(orderAfter));
+        QVERIFY(own.open());
+        const QStringList expected = rowsOf(own);
+        QCOMPARE(expected.size(), 7);
+
+        DatasetModel har(QStringLiteral("HareketTable"), conn(), sql);
+        QVariantList binds;
+        const QString keySql = har.keyStatement(&binds);
+        QVERIFY(!keySql.isEmpty());
+        QVector<QVariant> keys;
+        QString error;
+        QVERIFY2(DatasetModel::readKeys(m_db->db(), keySql, binds, &keys, &error), qPrintable(error));
+        QCOMPARE(keys.size(), 7);
+        har.useKeys(keySql, binds, keys);
+        QVERIFY(har.setSqlOrder(orderAfter));
+        for (int i = 0; i < readsBefore; ++i)
+            QVERIFY(har.open());
+        const qint64 before = questions();
+        QVERIFY(har.open());
+        QCOMPARE(questions() - before - 1, statements);
+        QVERIFY(har.isKeyed());
+        QCOMPARE(rowsOf(har), expected);
+
+        // A statement whose keys stand twice (a join) gives none.
+        const QString twice = QStringLiteral("SELECT k.ID FROM kisi k join hareket h on h.PersonelID = k.ID");
+        QVERIFY(!DatasetModel::readKeys(m_db->db(), twice, {}, &keys, &error));
+        QVERIFY(keys.isEmpty());
     }
 
     void sqlFilters_data()

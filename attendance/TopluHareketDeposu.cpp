@@ -47,10 +47,13 @@ bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k,
     if (kisiler->isEmpty())
         return true;
     const QString kullanici = QString::number(k.kullaniciId);
+    // Each person's day looked up by its key: a long id list is no index range to the server, and
+    // a NOT EXISTS over it read the whole movements index.
     return Db::exec(db,
                     QStringLiteral("INSERT INTO Hareketler (PersonelID, Tarih, GirisMudahale, CikisMudahale) select "
-                                   "p.id, ?, ?, ? from personel p where p.id in (%1) and not exists (select 1 from "
-                                   "hareketler h where h.tarih = ? and h.PersonelID = p.id) order by p.KartNo, p.id")
+                                   "p.id, ?, ?, ? from personel p left join hareketler h force index (PersonelTarih) "
+                                   "on h.PersonelID = p.id and h.Tarih = ? where p.id in (%1) and h.id is null order "
+                                   "by p.KartNo, p.id")
                         .arg(Db::idList(*kisiler)),
                     {t, kullanici, kullanici, t}, hata);
 }

@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 std::array<int, 21> CikisKodTablosu(const QString &cikislar)
 {
@@ -419,6 +422,25 @@ struct TeslimSatiri {
     }
 };
 
+// Runs `is` over [bas, son) in a few stretches side by side, each on a thread of its own; a
+// short range on the calling thread alone.
+void parcalaraBol(size_t bas, size_t son, const std::function<void(size_t, size_t)> &is)
+{
+    constexpr size_t kEnAz = 20000;
+    const size_t n = son > bas ? son - bas : 0;
+    const size_t parca = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()), n / kEnAz + 1});
+    if (parca <= 1) {
+        is(bas, son);
+        return;
+    }
+    std::vector<std::thread> isciler;
+    for (size_t k = 1; k < parca; ++k)
+        isciler.emplace_back(is, bas + n * k / parca, bas + n * (k + 1) / parca);
+    is(bas, bas + n / parca);
+    for (std::thread &t : isciler)
+        t.join();
+}
+
 } // namespace
 
 bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
@@ -463,14 +485,25 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             satirlar.push_back(std::move(t));
         }
     }
-    qsizetype kayitSayisi = 0;
-    for (const Parti &p : std::as_const(m_partiler))
-        kayitSayisi += p.kayitlar.size();
-    satirlar.reserve(satirlar.size() + size_t(kayitSayisi));
+    // The records after the rows left, party by party. Each becomes its row apart from the
+    // others: a large run is shared among a few threads, each filling its own stretch.
+    std::vector<std::pair<size_t, const Parti *>> partiBaslari; // the first row of each party
+    size_t satirSayisi = satirlar.size();
     for (const Parti &p : std::as_const(m_partiler)) {
-        for (const JournalRecord &r : p.kayitlar) {
-            const KartHareketi h = KartHareketiOf(r);
-            TeslimSatiri t;
+        partiBaslari.emplace_back(satirSayisi, &p);
+        satirSayisi += size_t(p.kayitlar.size());
+    }
+    const size_t ilkKayit = satirlar.size();
+    satirlar.resize(satirSayisi);
+    const auto donustur = [&](size_t bas, size_t son) {
+        auto pb = std::upper_bound(partiBaslari.cbegin(), partiBaslari.cend(), bas,
+                                   [](size_t i, const auto &b) { return i < b.first; });
+        for (size_t i = bas; i < son; ++i) {
+            while (pb != partiBaslari.cend() && pb->first <= i)
+                ++pb;
+            const Parti &p = *std::prev(pb)->second;
+            const KartHareketi h = KartHareketiOf(p.kayitlar[qsizetype(i - std::prev(pb)->first)]);
+            TeslimSatiri &t = satirlar[i];
             t.v.CihazNo = p.CihazNo;
             t.v.PersonelID = KartNoBicimle(h.EnrolNo, m_a.KartNoUzunluk);
             t.v.GirisCikis = KartHareketiYonu(h, p.GirisCikisDurum, m_cikislar);
@@ -479,10 +512,10 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             t.v.Dakika = h.Dakika;
             t.v.Saniye = h.Saniye;
             t.v.OnayTipi = h.DogrulamaModu % 256;
-            t.sira = int(satirlar.size());
-            satirlar.push_back(std::move(t));
+            t.sira = int(i);
         }
-    }
+    };
+    parcalaraBol(ilkKayit, satirSayisi, donustur);
     // The journals go once their punches are on their way (a damaged one is kept aside).
     const auto gunceleriBitir = [&] {
         nokta("teslimSonu");
@@ -527,33 +560,15 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
         bas = son;
     }
     const QByteArray giris = m_a.GirisSTR.left(7).toUtf8(), cikis = m_a.CikisSTR.left(7).toUtf8();
-    // The lines of every row for the transfer file, of the new ones for the backup.
-    QByteArray yedek, hepsi;
-    (m_a.TabloKayit ? yedek : hepsi).reserve(qsizetype(satirlar.size()) * 40);
-    for (const int i : sira) {
-        const TeslimSatiri &t = satirlar[size_t(i)];
-        if (m_a.TabloKayit) {
-            if (t.yeni)
-                KartHareketSatiriEkle(yedek, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
-            continue;
-        }
-        const qsizetype bas = hepsi.size();
-        KartHareketSatiriEkle(hepsi, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
-        if (t.yeni)
-            yedek.append(hepsi.constData() + bas, hepsi.size() - bas);
-    }
-
-    if (!yedek.isEmpty() && !CihazDeposu::MetinEkle(m_a.YedekDosyasi, yedek, &hata, m_a.KilitBeklemeMs)) {
-        sonuc->hatalar << QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata);
-        yaz(sonuc->hatalar.last());
-    }
-
+    // The lines of the new rows go to the backup; the file takes every row's.
+    const auto yedegeYaz = [&](const QByteArray &yedek, QString *e) {
+        return yedek.isEmpty() || CihazDeposu::MetinEkle(m_a.YedekDosyasi, yedek, e, m_a.KilitBeklemeMs);
+    };
     const QString silme = QStringLiteral("Delete from Cihaz_Hareket where id<=?");
-    if (m_a.TabloKayit) {
-        if (m_a.TransferTablosu.isEmpty()) {
-            sonuc->hatalar << QStringLiteral("Transfer tablosu veritabanı adı geçersiz");
-            return false;
-        }
+    // The transfer rows in parts, each loaded as soon as it is made: a thread makes the next
+    // part while the server loads the one before. One transaction holds every part and the
+    // removal of the rows left, so that all of them go or none.
+    const auto tabloyaYaz = [&](QString *e) {
         // The schema step adds OnayTipi to the program's own table only; one in another
         // database may lack it.
         QSqlQuery sutun(m_db);
@@ -570,33 +585,88 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
         QByteArray girisAlani, cikisAlani;
         Db::appendBulkField(girisAlani, m_a.GirisSTR);
         Db::appendBulkField(cikisAlani, m_a.CikisSTR);
-        Db::BulkRows tablo(sutunlar);
-        QByteArray tarih;
-        for (const int i : tabloSirasi) {
-            const TeslimSatiri &t = satirlar[size_t(i)];
-            tarih.clear();
-            appendPaddedNumber(tarih, t.v.Tarih.year(), 4);
-            tarih += '/';
-            appendPaddedNumber(tarih, t.v.Tarih.month(), 2);
-            tarih += '/';
-            appendPaddedNumber(tarih, t.v.Tarih.day(), 2);
-            tablo.text(t.v.PersonelID).plain(tarih).timeOfDay(t.saniye()).number(t.v.CihazNo);
-            // Escaped already: taken as they stand.
-            tablo.plain(t.v.GirisCikis == 2 ? cikisAlani : girisAlani).plain("0").plain("0");
-            if (onayTipi)
-                tablo.number(t.v.OnayTipi);
-            tablo.endRow();
-        }
+        constexpr size_t kParca = 25000;
+        const size_t parcaSayisi = (tabloSirasi.size() + kParca - 1) / kParca;
+        std::vector<std::unique_ptr<Db::BulkRows>> parcalar(parcaSayisi);
+        std::mutex kilit;
+        std::condition_variable yapildi;
+        size_t hazir = 0;
+        std::atomic<bool> vazgec{false};
+        std::thread yapici([&] {
+            QByteArray tarih;
+            for (size_t k = 0; k < parcaSayisi && !vazgec.load(); ++k) {
+                auto tablo = std::make_unique<Db::BulkRows>(sutunlar);
+                for (size_t j = k * kParca; j < std::min(tabloSirasi.size(), (k + 1) * kParca); ++j) {
+                    const TeslimSatiri &t = satirlar[size_t(tabloSirasi[j])];
+                    tarih.clear();
+                    appendPaddedNumber(tarih, t.v.Tarih.year(), 4);
+                    tarih += '/';
+                    appendPaddedNumber(tarih, t.v.Tarih.month(), 2);
+                    tarih += '/';
+                    appendPaddedNumber(tarih, t.v.Tarih.day(), 2);
+                    tablo->text(t.v.PersonelID).plain(tarih).timeOfDay(t.saniye()).number(t.v.CihazNo);
+                    // Escaped already: taken as they stand.
+                    tablo->plain(t.v.GirisCikis == 2 ? cikisAlani : girisAlani).plain("0").plain("0");
+                    if (onayTipi)
+                        tablo->number(t.v.OnayTipi);
+                    tablo->endRow();
+                }
+                std::lock_guard l(kilit);
+                parcalar[k] = std::move(tablo);
+                hazir = k + 1;
+                yapildi.notify_one();
+            }
+        });
+        // A conflict runs the work again: the parts stay until the end.
         const bool ok = Db::transaction(
             m_db,
             [&](QString *e) {
-                if (!Db::bulkInsert(m_db, m_a.TransferTablosu, tablo, e) ||
-                    (sonId > 0 && !Db::exec(m_db, silme, {sonId}, e)))
+                for (size_t k = 0; k < parcaSayisi; ++k) {
+                    {
+                        std::unique_lock l(kilit);
+                        yapildi.wait(l, [&] { return hazir > k; });
+                    }
+                    if (!Db::bulkInsert(m_db, m_a.TransferTablosu, *parcalar[k], e))
+                        return false;
+                }
+                if (sonId > 0 && !Db::exec(m_db, silme, {sonId}, e))
                     return false;
                 nokta("teslim");
                 return true;
             },
-            &hata);
+            e);
+        vazgec = true;
+        yapici.join();
+        return ok;
+    };
+    if (m_a.TabloKayit) {
+        if (m_a.TransferTablosu.isEmpty()) {
+            sonuc->hatalar << QStringLiteral("Transfer tablosu veritabanı adı geçersiz");
+            return false;
+        }
+        // The backup is written beside the load, which keeps the server busy meanwhile.
+        QString yedekHatasi;
+        std::thread yedekci([&] {
+            QByteArray yedek;
+            yedek.reserve(qsizetype(satirlar.size()) * 40);
+            for (const int i : sira) {
+                const TeslimSatiri &t = satirlar[size_t(i)];
+                if (t.yeni)
+                    KartHareketSatiriEkle(yedek, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
+            }
+            yedegeYaz(yedek, &yedekHatasi);
+        });
+        const auto yedekBitti = [&] {
+            if (!yedekci.joinable())
+                return;
+            yedekci.join();
+            if (!yedekHatasi.isEmpty()) {
+                sonuc->hatalar << QStringLiteral("Yedek dosyası yazılamadı: %1").arg(yedekHatasi);
+                yaz(sonuc->hatalar.last());
+            }
+        };
+        const bool ok = tabloyaYaz(&hata);
+        yedekBitti();
         if (!ok) {
             sonuc->hatalar << QStringLiteral("Transfer tablosuna yazılamadı; kayıtlar günce dosyalarında, sonraki "
                                              "aktarımda aktarılacak: %1")
@@ -604,12 +674,25 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             yaz(sonuc->hatalar.last());
             return false;
         }
-        sonuc->aktarilan += tablo.rowCount();
-        yaz(QStringLiteral("%1 hareket transfer tablosuna aktarıldı").arg(tablo.rowCount()));
+        sonuc->aktarilan += int(tabloSirasi.size());
+        yaz(QStringLiteral("%1 hareket transfer tablosuna aktarıldı").arg(tabloSirasi.size()));
     } else {
         if (m_a.AktarimDosyasi.isEmpty()) {
             sonuc->hatalar << QStringLiteral("Aktarım dosyası seçilmemiş; kayıtlar günce dosyalarında bekliyor");
             return false;
+        }
+        QByteArray yedek, hepsi;
+        hepsi.reserve(qsizetype(satirlar.size()) * 40);
+        for (const int i : sira) {
+            const TeslimSatiri &t = satirlar[size_t(i)];
+            const qsizetype bas = hepsi.size();
+            KartHareketSatiriEkle(hepsi, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
+            if (t.yeni)
+                yedek.append(hepsi.constData() + bas, hepsi.size() - bas);
+        }
+        if (!yedegeYaz(yedek, &hata)) {
+            sonuc->hatalar << QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata);
+            yaz(sonuc->hatalar.last());
         }
         // The rows go only once every named file holds their lines.
         for (const QString &dosya : {m_a.AktarimDosyasi, m_a.AktarimDosyasi2}) {

@@ -291,10 +291,22 @@ void TOzlukRaporForm::sonrakiParca()
         QTimer::singleShot(SiraMs, this, &TOzlukRaporForm::sonrakiParca);
         return;
     }
-    RaporHtml = std::move(t.metin) + OzlukRaporDeposu::HtmlSonu(t.n);
+    // The end appended in place: a copy of a report of 10,000 persons (tens of megabytes) would
+    // hold the screen for longer than all of a turn.
+    t.metin += OzlukRaporDeposu::HtmlSonu(t.n);
+    RaporHtml = std::move(t.metin);
     m_toplama.reset();
     emit ilerleme(100);
     emit bitti(true);
+}
+
+void TOzlukRaporForm::iptalEt()
+{
+    if (!m_toplama)
+        return;
+    m_toplama.reset();
+    RaporHtml.clear();
+    emit bitti(false);
 }
 
 void TOzlukRaporForm::done(int sonuc)

@@ -44,6 +44,8 @@ public:
     void RaporCikarButonClick();
     // The report is being made (after "Rapor Çıkar", before `bitti`).
     bool hazirlaniyor() const { return m_toplama != nullptr; }
+    // İptal while the rows are read: the reading stops, no report is made and `bitti` gets false.
+    void iptalEt();
 
 signals:
     // The report's beginning (its first rows as the viewer shows a long report's beginning),

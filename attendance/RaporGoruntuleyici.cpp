@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -57,6 +58,11 @@ RaporGoruntuleyici::RaporGoruntuleyici(QWidget *parent)
     HazirlikBar->setFormat(TamamiMetni);
     HazirlikBar->setTextVisible(true);
     HazirlikBar->hide();
+    IptalButon = new QPushButton(QStringLiteral("İptal"), this);
+    IptalButon->setObjectName(QStringLiteral("IptalButon"));
+    IptalButon->setAutoDefault(false);
+    IptalButon->hide();
+    connect(IptalButon, &QPushButton::clicked, this, &RaporGoruntuleyici::iptalIstendi);
 
     m_yenidenDuzen->setSingleShot(true);
     m_yenidenDuzen->setInterval(YenidenDuzenBeklemesi);
@@ -92,6 +98,7 @@ void RaporGoruntuleyici::setHtml(const QString &html)
 {
     m_html = html;
     HazirlikBar->setFormat(TamamiMetni);
+    IptalButon->hide();
     ++m_kusak;
     m_yenidenDuzen->stop();
     // A viewer shown a moment ago gets its size from its layout first.
@@ -129,8 +136,15 @@ void RaporGoruntuleyici::setHtmlBasi(const QString &html, int yuzde)
     m_hazir = false;
     HazirlikBar->setFormat(OkunanMetni);
     HazirlikBar->show();
+    IptalButon->show();
     barYerlestir();
     setOkunan(yuzde);
+}
+
+void RaporGoruntuleyici::okumaBitmedi(const QString &html)
+{
+    m_gosterilenBas.clear();
+    setHtml(html);
 }
 
 QString RaporGoruntuleyici::basiGoster(const QString &html, qreal genislik)
@@ -178,29 +192,39 @@ void RaporGoruntuleyici::arkaPlandaDuzenle(qreal genislik, qint64 tahminMs)
     const QString html = m_html;
     const QFont yazi = font();
     const QUrl temel = m_temel;
-    RaporBelgesi::ArkaPlanda(
-        this, [sonuc, html, yazi, genislik, temel] { *sonuc = RaporBelgesi::Olustur(html, yazi, genislik, temel); },
-        [this, sonuc, kusak, genislik] {
-            if (kusak != m_kusak || !*sonuc)
-                return; // a newer report or width took its place
-            const int y = verticalScrollBar()->value(), x = horizontalScrollBar()->value();
-            const int capa = m_imlec.anchor(), yer = m_imlec.position();
-            belgeyiKoy(std::move(*sonuc), genislik);
-            // The place and the selection stay where they were.
-            verticalScrollBar()->setValue(y);
-            horizontalScrollBar()->setValue(x);
-            if (capa != yer) {
-                const int son = m_belge->characterCount() - 1;
-                m_imlec.setPosition(std::min(capa, son));
-                m_imlec.setPosition(std::min(yer, son), QTextCursor::KeepAnchor);
-            }
-            m_hazir = true;
-            m_ilerleme->stop();
-            HazirlikBar->hide();
-            emit hazirlandi();
-            if (std::abs(duzenGenisligi() - m_genislik) >= 0.5)
-                m_yenidenDuzen->start();
-        });
+    // Started from the event loop, after the beginning has been painted: the layout of a long
+    // report (parsing it grows the process by up to a gigabyte) would otherwise compete with that
+    // first paint for the machine.
+    QTimer::singleShot(0, this, [this, sonuc, html, yazi, genislik, temel, kusak] {
+        if (kusak != m_kusak)
+            return; // a newer report or width took its place before the layout began
+        RaporBelgesi::ArkaPlanda(
+            this, [sonuc, html, yazi, genislik, temel] { *sonuc = RaporBelgesi::Olustur(html, yazi, genislik, temel); },
+            [this, sonuc, kusak, genislik] {
+                if (kusak != m_kusak || !*sonuc) {
+                    // A newer report or width took its place: freed on the layout thread, not here.
+                    RaporBelgesi::ArkaPlandaSil(std::move(*sonuc));
+                    return;
+                }
+                const int y = verticalScrollBar()->value(), x = horizontalScrollBar()->value();
+                const int capa = m_imlec.anchor(), yer = m_imlec.position();
+                belgeyiKoy(std::move(*sonuc), genislik);
+                // The place and the selection stay where they were.
+                verticalScrollBar()->setValue(y);
+                horizontalScrollBar()->setValue(x);
+                if (capa != yer) {
+                    const int son = m_belge->characterCount() - 1;
+                    m_imlec.setPosition(std::min(capa, son));
+                    m_imlec.setPosition(std::min(yer, son), QTextCursor::KeepAnchor);
+                }
+                m_hazir = true;
+                m_ilerleme->stop();
+                HazirlikBar->hide();
+                emit hazirlandi();
+                if (std::abs(duzenGenisligi() - m_genislik) >= 0.5)
+                    m_yenidenDuzen->start();
+            });
+    });
 }
 
 void RaporGoruntuleyici::belgeyiKoy(std::unique_ptr<QTextDocument> belge, qreal genislik)
@@ -264,8 +288,17 @@ void RaporGoruntuleyici::cubuklariAyarla()
 void RaporGoruntuleyici::barYerlestir()
 {
     const QRect alan = viewport()->geometry();
-    const QSize boyut(std::min(alan.width(), 320), HazirlikBar->sizeHint().height());
-    HazirlikBar->setGeometry(QRect(alan.bottomRight() - QPoint(boyut.width() + 4, boyut.height() + 4), boyut));
+    // İptal at the corner when it is shown, the bar to its left.
+    const QSize dugme = IptalButon->isVisibleTo(this) ? IptalButon->sizeHint() : QSize(0, 0);
+    const int yukseklik = std::max(HazirlikBar->sizeHint().height(), dugme.height());
+    const QPoint kose = alan.bottomRight() - QPoint(4, 4);
+    if (!dugme.isEmpty()) {
+        IptalButon->setGeometry(QRect(kose - QPoint(dugme.width(), yukseklik), QSize(dugme.width(), yukseklik)));
+        IptalButon->raise();
+    }
+    const int bosluk = dugme.isEmpty() ? 0 : dugme.width() + 4;
+    const QSize boyut(std::min(alan.width() - bosluk, 320), yukseklik);
+    HazirlikBar->setGeometry(QRect(kose - QPoint(bosluk + boyut.width(), boyut.height()), boyut));
     HazirlikBar->raise();
 }
 

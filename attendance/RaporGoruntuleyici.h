@@ -6,6 +6,7 @@
 #include <memory>
 
 class QProgressBar;
+class QPushButton;
 class QTextDocument;
 class QTimer;
 
@@ -29,6 +30,9 @@ public:
     void setHtmlBasi(const QString &html, int yuzde = 0);
     // How far the reading of the rows is, while the beginning is shown.
     void setOkunan(int yuzde);
+    // The reading of the rows was stopped: the beginning goes and `html` (what was shown before
+    // it, or nothing) takes its place.
+    void okumaBitmedi(const QString &html);
     // Where images with relative names are read from, for the reports set from now on (a
     // folder's URL ends with "/").
     void setTemelAdres(const QUrl &temel) { m_temel = temel; }
@@ -50,8 +54,12 @@ public:
 
     // Shown while a long report is laid out.
     QProgressBar *HazirlikBar;
+    // Beside the bar while the rows of a report are read: asks for the reading to stop.
+    QPushButton *IptalButon;
 
 signals:
+    // İptal was clicked while the rows were read.
+    void iptalIstendi();
     // The whole report is shown (also at once for a short one).
     void hazirlandi();
 

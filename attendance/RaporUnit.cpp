@@ -373,9 +373,13 @@ void TRaporForm::OzlukRaporItemClick()
     QString ilk;
     connect(form, &TOzlukRaporForm::ilkSatirlar, this, [&ilk](const QString &h) { ilk = h; });
     connect(form, &TOzlukRaporForm::ilerleme, html, &RaporGoruntuleyici::setOkunan);
-    connect(form, &TOzlukRaporForm::bitti, this, [form, goster, gosterildi](bool tamam) {
+    connect(html, &RaporGoruntuleyici::iptalIstendi, form, &TOzlukRaporForm::iptalEt);
+    connect(form, &TOzlukRaporForm::bitti, this, [this, form, goster, gosterildi](bool tamam) {
+        disconnect(html, &RaporGoruntuleyici::iptalIstendi, form, nullptr);
         if (tamam)
             goster(form->RaporHtml);
+        else if (!*gosterildi)
+            html->okumaBitmedi(RaporGosterildi ? GorunenHtml : QString()); // stopped: what was shown before
         *gosterildi = true;
         form->deleteLater();
     });

@@ -106,6 +106,16 @@ class tst_OzlukRapor : public QObject
         return satirlar;
     }
 
+    // 120 more persons (ids 1001-1120, "U001" ... "U120"), more than the report shows at once.
+    void yuzYirmiKisi()
+    {
+        QStringList kisiler;
+        for (int i = 1; i <= 120; ++i)
+            kisiler
+                << QStringLiteral("(%1, 'U%2', 'Ad %2', 'Soyad %2', 1)").arg(1000 + i).arg(i, 3, 10, QLatin1Char('0'));
+        sql(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, Departman) values ") + kisiler.join(u','));
+    }
+
     // Runs "Rapor Çıkar" and waits for its end.
     bool raporCikar(TOzlukRaporForm &f)
     {
@@ -488,11 +498,7 @@ private slots:
     // preview not allowed yet, another report not started), the whole when it is made.
     void raporEkranindaIlkSatirlar()
     {
-        QStringList kisiler;
-        for (int i = 1; i <= 120; ++i)
-            kisiler
-                << QStringLiteral("(%1, 'U%2', 'Ad %2', 'Soyad %2', 1)").arg(1000 + i).arg(i, 3, 10, QLatin1Char('0'));
-        sql(QStringLiteral("insert into personel (ID, KartNo, Adi, Soyadi, Departman) values ") + kisiler.join(u','));
+        yuzYirmiKisi();
         const auto temizle = qScopeGuard([this] { sql("delete from personel where ID > 1000"); });
         TRaporForm rapor(nullptr, QStringLiteral("Baglanti"));
         rapor.ProgramKlasoru = m_program.path();
@@ -519,6 +525,62 @@ private slots:
         QSignalSpy hazir(rapor.html, &RaporGoruntuleyici::hazirlandi);
         QVERIFY(rapor.html->hazir() || hazir.wait(20000));
         QVERIFY(rapor.html->toPlainText().contains(QStringLiteral("Ad 120")));
+    }
+
+    // İptal beside the bar while the rows are read: the reading stops, no report is made, the
+    // viewer shows what it showed before (a report, or nothing), and another report may start.
+    void raporEkranindaIptal_data()
+    {
+        QTest::addColumn<bool>("oncekiRapor");
+        QTest::newRow("a report shown before") << true;
+        QTest::newRow("nothing shown before") << false;
+    }
+    void raporEkranindaIptal()
+    {
+        QFETCH(bool, oncekiRapor);
+        yuzYirmiKisi();
+        const auto temizle = qScopeGuard([this] { sql("delete from personel where ID > 1000"); });
+        TRaporForm rapor(nullptr, QStringLiteral("Baglanti"));
+        rapor.ProgramKlasoru = m_program.path();
+        rapor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rapor));
+        QStringList alanlar = {"KartNo", "Adi"};
+        TRaporForm::ozlukRaporu = [&alanlar](TOzlukRaporForm &f) {
+            f.setGorunenAlanlar(alanlar);
+            f.RaporCikarButonClick();
+            return f.result() == QDialog::Accepted;
+        };
+        const auto geriAl = qScopeGuard(
+            [] { TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) { return f.exec() == QDialog::Accepted; }; });
+        QString once;
+        if (oncekiRapor) {
+            rapor.OzlukRaporItemClick();
+            QTRY_VERIFY_WITH_TIMEOUT(rapor.RaporGosterildi && !rapor.calisiyor(), 20000);
+            once = rapor.GorunenHtml;
+        }
+        alanlar = QStringList{"KartNo", "Adi", "Soyadi", "Departman"};
+        rapor.OzlukRaporItemClick();
+        QVERIFY(rapor.calisiyor());
+        QVERIFY(rapor.html->IptalButon->isVisible());
+        QVERIFY(rapor.html->toPlainText().contains(QStringLiteral("Soyad 001")));
+        rapor.html->IptalButon->click();
+        QVERIFY(!rapor.calisiyor());
+        QVERIFY(!rapor.html->IptalButon->isVisible());
+        QVERIFY(!rapor.html->HazirlikBar->isVisible() || oncekiRapor);
+        QCOMPARE(rapor.RaporGosterildi, oncekiRapor);
+        QCOMPARE(rapor.GorunenHtml, once);
+        QCOMPARE(rapor.html->kaynak(), once);
+        QVERIFY(!rapor.html->toPlainText().contains(QStringLiteral("Soyad 001")));
+        // Nothing more comes of the stopped reading.
+        QTest::qWait(200);
+        QCOMPARE(rapor.GorunenHtml, once);
+        QVERIFY(!rapor.html->toPlainText().contains(QStringLiteral("Soyad 001")));
+
+        // The next one runs to its end.
+        rapor.OzlukRaporItemClick();
+        QTRY_VERIFY_WITH_TIMEOUT(rapor.RaporGosterildi && !rapor.calisiyor(), 20000);
+        QVERIFY(rapor.GorunenHtml.contains(QStringLiteral("<b>124</b> adet personel listelendi.")));
+        QVERIFY(rapor.GorunenHtml.contains(QStringLiteral("Soyad 120")));
     }
 
     // On the reports screen the item opens the report; its HTML fills the viewer and allows the

@@ -6,6 +6,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int SiradakiAdimMs = 1;
+}
+
 TfrmPrintStatus::TfrmPrintStatus(QWidget *parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("frmPrintStatus"));
@@ -71,7 +75,9 @@ void TfrmPrintStatus::adimAt()
         return;
     }
     sayfaGoster(sayfa);
-    QTimer::singleShot(0, this, &TfrmPrintStatus::adimAt);
+    // The next step on a timer, not a posted call: a chain of posted calls runs two steps (two
+    // pages) between the screen's other timers and paints.
+    QTimer::singleShot(SiradakiAdimMs, this, &TfrmPrintStatus::adimAt);
 }
 
 void TfrmPrintStatus::sayfaGoster(int sayfa)

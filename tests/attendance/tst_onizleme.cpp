@@ -9,6 +9,7 @@
 #include "tests/support/Screens.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -395,6 +397,36 @@ private slots:
             QVERIFY(sonraki != onceki);
             QCOMPARE(pdfSayfalari(pdf), yatay.sayfaSayisi());
         }
+    }
+
+    // The screen's timers (and with them its paints) run between every two steps: a step (a
+    // page) is the longest the screen stands still, never two of them.
+    void adimlarArasindaEkranCalisir()
+    {
+        TfrmPrintStatus d;
+        QString sira;
+        QTimer tik;
+        tik.setInterval(2);
+        QObject::connect(&tik, &QTimer::timeout, &d, [&sira] {
+            if (!sira.endsWith(u'T'))
+                sira += u'T';
+        });
+        tik.start();
+        int adimlar = 0;
+        d.calistir([&](int *sayfa) {
+            // A step longer than the timer's interval: the tick is due when the step ends.
+            QElapsedTimer is;
+            is.start();
+            while (is.elapsed() < 5) {
+            }
+            sira += u'S';
+            *sayfa = ++adimlar;
+            return adimlar < 12;
+        });
+        tik.stop();
+        const QString ilkTiktan = sira.mid(sira.indexOf(u'T'));
+        QVERIFY2(sira.count(u'S') == 12, qPrintable(sira));
+        QVERIFY2(!ilkTiktan.contains(QStringLiteral("SS")), qPrintable(sira));
     }
 
     // "İptal" ends the work at the next step: nothing more runs, and the dialog says so.

@@ -184,7 +184,7 @@ template <class Goruntu> double ilkSayfasi(Goruntu &v, const QString &html, QEla
 // before), the reports viewer, or the main window's page by "Ana Sayfaya Kopyala".
 enum class Nerede { EskiTarayici, Goruntuleyici, AnaSayfa };
 
-Goruntuleme goruntule(const QString &html, Nerede nerede, TDatalar &d)
+Goruntuleme goruntule(const QString &html, Nerede nerede, TDatalar &d, bool yalnizIlkSayfa = false)
 {
     Goruntuleme g;
     resetPeakMemory();
@@ -214,6 +214,11 @@ Goruntuleme goruntule(const QString &html, Nerede nerede, TDatalar &d)
         g.ilkSayfa = gecen(t);
     } else {
         g.ilkSayfa = ilkSayfasi(tek, html, t);
+        if (yalnizIlkSayfa) {
+            // Closed before its event loop turns: the layout of the whole never starts.
+            g.bellekKiB = peakMemoryKiB() - once;
+            return g;
+        }
     }
     // The screen's event loop meanwhile: a tick every 10 ms, the longest gap kept.
     QTimer tik;
@@ -303,8 +308,11 @@ int ozluk(const QStringList &args)
     QTextStream out(stdout);
     if (args.size() == 3 && args[0] == QLatin1String("--exit-while-laying-out"))
         return cikisDenemesi(args[1], args[2] == QLatin1String("now"));
+    // --quick: "Rapor Çıkar" and each report's first page in the reports viewer only.
+    QStringList secenekler = args;
+    const bool hizli = secenekler.removeAll(QStringLiteral("--quick")) > 0;
     int kisi = 2000;
-    if (!personsCountArg(args, QStringLiteral("ozluk"), &kisi, out))
+    if (!personsCountArg(secenekler, QStringLiteral("ozluk"), &kisi, out))
         return 2;
     QTemporaryDir klasor;
     ProgramFolder::setPath(klasor.path());
@@ -383,6 +391,44 @@ int ozluk(const QStringList &args)
         }
     }
     delete f;
+    // A clerk's usual case: "Rapor Çıkar" on the form just opened, whose grid has read only the
+    // rows it showed; the rest are read by key in the report's turns.
+    Cikarma acilirAcilmaz;
+    qsizetype acilirAcilmazKiB = 0, acilirAcilmazSutun = 0;
+    {
+        RaporGoruntuleyici ekran;
+        ekran.resize(1200, 800);
+        ekran.show();
+        auto *yeni = new TOzlukRaporForm(nullptr, d.Baglanti.ad);
+        yeni->setGorunenAlanlar(hepsi);
+        yeni->resize(1400, 900);
+        yeni->show();
+        QApplication::processEvents();
+        acilirAcilmaz = raporCikar(yeni, hepsi, ekran);
+        acilirAcilmazSutun = yeni->gorunenAlanlar().size();
+        acilirAcilmazKiB = yeni->RaporHtml.size() / 1024;
+        delete yeni;
+        RaporBelgesi::Bekle();
+        QApplication::processEvents();
+    }
+    const auto cikarmaSatiri = [&out](const QString &ad, qsizetype sutun, qsizetype kiB, const Cikarma &c) {
+        out << "\"Rapor Çıkar\", " << ad << " (" << sutun << "): first rows on the screen " << msGoal(c.ilkSatirlar)
+            << ", its whole HTML (" << kiB << " KiB) " << ms(c.html) << ", screen still at most " << msGoal(c.duraklama)
+            << Qt::endl;
+    };
+    if (hizli) {
+        out << "persons: " << kisi << Qt::endl;
+        for (const Rapor &r : std::as_const(raporlar))
+            cikarmaSatiri(QString::fromLatin1(r.ad), r.sutun, r.metin.size() / 1024, r.cikarma);
+        cikarmaSatiri(QStringLiteral("every column, on the form just opened"), acilirAcilmazSutun, acilirAcilmazKiB,
+                      acilirAcilmaz);
+        for (const Rapor &r : std::as_const(raporlar)) {
+            const Goruntuleme g = goruntule(r.metin, Nerede::Goruntuleyici, d, true);
+            out << "viewer, " << r.ad << " (" << r.metin.size() / 1024 << " KiB of HTML): report viewer: first page "
+                << msGoal(g.ilkSayfa) << Qt::endl;
+        }
+        return 0;
+    }
 
     // The movement report screen: opened, a search typed, a company chosen.
     t.restart();
@@ -414,9 +460,9 @@ int ozluk(const QStringList &args)
     out << "move the current person (100 moves): median " << ms(hamleler.at(49)) << ", p95 " << ms(hamleler.at(94))
         << ", max " << ms(hamleler.last()) << Qt::endl;
     for (const Rapor &r : std::as_const(raporlar))
-        out << "\"Rapor Çıkar\", " << r.ad << " (" << r.sutun << "): first rows on the screen "
-            << msGoal(r.cikarma.ilkSatirlar) << ", its whole HTML (" << r.metin.size() / 1024 << " KiB) "
-            << ms(r.cikarma.html) << ", screen still at most " << msGoal(r.cikarma.duraklama) << Qt::endl;
+        cikarmaSatiri(QString::fromLatin1(r.ad), r.sutun, r.metin.size() / 1024, r.cikarma);
+    cikarmaSatiri(QStringLiteral("every column, on the form just opened"), acilirAcilmazSutun, acilirAcilmazKiB,
+                  acilirAcilmaz);
     out << "open the movement report screen: " << msGoal(hareketAcilis) << Qt::endl;
     out << "search typed letter by letter: " << ms(harfler.value(0)) << ", " << ms(harfler.value(1)) << Qt::endl;
     out << "company chosen (" << firmadaki << " persons): " << ms(firma) << ", scrolled to its end "

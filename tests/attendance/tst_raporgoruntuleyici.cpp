@@ -162,6 +162,8 @@ private slots:
                                     << "Kişi 12 alan 5";
         QTest::newRow("long list") << liste(600, 9) << true << "Kişi 1 alan 1"
                                    << "Kişi 600 alan 9";
+        QTest::newRow("long wide list") << liste(300, 42) << true << "Kişi 1 alan 1"
+                                        << "Kişi 300 alan 42";
         QTest::newRow("long text without a table") << paragraflar(2000) << true << "Satır 1: Ayşe Şahin"
                                                    << "Satır 2000: Ayşe Şahin";
     }
@@ -182,8 +184,10 @@ private slots:
         QVERIFY(v.toPlainText().contains(ilkSatir));
         QCOMPARE(v.hazir(), !uzun);
         QCOMPARE(v.HazirlikBar->isVisible(), uzun);
-        if (uzun)
-            QVERIFY(!v.toPlainText().contains(sonSatir)); // only the beginning so far
+        if (uzun) {
+            QVERIFY(!v.toPlainText().contains(sonSatir));                     // only the beginning so far
+            QVERIFY(v.document()->size().height() >= v.viewport()->height()); // filling the viewer
+        }
         QVERIFY(hazirBekle(v));
         QCOMPARE(hazirlandi.size(), 1);
         QVERIFY(!v.HazirlikBar->isVisible());

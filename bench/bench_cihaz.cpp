@@ -1,5 +1,6 @@
-// rvbench cihaz [--logs N] [--terminals T]: the main program's card-terminal transfer from T
-// simulated "Smack" terminals of N logs each (termsim in this process): every stored record read,
+// rvbench cihaz [--logs N] [--terminals T] [--persons-count P]: the main program's card-terminal
+// transfer from T simulated "Smack" terminals of N logs each over the cards of P persons (termsim
+// in this process): every stored record read,
 // checked, journaled and handed on as transfer rows, then as lines of the transfer text file, each
 // with the terminals' journal and without it, against the raw download of the same logs through
 // the control without any SQL, taken just before each pass. Prints times, logs per second, statements, the
@@ -24,17 +25,19 @@ namespace {
 int cihaz(const QStringList &args)
 {
     QTextStream out(stdout);
-    int logs = 50000, terminals = 4;
+    int logs = 50000, terminals = 4, kisi = 2000;
     for (int i = 0; i + 1 < args.size(); i += 2) {
         const int v = args.at(i + 1).toInt();
         if (args.at(i) == QLatin1String("--logs"))
             logs = v;
         else if (args.at(i) == QLatin1String("--terminals"))
             terminals = v;
+        else if (args.at(i) == QLatin1String("--persons-count"))
+            kisi = v;
         else
             logs = 0;
     }
-    if (logs <= 0 || terminals <= 0 || args.size() % 2) {
+    if (logs <= 0 || terminals <= 0 || kisi <= 0 || args.size() % 2) {
         out << BenchRegistry::usage(QStringLiteral("cihaz")) << Qt::endl;
         return 2;
     }
@@ -45,7 +48,7 @@ int cihaz(const QStringList &args)
     }
     TermSimControl control(&sim);
     QStringList cards;
-    for (int c = 1; c <= 2000; ++c)
+    for (int c = 1; c <= kisi; ++c)
         cards << QString::number(100000 + c);
     TestDatabase tdb(TestDatabase::Initial, QStringLiteral("benchcihaz"));
     if (!tdb.isValid()) {
@@ -67,7 +70,8 @@ int cihaz(const QStringList &args)
         ports << port;
     }
     const qint64 toplam = qint64(logs) * terminals;
-    out << "cihaz: " << terminals << " terminal(s) of " << logs << " logs (" << toplam << " logs)" << Qt::endl;
+    out << "cihaz: " << terminals << " terminal(s) of " << logs << " logs (" << toplam << " logs) of " << kisi
+        << " cards" << Qt::endl;
 
     QTemporaryDir dir;
     ProgramFolder::setPath(dir.path());
@@ -159,4 +163,5 @@ int cihaz(const QStringList &args)
 
 } // namespace
 
-static BenchRegistry::Add s_cihaz(QStringLiteral("cihaz"), QStringLiteral("[--logs N] [--terminals T]"), cihaz);
+static BenchRegistry::Add s_cihaz(QStringLiteral("cihaz"), QStringLiteral("[--logs N] [--terminals T] [--persons-count N]"),
+                                  cihaz);

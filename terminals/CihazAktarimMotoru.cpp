@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
+#include <optional>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -162,6 +164,102 @@ KartHareketi KartHareketiOf(const JournalRecord &r)
     return h;
 }
 
+namespace {
+
+// One punch on its way out: a row left in cihaz_hareket by an earlier run, or a record read now.
+struct TeslimSatiri {
+    HareketSatirVerisi v;
+    bool yeni = true;
+    int sira = 0; // the order of the rows by id
+    int saniye() const { return v.Saat * 3600 + v.Dakika * 60 + v.Saniye; }
+    // Date and time as one number that sorts as "yyyy/mm/dd" and "hh:mm:ss" do.
+    qint64 an() const
+    {
+        return v.Tarih.isValid() ? v.Tarih.toJulianDay() * 100000 + saniye()
+                                 : std::numeric_limits<qint64>::min() + saniye();
+    }
+};
+
+// Runs `is` over [bas, son) in a few stretches side by side, each on a thread of its own; a
+// short range on the calling thread alone.
+void parcalaraBol(size_t bas, size_t son, const std::function<void(size_t, size_t)> &is)
+{
+    constexpr size_t kEnAz = 20000;
+    const size_t n = son > bas ? son - bas : 0;
+    const size_t parca = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()), n / kEnAz + 1});
+    if (parca <= 1) {
+        is(bas, son);
+        return;
+    }
+    std::vector<std::thread> isciler;
+    for (size_t k = 1; k < parca; ++k)
+        isciler.emplace_back(is, bas + n * k / parca, bas + n * (k + 1) / parca);
+    is(bas, bas + n / parca);
+    for (std::thread &t : isciler)
+        t.join();
+}
+
+// The row a record of a terminal becomes.
+TeslimSatiri teslimSatiri(const JournalRecord &r, int cihazNo, int girisCikisDurum, int kartNoUzunluk,
+                          const std::array<int, 21> &cikislar)
+{
+    const KartHareketi h = KartHareketiOf(r);
+    TeslimSatiri t;
+    t.v.CihazNo = cihazNo;
+    t.v.PersonelID = KartNoBicimle(h.EnrolNo, kartNoUzunluk);
+    t.v.GirisCikis = KartHareketiYonu(h, girisCikisDurum, cikislar);
+    t.v.Tarih = QDate(h.Yil, h.Ay, h.Gun);
+    t.v.Saat = h.Saat;
+    t.v.Dakika = h.Dakika;
+    t.v.Saniye = h.Saniye;
+    t.v.OnayTipi = h.DogrulamaModu % 256;
+    return t;
+}
+
+// The columns of the transfer table that the rows fill, and how each row is written there.
+struct TabloBicimi {
+    bool onayTipi = true;
+    QByteArray girisAlani, cikisAlani; // the entry and exit texts as the load reads them, escaped once
+
+    // The schema step adds OnayTipi to the program's own table only; one in another database
+    // may lack it.
+    TabloBicimi(QSqlDatabase db, const CihazAktarimAyarlari &a)
+    {
+        QSqlQuery sutun(db);
+        onayTipi = Db::run(db, &sutun, QStringLiteral("show columns from %1 like 'OnayTipi'").arg(a.TransferTablosu)) &&
+                   sutun.next();
+        sutun.finish();
+        Db::appendBulkField(girisAlani, a.GirisSTR);
+        Db::appendBulkField(cikisAlani, a.CikisSTR);
+    }
+    QStringList sutunlar() const
+    {
+        QStringList s{QStringLiteral("KartNo"),  QStringLiteral("Tarih"),     QStringLiteral("Saat"),
+                      QStringLiteral("CihazNo"), QStringLiteral("GCDurum"),   QStringLiteral("NedenKodu"),
+                      QStringLiteral("HataNo")};
+        if (onayTipi)
+            s << QStringLiteral("OnayTipi");
+        return s;
+    }
+    void ekle(Db::BulkRows &tablo, const TeslimSatiri &t, QByteArray &tarih) const
+    {
+        tarih.clear();
+        appendPaddedNumber(tarih, t.v.Tarih.year(), 4);
+        tarih += '/';
+        appendPaddedNumber(tarih, t.v.Tarih.month(), 2);
+        tarih += '/';
+        appendPaddedNumber(tarih, t.v.Tarih.day(), 2);
+        tablo.text(t.v.PersonelID).plain(tarih).timeOfDay(t.saniye()).number(t.v.CihazNo);
+        // Escaped already: taken as they stand.
+        tablo.plain(t.v.GirisCikis == 2 ? cikisAlani : girisAlani).plain("0").plain("0");
+        if (onayTipi)
+            tablo.number(t.v.OnayTipi);
+        tablo.endRow();
+    }
+};
+
+} // namespace
+
 // The least time between two writes of a terminal's percent.
 constexpr int kDurumAraligiMs = 250;
 
@@ -173,6 +271,152 @@ struct CihazAktarimMotoru::Parti {
     int CihazNo = 1;
     int GirisCikisDurum = 0;
     QList<JournalRecord> kayitlar;
+};
+
+// The transfer rows of each party loaded as soon as it is read, by a thread with a connection of
+// its own, while the next terminal is read: the server loads beside the downloads instead of after
+// them. One transaction holds every party's rows until the hand-over commits it, so that all of
+// them go or none, as with one load. The rows of a party go in date and time order (ties as
+// read), the parties in the order they were read: the order the import takes them.
+struct CihazAktarimMotoru::Yukleyici {
+    Yukleyici(QSqlDatabase db, const CihazAktarimAyarlari &a, const std::array<int, 21> &cikislar)
+        : m_a(a), m_cikislar(cikislar), m_baglanti(Db::settingsOf(db))
+    {
+        m_is = std::thread([this] { calis(); });
+    }
+    ~Yukleyici() { kapat(false); }
+
+    void ver(const Parti &p)
+    {
+        if (p.kayitlar.isEmpty())
+            return;
+        std::lock_guard l(m_kilit);
+        m_kuyruk.push_back({p.kayitlar, p.CihazNo, p.GirisCikisDurum});
+        m_degisti.notify_all();
+    }
+    // Waits until every party given is loaded. False when it could not be: `eskiYol` then tells
+    // whether nothing is left of its transaction (it never began, or a conflict took it back),
+    // so that the hand-over may write the rows itself.
+    bool bitir(QString *hata, bool *eskiYol)
+    {
+        std::unique_lock l(m_kilit);
+        m_bitti = true;
+        m_degisti.notify_all();
+        m_degisti.wait(l, [&] { return m_hazir; });
+        *hata = m_hata;
+        *eskiYol = m_eskiYol;
+        return m_yuklendi;
+    }
+    // Commits the rows loaded (or takes them back) and ends the thread. False when the commit failed.
+    bool kapat(bool onayla, QString *hata = nullptr, bool *eskiYol = nullptr)
+    {
+        {
+            std::lock_guard l(m_kilit);
+            if (!m_is.joinable())
+                return false;
+            m_karar = onayla ? Karar::Onayla : Karar::Vazgec;
+            m_degisti.notify_all();
+        }
+        m_is.join();
+        if (hata)
+            *hata = m_hata;
+        if (eskiYol)
+            *eskiYol = m_eskiYol;
+        return m_onaylandi;
+    }
+    int yuklenen() const { return m_yuklenen; }
+
+private:
+    enum class Karar { Bekle, Onayla, Vazgec };
+    struct Is {
+        QList<JournalRecord> kayitlar;
+        int CihazNo = 1;
+        int GirisCikisDurum = 0;
+    };
+
+    void calis()
+    {
+        static std::atomic<int> sayac{0};
+        const QString ad = QStringLiteral("CihazAktarimYukleyici%1").arg(++sayac);
+        QString e;
+        bool ok = Db::open(ad, m_baglanti, &e);
+        bool eskiYol = true; // nothing of the transaction is left to undo
+        {
+            QSqlDatabase db = ok ? Db::connection(ad) : QSqlDatabase();
+            ok = ok && Db::begin(db, &e);
+            std::optional<TabloBicimi> bicim;
+            QStringList sutunlar;
+            if (ok) {
+                bicim.emplace(db, m_a);
+                sutunlar = bicim->sutunlar();
+            }
+            for (;;) {
+                Is is;
+                {
+                    std::unique_lock l(m_kilit);
+                    m_degisti.wait(l, [&] { return !m_kuyruk.empty() || m_bitti || m_karar != Karar::Bekle; });
+                    if (m_karar != Karar::Bekle || m_kuyruk.empty())
+                        break;
+                    is = std::move(m_kuyruk.front());
+                    m_kuyruk.pop_front();
+                }
+                if (!ok)
+                    continue;
+                std::vector<TeslimSatiri> satirlar;
+                satirlar.reserve(size_t(is.kayitlar.size()));
+                std::vector<std::pair<qint64, int>> sira; // date and time, then the order read
+                sira.reserve(size_t(is.kayitlar.size()));
+                for (const JournalRecord &r : std::as_const(is.kayitlar)) {
+                    satirlar.push_back(teslimSatiri(r, is.CihazNo, is.GirisCikisDurum, m_a.KartNoUzunluk, m_cikislar));
+                    sira.emplace_back(satirlar.back().an(), int(sira.size()));
+                }
+                std::sort(sira.begin(), sira.end());
+                Db::BulkRows tablo(sutunlar);
+                QByteArray tarih;
+                for (const auto &[an, i] : sira)
+                    bicim->ekle(tablo, satirlar[size_t(i)], tarih);
+                ok = Db::bulkInsert(db, m_a.TransferTablosu, tablo, &e);
+                if (ok) {
+                    m_yuklenen += tablo.rowCount();
+                } else {
+                    eskiYol = Db::lastFailureWasLockConflict(db);
+                    Db::rollback(db);
+                }
+            }
+            {
+                std::unique_lock l(m_kilit);
+                m_yuklendi = ok;
+                m_hata = e;
+                m_eskiYol = !ok && eskiYol;
+                m_hazir = true;
+                m_degisti.notify_all();
+                m_degisti.wait(l, [&] { return m_karar != Karar::Bekle; });
+            }
+            if (ok && m_karar == Karar::Onayla) {
+                m_onaylandi = Db::commit(db, &e);
+                if (!m_onaylandi) {
+                    m_hata = e;
+                    m_eskiYol = Db::lastFailureWasLockConflict(db);
+                    Db::rollback(db);
+                }
+            } else if (ok) {
+                Db::rollback(db);
+            }
+        }
+        Db::close(ad);
+    }
+
+    const CihazAktarimAyarlari m_a;
+    const std::array<int, 21> m_cikislar;
+    const DbSettings m_baglanti;
+    std::thread m_is;
+    std::mutex m_kilit;
+    std::condition_variable m_degisti;
+    std::deque<Is> m_kuyruk;
+    bool m_bitti = false, m_hazir = false, m_yuklendi = false, m_eskiYol = false, m_onaylandi = false;
+    Karar m_karar = Karar::Bekle;
+    QString m_hata;
+    int m_yuklenen = 0;
 };
 
 CihazAktarimMotoru::CihazAktarimMotoru(QSqlDatabase db, const CihazAktarimAyarlari &ayarlar, CihazYapici yapici)
@@ -221,6 +465,13 @@ bool CihazAktarimMotoru::Aktar(CihazAktarimSonucu *sonuc)
     }
     if (durumDegisti)
         durumDegisti();
+    // Rows left in cihaz_hareket go first in the one load of the hand-over; without them the
+    // rows are loaded party by party as they are read.
+    if (m_a.TabloKayit && !m_a.TransferTablosu.isEmpty() &&
+        !Db::scalar(m_db, QStringLiteral("Select id from cihaz_hareket limit 1"), {}, &hata).isValid() &&
+        hata.isEmpty())
+        m_yukleyici = std::make_unique<Yukleyici>(m_db, m_a, m_cikislar);
+    hata.clear();
     // What an earlier run read but did not hand on comes first.
     if (!m_a.GunceYok)
         bekleyenleriAl(sonuc);
@@ -230,8 +481,16 @@ bool CihazAktarimMotoru::Aktar(CihazAktarimSonucu *sonuc)
         cihazAktar(c, sonuc);
     }
     const bool ok = teslim(sonuc);
+    m_yukleyici.reset();
     m_partiler.clear();
     return ok;
+}
+
+void CihazAktarimMotoru::partiEkle(const Parti &parti)
+{
+    m_partiler << parti;
+    if (m_yukleyici)
+        m_yukleyici->ver(parti);
 }
 
 void CihazAktarimMotoru::bekleyenleriAl(CihazAktarimSonucu *sonuc)
@@ -270,7 +529,7 @@ void CihazAktarimMotoru::bekleyenleriAl(CihazAktarimSonucu *sonuc)
         yaz(QStringLiteral("Cihaz %1: önceki aktarımdan kalan %2 kayıt aktarılacak")
                 .arg(parti.CihazNo)
                 .arg(parti.kayitlar.size()));
-        m_partiler << parti;
+        partiEkle(parti);
     }
     sonuc->hatalar << okunamayan;
 }
@@ -403,45 +662,9 @@ void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *son
         CihazDeposu::DurumKaydiEkle(m_db, c, true, int(parti.kayitlar.size()));
         yaz(QStringLiteral("%1: %2 kayıt okundu, %3 kayıt alındı").arg(c.Adi).arg(okunan).arg(parti.kayitlar.size()));
     }
-    m_partiler << parti;
+    partiEkle(parti);
 }
 
-namespace {
-
-// One punch on its way out: a row left in cihaz_hareket by an earlier run, or a record read now.
-struct TeslimSatiri {
-    HareketSatirVerisi v;
-    bool yeni = true;
-    int sira = 0; // the order of the rows by id
-    int saniye() const { return v.Saat * 3600 + v.Dakika * 60 + v.Saniye; }
-    // Date and time as one number that sorts as "yyyy/mm/dd" and "hh:mm:ss" do.
-    qint64 an() const
-    {
-        return v.Tarih.isValid() ? v.Tarih.toJulianDay() * 100000 + saniye()
-                                 : std::numeric_limits<qint64>::min() + saniye();
-    }
-};
-
-// Runs `is` over [bas, son) in a few stretches side by side, each on a thread of its own; a
-// short range on the calling thread alone.
-void parcalaraBol(size_t bas, size_t son, const std::function<void(size_t, size_t)> &is)
-{
-    constexpr size_t kEnAz = 20000;
-    const size_t n = son > bas ? son - bas : 0;
-    const size_t parca = std::min<size_t>({4, std::max(1u, std::thread::hardware_concurrency()), n / kEnAz + 1});
-    if (parca <= 1) {
-        is(bas, son);
-        return;
-    }
-    std::vector<std::thread> isciler;
-    for (size_t k = 1; k < parca; ++k)
-        isciler.emplace_back(is, bas + n * k / parca, bas + n * (k + 1) / parca);
-    is(bas, bas + n / parca);
-    for (std::thread &t : isciler)
-        t.join();
-}
-
-} // namespace
 
 bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
 {
@@ -502,16 +725,9 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             while (pb != partiBaslari.cend() && pb->first <= i)
                 ++pb;
             const Parti &p = *std::prev(pb)->second;
-            const KartHareketi h = KartHareketiOf(p.kayitlar[qsizetype(i - std::prev(pb)->first)]);
             TeslimSatiri &t = satirlar[i];
-            t.v.CihazNo = p.CihazNo;
-            t.v.PersonelID = KartNoBicimle(h.EnrolNo, m_a.KartNoUzunluk);
-            t.v.GirisCikis = KartHareketiYonu(h, p.GirisCikisDurum, m_cikislar);
-            t.v.Tarih = QDate(h.Yil, h.Ay, h.Gun);
-            t.v.Saat = h.Saat;
-            t.v.Dakika = h.Dakika;
-            t.v.Saniye = h.Saniye;
-            t.v.OnayTipi = h.DogrulamaModu % 256;
+            t = teslimSatiri(p.kayitlar[qsizetype(i - std::prev(pb)->first)], p.CihazNo, p.GirisCikisDurum,
+                             m_a.KartNoUzunluk, m_cikislar);
             t.sira = int(i);
         }
     };
@@ -568,23 +784,9 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
     // The transfer rows in parts, each loaded as soon as it is made: a thread makes the next
     // part while the server loads the one before. One transaction holds every part and the
     // removal of the rows left, so that all of them go or none.
-    const auto tabloyaYaz = [&](QString *e) {
-        // The schema step adds OnayTipi to the program's own table only; one in another
-        // database may lack it.
-        QSqlQuery sutun(m_db);
-        const bool onayTipi =
-            Db::run(m_db, &sutun, QStringLiteral("show columns from %1 like 'OnayTipi'").arg(m_a.TransferTablosu)) &&
-            sutun.next();
-        sutun.finish();
-        QStringList sutunlar{QStringLiteral("KartNo"),   QStringLiteral("Tarih"),     QStringLiteral("Saat"),
-                             QStringLiteral("CihazNo"),  QStringLiteral("GCDurum"),   QStringLiteral("NedenKodu"),
-                             QStringLiteral("HataNo")};
-        if (onayTipi)
-            sutunlar << QStringLiteral("OnayTipi");
-        // The entry and exit texts as the load reads them, escaped once.
-        QByteArray girisAlani, cikisAlani;
-        Db::appendBulkField(girisAlani, m_a.GirisSTR);
-        Db::appendBulkField(cikisAlani, m_a.CikisSTR);
+    const auto tabloyaYaz = [&](QString *e, const std::function<void()> &teslimOncesi) {
+        const TabloBicimi bicim(m_db, m_a);
+        const QStringList sutunlar = bicim.sutunlar();
         constexpr size_t kParca = 25000;
         const size_t parcaSayisi = (tabloSirasi.size() + kParca - 1) / kParca;
         std::vector<std::unique_ptr<Db::BulkRows>> parcalar(parcaSayisi);
@@ -597,19 +799,7 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             for (size_t k = 0; k < parcaSayisi && !vazgec.load(); ++k) {
                 auto tablo = std::make_unique<Db::BulkRows>(sutunlar);
                 for (size_t j = k * kParca; j < std::min(tabloSirasi.size(), (k + 1) * kParca); ++j) {
-                    const TeslimSatiri &t = satirlar[size_t(tabloSirasi[j])];
-                    tarih.clear();
-                    appendPaddedNumber(tarih, t.v.Tarih.year(), 4);
-                    tarih += '/';
-                    appendPaddedNumber(tarih, t.v.Tarih.month(), 2);
-                    tarih += '/';
-                    appendPaddedNumber(tarih, t.v.Tarih.day(), 2);
-                    tablo->text(t.v.PersonelID).plain(tarih).timeOfDay(t.saniye()).number(t.v.CihazNo);
-                    // Escaped already: taken as they stand.
-                    tablo->plain(t.v.GirisCikis == 2 ? cikisAlani : girisAlani).plain("0").plain("0");
-                    if (onayTipi)
-                        tablo->number(t.v.OnayTipi);
-                    tablo->endRow();
+                    bicim.ekle(*tablo, satirlar[size_t(tabloSirasi[j])], tarih);
                 }
                 std::lock_guard l(kilit);
                 parcalar[k] = std::move(tablo);
@@ -631,6 +821,7 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
                 }
                 if (sonId > 0 && !Db::exec(m_db, silme, {sonId}, e))
                     return false;
+                teslimOncesi();
                 nokta("teslim");
                 return true;
             },
@@ -644,7 +835,8 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             sonuc->hatalar << QStringLiteral("Transfer tablosu veritabanı adı geçersiz");
             return false;
         }
-        // The backup is written beside the load, which keeps the server busy meanwhile.
+        // The backup is written beside the load, which keeps the server busy meanwhile, and is
+        // on disk before the rows are committed.
         QString yedekHatasi;
         std::thread yedekci([&] {
             QByteArray yedek;
@@ -665,7 +857,26 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
                 yaz(sonuc->hatalar.last());
             }
         };
-        const bool ok = tabloyaYaz(&hata);
+        // The rows loaded while the terminals were read are committed here; where that road is
+        // closed (rows left in cihaz_hareket meanwhile, no connection of its own, a conflict
+        // that took them back) they are written by one load.
+        bool ok = false, eskiYol = true;
+        if (m_yukleyici && sonId == 0) {
+            if (m_yukleyici->bitir(&hata, &eskiYol)) {
+                yedekBitti();
+                nokta("teslim");
+                ok = m_yukleyici->kapat(true, &hata, &eskiYol);
+            }
+            if (ok)
+                sonuc->aktarilan += m_yukleyici->yuklenen();
+        }
+        m_yukleyici.reset();
+        if (!ok && eskiYol) {
+            hata.clear();
+            ok = tabloyaYaz(&hata, yedekBitti);
+            if (ok)
+                sonuc->aktarilan += int(tabloSirasi.size());
+        }
         yedekBitti();
         if (!ok) {
             sonuc->hatalar << QStringLiteral("Transfer tablosuna yazılamadı; kayıtlar günce dosyalarında, sonraki "
@@ -674,7 +885,6 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             yaz(sonuc->hatalar.last());
             return false;
         }
-        sonuc->aktarilan += int(tabloSirasi.size());
         yaz(QStringLiteral("%1 hareket transfer tablosuna aktarıldı").arg(tabloSirasi.size()));
     } else {
         if (m_a.AktarimDosyasi.isEmpty()) {

@@ -129,7 +129,8 @@ public:
     static JournalPlace GunceYeri(const QString &klasor = QString());
 
 private:
-    struct Parti; // the punches of one journal, waiting to be handed on
+    struct Parti;     // the punches of one journal, waiting to be handed on
+    struct Yukleyici; // loads the transfer rows of each party while the next is read
     void bekleyenleriAl(CihazAktarimSonucu *sonuc);
     void cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *sonuc);
     bool teslim(CihazAktarimSonucu *sonuc);
@@ -143,4 +144,6 @@ private:
     JournalPlace m_yer;
     std::array<int, 21> m_cikislar{};
     QList<Parti> m_partiler;
+    std::unique_ptr<Yukleyici> m_yukleyici;
+    void partiEkle(const Parti &parti);
 };

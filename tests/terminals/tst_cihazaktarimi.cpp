@@ -367,15 +367,20 @@ private slots:
     // The rows and lines of a run are those of the earlier path on the same records: every record
     // stored in cihaz_hareket by its statement, then handed on by the statements of the hand-over.
     // Rows an earlier run left in cihaz_hareket go along in both.
+    // Without rows left, the transfer rows are loaded terminal by terminal while the next one is
+    // read, on a connection of their own, and committed at the hand-over.
     void oncekiYolIleAyni_data()
     {
         QTest::addColumn<bool>("tablo");
-        QTest::newRow("transfer rows") << true;
-        QTest::newRow("text file") << false;
+        QTest::addColumn<bool>("kalanVar");
+        QTest::newRow("transfer rows, rows left") << true << true;
+        QTest::newRow("transfer rows, none left") << true << false;
+        QTest::newRow("text file, rows left") << false << true;
     }
     void oncekiYolIleAyni()
     {
         QFETCH(bool, tablo);
+        QFETCH(bool, kalanVar);
         QJsonArray a, b;
         for (int i = 0; i < 450; ++i) {
             const int gun = 4 + i % 3, saat = 6 + (i * 7) % 18, dakika = (i * 13) % 60;
@@ -415,6 +420,8 @@ private slots:
         ay.Cikislar = QStringLiteral("5,7,8");
         const auto kalanlar = [&] {
             QVERIFY(m_db->runSql("delete from cihaz_hareket"));
+            if (!kalanVar)
+                return;
             QVERIFY(m_db->runSql("insert into cihaz_hareket (Tarih, Saat, PersonelID, GirisCikis, OnayTipi, CihazNo, "
                                  "Yeni) values ('2024-03-05', '08:00:00', '00000099', 2, 1, 9, 1), "
                                  "('2024-03-04', '07:00:00', '00000098', 1, 2, 9, 0)"));
@@ -430,7 +437,7 @@ private slots:
         kalanlar();
         const CihazAktarimSonucu s = aktar(ay);
         QVERIFY2(s.hatalar.isEmpty(), qPrintable(s.hatalar.join('\n')));
-        QCOMPARE(s.aktarilan, 450 - 5 + 60 + 2);
+        QCOMPARE(s.aktarilan, 450 - 5 + 60 + (kalanVar ? 2 : 0));
         const QStringList yeni = cikti();
 
         // The earlier path over the same records (read again from the terminals' stored records).

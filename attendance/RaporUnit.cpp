@@ -371,7 +371,9 @@ void TRaporForm::OzlukRaporItemClick()
     };
     auto gosterildi = std::make_shared<bool>(false);
     QString ilk;
+    int okunan = 0;
     connect(form, &TOzlukRaporForm::ilkSatirlar, this, [&ilk](const QString &h) { ilk = h; });
+    const auto ilkOkunan = connect(form, &TOzlukRaporForm::ilerleme, this, [&okunan](int y) { okunan = y; });
     connect(form, &TOzlukRaporForm::ilerleme, html, &RaporGoruntuleyici::setOkunan);
     connect(html, &RaporGoruntuleyici::iptalIstendi, form, &TOzlukRaporForm::iptalEt);
     connect(form, &TOzlukRaporForm::bitti, this, [this, form, goster, gosterildi](bool tamam) {
@@ -385,10 +387,11 @@ void TRaporForm::OzlukRaporItemClick()
     });
     const bool tamam = ozlukRaporu(*form);
     disconnect(form, &TOzlukRaporForm::ilkSatirlar, this, nullptr);
+    disconnect(ilkOkunan);
     if (form->hazirlaniyor()) {
         if (tamam && !ilk.isEmpty()) {
             html->setVisible(true);
-            html->setHtmlBasi(ilk);
+            html->setHtmlBasi(ilk, okunan); // the bar at the share of the first rows
         }
         return;
     }

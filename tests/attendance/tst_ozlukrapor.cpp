@@ -516,6 +516,7 @@ private slots:
         QVERIFY(rapor.html->toPlainText().contains(QStringLiteral("Ad 001")));
         QVERIFY(!rapor.html->toPlainText().contains(QStringLiteral("Ad 120")));
         QVERIFY(rapor.html->HazirlikBar->isVisible());
+        QCOMPARE(rapor.html->HazirlikBar->value(), 60 * 100 / 124); // the first rows' share
         QVERIFY(!rapor.RaporGosterildi);
         QVERIFY(rapor.calisiyor());
         QTRY_VERIFY_WITH_TIMEOUT(rapor.RaporGosterildi, 20000);

@@ -140,10 +140,23 @@ bool itemPresent(SimTerminal &t, const SimUser &u, int backup, int fingerKind, i
 SimReply listItems(SimTerminal &t, int fingerKind, int faceKind)
 {
     SimReply r = ok();
-    for (const SimUser *u : t.sortedUsers())
-        for (int backup : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17})
-            if (itemPresent(t, const_cast<SimUser &>(*u), backup, fingerKind, faceKind))
+    // The templates each user has, by slot, found in one pass: a search of every template per
+    // user and slot made the listing of a terminal with ten thousand users outlast a read time-out.
+    QHash<QString, quint64> yuvalar; // bit s: a template in slot s (0..9 fingers, 50 face)
+    for (const SimTemplate &s : t.templates)
+        if ((s.slot <= 9 && (fingerKind < 0 || s.kind == fingerKind)) ||
+            (s.slot == 50 && faceKind && (faceKind < 0 || s.kind == faceKind)))
+            yuvalar[s.user] |= quint64(1) << s.slot;
+    for (const SimUser *u : t.sortedUsers()) {
+        const quint64 var = yuvalar.value(u->id);
+        for (int backup : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 17}) {
+            const bool present = backup <= 9   ? (var >> backup) & 1
+                                 : backup == 17 ? (var >> 50) & 1
+                                                : itemPresent(t, const_cast<SimUser &>(*u), backup, fingerKind, faceKind);
+            if (present)
                 addRecord(r, {u->id.toUtf8(), num(backup), num(u->privilege), num(u->enabled ? 1 : 0)});
+        }
+    }
     r.head.append(num(qint64(r.lines.size())));
     r.list = true;
     return r;

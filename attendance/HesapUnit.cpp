@@ -515,8 +515,7 @@ void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)
     // The first persons may show already: the whole list is read again on the focused row, by the
     // keys the worker read.
     if (tamam && m_listeAnahtarlari && !m_listeAnahtarlari->sql.isEmpty())
-        HesapTable->useKeys(m_listeAnahtarlari->sql, m_listeAnahtarlari->degerler,
-                            std::move(m_listeAnahtarlari->anahtarlar));
+        HesapTable->useKeys(std::move(m_listeAnahtarlari->anahtarlar));
     m_listeAnahtarlari.reset();
     if (!tamam) {
         HesapTable->close();

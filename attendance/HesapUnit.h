@@ -1,5 +1,6 @@
 #pragma once
 #include "attendance/HesapDeposu.h"
+#include "platform/db/DatasetModel.h"
 #include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/FormBase.h"
 
@@ -9,7 +10,6 @@
 #include <memory>
 
 class DataGrid;
-class DatasetModel;
 class DatasetNavigator;
 class QCheckBox;
 class QDateEdit;
@@ -141,7 +141,7 @@ private:
     struct ListeAnahtarlari {
         QString sql;
         QVariantList degerler;
-        QVector<QVariant> anahtarlar;
+        DatasetModel::Keys anahtarlar;
     };
     std::shared_ptr<ListeAnahtarlari> m_listeAnahtarlari;
     DatasetNavigator *m_hesapGezgini = nullptr;

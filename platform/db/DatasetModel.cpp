@@ -324,49 +324,67 @@ QString DatasetModel::keyStatement(QVariantList *binds) const
     return sql;
 }
 
-bool DatasetModel::readKeys(QSqlDatabase db, const QString &statement, const QVariantList &binds,
-                            QVector<QVariant> *keys, QString *error)
+int DatasetModel::Keys::size() const
 {
-    keys->clear();
+    return rows ? int(rows->size()) : 0;
+}
+
+namespace {
+// Keys in order as rows whose values are not read yet.
+template <typename Row> void keyRows(QVector<QVariant> &&keys, QVector<Row> *rows)
+{
+    rows->resize(keys.size());
+    Row *r = rows->data();
+    for (QVariant &k : keys) {
+        r->loaded = false;
+        r->key = std::move(k);
+        ++r;
+    }
+}
+} // namespace
+
+bool DatasetModel::readKeys(QSqlDatabase db, const QString &statement, const QVariantList &binds, Keys *keys,
+                            QString *error)
+{
+    *keys = Keys();
+    QVector<QVariant> read;
     QSqlQuery kq;
     if (!Db::run(db, &kq, statement, binds, error))
         return false;
     if (kq.size() > 0)
-        keys->reserve(kq.size());
+        read.reserve(kq.size());
     while (kq.next())
-        *keys << kq.value(0);
-    if (!unique(*keys)) {
-        keys->clear();
+        read << kq.value(0);
+    if (!unique(read)) {
         if (error)
             *error = QStringLiteral("Kayıtların anahtarı tek değil.");
         return false;
     }
+    keys->statement = statement;
+    keys->binds = binds;
+    keys->rows = std::make_shared<QVector<Row>>();
+    keyRows(std::move(read), keys->rows.get());
     return true;
 }
 
-void DatasetModel::useKeys(const QString &statement, const QVariantList &binds, QVector<QVariant> keys)
+void DatasetModel::useKeys(Keys keys)
 {
-    m_givenKeySql = statement;
-    m_givenKeyBinds = binds;
     m_givenKeys = std::move(keys);
 }
 
 bool DatasetModel::keysOf(const QString &sql, const QVariantList &binds, QVector<Row> *rows)
 {
     const QString statement = keySql(sql);
-    QVector<QVariant> keys;
-    if (!m_givenKeySql.isEmpty() && m_givenKeySql == statement && m_givenKeyBinds == binds) {
-        keys = std::move(m_givenKeys);
-        m_givenKeySql.clear();
-    } else if (!readKeys(database(), statement, binds, &keys)) {
+    if (m_givenKeys.rows && m_givenKeys.statement == statement && m_givenKeys.binds == binds) {
+        // Laid out on the worker: taken over whole.
+        *rows = std::move(*m_givenKeys.rows);
+        m_givenKeys = Keys();
+        return true;
+    }
+    Keys own;
+    if (!readKeys(database(), statement, binds, &own))
         return false;
-    }
-    rows->resize(keys.size());
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        Row &r = (*rows)[i];
-        r.loaded = false;
-        r.key = keys.at(i);
-    }
+    *rows = std::move(*own.rows);
     return true;
 }
 
@@ -414,11 +432,7 @@ bool DatasetModel::read(QString *error, bool announce)
     QVariantList binds;
     const QString sql = selectSql(&binds);
     // Keys handed over serve this read or none.
-    const auto givenKeysServeOnce = qScopeGuard([this] {
-        m_givenKeySql.clear();
-        m_givenKeyBinds.clear();
-        m_givenKeys.clear();
-    });
+    const auto givenKeysServeOnce = qScopeGuard([this] { m_givenKeys = Keys(); });
     QString e;
     const bool byKey = m_fetchSize > 0 && !keySql(sql).isEmpty();
     const bool wasKeyed = m_keyed;

@@ -124,15 +124,32 @@ public:
     bool refresh(QString *error = nullptr);
     QString lastError() const { return m_lastError; }
 
+private:
+    struct Row;
+
+public:
     // The keys of a long result are the part of a read that grows with the result. A worker can
     // read them on its own connection (keyStatement() gives the statement the next read would run
-    // for them, readKeys() runs it) and hand them over (useKeys()): the next read takes them in
-    // place of its own key statement when that is the same statement with the same values, and
-    // reads them itself otherwise. The handed keys serve one read.
+    // for them, readKeys() runs it and lays them out there as the rows not read yet) and hand them
+    // over (useKeys()): the next read takes them over in place of its own key statement when that
+    // is the same statement with the same values, and reads them itself otherwise. The handed keys
+    // serve one read.
+    class Keys
+    {
+    public:
+        int size() const;
+        bool isEmpty() const { return size() == 0; }
+
+    private:
+        friend class DatasetModel;
+        QString statement;
+        QVariantList binds;
+        std::shared_ptr<QVector<Row>> rows;
+    };
     QString keyStatement(QVariantList *binds) const;
-    static bool readKeys(QSqlDatabase db, const QString &statement, const QVariantList &binds, QVector<QVariant> *keys,
+    static bool readKeys(QSqlDatabase db, const QString &statement, const QVariantList &binds, Keys *keys,
                          QString *error = nullptr);
-    void useKeys(const QString &statement, const QVariantList &binds, QVector<QVariant> keys);
+    void useKeys(Keys keys);
 
     // Rows per read (0: every row at once).
     void setFetchSize(int rows) { m_fetchSize = rows; }
@@ -314,9 +331,7 @@ private:
     QVariantList m_rowBinds;
     int m_unread = 0;
     // Keys handed over for the next read (useKeys).
-    QString m_givenKeySql;
-    QVariantList m_givenKeyBinds;
-    QVector<QVariant> m_givenKeys;
+    Keys m_givenKeys;
     QMap<QString, QList<SqlFilter>> m_filters;
     QString m_order;
 };

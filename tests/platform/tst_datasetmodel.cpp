@@ -524,11 +524,11 @@ private slots:
         QVariantList binds;
         const QString keySql = har.keyStatement(&binds);
         QVERIFY(!keySql.isEmpty());
-        QVector<QVariant> keys;
+        DatasetModel::Keys keys;
         QString error;
         QVERIFY2(DatasetModel::readKeys(m_db->db(), keySql, binds, &keys, &error), qPrintable(error));
         QCOMPARE(keys.size(), 7);
-        har.useKeys(keySql, binds, keys);
+        har.useKeys(keys);
         QVERIFY(har.setSqlOrder(orderAfter));
         for (int i = 0; i < readsBefore; ++i)
             QVERIFY(har.open());

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -327,6 +328,40 @@ void THesapForm::FormShow()
         izinButonu(i)->setEnabled(false); // until a listing
     AlanlariAl();
     AlanlariDiz();
+    izgarayaYerAc();
+}
+
+void THesapForm::izgarayaYerAc()
+{
+    // What the grid's columns need: the shown sections, the row numbers (six digits), the scroll
+    // bar and the frames of the grid and its group.
+    QTableView *v = HesapGrid->view();
+    int gerekli = v->verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16 +
+                  v->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, v) + 2 * v->frameWidth() +
+                  (SonucGrup->width() - v->width());
+    for (int c : HesapGrid->shownColumns())
+        gerekli += v->horizontalHeader()->sectionSize(c);
+    auto *bolucu = findChild<QSplitter *>(QStringLiteral("Bolucu"));
+    const QList<int> boylar = bolucu->sizes();
+    if (boylar.size() != 2 || gerekli <= boylar[0])
+        return;
+    // The window grows up to the screen's free width; the day panel keeps at least what it needs.
+    const int panel = std::max(bolucu->widget(1)->minimumSizeHint().width(), 420);
+    int ek = gerekli + panel - boylar[0] - boylar[1];
+    if (const QScreen *ekran = screen(); ek > 0 && ekran) {
+        const QRect alan = ekran->availableGeometry();
+        const int cerceve = frameGeometry().width() - width();
+        ek = std::min(ek, alan.width() - cerceve - width());
+        if (ek > 0) {
+            resize(width() + ek, height());
+            if (isVisible() && frameGeometry().right() > alan.right())
+                move(std::max(alan.left(), alan.right() + 1 - frameGeometry().width()), y());
+        }
+    }
+    const int toplam = boylar[0] + boylar[1] + std::max(0, ek);
+    const int izgara = std::min(gerekli, toplam - panel);
+    if (izgara > boylar[0])
+        bolucu->setSizes({izgara, toplam - izgara});
 }
 
 bool THesapForm::AlanlariAl()
@@ -336,6 +371,27 @@ bool THesapForm::AlanlariAl()
                                              ListeTable, &e),
                 e);
 }
+
+namespace {
+// A long caption of a time column on two lines, broken at the space that makes the wider line
+// narrowest: the column stays about as wide as its times, and the grid shows every column.
+QString ikiSatirda(const QString &baslik, const QFontMetrics &yazi)
+{
+    QString enIyi = baslik;
+    int enDar = yazi.horizontalAdvance(baslik);
+    if (enDar <= yazi.horizontalAdvance(QStringLiteral("00:00")) + 24)
+        return baslik;
+    for (int i = baslik.indexOf(u' '); i > 0; i = baslik.indexOf(u' ', i + 1)) {
+        const QString ilk = baslik.left(i).trimmed(), son = baslik.mid(i + 1).trimmed();
+        const int genislik = std::max(yazi.horizontalAdvance(ilk), yazi.horizontalAdvance(son));
+        if (!ilk.isEmpty() && !son.isEmpty() && genislik < enDar) {
+            enDar = genislik;
+            enIyi = ilk + u'\n' + son;
+        }
+    }
+    return enIyi;
+}
+} // namespace
 
 void THesapForm::AlanlariDiz()
 {
@@ -358,11 +414,12 @@ void THesapForm::AlanlariDiz()
             const bool sifir = v.toTime().isValid() ? v.toTime() == QTime(0, 0) : v.toString().startsWith(u"00:00");
             return !v.isNull() && sifir ? QColor(Qt::white) : QColor();
         };
-        sutunlar << GridColumn(alan, alanlar[k].Adi)
+        const QString baslik = ikiSatirda(alanlar[k].Adi, yazi);
+        sutunlar << GridColumn(alan, baslik)
                         .formatted(ColumnFormat::Time)
                         .aligned(Qt::AlignCenter)
                         .colored(sifirBeyaz)
-                        .width(qMax(60, yazi.horizontalAdvance(alanlar[k].Adi) + 16))
+                        .width(qMax(60, yazi.size(0, baslik).width() + 16))
                         .translationKey(QStringLiteral("HesapGridAlan%1").arg(k + 1));
     }
     HesapGrid->setColumns(sutunlar);
@@ -530,6 +587,7 @@ void THesapForm::listeBitti(const BackgroundRunner::Result &sonuc)
         izinButonu(i)->setEnabled(tamam);
     AlanlariDiz();
     genislikleriAyarla();
+    izgarayaYerAc();
     emit listelendi(tamam);
 }
 

@@ -106,6 +106,7 @@ private:
     QString ayarlarDosyasi() const;
     void genislikleriAyarla();
     int tarihGenisligi() const;
+    void izgarayaYerAc();
     void izinButonlariniUygula(const HesapDeposu::IzinButonlari &b);
     void gunPaneliniKapat();
     void odakDegisti();

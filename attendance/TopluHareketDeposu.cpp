@@ -28,10 +28,33 @@ bool BosHareketleriSil(QSqlDatabase db, QString *hata)
                     hata);
 }
 
-bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler, QString *hata)
+bool GunlerinBosHareketleriniSil(QSqlDatabase db, const QList<QDate> &gunler, QString *hata)
+{
+    QStringList isaretler;
+    QVariantList tarihler;
+    for (const QDate &g : gunler) {
+        if (!g.isValid() || tarihler.contains(TarihSQL(g)))
+            continue;
+        isaretler << QStringLiteral("?");
+        tarihler << TarihSQL(g);
+    }
+    if (tarihler.isEmpty())
+        return true;
+    // Each person's days looked up by the person-date key (a scan of the movements for their
+    // empty times costs as much as the table is long).
+    return Db::exec(db,
+                    QStringLiteral("delete h from personel p join hareketler h force index (PersonelTarih) on "
+                                   "h.PersonelID = p.id and h.Tarih in (%1) where h.GirisSaat is null and h.CikisSaat "
+                                   "is null")
+                        .arg(isaretler.join(u',')),
+                    tarihler, hata);
+}
+
+bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler, QString *hata,
+                             const QDate &oncekiGun)
 {
     kisiler->clear();
-    if (!BosHareketleriSil(db, hata))
+    if (!GunlerinBosHareketleriniSil(db, {oncekiGun, gun}, hata))
         return false;
     const QString t = TarihSQL(gun);
     QSqlQuery q(db);

@@ -22,11 +22,16 @@ struct Kapsam {
 // Deletes every movement that has neither an entry nor an exit (the rows prepared and left empty).
 bool BosHareketleriSil(QSqlDatabase db, QString *hata = nullptr);
 
-// Prepares day `gun`: removes the empty rows, then gives every person employed that day whom the
-// user may edit and who has no movement that day an empty row stamped with the user. `kisiler`
-// gets those persons' ids (whether or not a row was added), in card order.
+// Deletes the empty movements of these days (invalid dates are left out), by the person-date key.
+bool GunlerinBosHareketleriniSil(QSqlDatabase db, const QList<QDate> &gunler, QString *hata = nullptr);
+
+// Prepares day `gun`: removes the empty rows of that day and of `oncekiGun` (the day the screen
+// prepared before, whose unfilled rows it leaves), then gives every person employed that day whom
+// the user may edit and who has no movement that day an empty row stamped with the user. `kisiler`
+// gets those persons' ids (whether or not a row was added), in card order. Empty rows of other
+// days (left by another screen or a clerk) go when the screen closes (BosHareketleriSil).
 bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler,
-                             QString *hata = nullptr);
+                             QString *hata = nullptr, const QDate &oncekiGun = QDate());
 
 // The grid's listing of the day for these persons (in card order, with the person's KartNo, Adi
 // and Soyadi), with its bound values.

@@ -148,10 +148,12 @@ void TTopluHareketDuzenleForm::GunHareketleriniHazirla()
     k.yetkiKosulu = yetkiKosulu();
     k.kullaniciId = AktifKullanici.AktifKullaniciID;
     QString e;
-    if (!TopluHareketDeposu::GunHareketleriniHazirla(Db::connection(m_baglanti), m_gun, k, &m_kisiler, &e)) {
+    if (!TopluHareketDeposu::GunHareketleriniHazirla(Db::connection(m_baglanti), m_gun, k, &m_kisiler, &e,
+                                                     m_hazirlananGun)) {
         hata(e);
         return;
     }
+    m_hazirlananGun = m_gun;
     QVariantList baglar;
     GunHareketTable->close();
     GunHareketTable->setSql(TopluHareketDeposu::GunSorgusu(m_gun, m_kisiler, &baglar));

@@ -54,6 +54,7 @@ private:
 
     QString m_baglanti;
     QDate m_gun;
+    QDate m_hazirlananGun; // the day whose empty rows were prepared last
     KisiSecimi m_secim;
     QList<qint64> m_kisiler;
 };

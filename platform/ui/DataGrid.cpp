@@ -676,8 +676,8 @@ void DataGrid::applyColumns()
         ++visual;
         if (m_columns[i].initialWidth > 0)
             header->resizeSection(col, m_columns[i].initialWidth);
-        // A caption is never cut: a column is at least as wide as its caption.
-        const int caption = header->fontMetrics().horizontalAdvance(m_proxy->headerData(col, Qt::Horizontal).toString()) +
+        // A caption is never cut: a column is at least as wide as its caption (its widest line).
+        const int caption = header->fontMetrics().size(0, m_proxy->headerData(col, Qt::Horizontal).toString()).width() +
                             2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
         if (header->sectionSize(col) < caption)
             header->resizeSection(col, caption);

@@ -25,7 +25,8 @@ QList<int> columnsToWrite(const QAbstractItemModel &model, const QList<int> &col
 
 QString caption(const QAbstractItemModel &model, int column)
 {
-    return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    // A caption a grid shows on two lines is one line in a file.
+    return model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().replace(u'\n', u' ');
 }
 
 QVariant value(const QAbstractItemModel &model, int row, int column)

@@ -15,7 +15,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -126,9 +128,27 @@ private slots:
         QStringList basliklar;
         for (int c : f.HesapGrid->shownColumns())
             basliklar << f.HesapGrid->proxy()->headerData(c, Qt::Horizontal).toString();
-        QCOMPARE(basliklar, (QStringList{"Kart No", "Adı", "Soyadı", "Tarih", "Normal Çalışma", "Fazla Mesai %50",
-                                         "Hafta Tatili Çalışması", "Devamsızlık", "Yıllık İzin", "Mazeret İzni",
-                                         "Hastalık Raporu", "Ücretsiz İzin"}));
+        // Long captions of the times on two lines, so that every column fits beside the day panel.
+        QCOMPARE(basliklar, (QStringList{"Kart No", "Adı", "Soyadı", "Tarih", "Normal\nÇalışma", "Fazla\nMesai %50",
+                                         "Hafta Tatili\nÇalışması", "Devamsızlık", "Yıllık İzin", "Mazeret\nİzni",
+                                         "Hastalık\nRaporu", "Ücretsiz\nİzin"}));
+        QTableView *v = f.HesapGrid->view();
+        int genislik = 0;
+        for (int c : f.HesapGrid->shownColumns()) {
+            const QString baslik = f.HesapGrid->proxy()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY2(v->horizontalHeader()->sectionSize(c) >= v->horizontalHeader()->fontMetrics().size(0, baslik).width(),
+                     qPrintable(baslik));
+            genislik += v->horizontalHeader()->sectionSize(c);
+        }
+        // On a screen of 1600 × 1000 (or any that leaves the window that wide) the grid shows every
+        // column whole, the day panel beside it.
+        if (f.screen()->availableGeometry().width() >= 1600) {
+            QVERIFY2(genislik <= v->viewport()->width(),
+                     qPrintable(QStringLiteral("%1 > %2").arg(genislik).arg(v->viewport()->width())));
+            QVERIFY(f.findChild<QWidget *>("GunPaneli")->width() >= 400);
+        }
+        qInfo() << "screen" << f.screen()->availableGeometry() << "form" << f.size() << "columns" << genislik
+                << "grid" << v->viewport()->width();
         // The layout is the demo's own: every one of its items is a payroll item of the demo.
         TListeTable alanlar;
         QVERIFY(BordroAlanDeposu::Yukle(dosya, alanlar));

@@ -30,6 +30,7 @@ private slots:
     void gunHazirlama_data();
     void gunHazirlama();
     void hazirlikTekrarlaninca();
+    void hazirlikEskiYoluylaAyni();
     void bosSatirlarSilinir();
     void gunSorgusuKartSirasinda();
     void hareketleriSil_data();
@@ -117,12 +118,64 @@ void tst_TopluHareketDeposu::hazirlikTekrarlaninca()
     QCOMPARE(hareketler().size(), 3);
     // One row typed into: it stays.
     sql("update hareketler set GirisSaat = '09:00' where PersonelID = 3");
-    QVERIFY(GunHareketleriniHazirla(m_db->db(), Gun.addDays(2), herkes(), &kisiler, &hata));
+    QVERIFY(GunHareketleriniHazirla(m_db->db(), Gun.addDays(2), herkes(), &kisiler, &hata, Gun));
     QCOMPARE(kisiler, (QList<qint64>{1, 3, 5}));
     QCOMPARE(hareketler(), (QStringList{"1|2024-03-07|-|-|4|4", "3|2024-03-05|09:00:00|-|4|4", "3|2024-03-07|-|-|4|4",
                                         "5|2024-03-07|-|-|4|4"}));
     QVERIFY(BosHareketleriSil(m_db->db(), &hata));
     QCOMPARE(hareketler(), QStringList{"3|2024-03-05|09:00:00|-|4|4"});
+}
+
+void tst_TopluHareketDeposu::hazirlikEskiYoluylaAyni()
+{
+    // The same movements prepared by the earlier road (every empty row of the table deleted by a
+    // scan, then the day prepared) and by the keyed one (the empty rows of the day and of the day
+    // prepared before): the day lists the same rows, and once the screen closes the tables agree.
+    const QDate onceki = Gun.addDays(-3);
+    const auto tohum = [&] {
+        sql("delete from hareketler");
+        sql("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat, GirisMudahale, CikisMudahale) values "
+            // the day: an empty row of person 1 beside a movement, person 3's only row empty
+            "(1, '2024-03-05', null, null, 4, 4), (1, '2024-03-05', '08:00', '17:00', 0, 0), "
+            "(3, '2024-03-05', null, null, 7, 7), "
+            // the day prepared before: left empty, one filled
+            "(1, '2024-03-02', null, null, 4, 4), (2, '2024-03-02', '09:00', null, 4, 4), "
+            "(3, '2024-03-02', null, null, 4, 4), "
+            // other days: a clerk's emptied row, punches at midnight, an exit only
+            "(2, '2024-02-20', null, null, 0, 0), (1, '2024-02-21', '00:00', null, 0, 0), "
+            "(3, '2024-02-22', null, '00:00', 0, 0), (5, '2024-03-07', null, null, 0, 0)");
+    };
+    const auto gun = [&] {
+        QVariantList baglar;
+        const QString s = GunSorgusu(Gun, {1, 2, 3}, &baglar);
+        QSqlQuery q(m_db->db());
+        QString hata;
+        [&] { QVERIFY2(Db::exec(m_db->db(), s, baglar, &hata, &q), qPrintable(hata)); }();
+        QStringList l;
+        while (q.next())
+            l << QStringLiteral("%1|%2|%3|%4").arg(q.value("PersonelID").toString(), q.value("GirisSaat").toString(),
+                                                   q.value("CikisSaat").toString(), q.value("GirisMudahale").toString());
+        return l;
+    };
+    QList<qint64> kisiler;
+    QString hata;
+
+    tohum();
+    QVERIFY2(BosHareketleriSil(m_db->db(), &hata), qPrintable(hata));
+    QVERIFY2(GunHareketleriniHazirla(m_db->db(), Gun, herkes(), &kisiler, &hata, onceki), qPrintable(hata));
+    const QStringList eskiGun = gun();
+    QVERIFY(BosHareketleriSil(m_db->db(), &hata));
+    const QStringList eskiSon = hareketler();
+
+    tohum();
+    QVERIFY2(GunHareketleriniHazirla(m_db->db(), Gun, herkes(), &kisiler, &hata, onceki), qPrintable(hata));
+    QCOMPARE(gun(), eskiGun);
+    QCOMPARE(gun(), (QStringList{"2|||4", "1|08:00:00|17:00:00|0", "3|||4"}));
+    // The empty rows of other days wait for the screen to close.
+    QCOMPARE(hareketler().filter("2024-03-02"), QStringList{"2|2024-03-02|09:00:00|-|4|4"});
+    QCOMPARE(hareketler().filter("|-|-|").size(), 4);
+    QVERIFY(BosHareketleriSil(m_db->db(), &hata));
+    QCOMPARE(hareketler(), eskiSon);
 }
 
 void tst_TopluHareketDeposu::bosSatirlarSilinir()

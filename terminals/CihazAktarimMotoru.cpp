@@ -271,6 +271,7 @@ struct CihazAktarimMotoru::Parti {
     int CihazNo = 1;
     int GirisCikisDurum = 0;
     QList<JournalRecord> kayitlar;
+    qsizetype verilen = 0; // of them given to the loader
 };
 
 // The transfer rows of each party loaded as soon as it is read, by a thread with a connection of
@@ -286,12 +287,15 @@ struct CihazAktarimMotoru::Yukleyici {
     }
     ~Yukleyici() { kapat(false); }
 
-    void ver(const Parti &p)
+    // The records of the party not given yet.
+    void ver(Parti &p)
     {
-        if (p.kayitlar.isEmpty())
+        if (p.verilen >= p.kayitlar.size())
             return;
+        Is is{p.verilen == 0 ? p.kayitlar : p.kayitlar.mid(p.verilen), p.CihazNo, p.GirisCikisDurum};
+        p.verilen = p.kayitlar.size();
         std::lock_guard l(m_kilit);
-        m_kuyruk.push_back({p.kayitlar, p.CihazNo, p.GirisCikisDurum});
+        m_kuyruk.push_back(std::move(is));
         m_degisti.notify_all();
     }
     // Waits until every party given is loaded. False when it could not be: `eskiYol` then tells
@@ -486,11 +490,11 @@ bool CihazAktarimMotoru::Aktar(CihazAktarimSonucu *sonuc)
     return ok;
 }
 
-void CihazAktarimMotoru::partiEkle(const Parti &parti)
+void CihazAktarimMotoru::partiEkle(Parti &parti)
 {
-    m_partiler << parti;
     if (m_yukleyici)
         m_yukleyici->ver(parti);
+    m_partiler << parti;
 }
 
 void CihazAktarimMotoru::bekleyenleriAl(CihazAktarimSonucu *sonuc)
@@ -598,8 +602,11 @@ void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *son
             if (KartHareketiGecerli(h, m_a.Pencere)) {
                 const JournalRecord r = KartKaydi(h);
                 // A record that a cut listing brought already (the terminal had not marked it) is left.
-                if (!gunce || gunce->take(r))
+                if (!gunce || gunce->take(r)) {
                     parti.kayitlar << r;
+                    if (m_yukleyici && parti.kayitlar.size() - parti.verilen >= std::max(1, m_a.YuklemeDilimi))
+                        m_yukleyici->ver(parti);
+                }
             }
             nokta("kayit");
             // The status is written every few percent, a few times a second at most: each write

@@ -95,6 +95,9 @@ struct CihazAktarimAyarlari {
     // Without a journal the records live only in memory until they are handed on (what a run
     // without one costs is measured with it; never for a real transfer).
     bool GunceYok = false;
+    // Transfer rows: the records of a terminal handed to the loader this many at a time while
+    // its listing runs, so that the server loads the first ones while the rest are read.
+    int YuklemeDilimi = 16384;
 };
 
 struct CihazAktarimSonucu {
@@ -145,5 +148,5 @@ private:
     std::array<int, 21> m_cikislar{};
     QList<Parti> m_partiler;
     std::unique_ptr<Yukleyici> m_yukleyici;
-    void partiEkle(const Parti &parti);
+    void partiEkle(Parti &parti);
 };

@@ -367,8 +367,8 @@ private slots:
     // The rows and lines of a run are those of the earlier path on the same records: every record
     // stored in cihaz_hareket by its statement, then handed on by the statements of the hand-over.
     // Rows an earlier run left in cihaz_hareket go along in both.
-    // Without rows left, the transfer rows are loaded terminal by terminal while the next one is
-    // read, on a connection of their own, and committed at the hand-over.
+    // Without rows left, the transfer rows are loaded in parts while the terminals are read, on a
+    // connection of their own, and committed at the hand-over.
     void oncekiYolIleAyni_data()
     {
         QTest::addColumn<bool>("tablo");
@@ -418,6 +418,7 @@ private slots:
         ay.GirisSTR = QStringLiteral("G");
         ay.CikisSTR = QStringLiteral("C");
         ay.Cikislar = QStringLiteral("5,7,8");
+        ay.YuklemeDilimi = 100; // a terminal's rows loaded in parts while it is read
         const auto kalanlar = [&] {
             QVERIFY(m_db->runSql("delete from cihaz_hareket"));
             if (!kalanVar)

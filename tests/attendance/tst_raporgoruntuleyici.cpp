@@ -336,6 +336,8 @@ private slots:
             rapor->OzlukRaporItemClick();
             QVERIFY(!rapor->html->hazir());
             if (tur == 0) {
+                QCoreApplication::processEvents(); // the layout begins after the first page
+                QVERIFY(RaporBelgesi::Mesgul());
                 rapor->close();
                 delete rapor;
                 RaporBelgesi::Bekle();

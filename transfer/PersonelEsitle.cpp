@@ -36,10 +36,12 @@ QString adSoyad(const QString &adi, const QString &soyadi)
 
 // A terminal user as the sync leaves it, and as it is stored.
 struct Kullanici {
-    qint64 id = 0; // 0: added by this part, not yet written
+    qint64 id = 0; // 0: added, its id not read
+    qint64 numara = 0;
     QString kartNo, isim;
     QString kayitliKart, kayitliIsim; // a null text for NULL
     bool degisti = false;
+    bool yazildi = false; // added by an earlier part, its id read only if a later part changes it
 };
 
 } // namespace
@@ -152,7 +154,7 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
                         return;
                     numaralar.insert(no, kullanicilar.size());
                     const QString kart = metin(r, 2), isim = metin(r, 3);
-                    kullanicilar.append({r.number(0), kart.isNull() ? QStringLiteral("") : kart, isim, kart, isim});
+                    kullanicilar.append({r.number(0), no, kart.isNull() ? QStringLiteral("") : kart, isim, kart, isim});
                 },
                 &okumaHatasi))
             return basarisiz(okumaHatasi);
@@ -166,8 +168,10 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
         if (dur && dur->load())
             break;
         const qsizetype son = std::min(toplam, bas + std::max<qsizetype>(1, parti));
-        QVector<Kullanici> yeniDurum = kullanicilar;
-        QHash<qint64, qsizetype> yeniNumaralar = numaralar;
+        // Worked on in place: a part that fails to be written ends the sync, so nothing reads
+        // the users after it.
+        QVector<Kullanici> &yeniDurum = kullanicilar;
+        QHash<qint64, qsizetype> &yeniNumaralar = numaralar;
         QList<qint64> eklenenler; // numbers of the users added, in the order of their rows
         if (secenek.ekle) {
             yeniDurum.reserve(yeniDurum.size() + (son - bas));
@@ -189,7 +193,7 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
                     continue;
                 // Empty texts, not NULL, for what is not copied.
                 yeniNumaralar.insert(numara, yeniDurum.size());
-                yeniDurum.append({0, secenek.kartlar ? p.kart : QStringLiteral(""),
+                yeniDurum.append({0, numara, secenek.kartlar ? p.kart : QStringLiteral(""),
                                   secenek.isimler ? ad : QStringLiteral(""), QString(), QString(), false});
                 eklenenler << numara;
                 ++ara.eklenen;
@@ -205,7 +209,7 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
                 k.isim = ad;
             if (secenek.kartlar)
                 k.kartNo = kart;
-            k.degisti = k.id > 0;
+            k.degisti = k.id > 0 || k.yazildi;
             ++ara.guncellenen;
         }
 
@@ -223,13 +227,39 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
         if (secenek.kartlar)
             sutunlar << QStringLiteral("KartNo");
         // Only the users whose stored values differ: a sync that changes nothing writes nothing.
+        auto farkli = [&](const Kullanici &k) {
+            return (secenek.isimler && !ayni(k.kayitliIsim, k.isim)) ||
+                   (secenek.kartlar && !ayni(k.kayitliKart, k.kartNo));
+        };
+        // The ids of the users an earlier part added, where this part changes them: read here
+        // rather than after every part, as a number repeated across parts is rare.
+        QList<qint64> idsizler;
+        for (const Kullanici &k : std::as_const(yeniDurum))
+            if (k.degisti && k.yazildi && farkli(k))
+                idsizler << k.numara;
+        if (!idsizler.isEmpty()) {
+            QString okumaHatasi;
+            if (!Db::readRows(
+                    m_cihazDb,
+                    QStringLiteral("select id, PersonelNo from cihaz_personel where ") +
+                        Db::idCondition(QStringLiteral("PersonelNo"), idsizler) + QStringLiteral(" order by id"),
+                    {},
+                    [&](const Db::RawRow &r) {
+                        Kullanici &k = yeniDurum[yeniNumaralar.value(r.number(1))];
+                        if (k.yazildi) {
+                            k.id = r.number(0);
+                            k.yazildi = false;
+                        }
+                    },
+                    &okumaHatasi))
+                return basarisiz(okumaHatasi);
+        }
         Db::BulkRows degisenler(sutunlar);
         for (Kullanici &k : yeniDurum) {
             if (!k.degisti)
                 continue;
             k.degisti = false;
-            if ((!secenek.isimler || ayni(k.kayitliIsim, k.isim)) &&
-                (!secenek.kartlar || ayni(k.kayitliKart, k.kartNo)))
+            if (k.id == 0 || !farkli(k))
                 continue;
             degisenler.number(k.id);
             if (secenek.isimler)
@@ -245,13 +275,10 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
         QStringList atamalar;
         for (const QString &sutun : sutunlar.mid(1))
             atamalar << QStringLiteral("c.%1 = e.%1").arg(sutun);
-        const bool sonParti = son == toplam;
-        QHash<qint64, qint64> eklenenIdler; // number: id
         QString yazmaHatasi;
         const bool yazildi = Db::transaction(
             m_cihazDb,
             [&](QString *e) {
-                eklenenIdler.clear();
                 if (!degisenler.isEmpty() &&
                     !(Db::loadTempTable(m_cihazDb, QStringLiteral("gecici_personel_esitle"),
                                         QStringLiteral("(id int unsigned primary key, isim text, KartNo text)"),
@@ -263,35 +290,17 @@ bool PersonelEsitleMotoru::Esitle(const EsitleSecenekleri &secenek, EsitleSonucu
                               atamalar.join(QStringLiteral(", ")),
                           {}, e)))
                     return false;
-                if (yeniler.isEmpty())
-                    return true;
-                if (!Db::bulkInsert(m_cihazDb, QStringLiteral("cihaz_personel"), yeniler, e))
-                    return false;
-                // The ids of the users added, for the rows of the parts still to come.
-                return sonParti || Db::readRows(
-                                       m_cihazDb,
-                                       QStringLiteral("select id, PersonelNo from cihaz_personel where ") +
-                                           Db::idCondition(QStringLiteral("PersonelNo"), eklenenler) +
-                                           QStringLiteral(" order by id"),
-                                       {},
-                                       [&](const Db::RawRow &r) {
-                                           if (!eklenenIdler.contains(r.number(1)))
-                                               eklenenIdler.insert(r.number(1), r.number(0));
-                                       },
-                                       e);
+                return yeniler.isEmpty() || Db::bulkInsert(m_cihazDb, QStringLiteral("cihaz_personel"), yeniler, e);
             },
             &yazmaHatasi);
         if (!yazildi)
             return basarisiz(yazmaHatasi);
-        for (auto it = eklenenIdler.cbegin(); it != eklenenIdler.cend(); ++it)
-            yeniDurum[yeniNumaralar.value(it.key())].id = it.value();
         for (const qint64 numara : std::as_const(eklenenler)) {
             Kullanici &k = yeniDurum[yeniNumaralar.value(numara)];
             k.kayitliIsim = k.isim;
             k.kayitliKart = k.kartNo;
+            k.yazildi = true;
         }
-        kullanicilar = std::move(yeniDurum);
-        numaralar = std::move(yeniNumaralar);
         s = ara;
         if (ilerleme)
             ilerleme(son, toplam);

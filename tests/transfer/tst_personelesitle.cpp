@@ -233,6 +233,7 @@ private slots:
         QTest::newRow("cards only, stored cards kept, parts of 1") << false << true << true << true << 1;
         QTest::newRow("names only, none added, parts of 13") << true << false << false << false << 13;
         QTest::newRow("nothing copied, users added") << false << true << false << false << 5;
+        QTest::newRow("names only, users added, parts of 3") << true << true << false << false << 3;
     }
     void tekTekYolIleAyni()
     {

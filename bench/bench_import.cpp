@@ -182,6 +182,15 @@ QString islemciFarki(const Islemci &once, const Islemci &sonra)
     return s;
 }
 
+// Pages the server has read from disk into its buffer pool so far: a run whose tables, undo and
+// indexes no longer fit the pool reads them again while it imports.
+qint64 sayfaOkumalari(QSqlDatabase db)
+{
+    return Db::scalar(db, QStringLiteral("select variable_value from information_schema.global_status where "
+                                         "variable_name='INNODB_BUFFER_POOL_READS'"))
+        .toLongLong();
+}
+
 // Waits (at most a minute) until the server has purged what the import deleted, so that its
 // background work does not fall into the bulk load measured next. Seconds waited.
 double temizlikBekle(QSqlDatabase db)
@@ -415,8 +424,10 @@ int importBench(const QStringList &args)
         oncekiBellek = currentMemoryKiB();
         double saniye = 0;
         const Islemci once = islemciSuresi(tdb.db());
+        const qint64 sayfaOnce = sayfaOkumalari(tdb.db());
         const bool ok = aktar(depo, sayac, &saniye);
         const Islemci sonra = islemciSuresi(tdb.db());
+        const qint64 sayfa = sayfaOkumalari(tdb.db()) - sayfaOnce;
         bellek = std::max(bellek, peakMemoryKiB() - oncekiBellek);
         if (!ok) {
             out() << "run " << k << ": import failed: " << e << " (load average " << yukOrtalamasi() << ")"
@@ -437,7 +448,8 @@ int importBench(const QStringList &args)
         out() << "run " << k << ": import " << QString::number(saniye, 'f', 3) << " s, bulk load "
               << QString::number(yukleme, 'f', 3) << " s, import / bulk load "
               << QString::number(saniye / yukleme, 'f', 2) << "; " << depo.KullanilanYazici() << " writers, "
-              << islemciFarki(once, sonra) << "; load average " << yukOrtalamasi() << Qt::endl;
+              << islemciFarki(once, sonra) << ", " << sayfa << " pages read from disk; load average "
+              << yukOrtalamasi() << Qt::endl;
         if (k == 1) {
             const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
             out() << "  rows: " << sayac.IslenenKayitSayisi << " (HataliKayitSayisi " << sayac.HataliKayitSayisi

@@ -1286,6 +1286,62 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
                m_satirSiniri, olcerek, &m_komut, hata);
 }
 
+QList<SilmeAraligi> silmeAraliklari(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
+                                    int enCok, QList<qint64> *tekTek)
+{
+    // A run of consecutive keys costs one walk of the key where a list costs a search from the
+    // root for every key (about half the time, measured deleting 100,000 rows). Its rows that
+    // are marked instead stay out by a short list; it ends on a deleted row and stops after its
+    // last one, so that the walk never reads (and waits for) the row past its end: every key
+    // from its start to its end is one of the batch's own claimed rows.
+    constexpr qsizetype kUzunKosu = 64; // fewer rows cost less in a list
+    constexpr qsizetype kEnCokDisinda = 100;
+    QList<qint64> sil = silinen;
+    std::sort(sil.begin(), sil.end());
+    sil.erase(std::unique(sil.begin(), sil.end()), sil.end());
+    QList<qint64> isaret;
+    for (const QList<qint64> &l : hatalar)
+        isaret += l;
+    std::sort(isaret.begin(), isaret.end());
+    isaret.erase(std::unique(isaret.begin(), isaret.end()), isaret.end());
+    QList<SilmeAraligi> araliklar;
+    tekTek->clear();
+    qsizetype i = 0, j = 0; // the next of sil, of isaret
+    while (i < sil.size()) {
+        // A run: sil[i] onwards, while the next key is deleted or marked.
+        SilmeAraligi a;
+        a.bas = a.son = sil[i];
+        const qsizetype ilk = i;
+        while (j < isaret.size() && isaret[j] < a.bas)
+            ++j;
+        QList<qint64> disinda;
+        qsizetype son = i; // index of the last deleted key of the run
+        for (qint64 sonraki = a.bas + 1;; ++sonraki) {
+            if (i + 1 < sil.size() && sil[i + 1] == sonraki) {
+                son = ++i;
+            } else if (j < isaret.size() && isaret[j] == sonraki) {
+                disinda.push_back(isaret[j++]);
+            } else {
+                break;
+            }
+            if (son - ilk + 1 >= enCok || disinda.size() > kEnCokDisinda)
+                break;
+        }
+        a.son = sil[son];
+        while (!disinda.isEmpty() && disinda.last() > a.son)
+            disinda.removeLast();
+        a.satir = int(son - ilk + 1);
+        if (a.satir >= kUzunKosu && disinda.size() <= kEnCokDisinda) {
+            a.disinda = disinda;
+            araliklar.push_back(a);
+        } else {
+            *tekTek += sil.mid(ilk, son - ilk + 1);
+        }
+        i = son + 1;
+    }
+    return araliklar;
+}
+
 bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
                                     QString *hata)
 {

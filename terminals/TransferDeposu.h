@@ -15,6 +15,7 @@
 #include "terminals/TransferKaydiIsle.h"
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
 #include <functional>
@@ -43,6 +44,20 @@ struct AktarimSureleri {
     double bekleme = 0; // writers side by side: waiting for the others at the end of a phase
     double hazirlik = 0; // rows waiting found, cards and persons looked up, shared out
 };
+
+// A batch's paired rows deleted by runs of their key: a statement of each run of at least 64
+// paired rows, which may hold rows of the batch marked instead (`hatalar`, left out by
+// `disinda`); every key from `bas` to `son` is one of the two lists, `son` is a paired row and
+// `satir` the paired rows of the run, so "delete ... where id between bas and son and id not in
+// (disinda) order by id limit satir" stops on its last row, never reading the row after it.
+// At most `enCok` rows a run. The paired rows of no such run go to `tekTek`.
+struct SilmeAraligi {
+    qint64 bas = 0, son = 0;
+    int satir = 0;
+    QList<qint64> disinda;
+};
+QList<SilmeAraligi> silmeAraliklari(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, int enCok,
+                                    QList<qint64> *tekTek);
 
 // The transfer table that the setting [Ayarlar] TransferTabloDataBase names, as SQL: "transfertable"
 // in the program's own database when the setting is empty, "`db`.transfertable" otherwise.

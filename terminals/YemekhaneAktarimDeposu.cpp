@@ -89,23 +89,27 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
     // statement.
     QSqlQuery q(m_db);
     QHash<qint64, YemekhaneSatiri> okunan;
+    okunan.reserve(idler.size());
     for (const QString &kosul : kosullar(idler)) {
-        if (!sql(QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu from yemekhane_transfer "
-                                "force index (primary) where %1 for update")
-                     .arg(kosul),
-                 {}, &q, hata))
+        ++m_komut;
+        if (!Db::readRows(m_db,
+                          QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu from "
+                                         "yemekhane_transfer force index (primary) where %1 for update")
+                              .arg(kosul),
+                          {},
+                          [&](const Db::RawRow &r) {
+                              YemekhaneSatiri s;
+                              s.id = r.number(0);
+                              s.KartNo = r.text(1);
+                              s.Tarih = r.text(2);
+                              s.Saat = r.text(3);
+                              s.CihazNo = r.text(4);
+                              s.GCDurum = r.text(5);
+                              s.NedenKodu = r.text(6);
+                              okunan.insert(s.id, s);
+                          },
+                          hata))
             return false;
-        while (q.next()) {
-            YemekhaneSatiri s;
-            s.id = q.value(0).toLongLong();
-            s.KartNo = q.value(1).toString();
-            s.Tarih = q.value(2).toString();
-            s.Saat = q.value(3).toString();
-            s.CihazNo = q.value(4).toString();
-            s.GCDurum = q.value(5).toString();
-            s.NedenKodu = q.value(6).toString();
-            okunan.insert(s.id, s);
-        }
     }
     QVector<YemekhaneSatiri> satirlar;
     satirlar.reserve(okunan.size());
@@ -156,15 +160,19 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
         // The passes a row can count: a night meal reaches the day before and after. Locked, so
         // that another workstation's import of the same persons waits for this batch.
         // A refused pass (IzinDurumu 2, written by a terminal) used no meal.
-        if (!sql(QStringLiteral("select PersonelId, Tarih, TIME_TO_SEC(Saat), OgunID from yemekhareket "
-                                "where (PersonelId in (%1)) and (Tarih between ? and ?) "
-                                "and not (IzinDurumu <=> 2) for update")
-                     .arg(liste),
-                 {enErken.addDays(-1), enGec.addDays(1)}, &q, hata))
+        ++m_komut;
+        if (!Db::readRows(m_db,
+                          QStringLiteral("select PersonelId, Tarih, TIME_TO_SEC(Saat), OgunID from yemekhareket "
+                                         "where (PersonelId in (%1)) and (Tarih between ? and ?) "
+                                         "and not (IzinDurumu <=> 2) for update")
+                              .arg(liste),
+                          {enErken.addDays(-1), enGec.addDays(1)},
+                          [&](const Db::RawRow &r) {
+                              d.gecisler[r.number(0)].push_back(
+                                  YemekGecisi{r.number(0), r.date(1), int(r.number(2)), r.number(3), 0});
+                          },
+                          hata))
             return false;
-        while (q.next())
-            d.gecisler[q.value(0).toLongLong()].push_back(YemekGecisi{q.value(0).toLongLong(), q.value(1).toDate(),
-                                                                      q.value(2).toInt(), q.value(3).toLongLong(), 0});
     }
 
     QList<qint64> silinen;
@@ -190,7 +198,19 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
         if (!Db::bulkInsert(m_db, QStringLiteral("yemekhareket"), gecisler, hata))
             return false;
     }
-    for (const QString &kosul : kosullar(silinen))
+    // By runs of the key where the batch's rows follow one another (the refused ones among them
+    // left out), the rest by lists.
+    QList<qint64> tekTek;
+    for (const SilmeAraligi &a : silmeAraliklari(silinen, hatalar, kInListesi, &tekTek))
+        if (!sql(QStringLiteral("delete from yemekhane_transfer where (id between %1 and %2)%3 order by id limit %4")
+                     .arg(a.bas)
+                     .arg(a.son)
+                     .arg(a.disinda.isEmpty() ? QString()
+                                              : QStringLiteral(" and (id not in (%1))").arg(Db::idList(a.disinda)))
+                     .arg(a.satir),
+                 {}, nullptr, hata))
+            return false;
+    for (const QString &kosul : kosullar(tekTek))
         if (!sql(QStringLiteral("delete t from yemekhane_transfer t force index (primary) where %1").arg(kosul), {},
                  nullptr, hata))
             return false;

@@ -1065,6 +1065,72 @@ private slots:
         QCOMPARE(sonDurum(), tek);
     }
 
+    // A batch's paired rows are deleted by runs of their key where they are long: each run holds
+    // only the batch's own rows, leaves its marked rows to their error numbers and ends on its
+    // last paired row; together with the rows left to lists, every paired row exactly once.
+    void silmeAraliklari_data()
+    {
+        QTest::addColumn<QList<qint64>>("silinen");
+        QTest::addColumn<QList<qint64>>("isaretli");
+        QTest::addColumn<int>("enCok");
+        QTest::addColumn<QString>("araliklar"); // "bas-son/satir[/disinda,...]" joined by " "
+        const auto k = [](qint64 a, qint64 b) {
+            QList<qint64> l;
+            for (qint64 i = a; i <= b; ++i)
+                l << i;
+            return l;
+        };
+        QTest::newRow("a long run") << k(1, 100) << QList<qint64>() << 5000 << "1-100/100";
+        QTest::newRow("a short run goes to a list") << k(1, 10) << QList<qint64>() << 5000 << "";
+        QTest::newRow("marked rows inside stay out")
+            << (k(1, 49) + k(52, 100)) << QList<qint64>{50, 51} << 5000 << "1-100/98/50,51";
+        QTest::newRow("the run ends on its last paired row") << k(1, 80) << k(81, 90) << 5000 << "1-80/80";
+        QTest::newRow("a key of no claimed row breaks the run")
+            << (k(1, 70) + k(72, 100)) << QList<qint64>() << 5000 << "1-70/70";
+        QTest::newRow("at most enCok rows a statement")
+            << (k(1, 150) + k(200, 299)) << QList<qint64>{160} << 64 << "1-64/64 65-128/64 200-263/64";
+        QTest::newRow("unsorted, repeated") << (k(101, 200) + k(1, 100) + k(1, 5)) << QList<qint64>() << 5000
+                                            << "1-200/200";
+    }
+    void silmeAraliklari()
+    {
+        QFETCH(QList<qint64>, silinen);
+        QFETCH(QList<qint64>, isaretli);
+        QFETCH(int, enCok);
+        QFETCH(QString, araliklar);
+        QMap<int, QList<qint64>> hatalar;
+        for (qint64 id : isaretli)
+            hatalar[id % 2 ? 2 : 3] << id;
+        QList<qint64> tekTek;
+        const QList<SilmeAraligi> sonuc = ::silmeAraliklari(silinen, hatalar, enCok, &tekTek);
+        QStringList metin;
+        const QSet<qint64> sil(silinen.cbegin(), silinen.cend()), isaret(isaretli.cbegin(), isaretli.cend());
+        QSet<qint64> silinecek(tekTek.cbegin(), tekTek.cend());
+        QCOMPARE(silinecek.size(), tekTek.size());
+        for (const SilmeAraligi &a : sonuc) {
+            QStringList d;
+            for (qint64 x : a.disinda)
+                d << QString::number(x);
+            metin << QStringLiteral("%1-%2/%3").arg(a.bas).arg(a.son).arg(a.satir) +
+                         (d.isEmpty() ? QString() : QLatin1Char('/') + d.join(QLatin1Char(',')));
+            QVERIFY(sil.contains(a.son));
+            int satir = 0;
+            for (qint64 id = a.bas; id <= a.son; ++id) {
+                QVERIFY2(sil.contains(id) != isaret.contains(id), qPrintable(QString::number(id)));
+                QCOMPARE(a.disinda.contains(id), isaret.contains(id));
+                if (sil.contains(id)) {
+                    ++satir;
+                    QVERIFY2(!silinecek.contains(id), "a row deleted twice");
+                    silinecek.insert(id);
+                }
+            }
+            QCOMPARE(a.satir, satir);
+            QVERIFY(a.satir <= enCok);
+        }
+        QCOMPARE(metin.join(QLatin1Char(' ')), araliklar);
+        QCOMPARE(silinecek, sil);
+    }
+
     // A batch that waits too long for a row another program holds is undone and run again
     // once the row is free, instead of stopping the import.
     void kilitBeklemesiTekrarlanir()

@@ -256,6 +256,36 @@ private slots:
         QCOMPARE(hataNo(c), 4);
     }
 
+    // A month of lunches, five a day on a four-lunch right: the rows go by runs of their key with
+    // the refused ones left in place, batch after batch; no batch takes a row of the next.
+    void ayinOgleleri_data()
+    {
+        QTest::addColumn<int>("satirGrubu");
+        QTest::newRow("one batch") << 5000;
+        QTest::newRow("batches of 100") << 100;
+        QTest::newRow("batches of 7") << 7;
+    }
+    void ayinOgleleri()
+    {
+        QFETCH(int, satirGrubu);
+        QStringList satirlar;
+        for (int gun = 1; gun <= 31; ++gun)
+            for (const char *saat : {"11:40", "11:50", "12:00", "12:10", "12:20"})
+                satirlar << QStringLiteral("('000457', '2024/03/%1', '%2', '3', '1', '0', '0')")
+                                .arg(gun, 2, 10, QLatin1Char('0'))
+                                .arg(QLatin1String(saat));
+        QVERIFY(exec(QStringLiteral("insert into yemekhane_transfer (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                    "HataNo) values ") +
+                     satirlar.join(QLatin1Char(','))));
+        const AktarimSayaclari s = aktar(satirGrubu);
+        QCOMPARE(s.IslenenKayitSayisi, 155);
+        QCOMPARE(s.HataliKayitSayisi, 31);
+        QCOMPARE(gecisler().size(), 124);
+        QCOMPARE(queryRows(db(), QStringLiteral("select count(*), count(distinct Tarih), min(Saat), max(Saat), "
+                                                "min(HataNo), max(HataNo) from yemekhane_transfer")),
+                 QStringList{"31 31 12:20 12:20 4 4"});
+    }
+
     // A rejected row waits; once the right exists, the next run makes it a pass.
     void sonrakiAktarim()
     {

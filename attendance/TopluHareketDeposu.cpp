@@ -28,7 +28,8 @@ bool BosHareketleriSil(QSqlDatabase db, QString *hata)
                     hata);
 }
 
-bool GunlerinBosHareketleriniSil(QSqlDatabase db, const QList<QDate> &gunler, QString *hata)
+bool GunlerinBosHareketleriniSil(QSqlDatabase db, const QList<QDate> &gunler, QString *hata,
+                                 const QList<qint64> *kisiler, bool haric)
 {
     QStringList isaretler;
     QVariantList tarihler;
@@ -40,22 +41,25 @@ bool GunlerinBosHareketleriniSil(QSqlDatabase db, const QList<QDate> &gunler, QS
     }
     if (tarihler.isEmpty())
         return true;
+    QString kimler;
+    if (kisiler && !kisiler->isEmpty())
+        kimler = QStringLiteral(" and p.id %1 (%2)")
+                     .arg(haric ? QStringLiteral("not in") : QStringLiteral("in"), Db::idList(*kisiler));
+    else if (kisiler && !haric)
+        return true; // nobody's
     // Each person's days looked up by the person-date key (a scan of the movements for their
     // empty times costs as much as the table is long).
     return Db::exec(db,
                     QStringLiteral("delete h from personel p join hareketler h force index (PersonelTarih) on "
                                    "h.PersonelID = p.id and h.Tarih in (%1) where h.GirisSaat is null and h.CikisSaat "
-                                   "is null")
-                        .arg(isaretler.join(u',')),
+                                   "is null%2")
+                        .arg(isaretler.join(u','), kimler),
                     tarihler, hata);
 }
 
-bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler, QString *hata,
-                             const QDate &oncekiGun)
+bool GunKisileri(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler, QString *hata)
 {
     kisiler->clear();
-    if (!GunlerinBosHareketleriniSil(db, {oncekiGun, gun}, hata))
-        return false;
     const QString t = TarihSQL(gun);
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -67,9 +71,15 @@ bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k,
         return false;
     while (q.next())
         kisiler->append(q.value(0).toLongLong());
-    if (kisiler->isEmpty())
+    return true;
+}
+
+bool BosSatirlariEkle(QSqlDatabase db, const QDate &gun, const QList<qint64> &kisiler, int kullaniciId, QString *hata)
+{
+    if (kisiler.isEmpty())
         return true;
-    const QString kullanici = QString::number(k.kullaniciId);
+    const QString t = TarihSQL(gun);
+    const QString kullanici = QString::number(kullaniciId);
     // Each person's day looked up by its key: a long id list is no index range to the server, and
     // a NOT EXISTS over it read the whole movements index.
     return Db::exec(db,
@@ -77,8 +87,16 @@ bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k,
                                    "p.id, ?, ?, ? from personel p left join hareketler h force index (PersonelTarih) "
                                    "on h.PersonelID = p.id and h.Tarih = ? where p.id in (%1) and h.id is null order "
                                    "by p.KartNo, p.id")
-                        .arg(Db::idList(*kisiler)),
+                        .arg(Db::idList(kisiler)),
                     {t, kullanici, kullanici, t}, hata);
+}
+
+bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler, QString *hata,
+                             const QDate &oncekiGun)
+{
+    kisiler->clear();
+    return GunlerinBosHareketleriniSil(db, {oncekiGun, gun}, hata) && GunKisileri(db, gun, k, kisiler, hata) &&
+           BosSatirlariEkle(db, gun, *kisiler, k.kullaniciId, hata);
 }
 
 QString GunSorgusu(const QDate &gun, const QList<qint64> &kisiler, QVariantList *baglar)

@@ -22,14 +22,25 @@ struct Kapsam {
 // Deletes every movement that has neither an entry nor an exit (the rows prepared and left empty).
 bool BosHareketleriSil(QSqlDatabase db, QString *hata = nullptr);
 
-// Deletes the empty movements of these days (invalid dates are left out), by the person-date key.
-bool GunlerinBosHareketleriniSil(QSqlDatabase db, const QList<QDate> &gunler, QString *hata = nullptr);
+// Deletes the empty movements of these days (invalid dates are left out), by the person-date key:
+// every person's, or with `kisiler` only theirs, or with `haric` as well every person's but theirs.
+bool GunlerinBosHareketleriniSil(QSqlDatabase db, const QList<QDate> &gunler, QString *hata = nullptr,
+                                 const QList<qint64> *kisiler = nullptr, bool haric = false);
+
+// The persons a day is prepared for: employed that day, whom the user may edit, in card order.
+bool GunKisileri(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler, QString *hata = nullptr);
+
+// Gives each of `kisiler` who has no movement on `gun` an empty row stamped with `kullaniciId`,
+// written in card order.
+bool BosSatirlariEkle(QSqlDatabase db, const QDate &gun, const QList<qint64> &kisiler, int kullaniciId,
+                      QString *hata = nullptr);
 
 // Prepares day `gun`: removes the empty rows of that day and of `oncekiGun` (the day the screen
 // prepared before, whose unfilled rows it leaves), then gives every person employed that day whom
 // the user may edit and who has no movement that day an empty row stamped with the user. `kisiler`
 // gets those persons' ids (whether or not a row was added), in card order. Empty rows of other
-// days (left by another screen or a clerk) go when the screen closes (BosHareketleriSil).
+// days (left by another screen or a clerk) go when the screen closes (BosHareketleriSil). The
+// screen does the same in two parts (the first screenful's persons, then the rest).
 bool GunHareketleriniHazirla(QSqlDatabase db, const QDate &gun, const Kapsam &k, QList<qint64> *kisiler,
                              QString *hata = nullptr, const QDate &oncekiGun = QDate());
 

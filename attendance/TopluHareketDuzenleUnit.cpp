@@ -6,7 +6,7 @@
 #include "core/DatalarUnit.h"
 #include "core/GrupYetkisi.h"
 #include "platform/db/Database.h"
-#include "platform/db/DatasetModel.h"
+#include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/MessageBox.h"
@@ -114,7 +114,22 @@ TTopluHareketDuzenleForm::TTopluHareketDuzenleForm(QWidget *parent, const QStrin
     connect(HareketSilButon, &QPushButton::clicked, this, &TTopluHareketDuzenleForm::HareketSilButonClick);
     connect(KapatButon, &QPushButton::clicked, this, &TTopluHareketDuzenleForm::accept);
     connect(GunHareketTable, &DatasetModel::postFailed, this, [this](int, const QString &e) { hata(e); });
+
+    m_hazirlayici = new BackgroundRunner(this);
+    m_hazirlayici->setConnection(baglanti);
+    connect(m_hazirlayici, &BackgroundRunner::finished, this,
+            [this](const BackgroundRunner::Result &r) { kalanBitti(r.ok, r.stopped, r.error); });
 }
+
+// The persons of a day after its first screenful, prepared on the worker.
+struct TTopluHareketDuzenleForm::Kalan {
+    QDate gun, oncekiGun;
+    QList<qint64> ilk, kalan;
+    int kullaniciId = 0;
+    DatasetModel::Keys anahtarlar; // the whole list's, when read
+    QString sql;                   // their statement
+    QVariantList degerler;
+};
 
 TTopluHareketDuzenleForm::~TTopluHareketDuzenleForm() = default;
 
@@ -142,14 +157,33 @@ void TTopluHareketDuzenleForm::GunHareketleriniHazirla()
     // What is typed is written before the rows are prepared again.
     if (!Navigator->bekleyeniKaydet())
         return;
+    // The day listed before is left: its rest is written, and no longer listed.
+    m_kalan.reset();
+    hazirlamayiBekle();
     TopluHareketDeposu::Kapsam k;
     k.secimVar = m_secim.var;
     k.secim = m_secim.idler;
     k.yetkiKosulu = yetkiKosulu();
     k.kullaniciId = AktifKullanici.AktifKullaniciID;
+    QSqlDatabase db = Db::connection(m_baglanti);
     QString e;
-    if (!TopluHareketDeposu::GunHareketleriniHazirla(Db::connection(m_baglanti), m_gun, k, &m_kisiler, &e,
-                                                     m_hazirlananGun)) {
+    if (!TopluHareketDeposu::GunKisileri(db, m_gun, k, &m_kisiler, &e)) {
+        hata(e);
+        return;
+    }
+    // The first screenful's persons here, the rest on the worker: the empty rows of the two days
+    // are deleted once for every person, and the new ones written in card order as one statement
+    // would write them.
+    auto kalan = std::make_shared<Kalan>();
+    kalan->gun = m_gun;
+    kalan->oncekiGun = m_hazirlananGun;
+    kalan->kullaniciId = k.kullaniciId;
+    kalan->ilk = m_kisiler.mid(0, qMax(1, ilkParca));
+    kalan->kalan = m_kisiler.mid(kalan->ilk.size());
+    const bool parcali = !kalan->kalan.isEmpty();
+    const QList<qint64> &burada = parcali ? kalan->ilk : m_kisiler;
+    if (!TopluHareketDeposu::GunlerinBosHareketleriniSil(db, {m_hazirlananGun, m_gun}, &e, parcali ? &burada : nullptr) ||
+        !TopluHareketDeposu::BosSatirlariEkle(db, m_gun, burada, k.kullaniciId, &e)) {
         hata(e);
         return;
     }
@@ -158,17 +192,69 @@ void TTopluHareketDuzenleForm::GunHareketleriniHazirla()
     GunHareketTable->close();
     GunHareketTable->setSql(TopluHareketDeposu::GunSorgusu(m_gun, m_kisiler, &baglar));
     GunHareketTable->setBindValues(baglar);
+    if (parcali) {
+        // The whole list's keys as the grid will read them, then its first part.
+        kalan->sql = GunHareketTable->keyStatement(&kalan->degerler);
+        GunHareketTable->setSql(TopluHareketDeposu::GunSorgusu(m_gun, kalan->ilk, &baglar));
+    }
     if (!GunHareketTable->open(&e)) {
         hata(e);
         return;
     }
     Navigator->setGrid(HareketGrid, GunHareketTable->fieldIndex(QStringLiteral("GirisSaat")));
+    if (!parcali) {
+        emit hazirlandi(true);
+        return;
+    }
+    m_kalan = kalan;
+    m_hazirlayici->start([kalan](RunContext &c) {
+        QString hata;
+        if (!TopluHareketDeposu::GunlerinBosHareketleriniSil(c.db(), {kalan->oncekiGun, kalan->gun}, &hata,
+                                                            &kalan->ilk, true) ||
+            !TopluHareketDeposu::BosSatirlariEkle(c.db(), kalan->gun, kalan->kalan, kalan->kullaniciId, &hata))
+            return c.fail(hata);
+        // Keys that cannot be read here are read by the grid itself.
+        if (!kalan->sql.isEmpty() && !DatasetModel::readKeys(c.db(), kalan->sql, kalan->degerler, &kalan->anahtarlar))
+            kalan->sql.clear();
+        return true;
+    });
+}
+
+void TTopluHareketDuzenleForm::kalanBitti(bool ok, bool durdu, const QString &hataMetni)
+{
+    const std::shared_ptr<Kalan> kalan = std::exchange(m_kalan, nullptr);
+    if (!kalan)
+        return; // the day was left before its rest was listed
+    if (!ok) {
+        if (!durdu)
+            hata(hataMetni);
+        emit hazirlandi(false);
+        return;
+    }
+    QVariantList baglar;
+    GunHareketTable->setSql(TopluHareketDeposu::GunSorgusu(kalan->gun, m_kisiler, &baglar));
+    GunHareketTable->setBindValues(baglar);
+    if (!kalan->sql.isEmpty())
+        GunHareketTable->useKeys(std::move(kalan->anahtarlar));
+    QString e;
+    const bool tamam = GunHareketTable->refresh(&e);
+    if (!tamam)
+        hata(e);
+    emit hazirlandi(tamam);
+}
+
+void TTopluHareketDuzenleForm::hazirlamayiBekle()
+{
+    if (!m_hazirlayici->isRunning())
+        return;
+    m_hazirlayici->wait();
 }
 
 void TTopluHareketDuzenleForm::HareketSilButonClick()
 {
     if (!Navigator->bekleyeniKaydet())
         return;
+    hazirlamayiBekle();
     THareketSilForm dialog(this);
     dialog.setTarih(m_gun);
     if (silDialogunuAc(dialog) == QDialog::Accepted) {
@@ -196,6 +282,9 @@ void TTopluHareketDuzenleForm::done(int sonuc)
 {
     if (!Navigator->bekleyeniKaydet())
         return;
+    // The rest of the day written before its empty rows go.
+    m_kalan.reset();
+    hazirlamayiBekle();
     QString e;
     if (Db::connection(m_baglanti).isOpen() && !TopluHareketDeposu::BosHareketleriSil(Db::connection(m_baglanti), &e))
         hata(e);

@@ -5,9 +5,12 @@
 #include <QDate>
 #include <QList>
 #include <functional>
+#include <memory>
+
+#include "platform/db/DatasetModel.h"
 
 class DataGrid;
-class DatasetModel;
+class BackgroundRunner;
 class DatasetNavigator;
 class QDateEdit;
 class QLabel;
@@ -17,7 +20,8 @@ class THareketSilForm;
 // "Hareketleri Düzenle": every movement of one day of the persons the user may edit, with an
 // empty row prepared for each of them who has none, so that a missing day can be typed in.
 // Hand edits carry the editing user's stamps. The rows left empty go when another day is
-// prepared or the screen closes.
+// prepared or the screen closes. A day of many persons shows its first screenful at once: the
+// rest is prepared and its keys read on a worker, then the grid takes over the whole list.
 class TTopluHareketDuzenleForm : public FormBase
 {
     Q_OBJECT
@@ -48,7 +52,19 @@ public:
 
     void done(int sonuc) override;
 
+    // Persons prepared and listed before the grid first shows (the rest follow from the worker).
+    int ilkParca = 100;
+    // Blocks until the rest of the day is prepared (the grid left with its first part).
+    void hazirlamayiBekle();
+
+signals:
+    // The day is prepared and listed whole (or failed).
+    void hazirlandi(bool tamam);
+
 private:
+    struct Kalan;
+    void kalanBitti(bool ok, bool durdu, const QString &hataMetni);
+
     void hata(const QString &metin);
     QString yetkiKosulu() const;
 
@@ -57,4 +73,6 @@ private:
     QDate m_hazirlananGun; // the day whose empty rows were prepared last
     KisiSecimi m_secim;
     QList<qint64> m_kisiler;
+    BackgroundRunner *m_hazirlayici = nullptr;
+    std::shared_ptr<Kalan> m_kalan; // the rest of the day under way
 };

@@ -1,14 +1,17 @@
 #pragma once
 #include <QDate>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class DataGrid;
 class DatasetModel;
 class QProcess;
+class QTimer;
 class QTextStream;
 class TRaporDegiskenleri;
 struct DbSettings;
@@ -52,6 +55,25 @@ void resetPeakMemory();
 qint64 sessionQuestions(QSqlDatabase db);
 // Microseconds of one prepared "SELECT 1" round trip, averaged: the baseline of a figure.
 double selectOneMicros(QSqlDatabase db);
+
+// The longest the window's event loop stands still between start() and stop(): the widest gap
+// between two of its turns (a timer of interval 0 on the calling thread).
+class EventLoopStall
+{
+public:
+    EventLoopStall();
+    ~EventLoopStall();
+    void start();
+    // Counts the gap up to now and stops.
+    void stop();
+    double longestMs() const { return m_longest; }
+
+private:
+    void pulse();
+    std::unique_ptr<QTimer> m_timer;
+    QElapsedTimer m_since;
+    double m_longest = 0;
+};
 
 // Runs one statement of a benchmark's seeding; its error goes to `out`.
 bool benchExec(QSqlDatabase db, const QString &sql, QTextStream &out);

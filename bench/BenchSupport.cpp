@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
 #include <algorithm>
 #include <malloc.h>
 
@@ -57,6 +58,35 @@ qint64 sessionQuestions(QSqlDatabase db)
     QSqlQuery q(db);
     Db::exec(db, QStringLiteral("show session status like 'Questions'"), {}, nullptr, &q);
     return q.next() ? q.value(1).toLongLong() : 0;
+}
+
+EventLoopStall::EventLoopStall() : m_timer(std::make_unique<QTimer>())
+{
+    m_timer->setInterval(0);
+    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] { pulse(); });
+}
+
+EventLoopStall::~EventLoopStall() = default;
+
+void EventLoopStall::start()
+{
+    m_longest = 0;
+    m_since.start();
+    m_timer->start();
+}
+
+void EventLoopStall::pulse()
+{
+    m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6);
+    m_since.restart();
+}
+
+void EventLoopStall::stop()
+{
+    if (!m_timer->isActive())
+        return;
+    pulse();
+    m_timer->stop();
 }
 
 double selectOneMicros(QSqlDatabase db)

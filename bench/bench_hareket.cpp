@@ -133,16 +133,33 @@ int hareket(const QStringList &args)
         TTopluHareketDuzenleForm f(nullptr, Baglanti);
         f.show();
         once = sessionQuestions(db);
+        // The longest the window stands still until the day is listed whole: the widest gap
+        // between two turns of its event loop.
+        EventLoopStall durma;
+        bool bitti = false;
+        QObject::connect(&f, &TTopluHareketDuzenleForm::hazirlandi, &f, [&](bool) {
+            durma.stop();
+            bitti = true;
+        });
         t.restart();
+        durma.start();
         f.TarihEdit->setDate(Ilk.addDays(9));
         QCoreApplication::processEvents();
         const double ac = double(t.nsecsElapsed()) / 1e6;
+        const int ilkGorunen = f.HareketGrid->shownRowCount();
+        while (!bitti)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        const double butun = double(t.nsecsElapsed()) / 1e6;
+        durma.stop();
         const qint64 acSorgu = sessionQuestions(db) - once - 1;
         const int gorunen = f.HareketGrid->shownRowCount();
         const double hareketMs = gezin(f.HareketGrid, 200);
-        out << "one-day editor: " << gorunen << " rows of " << f.kisiler().size() << " persons prepared and shown in "
-            << msGoal(ac) << ", " << acSorgu << " statements; a move of the current person: " << msText(hareketMs)
-            << " ms" << Qt::endl;
+        out << "one-day editor: first " << ilkGorunen << " rows shown in " << msGoal(ac) << "; " << gorunen
+            << " rows of " << f.kisiler().size() << " persons prepared and listed in " << msText(butun)
+            << " ms, the window still at most " << msGoal(durma.longestMs()) << "; " << acSorgu
+            << " statements on the window's connection; a move of the current person: " << msText(hareketMs) << " ms"
+            << Qt::endl;
         f.reject();
     }
     // The overtime plans of one day for every person (placeholders), and a move of the current row.

@@ -223,20 +223,10 @@ int hesap(const QStringList &args)
             QObject::connect(&f, &THesapForm::listelendi, &bekle, &QEventLoop::quit);
             // The longest the window stands still while the listing runs: the widest gap between
             // two turns of its event loop, up to the end of the listing.
-            QElapsedTimer nabiz;
-            double enUzunDurma = 0;
-            QTimer nabizSaati;
-            nabizSaati.setInterval(0);
-            QObject::connect(&nabizSaati, &QTimer::timeout, &nabizSaati, [&] {
-                enUzunDurma = std::max(enUzunDurma, double(nabiz.nsecsElapsed()) / 1e6);
-                nabiz.restart();
-            });
-            const auto sonNabiz = QObject::connect(&f, &THesapForm::listelendi, &nabizSaati, [&] {
-                enUzunDurma = std::max(enUzunDurma, double(nabiz.nsecsElapsed()) / 1e6);
-                nabizSaati.stop();
-            });
-            nabiz.start();
-            nabizSaati.start();
+            EventLoopStall durma;
+            const auto sonNabiz =
+                QObject::connect(&f, &THesapForm::listelendi, &f, [&durma] { durma.stop(); });
+            durma.start();
             // The first rows count once the grid has laid them out (the events queued before).
             double ilk = -1;
             const auto ilkBaglanti = QObject::connect(&f, &THesapForm::ilkSatirlar, &f, [&] {
@@ -248,8 +238,8 @@ int hesap(const QStringList &args)
             QApplication::processEvents(); // the grid lays out its rows
             QObject::disconnect(ilkBaglanti);
             QObject::disconnect(sonNabiz);
-            nabizSaati.stop();
-            durmaMs << enUzunDurma;
+            durma.stop();
+            durmaMs << durma.longestMs();
             listeSn << double(t.nsecsElapsed()) / 1e9;
             ilkSn << (ilk < 0 ? listeSn.last() : ilk);
         }

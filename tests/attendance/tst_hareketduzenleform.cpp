@@ -46,6 +46,7 @@ private slots:
     void topluDuzeltmeRedleri();
     void gunlukEditorSatirHazirlarVeDamgalar();
     void gunlukEditordeYetki();
+    void gunlukEditorParcaParca();
     void hareketleriSil_data();
     void hareketleriSil();
 
@@ -247,6 +248,64 @@ void tst_HareketDuzenleForm::gunlukEditordeYetki()
     m_datalar->IslemYetkiTablo.temizle();
     f.reject();
     QCOMPARE(hareketler(), QStringList{});
+}
+
+void tst_HareketDuzenleForm::gunlukEditorParcaParca()
+{
+    // A day prepared with its first persons here and the rest on the worker lists and writes what
+    // the whole day prepared at once does: the same rows in the same order, the empty rows of both
+    // days deleted for every person, the new ones written in card order. The day is changed while
+    // the previous day's rest is still under way.
+    struct Sonuc {
+        QList<qint64> kisiler;
+        QStringList izgara, yazilan, kapaninca;
+    };
+    const auto calistir = [this](int ilkParca) {
+        Sonuc s;
+        sql("delete from hareketler");
+        sql("insert into hareketler (PersonelID, Tarih, GirisSaat, CikisSaat, GirisCihazID) values "
+            "(2, '2024-03-05', '08:00', '17:00', 1), (2, '2024-03-05', null, null, null), "
+            "(3, '2024-03-05', '19:00', null, null), (1, '2024-03-04', null, null, null), "
+            "(3, '2024-03-08', null, null, null)");
+        TTopluHareketDuzenleForm f(nullptr, QStringLiteral("Baglanti"));
+        f.ilkParca = ilkParca;
+        f.show();
+        QSignalSpy hazir(&f, &TTopluHareketDuzenleForm::hazirlandi);
+        f.TarihEdit->setDate(Gun.addDays(-1));
+        f.TarihEdit->setDate(Gun);
+        // The day left under way says nothing; the day listed says once that it is whole.
+        if (hazir.isEmpty())
+            hazir.wait(10000);
+        const bool tamam = !hazir.isEmpty() && hazir.last().value(0).toBool();
+        s.kisiler = f.kisiler();
+        // Every row read, as the grid shows them.
+        while (f.GunHareketTable->canFetchMore())
+            f.GunHareketTable->fetchMore();
+        s.izgara = gridRows(f.HareketGrid);
+        s.yazilan = queryRows(m_db->db(),
+                              "select PersonelID, Tarih, ifnull(GirisSaat, '-'), ifnull(CikisSaat, '-'), "
+                              "GirisMudahale, CikisMudahale from hareketler order by id",
+                              "|");
+        f.accept();
+        s.kapaninca = hareketler();
+        if (!tamam)
+            s.izgara << QStringLiteral("hazırlanamadı");
+        return s;
+    };
+    const Sonuc tumu = calistir(1000);
+    QCOMPARE(tumu.kisiler, (QList<qint64>{1, 2, 3}));
+    QCOMPARE(tumu.izgara, (QStringList{"0001|Ali|Yılmaz|05.03.2024||||", "0002|Ayşe|Kaya|05.03.2024|08:00|17:00|Kapı|",
+                                       "0003|Can|Demir|05.03.2024|19:00|||"}));
+    QCOMPARE(tumu.yazilan, (QStringList{"2|2024-03-05|08:00:00|17:00:00|0|0", "3|2024-03-05|19:00:00|-|0|0",
+                                       "3|2024-03-08|-|-|0|0", "1|2024-03-05|-|-|5|5"}));
+    for (int ilkParca : {1, 2}) {
+        const Sonuc p = calistir(ilkParca);
+        QCOMPARE(p.kisiler, tumu.kisiler);
+        QCOMPARE(p.izgara, tumu.izgara);
+        QCOMPARE(p.yazilan, tumu.yazilan);
+        QCOMPARE(p.kapaninca, tumu.kapaninca);
+    }
+    QVERIFY(m_mesajlar.isEmpty());
 }
 
 void tst_HareketDuzenleForm::hareketleriSil_data()

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,7 +92,10 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         const QDate gun(2026, 11, 2);
+        QSignalSpy hazir(&f, &TTopluHareketDuzenleForm::hazirlandi);
         f.TarihEdit->setDate(gun);
+        QVERIFY(!hazir.isEmpty() || hazir.wait());
+        QCOMPARE(hazir.last().value(0).toBool(), true);
         const int calisan = sayi("select count(*) from personel where GirisTarihi <= '2026-11-02' and (CikisTarihi "
                                  "is null or CikisTarihi >= '2026-11-02')");
         QCOMPARE(f.kisiler().size(), calisan);

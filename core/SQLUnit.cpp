@@ -237,7 +237,11 @@ bool TSQLForm::Baglan(const DbSettings &ayarlar)
 void TSQLForm::tablolariGoster()
 {
     TabloGrid->setColumns({GridColumn(m_depo.TabloListesiAlani(), QStringLiteral("Tablolar")).readOnly()});
-    VeritabaniEdit->setText(m_depo.veritabani());
+    // A name longer than the box shows from its start, the whole of it in the tooltip.
+    const QString ad = m_depo.veritabani();
+    VeritabaniEdit->setText(ad);
+    VeritabaniEdit->setCursorPosition(0);
+    VeritabaniEdit->setToolTip(ad);
 }
 
 bool TSQLForm::eventFilter(QObject *nesne, QEvent *olay)

@@ -130,6 +130,9 @@ private slots:
     {
         auto f = yeniForm();
         QCOMPARE(f->VeritabaniEdit->text(), m_db->name());
+        // The test database's long name shows from its start, the whole of it in the tooltip.
+        QCOMPARE(f->VeritabaniEdit->cursorPosition(), 0);
+        QCOMPARE(f->VeritabaniEdit->toolTip(), m_db->name());
         QCOMPARE(sutun(f->TabloGrid, 0), (QStringList{"gunluk", "izinler", "kisiler"}));
         QCOMPARE(f->AnaSayfalar->currentWidget(), f->SorguTab);
         QCOMPARE(f->SorguSayfalar->currentWidget(), f->SorguSubTab);
@@ -411,6 +414,8 @@ private slots:
         QTest::mouseClick(f->VeritabaniButon, Qt::LeftButton);
         QVERIFY(secildi);
         QCOMPARE(f->VeritabaniEdit->text(), m_diger->name());
+        QCOMPARE(f->VeritabaniEdit->cursorPosition(), 0);
+        QCOMPARE(f->VeritabaniEdit->toolTip(), m_diger->name());
         QCOMPARE(sutun(f->TabloGrid, 0), QStringList{"baska"});
     }
 };

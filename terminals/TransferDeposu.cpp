@@ -732,17 +732,22 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
                                                 {}, &e)
                                    : QVariant();
         ok = ok && olagan.isValid();
-        const auto kilitBeklemesi = [&](int saniye) {
-            return w.sql(QStringLiteral("set session innodb_lock_wait_timeout=%1").arg(saniye), {}, nullptr, &e);
+        const auto kilitBeklemesi = [&](int saniye, QString *hata) {
+            return w.sql(QStringLiteral("set session innodb_lock_wait_timeout=%1").arg(saniye), {}, nullptr, hata);
         };
         int deneme = 0;
         for (int i = 0; ok && i < y.idler.size() && !o.dur;) {
             const QList<qint64> parca = y.idler.mid(i, y.grup);
             Grup g;
             w.m_komut += 2; // the batch's start and commit
-            ok = kilitBeklemesi(kYaziciKilitBeklemesiSn) && Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
-            // Set back even after a failed search: the statement undoes nothing.
-            ok = kilitBeklemesi(olagan.toInt()) && ok;
+            ok = kilitBeklemesi(kYaziciKilitBeklemesiSn, &e) && Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
+            // Set back even after a failed search: the statement undoes nothing. Its own failure
+            // does not hide the search's, which tells why the batch stopped.
+            QString geriHata;
+            const bool geri = kilitBeklemesi(olagan.toInt(), &geriHata);
+            if (!geri && ok)
+                e = geriHata;
+            ok = geri && ok;
             QElapsedTimer bekle;
             bekle.start();
             o.adim->arrive_and_wait(); // every writer has searched

@@ -41,6 +41,7 @@ constexpr int LostCodes[] = {ServerShutdown, ConnectionKilled, ClientInteraction
 // QSqlDatabase handle shares and which goes away with the connection.
 constexpr const char *TrackedTransaction = "rvTransaction";  // begun through begin()
 constexpr const char *LostTransaction = "rvLostTransaction"; // lost inside a tracked transaction
+constexpr const char *LostReason = "rvLostReason";           // why: the text its loss was reported with
 constexpr const char *LastFailureCode = "rvLastFailureCode"; // error number of the last failure
 constexpr const char *LastRetries = "rvLastRetries";         // reruns of the last transaction
 
@@ -101,6 +102,26 @@ const QString &lostInTransactionText()
     static const QString t = QStringLiteral("Veritabanı bağlantısı bir işlem sürerken koptu; işlem geri alındı. "
                                             "İşlemi tekrarlayın.");
     return t;
+}
+
+// What a statement of a transaction already lost is told: the reason the loss was first reported
+// with (a time-out names its setting), not a bare "lost".
+QString lostText(const QSqlDatabase &db)
+{
+    const QString reason = state(db, LostReason).toString();
+    return reason.isEmpty() ? lostInTransactionText() : reason;
+}
+
+void markLost(QSqlDatabase db, const QString &reason)
+{
+    setState(db, LostTransaction, true);
+    setState(db, LostReason, reason);
+}
+
+void clearLost(QSqlDatabase db)
+{
+    setState(db, LostTransaction, QVariant());
+    setState(db, LostReason, QVariant());
 }
 
 // The words every time-out shares, so that the user learns which setting bounds the wait.
@@ -341,10 +362,10 @@ bool runAgainAfterLoss(QSqlDatabase db, const QSqlError &e, qint64 elapsedMs, QS
     if (wasInTransaction) {
         // The server rolls the transaction back with the lost connection; nothing of it may now
         // run outside it.
-        if (state(db, TrackedTransaction).toBool())
-            setState(db, LostTransaction, true);
         *text = timedOut ? timeoutText(timeout) + QStringLiteral(" Bağlantı kesildi; işlem geri alındı.")
                          : withDetail(lostInTransactionText(), e.text());
+        if (state(db, TrackedTransaction).toBool())
+            markLost(db, *text);
         return false;
     }
     if (timedOut) {
@@ -378,7 +399,7 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
     };
     if (state(db, LostTransaction).toBool()) {
         *query = QSqlQuery(db);
-        return fail(lostInTransactionText(), ServerLost);
+        return fail(lostText(db), ServerLost);
     }
     // A frozen server is not asked again until its silence is over.
     if (const int seconds = Silence::check(db)) {
@@ -386,9 +407,10 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
         if (db.isOpen() && inTransaction(db)) {
             // Closed, so that the server rolls the transaction back and nothing runs on in it.
             db.close();
+            const QString text = silentText(seconds) + QStringLiteral(" İşlem geri alındı.");
             if (state(db, TrackedTransaction).toBool())
-                setState(db, LostTransaction, true);
-            return fail(silentText(seconds) + QStringLiteral(" İşlem geri alındı."), ServerLost);
+                markLost(db, text);
+            return fail(text, ServerLost);
         }
         return fail(silentText(seconds), ServerLost);
     }
@@ -443,7 +465,7 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
 
 bool begin(QSqlDatabase db, QString *error)
 {
-    setState(db, LostTransaction, QVariant());
+    clearLost(db);
     QSqlQuery q;
     if (!run(db, &q, QStringLiteral("START TRANSACTION"), {}, error))
         return false;
@@ -454,9 +476,10 @@ bool begin(QSqlDatabase db, QString *error)
 bool commit(QSqlDatabase db, QString *error)
 {
     if (state(db, LostTransaction).toBool()) {
+        const QString text = lostText(db);
         rollback(db);
         if (error)
-            *error = lostInTransactionText();
+            *error = text;
         return false;
     }
     QSqlQuery q;
@@ -471,7 +494,7 @@ bool commit(QSqlDatabase db, QString *error)
     if (!ok)
         rollback(db);
     setState(db, TrackedTransaction, QVariant());
-    setState(db, LostTransaction, QVariant());
+    clearLost(db);
     return ok;
 }
 
@@ -479,7 +502,7 @@ void rollback(QSqlDatabase db)
 {
     const bool lost = state(db, LostTransaction).toBool();
     setState(db, TrackedTransaction, QVariant());
-    setState(db, LostTransaction, QVariant());
+    clearLost(db);
     // The server rolled back with the lost connection; a closed one holds no transaction either.
     if (lost || !db.isOpen())
         return;

@@ -53,6 +53,20 @@ class TestDatabaseLayer : public QObject
     Q_OBJECT
     TestDatabase *m_db = nullptr;
 
+private:
+    // A connection `ad` through `vekil` to the test server, with a statement time-out of 1 s.
+    bool vekilUzerindenAc(TcpProxy &vekil, const QString &ad, DbSettings *s, QString *error)
+    {
+        *s = m_db->settings();
+        if (!vekil.start(s->host, s->port)) {
+            *error = QStringLiteral("proxy did not start");
+            return false;
+        }
+        s->port = vekil.port();
+        s->timeoutSeconds = 1;
+        return Db::open(ad, *s, error);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -169,12 +183,9 @@ private slots:
         QFETCH(QString, mesaj);
         const bool donmus = TcpProxy::Mode(durum) == TcpProxy::Mode::Freeze;
         TcpProxy vekil;
-        DbSettings s = m_db->settings();
-        QVERIFY(vekil.start(s.host, s.port));
-        s.port = vekil.port();
-        s.timeoutSeconds = 1;
+        DbSettings s;
         QString error;
-        QVERIFY2(Db::open(QStringLiteral("vekil"), s, &error), qPrintable(error));
+        QVERIFY2(vekilUzerindenAc(vekil, QStringLiteral("vekil"), &s, &error), qPrintable(error));
         qint64 sure = -1;
         {
             QSqlDatabase db = Db::connection(QStringLiteral("vekil"));
@@ -200,6 +211,37 @@ private slots:
         }
         Db::close(QStringLiteral("vekil"));
         Db::close(QStringLiteral("vekil2"));
+    }
+
+    // A transaction lost to a frozen server: every later statement of it and its commit say why
+    // it was lost (the time-out and its setting), not a bare "connection lost", so that what the
+    // user reads does not depend on which statement of the work failed first.
+    void kaybolanIslemNedeniniSoyler()
+    {
+        TcpProxy vekil;
+        DbSettings s;
+        QString error;
+        QVERIFY2(vekilUzerindenAc(vekil, QStringLiteral("kayip"), &s, &error), qPrintable(error));
+        {
+            QSqlDatabase db = Db::connection(QStringLiteral("kayip"));
+            QVERIFY2(Db::begin(db, &error), qPrintable(error));
+            QVERIFY2(Db::exec(db, QStringLiteral("select 1"), {}, &error), qPrintable(error));
+            vekil.setMode(TcpProxy::Mode::Freeze);
+            QVERIFY(!Db::exec(db, QStringLiteral("select 2"), {}, &error));
+            QVERIFY2(error.contains(QStringLiteral("ZamanAsimi")), qPrintable(error));
+            QString sonraki;
+            QVERIFY(!Db::exec(db, QStringLiteral("select 3"), {}, &sonraki));
+            QCOMPARE(sonraki, error);
+            QString onay;
+            QVERIFY(!Db::commit(db, &onay));
+            QCOMPARE(onay, error);
+            vekil.setMode(TcpProxy::Mode::Forward);
+            // The next transaction starts clean once the server answers again.
+            QTRY_VERIFY_WITH_TIMEOUT(Db::begin(db), 5000);
+            QVERIFY2(Db::exec(db, QStringLiteral("select 4"), {}, &error), qPrintable(error));
+            QVERIFY2(Db::commit(db, &error), qPrintable(error));
+        }
+        Db::close(QStringLiteral("kayip"));
     }
 
     // The worker's copy of a connection keeps its statement time-out.

@@ -256,14 +256,16 @@ int hesap(const QStringList &args)
             << msText(durmaMs.first()) << " / " << msGoal(medyan(durmaMs)) << " / " << msText(durmaMs.last())
             << Qt::endl;
 
-        // The end of a listing whose first rows show already: the list read again on its row.
+        // The grid's own refresh, called directly: the list's keys and rows read again on this
+        // thread. The screen never does this (a listing's end takes the keys its worker read), so
+        // it is the cost of the grid's read, not a wait of the window.
         QList<double> tazeSn;
         for (int i = 0; i < tekrar; ++i) {
             t.restart();
             f.HesapTable->refresh();
             tazeSn << double(t.nsecsElapsed()) / 1e9;
         }
-        out << "the whole list read again on this thread (a refresh): " << ms(medyan(tazeSn)) << Qt::endl;
+        out << "the grid's refresh called directly (not a step of the screen): " << ms(medyan(tazeSn)) << Qt::endl;
 
         // The scroll, and the part of it that reads rows (the rest is the grid's).
         t.restart();

@@ -78,26 +78,39 @@ void hareketIzgarasi(const QString &baglanti, QTextStream &out)
                          QStringLiteral("select * from hareketler order by Tarih, GirisSaat, CikisSaat"));
     DataGrid grid;
     grid.resize(1000, 700);
-    // The baseline: the same query read whole by a plain query, as the grid once did.
+    // The baseline: the same query read whole by a plain query, as the grid once did. Each is
+    // measured three times in turn: the first read after the seeding varies with what the server
+    // is still flushing, and one sample of it said little.
     Adimlar ac, kaydir, taban;
-    taban.olc([&] {
-        QSqlQuery q(Db::connection(baglanti));
-        q.setForwardOnly(true);
-        q.exec(QStringLiteral("select * from hareketler order by Tarih, GirisSaat, CikisSaat"));
-        while (q.next())
-            q.value(0);
-    });
-    ac.olc([&] {
-        hareket.open();
-        grid.setModel(&hareket);
-        grid.show();
-    });
+    for (int k = 0; k < 3; ++k) {
+        taban.olc([&] {
+            QSqlQuery q(Db::connection(baglanti));
+            q.setForwardOnly(true);
+            q.exec(QStringLiteral("select * from hareketler order by Tarih, GirisSaat, CikisSaat"));
+            while (q.next())
+                q.value(0);
+        });
+        if (k > 0)
+            hareket.close();
+        ac.olc([&] {
+            hareket.open();
+            grid.setModel(&hareket);
+            grid.show();
+        });
+    }
+    const auto sirali = [](QList<double> l) {
+        std::sort(l.begin(), l.end());
+        return l;
+    };
+    const QList<double> acMs = sirali(ac.ms), tabanMs = sirali(taban.ms);
     QScrollBar *dikey = grid.view()->verticalScrollBar();
     while (hareket.canFetchMore() || dikey->value() < dikey->maximum())
         kaydir.olc([&] { grid.view()->scrollToBottom(); });
-    out << "open a grid on " << hareket.resultSize() << " movements: " << msGoal(ac.ms.value(0)) << " ("
-        << QString::number(ac.ms.value(0) / taban.ms.value(0), 'f', 2)
-        << " x reading the same query whole, which takes " << QString::number(taban.ms.value(0), 'f', 1) << " ms)"
+    out << "open a grid on " << hareket.resultSize() << " movements, min / median / max of 3: "
+        << QString::number(acMs.first(), 'f', 1) << " / " << msGoal(acMs.at(1)) << " / "
+        << QString::number(acMs.last(), 'f', 1) << " ms (median " << QString::number(acMs.at(1) / tabanMs.at(1), 'f', 2)
+        << " x reading the same query whole, which takes " << QString::number(tabanMs.first(), 'f', 1) << " / "
+        << QString::number(tabanMs.at(1), 'f', 1) << " / " << QString::number(tabanMs.last(), 'f', 1) << " ms)"
         << Qt::endl;
     out << "scroll it to its end: " << kaydir.ozet() << "; slowest step "
         << msGoal(kaydir.ms.isEmpty() ? 0 : *std::max_element(kaydir.ms.begin(), kaydir.ms.end())) << Qt::endl;

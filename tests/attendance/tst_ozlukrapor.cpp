@@ -124,6 +124,19 @@ class tst_OzlukRapor : public QObject
         return bitti.wait(20000) && bitti.at(0).at(0).toBool();
     }
 
+    // The reports screen's personnel-file report run without its dialog: `hazirla` chooses the
+    // columns, then "Rapor Çıkar". The guard returned puts the dialog back.
+    static auto raporuDialogsuzCikar(std::function<void(TOzlukRaporForm &)> hazirla)
+    {
+        TRaporForm::ozlukRaporu = [hazirla = std::move(hazirla)](TOzlukRaporForm &f) {
+            hazirla(f);
+            f.RaporCikarButonClick();
+            return f.result() == QDialog::Accepted;
+        };
+        return qScopeGuard(
+            [] { TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) { return f.exec() == QDialog::Accepted; }; });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -504,13 +517,8 @@ private slots:
         rapor.ProgramKlasoru = m_program.path();
         rapor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rapor));
-        TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) {
-            f.setGorunenAlanlar({"KartNo", "Adi", "Soyadi", "Departman"});
-            f.RaporCikarButonClick();
-            return f.result() == QDialog::Accepted;
-        };
-        const auto geriAl = qScopeGuard(
-            [] { TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) { return f.exec() == QDialog::Accepted; }; });
+        const auto geriAl =
+            raporuDialogsuzCikar([](TOzlukRaporForm &f) { f.setGorunenAlanlar({"KartNo", "Adi", "Soyadi", "Departman"}); });
         rapor.OzlukRaporItemClick();
         QVERIFY(rapor.html->isVisibleTo(&rapor));
         QVERIFY(rapor.html->toPlainText().contains(QStringLiteral("Ad 001")));
@@ -546,13 +554,7 @@ private slots:
         rapor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rapor));
         QStringList alanlar = {"KartNo", "Adi"};
-        TRaporForm::ozlukRaporu = [&alanlar](TOzlukRaporForm &f) {
-            f.setGorunenAlanlar(alanlar);
-            f.RaporCikarButonClick();
-            return f.result() == QDialog::Accepted;
-        };
-        const auto geriAl = qScopeGuard(
-            [] { TRaporForm::ozlukRaporu = [](TOzlukRaporForm &f) { return f.exec() == QDialog::Accepted; }; });
+        const auto geriAl = raporuDialogsuzCikar([&alanlar](TOzlukRaporForm &f) { f.setGorunenAlanlar(alanlar); });
         QString once;
         if (oncekiRapor) {
             rapor.OzlukRaporItemClick();
@@ -638,12 +640,7 @@ private slots:
         rapor.resize(1400, 900);
         rapor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rapor));
-        TRaporForm::ozlukRaporu = [](TOzlukRaporForm &form) {
-            form.RaporCikarButonClick();
-            return form.result() == QDialog::Accepted;
-        };
-        const auto geriAl = qScopeGuard(
-            [] { TRaporForm::ozlukRaporu = [](TOzlukRaporForm &form) { return form.exec() == QDialog::Accepted; }; });
+        const auto geriAl = raporuDialogsuzCikar([](TOzlukRaporForm &) {});
         rapor.OzlukRaporItemClick();
         QTRY_VERIFY_WITH_TIMEOUT(rapor.RaporGosterildi, 20000);
         QSignalSpy hazir(rapor.html, &RaporGoruntuleyici::hazirlandi);

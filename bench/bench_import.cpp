@@ -463,8 +463,8 @@ int importBench(const QStringList &args)
             const AktarimSureleri &sr = depo.Sureler();
             out() << "  phases" << (depo.KullanilanYazici() > 1 ? " (summed over the writers)" : "") << ": reading "
                   << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit " << sr.yazma
-                  << " s, deleting and marking transfer rows " << sr.silme << " s, waiting for the other writers "
-                  << sr.bekleme << " s; before them: reason-code pass " << nedenSaniye << " s, rows and persons "
+                  << " s, deleting and marking transfer rows " << sr.silme
+                  << " s; before them: reason-code pass " << nedenSaniye << " s, rows and persons "
                   << sr.hazirlik << " s" << Qt::endl;
             out() << "  bulk load: " << yol << ", the rows the import wrote into copies of its tables: " << icerik
                   << "; after " << QString::number(temizlik, 'f', 1)

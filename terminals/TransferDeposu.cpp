@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
-#include <barrier>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -40,6 +39,8 @@ constexpr int kInListesi = 1000;
 // Keys per list beside other writers: below the size from which the server turns a list into
 // a table joined by a scan, which could read (and wait for) other writers' rows.
 constexpr int kNoktaListesi = 500;
+// Keys (person and day) per key search beside other writers; see grubuAra.
+constexpr int kEnCokAralik = 2000;
 // A writer's batch holds at least this many rows per person of its own (about a week of an
 // entry and an exit a day): a batch also searches the two days before its first day and the day
 // after its last, so a batch of less than a day of its persons' punches (a large workforce
@@ -51,10 +52,6 @@ constexpr int kEnCokYazici = 8;
 // Rows per write statement at the start of a run, and the fewest it is halved to.
 constexpr int kIlkSatirSiniri = 5000;
 constexpr int kEnAzSatirSiniri = 250;
-// Runs of a batch that a lock conflict undid before the writers give up side by side.
-constexpr int kKilitDenemesi = 5;
-// Seconds a writer beside others waits for a lock of another import (see yaziciCalistir).
-constexpr int kYaziciKilitBeklemesiSn = 2;
 
 // The statement time-out of the connection ([Database] ZamanAsimi, set as its read time-out),
 // in milliseconds; 60 s when the connection names none.
@@ -571,21 +568,19 @@ int TransferDeposu::yaziciSayisi(int satir) const
 // ---- Writers side by side -------------------------------------------------------------------
 //
 // A large run is shared among writer connections, each the punches of its own block of persons
-// (a person's punches never part, so every decision is the one a single connection makes). The
-// writers work in rounds, in step; in a round each writer takes its next batch and
-//   1. searches: opens the batch's transaction, claims its transfer rows, reads the plans of its
-//      persons and finds and locks their movements and leaves (grubuAra);
-//   2. waits until every writer has searched;
-//   3. writes: decides, loads its new rows, updates the changed ones, deletes and marks its
-//      transfer rows, commits (grubuYaz);
-//   4. waits until every writer has committed.
-// So no key search runs while another writer loads: a search of an index that other connections
-// are loading into can wait many seconds for the index's pages (7-22 s for a search that takes
-// 0.2 s on a table at rest), while searches beside searches and loads beside loads do not wait
-// on one another. Every lock a writer takes is on its own rows, by key, so writers never wait
-// for each other's rows either. Should a lock conflict still undo a batch, the batch runs again
-// in the next round; after kKilitDenemesi runs the writers stop at the end of the round and the
-// rest of the run goes on the caller's connection alone (the steady path), so a run finishes.
+// (a person's punches never part, so every decision is the one a single connection makes). Each
+// writer goes through its share batch after batch on its own, as one connection does
+// (grubuIsle): claims the batch's transfer rows, reads and locks its persons' movements and
+// leaves, decides, loads its new rows, deletes and marks its transfer rows, commits. Every lock
+// a writer takes is on its own rows, by key, so writers never wait for each other's rows; their
+// loads into `hareketler` take turns on the table's AUTO-INC lock for a statement each.
+// A writer's key search names every day it reads (grubuAra): a search of a range of days beside
+// the other writers' loads reads on through their rows, which it cannot see yet, to the next row
+// it can, so a first import into an empty table searched for seconds. Named days end at once.
+// A batch undone by a lock conflict runs again (the database layer's transaction runner, within
+// the connection's time-out); should the conflicts outlast it, the writers stop after the batch
+// they are in and the rest of the run goes on the caller's connection alone (the steady path),
+// so a run finishes.
 
 struct TransferDeposu::Yazici {
     QList<qint64> idler; // its punches, in the run's order
@@ -605,8 +600,7 @@ struct TransferDeposu::YaziciOrtami {
     std::mutex m; // guards asama and the writers' fields that the caller reads
     std::condition_variable degisti;
     Asama asama = Baglan;
-    std::atomic<bool> dur{false}; // stop after the round in progress
-    std::barrier<> *adim = nullptr; // the two meeting points of a round
+    std::atomic<bool> dur{false}; // stop after the batch in progress
 };
 
 bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &yazicilar, QString *hata)
@@ -681,7 +675,7 @@ bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &
             continue; // gone meanwhile
         yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(idler[i]);
     }
-    // A round's rows shared out, but each batch at least kKisiBasinaSatir rows a person of its
+    // A batch of one connection shared out, but each writer's batch at least kKisiBasinaSatir rows a person of its
     // writer (never more than a batch of one connection), so that a batch spans days of its
     // persons' punches however large the workforce.
     QList<int> kisiSayisi(yazici);
@@ -720,67 +714,21 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         w.m_yanYana = true;
         // Committed rows only: no gap locks, so no writer's new rows wait for another's search.
         bool ok = w.sql(QStringLiteral("set session transaction isolation level read committed"), {}, nullptr, &e);
-        // While it searches, a writer waits briefly only for a lock that another import holds
-        // (another workstation's writers, on a single server or on the same node of a cluster;
-        // its siblings hold none of its rows): such a holder may itself wait at its round's
-        // meeting point for a writer that waits on this one, a cycle the server cannot see,
-        // which its own lock wait would stretch past the statement time-out. Undone early, the
-        // batch runs again in the next round; after kKilitDenemesi runs the rest goes on one
-        // connection, which waits as usual. Writing, it waits as usual: siblings loading the
-        // same table wait for one another there, and nothing then waits at a meeting point.
-        const QVariant olagan = ok ? Db::scalar(w.m_db, QStringLiteral("select @@session.innodb_lock_wait_timeout"),
-                                                {}, &e)
-                                   : QVariant();
-        ok = ok && olagan.isValid();
-        const auto kilitBeklemesi = [&](int saniye, QString *hata) {
-            return w.sql(QStringLiteral("set session innodb_lock_wait_timeout=%1").arg(saniye), {}, nullptr, hata);
-        };
-        int deneme = 0;
         for (int i = 0; ok && i < y.idler.size() && !o.dur;) {
             const QList<qint64> parca = y.idler.mid(i, y.grup);
-            Grup g;
-            w.m_komut += 2; // the batch's start and commit
-            ok = kilitBeklemesi(kYaziciKilitBeklemesiSn, &e) && Db::begin(w.m_db, &e) && w.grubuAra(parca, g, &e);
-            // Set back even after a failed search: the statement undoes nothing. Its own failure
-            // does not hide the search's, which tells why the batch stopped.
-            QString geriHata;
-            const bool geri = kilitBeklemesi(olagan.toInt(), &geriHata);
-            if (!geri && ok)
-                e = geriHata;
-            ok = geri && ok;
-            QElapsedTimer bekle;
-            bekle.start();
-            o.adim->arrive_and_wait(); // every writer has searched
-            w.m_sureler.bekleme += bekle.nsecsElapsed() / 1e9;
-            ok = ok && w.grubuYaz(g, &e) && Db::commit(w.m_db, &e);
-            const bool kilit = !ok && Db::lastFailureWasLockConflict(w.m_db);
-            if (!ok)
-                Db::rollback(w.m_db);
-            else if (!m_transferIslemsel) // rows without transactions go once the movements are in
-                ok = w.satirlariBitir(g.silinen, g.hatalar, &e);
-            bekle.restart();
-            o.adim->arrive_and_wait(); // every writer has written
-            w.m_sureler.bekleme += bekle.nsecsElapsed() / 1e9;
+            AktarimSayaclari grup;
+            ok = w.grubuIsle(parca, grup, &e);
+            std::lock_guard l(o.m);
             if (ok) {
-                if (deneme > 0)
-                    qCInfo(lcAktarim).noquote()
-                        << QStringLiteral("Kilit çakışması: yazıcının grubu %1 kez yeniden çalıştırıldı").arg(deneme);
-                std::lock_guard l(o.m);
                 i += int(parca.size());
                 y.islenen = i;
-                y.sayac.IslenenKayitSayisi += int(g.satirlar.size());
-                for (const QList<qint64> &h : std::as_const(g.hatalar))
-                    y.sayac.HataliKayitSayisi += int(h.size());
-                deneme = 0;
+                y.sayac.IslenenKayitSayisi += grup.IslenenKayitSayisi;
+                y.sayac.HataliKayitSayisi += grup.HataliKayitSayisi;
                 o.degisti.notify_all();
-            } else if (kilit && ++deneme < kKilitDenemesi) {
-                ok = true; // the same batch in the next round
-            } else if (kilit) {
+            } else if (Db::lastFailureWasLockConflict(w.m_db)) {
                 qCWarning(lcAktarim).noquote()
-                    << QStringLiteral("Kilit çakışması: yazıcının grubu %1 kez yeniden çalıştırıldı, kalan kayıtlar "
-                                      "tek bağlantıya bırakıldı")
-                           .arg(deneme - 1);
-                std::lock_guard l(o.m);
+                    << QStringLiteral("Kilit çakışması: yazıcının grubu bitirilemedi, kalan kayıtlar tek bağlantıya "
+                                      "bırakıldı");
                 y.kilitlendi = true;
                 o.dur = true;
             }
@@ -788,14 +736,11 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         std::lock_guard l(o.m);
         if (!ok && !y.kilitlendi) {
             y.hata = e;
-            o.dur = true; // the others stop after the round they are in
+            o.dur = true; // the others stop after the batch they are in
         }
         y.sure = w.m_sureler;
         y.komut = w.m_komut;
     }
-    // Leaving: the rounds of the others no longer wait for this writer.
-    if (calis)
-        o.adim->arrive_and_drop();
     Db::close(ad);
     std::lock_guard l(o.m);
     y.bitti = true;
@@ -808,8 +753,6 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     *denenmedi = true;
     std::vector<Yazici> yazicilar(yazici);
     YaziciOrtami o;
-    std::barrier<> adim(yazici);
-    o.adim = &adim;
     std::vector<std::thread> isler;
     isler.reserve(yazicilar.size());
     for (Yazici &y : yazicilar)
@@ -831,7 +774,6 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
             m_sureler.karar += y.sure.karar;
             m_sureler.yazma += y.sure.yazma;
             m_sureler.silme += y.sure.silme;
-            m_sureler.bekleme += y.sure.bekleme;
         }
     });
 
@@ -914,7 +856,8 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
 
 bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
 {
-    // A batch undone by a lock conflict with another program's transaction simply runs again.
+    // A batch undone by a lock conflict (another program's transaction, or a sibling writer's)
+    // simply runs again.
     Grup g;
     QElapsedTimer saat;
     saat.start();
@@ -1091,23 +1034,49 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
     // The movements and leaves the rows may pair with, locked until the batch is written,
     // found through the person index by name. Beside other writers, their keys are found first
     // without locks and the rows then locked by key alone: a locking range would also wait for
-    // the first row past its end, which may be another writer's.
+    // the first row past its end, which may be another writer's. And there every day is named:
+    // a search of a range of days reads on past its last day through the rows that other
+    // writers have loaded and not yet committed, up to the next row it may see, which beside
+    // a first import into an empty table is the end of the index (measured: 4 loads of 12,000
+    // rows, a search of 250 persons' 17 days took as long as the loads' transactions stayed
+    // open, 3-4 s, and 0.04-0.09 s with the days named). A named day ends at its last key.
     const QString kisiIndeksi = m_kisiIndeksleri ? QStringLiteral(" force index (PersonelTarih)") : QString();
+    QList<QPair<QString, QString>> gunlukKosullar; // beside others: persons and their days named
+    if (m_yanYana) {
+        QStringList gunler;
+        for (QDate g = bas; g <= son; g = g.addDays(1))
+            gunler << QLatin1Char('\'') + g.toString(Qt::ISODate) + QLatin1Char('\'');
+        // At most kEnCokAralik keys a statement, so that the server's range analysis never gives
+        // up on the list (it stops at a count of range parts, and then reads the whole index).
+        const int gunParcasi = int(std::min<qsizetype>(gunler.size(), kEnCokAralik));
+        const int kisiParcasi = std::clamp(kEnCokAralik / gunParcasi, 1, kNoktaListesi);
+        QStringList gunListeleri;
+        for (qsizetype i = 0; i < gunler.size(); i += gunParcasi)
+            gunListeleri << gunler.mid(i, gunParcasi).join(QLatin1Char(','));
+        for (qsizetype i = 0; i < kisiIdleri.size(); i += kisiParcasi) {
+            const QString kisiler = Db::idList(kisiIdleri.mid(i, kisiParcasi));
+            for (const QString &g : std::as_const(gunListeleri))
+                gunlukKosullar.push_back({kisiler, g});
+        }
+    }
     const auto kilitliOku = [&](const QString &tablo, const QString &idKolonu, const QString &kolonlar,
                                 const QString &kosul, const std::function<bool(const Db::RawRow &)> &halaUyar,
                                 const std::function<void(const Db::RawRow &)> &satir) {
-        for (const QString &kisiListesi : std::as_const(kisiListeleri)) {
-            const QString k = kosul.arg(kisiListesi);
-            if (!m_yanYana) {
+        if (!m_yanYana) {
+            for (const QString &kisiListesi : std::as_const(kisiListeleri))
                 if (!oku(QStringLiteral("select %1 from %2%3 where %4 order by %5 for update")
-                             .arg(kolonlar, tablo, kisiIndeksi, k, idKolonu),
+                             .arg(kolonlar, tablo, kisiIndeksi,
+                                  kosul.arg(kisiListesi, QStringLiteral("(Tarih between ? and ?)")), idKolonu),
                          {bas, son}, satir))
                     return false;
-                continue;
-            }
+            return true;
+        }
+        for (const auto &[kisiler, gunler] : std::as_const(gunlukKosullar)) {
             QList<qint64> idler;
-            if (!oku(QStringLiteral("select %1 from %2%3 where %4").arg(idKolonu, tablo, kisiIndeksi, k), {bas, son},
-                     [&](const Db::RawRow &r) { idler.push_back(r.number(0)); }))
+            if (!oku(QStringLiteral("select %1 from %2%3 where %4")
+                         .arg(idKolonu, tablo, kisiIndeksi,
+                              kosul.arg(kisiler, QStringLiteral("(Tarih in (%1))").arg(gunler))),
+                     {}, [&](const Db::RawRow &r) { idler.push_back(r.number(0)); }))
                 return false;
             for (const QString &a : anahtarKosullari(idKolonu, idler))
                 if (!oku(QStringLiteral("select %1 from %2 force index (primary) where %3 order by %4 for update")
@@ -1131,7 +1100,7 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
                     QStringLiteral("id, PersonelID, Tarih, TIME_TO_SEC(GirisSaat), GirisCihazID, GirisMudahale, "
                                    "TIME_TO_SEC(CikisSaat), CikisCihazID, CikisMudahale, NedenKodu, GirisTipi, "
                                    "CikisTipi"),
-                    QStringLiteral("(PersonelID in (%1)) and (Tarih between ? and ?)"), kapsamda,
+                    QStringLiteral("(PersonelID in (%1)) and %2"), kapsamda,
                     [&](const Db::RawRow &r) {
                         Hareket h;
                         h.id = r.number(0);
@@ -1153,7 +1122,7 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
         !kilitliOku(QStringLiteral("personelizin"), QStringLiteral("Id"),
                     QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
                                    "TatilID, Aciklama, NedenIzin"),
-                    QStringLiteral("(PersonelId in (%1)) and (Tarih between ? and ?) and (NedenIzin='1')"),
+                    QStringLiteral("(PersonelId in (%1)) and %2 and (NedenIzin='1')"),
                     [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
                     [&](const Db::RawRow &r) {
                         Izin i;

@@ -41,7 +41,6 @@ struct AktarimSureleri {
     double karar = 0; // the decisions
     double yazma = 0; // movements and leaves written, the batch committed
     double silme = 0; // handled transfer rows deleted or marked
-    double bekleme = 0; // writers side by side: waiting for the others at the end of a phase
     double hazirlik = 0; // rows waiting found, cards and persons looked up, shared out
 };
 
@@ -138,7 +137,7 @@ private:
                      bool *denenmedi);
     // The punches' cards and their persons, and each writer's share: blocks of persons.
     bool paylastir(const QList<qint64> &idler, std::vector<Yazici> &yazicilar, QString *hata);
-    // One writer's work on its own connection, in step with the others.
+    // One writer's work on its own connection, batch after batch.
     void yaziciCalistir(Yazici &y, YaziciOrtami &o);
 
     // One batch in one transaction.

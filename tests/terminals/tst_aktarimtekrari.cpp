@@ -243,7 +243,7 @@ private slots:
         QTest::newRow("the month imported twice") << false << 1;
         QTest::newRow("the month imported twice, writers side by side") << false << 3;
         QTest::newRow("stopped after the first batch, the lines read again") << true << 1;
-        QTest::newRow("stopped after the first round of writers side by side, the lines read again") << true << 3;
+        QTest::newRow("stopped after the first batches of writers side by side, the lines read again") << true << 3;
     }
     void ikinciKezAyniSonuc()
     {

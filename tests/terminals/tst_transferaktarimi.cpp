@@ -1182,8 +1182,8 @@ private slots:
 
     // Two workstations import the same waiting rows at once: together they leave what one
     // import leaves, and neither fails. With writers side by side on both, a writer of one may
-    // wait for a row of the other's writer that itself waits at its round's meeting point for a
-    // sibling that waits on the first: such waits are cut short and the batch runs again.
+    // wait for rows that a writer of the other holds, or undo a batch on a deadlock with it: the
+    // batch runs again.
     void ikiAktarimAyniAnda_data()
     {
         QTest::addColumn<int>("yazici");
@@ -1223,6 +1223,60 @@ private slots:
         diger.join();
         QVERIFY2(ok, qPrintable(hata));
         QVERIFY2(digerOk, qPrintable(digerHata));
+        QCOMPARE(sonDurum(), tek);
+    }
+
+    // Writers side by side beside a load into the movements that is not committed yet (another
+    // writer's, here another connection's: 300,000 rows of other persons in the same week, on a
+    // table empty before): a search of a range of days read on through those rows, which it cannot
+    // see, to the end of the index, so each of a writer's searches took seconds and the run ended
+    // on the statement time-out ([Database] ZamanAsimi=3). With its days named the search ends
+    // at its own keys: the run finishes with what one connection leaves.
+    void yanYanaYuklemeninYaninda()
+    {
+        AktarimSayaclari beklenen;
+        const QString tek = tekBaglantiSonucu(&beklenen);
+        fixture();
+        haftalikVeri();
+
+        const QString yukleyen = QStringLiteral("yukleyen");
+        QString hata;
+        QVERIFY2(Db::openCopy(db(), yukleyen, &hata), qPrintable(hata));
+        const auto kapat = qScopeGuard([&] {
+            Db::rollback(Db::connection(yukleyen));
+            Db::close(yukleyen);
+        });
+        QSqlDatabase y = Db::connection(yukleyen);
+        QVERIFY2(Db::begin(y, &hata), qPrintable(hata));
+        QVERIFY2(Db::exec(y,
+                          QStringLiteral("insert into hareketler (PersonelID, Tarih, GirisSaat) "
+                                         "select 100000 + seq div 7, '2024-03-04' + interval (seq mod 7) day, '08:00' "
+                                         "from seq_0_to_299999"),
+                          {}, &hata),
+                 qPrintable(hata));
+
+        DbSettings s = m_db->settings();
+        s.timeoutSeconds = 3;
+        const QString ad = QStringLiteral("yuklemeyanindaki");
+        bool ok = false;
+        AktarimSayaclari sayac;
+        // The connection belongs to the thread that runs the import.
+        std::thread aktarim([&] {
+            if (Db::open(ad, s, &hata)) {
+                AktarimAyarlari a;
+                a.Yazicilar = 3;
+                a.SatirGrubu = 60;
+                TransferDeposu depo(Db::connection(ad), a);
+                ok = depo.TumunuIsle(sayac, &hata);
+                QCOMPARE(depo.KullanilanYazici(), 3);
+            }
+            Db::close(ad);
+        });
+        aktarim.join();
+        QVERIFY2(ok, qPrintable(hata));
+        QCOMPARE(sayac.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);
+        QCOMPARE(sayac.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+        Db::rollback(y);
         QCOMPARE(sonDurum(), tek);
     }
 

@@ -465,6 +465,8 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     if (!sabitleriYukle(hata) || !tabloyuTani(hata) || !KumeSahipliginiHazirla(m_db, &m_kume, hata))
         return false;
     m_kullanilanYazici = 1;
+    if (idler.size() >= kYanYanaEnAz)
+        istatistikleriTazele();
     if (const int yazici = yaziciSayisi(idler.size()); yazici > 1 && m_kisiIndeksleri) {
         bool denenmedi = false;
         if (paralelIsle(idler, yazici, sayaclar, hata, &denenmedi))
@@ -473,6 +475,34 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
             return false;
     }
     return tekBaglantidaIsle(idler, sayaclar, hata);
+}
+
+void TransferDeposu::istatistikleriTazele()
+{
+    // The server chooses between reading a statement's keys and reading the whole table by its
+    // row statistics, and those lag behind a large load: a transfer table just filled by a
+    // terminal's download, or one whose statistics a restart left at 0 rows, had its paired rows
+    // deleted by reading the whole table (8 writers, 1,000,000 rows: 141 s of server CPU
+    // against 42 s), and two writers reading each other's rows deadlocked. Refreshed here, once
+    // a large run: the server samples a few pages of each index (milliseconds). A refusal (a
+    // user without the right) leaves the statistics as they are.
+    QElapsedTimer saat;
+    saat.start();
+    for (const QString &tablo : {TransferTablosu(), QStringLiteral("hareketler"), QStringLiteral("personelizin")}) {
+        QString e;
+        ++m_komut;
+        const bool ok = Db::readRows(
+            m_db, QStringLiteral("analyze table %1").arg(tablo), {},
+            [&](const Db::RawRow &r) {
+                if (r.text(2).compare(QLatin1String("error"), Qt::CaseInsensitive) == 0)
+                    e = r.text(3);
+            },
+            &e);
+        if (!ok || !e.isEmpty())
+            qCWarning(lcAktarim).noquote()
+                << QStringLiteral("%1 tablosunun istatistikleri tazelenemedi: %2").arg(tablo, e);
+    }
+    m_sureler.hazirlik += saat.nsecsElapsed() / 1e9;
 }
 
 bool TransferDeposu::tekBaglantidaIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
@@ -1073,8 +1103,12 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
         }
         for (const auto &[kisiler, gunler] : std::as_const(gunlukKosullar)) {
             QList<qint64> idler;
+            // All the columns, not the id alone: a read that the index covers may also be a walk
+            // of the whole index, and the server takes that when its statistics still say the
+            // table is empty (a first import: the reading of 1,000,000 punches took 254 s
+            // summed over 8 writers against 22 s). One that reads rows is the list's keys only.
             if (!oku(QStringLiteral("select %1 from %2%3 where %4")
-                         .arg(idKolonu, tablo, kisiIndeksi,
+                         .arg(kolonlar, tablo, kisiIndeksi,
                               kosul.arg(kisiler, QStringLiteral("(Tarih in (%1))").arg(gunler))),
                      {}, [&](const Db::RawRow &r) { idler.push_back(r.number(0)); }))
                 return false;

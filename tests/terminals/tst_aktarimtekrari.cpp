@@ -278,7 +278,7 @@ private slots:
 
     // Writers side by side on a server restarted so that its statistics say the transfer table
     // and the movements are empty (they were taken while the tables were, and the rows came
-    // after): every punch is taken once.
+    // after): every punch is taken once, and every statement reads its rows by key.
     void istatistiksizSunucudaYanYana()
     {
         KendiSunucumuz sunucu;
@@ -351,11 +351,26 @@ private slots:
         a.Yazicilar = 4;
         a.SatirGrubu = 4000;
         AktarimSayaclari s;
+        const auto satirOkuma = [&] {
+            qint64 n = 0;
+            QString h;
+            if (!Db::readRows(
+                    d, QStringLiteral("show global status like 'Handler\\_read\\_%'"), {},
+                    [&](const Db::RawRow &r) { n += r.number(1); }, &h))
+                qWarning("%s", qPrintable(h));
+            return n;
+        };
+        const qint64 okunanOnce = satirOkuma();
         {
             TransferDeposu depo(d, a);
             QVERIFY2(depo.TumunuIsle(s, &e), qPrintable(e));
             QCOMPARE(depo.KullanilanYazici(), 4);
         }
+        // The statements read their rows by key: a few rows read a punch (its claim, its delete,
+        // its person's movements: 6 here), not the whole transfer table for each list of keys
+        // (plans taken from the statistics of 0 rows: 31 rows read a punch).
+        const qint64 okunan = satirOkuma() - okunanOnce;
+        QVERIFY2(okunan < 10 * 20000, qPrintable(QString::number(okunan)));
         QCOMPARE(s.IslenenKayitSayisi, 20000);
         QCOMPARE(s.HataliKayitSayisi, 0);
         QCOMPARE(sayi(d, QStringLiteral("select count(*) from transfertable")), 0);

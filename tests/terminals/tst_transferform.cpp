@@ -247,7 +247,8 @@ private slots:
     {
         QFETCH(QString, ayar);
         QFETCH(QString, aranan);
-        aranan = aranan.arg(m_dir.path());
+        if (!ayar.isEmpty())
+            aranan = aranan.arg(m_dir.path());
         ProgramAyarlari.AktarimDosyasi = ayar;
         QVERIFY(exec("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) values "
                      "('000457', '2024/03/06', '08:00:00', '1', '1', '0', 0)"));

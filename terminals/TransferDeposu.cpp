@@ -705,9 +705,9 @@ bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &
             continue; // gone meanwhile
         yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(idler[i]);
     }
-    // A batch of one connection shared out, but each writer's batch at least kKisiBasinaSatir rows a person of its
-    // writer (never more than a batch of one connection), so that a batch spans days of its
-    // persons' punches however large the workforce.
+    // A batch of one connection shared out, but each writer's batch at least kKisiBasinaSatir
+    // rows a person of its writer (never more than a batch of one connection), so that a batch
+    // spans days of its persons' punches however large the workforce.
     QList<int> kisiSayisi(yazici);
     for (int w : std::as_const(blogu))
         ++kisiSayisi[w];
@@ -1076,8 +1076,8 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
         QStringList gunler;
         for (QDate g = bas; g <= son; g = g.addDays(1))
             gunler << QLatin1Char('\'') + g.toString(Qt::ISODate) + QLatin1Char('\'');
-        // At most kEnCokAralik keys a statement, so that the server's range analysis never gives
-        // up on the list (it stops at a count of range parts, and then reads the whole index).
+        // At most kEnCokAralik keys (a person's day) a statement, however many days and persons
+        // a batch has: no statement grows with the batch.
         const int gunParcasi = int(std::min<qsizetype>(gunler.size(), kEnCokAralik));
         const int kisiParcasi = std::clamp(kEnCokAralik / gunParcasi, 1, kNoktaListesi);
         QStringList gunListeleri;

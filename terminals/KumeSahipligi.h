@@ -11,8 +11,8 @@
 // and kind in `aktarim_sahipligi`, in the batch's transaction and before it reads what it may
 // change. Of two batches of one person on two nodes, the one ordered later fails to certify, or
 // is aborted when the other's write reaches its node while it holds the claim; it reports a
-// deadlock (1213), is rolled back and runs again (Db::transaction, or the next round of the
-// writers side by side), and then reads the other's rows. Holding the claim from before the
+// deadlock (1213), is rolled back and runs again (Db::transaction, which the writers side by
+// side run their batches through too), and then reads the other's rows. Holding the claim from before the
 // reads until the commit is what makes a stale read impossible. On a single server the locks on
 // the movements (or passes) do this already, and nothing is written.
 //

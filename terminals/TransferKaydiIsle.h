@@ -24,8 +24,8 @@ struct AktarimAyarlari {
     // larger batches read less twice; at this size a batch takes about a second.
     int SatirGrubu = 25000;
     // Connections that import a large run side by side, each the punches of its own block of
-    // persons (a person's punches never part), in rounds: every writer searches, then every
-    // writer writes, so that no search meets another writer's load (TransferDeposu.cpp).
+    // persons (a person's punches never part), each batch after batch on its own
+    // (TransferDeposu.cpp).
     // 0: by the machine's cores (at most 8) for runs of 10,000 rows or more; 1: the caller's
     // connection alone.
     int Yazicilar = 0;

@@ -1259,6 +1259,7 @@ private slots:
         s.timeoutSeconds = 3;
         const QString ad = QStringLiteral("yuklemeyanindaki");
         bool ok = false;
+        int yazici = 0;
         AktarimSayaclari sayac;
         // The connection belongs to the thread that runs the import.
         std::thread aktarim([&] {
@@ -1268,12 +1269,13 @@ private slots:
                 a.SatirGrubu = 60;
                 TransferDeposu depo(Db::connection(ad), a);
                 ok = depo.TumunuIsle(sayac, &hata);
-                QCOMPARE(depo.KullanilanYazici(), 3);
+                yazici = depo.KullanilanYazici();
             }
             Db::close(ad);
         });
         aktarim.join();
         QVERIFY2(ok, qPrintable(hata));
+        QCOMPARE(yazici, 3);
         QCOMPARE(sayac.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);
         QCOMPARE(sayac.HataliKayitSayisi, beklenen.HataliKayitSayisi);
         Db::rollback(y);

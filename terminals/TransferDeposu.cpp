@@ -465,8 +465,6 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     if (!sabitleriYukle(hata) || !tabloyuTani(hata) || !KumeSahipliginiHazirla(m_db, &m_kume, hata))
         return false;
     m_kullanilanYazici = 1;
-    if (idler.size() >= kYanYanaEnAz)
-        istatistikleriTazele(idler.size());
     if (const int yazici = yaziciSayisi(idler.size()); yazici > 1 && m_kisiIndeksleri) {
         bool denenmedi = false;
         if (paralelIsle(idler, yazici, sayaclar, hata, &denenmedi))
@@ -475,39 +473,6 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
             return false;
     }
     return tekBaglantidaIsle(idler, sayaclar, hata);
-}
-
-void TransferDeposu::istatistikleriTazele(qsizetype bekleyen)
-{
-    // The server chooses between reading a statement's keys and reading the whole table by its
-    // row statistics, and those lag behind a large load: a transfer table just filled by a
-    // terminal's download, or one whose statistics a restart left at 0 rows, had its paired rows
-    // deleted by reading the whole table (8 writers, 1,000,000 rows: 141 s of server CPU
-    // against 42 s), and two writers reading each other's rows deadlocked. So when the server
-    // counts fewer than half the rows waiting, it samples the table again (a few pages of each
-    // index). A refusal (a user without the right) leaves the statistics as they are.
-    QElapsedTimer saat;
-    saat.start();
-    const auto geriSay = qScopeGuard([&] { m_sureler.hazirlik += saat.nsecsElapsed() / 1e9; });
-    QString e;
-    m_komut += 1;
-    const QVariant tahmin =
-        Db::scalar(m_db,
-                   QStringLiteral("select table_rows from information_schema.tables where table_schema = "
-                                  "coalesce(nullif(?, ''), database()) and table_name = 'transfertable'"),
-                   {transferVeritabani()}, &e);
-    if (tahmin.isValid() && tahmin.toLongLong() * 2 >= bekleyen)
-        return;
-    ++m_komut;
-    const bool ok = Db::readRows(
-        m_db, QStringLiteral("analyze table %1").arg(TransferTablosu()), {},
-        [&](const Db::RawRow &r) {
-            if (r.text(2).compare(QLatin1String("error"), Qt::CaseInsensitive) == 0)
-                e = r.text(3);
-        },
-        &e);
-    if (!ok || !e.isEmpty())
-        qCWarning(lcAktarim).noquote() << QStringLiteral("Transfer tablosunun istatistikleri tazelenemedi: %1").arg(e);
 }
 
 bool TransferDeposu::tekBaglantidaIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)

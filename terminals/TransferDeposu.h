@@ -128,8 +128,6 @@ private:
     bool sabitleriYukle(QString *hata);
     bool tabloyuTani(QString *hata);
     int yaziciSayisi(int satir) const;
-    // The transfer table's row statistics taken afresh when they count far fewer rows than wait.
-    void istatistikleriTazele(qsizetype bekleyen);
     // The rows on the caller's connection alone, batch after batch.
     bool tekBaglantidaIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
 

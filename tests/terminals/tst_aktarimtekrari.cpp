@@ -367,8 +367,9 @@ private slots:
             QCOMPARE(depo.KullanilanYazici(), 4);
         }
         // The statements read their rows by key: a few rows read a punch (its claim, its delete,
-        // its person's movements: 6 here), not the whole transfer table for each list of keys
-        // (plans taken from the statistics of 0 rows: 31 rows read a punch).
+        // its person's movements: 5 here), not the whole transfer table for each list of keys
+        // (deletes that only named the primary key took their plan from the statistics of 0
+        // rows: 31 rows read a punch).
         const qint64 okunan = satirOkuma() - okunanOnce;
         QVERIFY2(okunan < 10 * 20000, qPrintable(QString::number(okunan)));
         QCOMPARE(s.IslenenKayitSayisi, 20000);

@@ -344,6 +344,44 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
     return true;
 }
 
+bool SatirlariKilitleAl(QSqlDatabase db, const QString &tablo, const QStringList &kosullar,
+                        const QList<qint64> &idler, bool onayTipi, QVector<TransferSatiri> *satirlar,
+                        qint64 *komut, QString *hata)
+{
+    QHash<qint64, TransferSatiri> okunan;
+    okunan.reserve(idler.size());
+    for (const QString &kosul : kosullar) {
+        if (komut)
+            ++*komut;
+        if (!Db::readRows(
+                db,
+                QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1 "
+                               "force index (primary) where %2 for update")
+                    .arg(tablo, kosul, onayTipi ? QStringLiteral("OnayTipi") : QStringLiteral("0")),
+                {},
+                [&](const Db::RawRow &r) {
+                    TransferSatiri s;
+                    s.id = r.number(0);
+                    s.KartNo = r.text(1);
+                    s.Tarih = r.text(2);
+                    s.Saat = r.text(3);
+                    s.CihazNo = r.text(4);
+                    s.GCDurum = r.text(5);
+                    s.NedenKodu = r.text(6);
+                    s.OnayTipi = int(r.number(7));
+                    okunan.insert(s.id, s);
+                },
+                hata))
+            return false;
+    }
+    satirlar->clear();
+    satirlar->reserve(okunan.size());
+    for (qint64 id : idler)
+        if (okunan.contains(id))
+            satirlar->push_back(okunan.take(id));
+    return true;
+}
+
 bool TransferDeposu::TumunuIsle(AktarimSayaclari &sayaclar, QString *hata)
 {
     QList<qint64> idler;
@@ -908,37 +946,8 @@ QStringList TransferDeposu::anahtarKosullari(const QString &kolon, const QList<q
 bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, QVector<TransferSatiri> *satirlar,
                                            QString *hata)
 {
-    QHash<qint64, TransferSatiri> okunan;
-    okunan.reserve(idler.size());
-    for (const QString &kosul : anahtarKosullari(QStringLiteral("id"), idler)) {
-        ++m_komut;
-        if (!Db::readRows(
-                m_db,
-                QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, %3 from %1 "
-                               "force index (primary) where %2 for update")
-                    .arg(TransferTablosu(), kosul, m_onayTipiVar ? QStringLiteral("OnayTipi") : QStringLiteral("0")),
-                {},
-                [&](const Db::RawRow &r) {
-                    TransferSatiri s;
-                    s.id = r.number(0);
-                    s.KartNo = r.text(1);
-                    s.Tarih = r.text(2);
-                    s.Saat = r.text(3);
-                    s.CihazNo = r.text(4);
-                    s.GCDurum = r.text(5);
-                    s.NedenKodu = r.text(6);
-                    s.OnayTipi = int(r.number(7));
-                    okunan.insert(s.id, s);
-                },
-                hata))
-            return false;
-    }
-    satirlar->clear();
-    satirlar->reserve(okunan.size());
-    for (qint64 id : idler)
-        if (okunan.contains(id))
-            satirlar->push_back(okunan.take(id));
-    return true;
+    return SatirlariKilitleAl(m_db, TransferTablosu(), anahtarKosullari(QStringLiteral("id"), idler), idler,
+                              m_onayTipiVar, satirlar, &m_komut, hata);
 }
 
 bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata)

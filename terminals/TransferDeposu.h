@@ -83,6 +83,14 @@ struct SatirKartlari {
 bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut,
                           QString *hata, SatirKartlari *kartlar = nullptr);
 
+// A batch's rows of a punch table (`transfertable` or `yemekhane_transfer`, already safe SQL)
+// read again inside the caller's transaction and locked by key, `kosullar` naming them (lists or
+// runs of the key): answered in the order of `idler`, a row gone meanwhile left out. With
+// `onayTipi` the verification column is read too. `komut` counts the statements.
+bool SatirlariKilitleAl(QSqlDatabase db, const QString &tablo, const QStringList &kosullar,
+                        const QList<qint64> &idler, bool onayTipi, QVector<TransferSatiri> *satirlar,
+                        qint64 *komut, QString *hata);
+
 class TransferDeposu
 {
 public:

@@ -88,34 +88,10 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
     // By runs of the key (the rows of a batch mostly follow one another), at most kInListesi a
     // statement.
     QSqlQuery q(m_db);
-    QHash<qint64, YemekhaneSatiri> okunan;
-    okunan.reserve(idler.size());
-    for (const QString &kosul : kosullar(idler)) {
-        ++m_komut;
-        if (!Db::readRows(m_db,
-                          QStringLiteral("select id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu from "
-                                         "yemekhane_transfer force index (primary) where %1 for update")
-                              .arg(kosul),
-                          {},
-                          [&](const Db::RawRow &r) {
-                              YemekhaneSatiri s;
-                              s.id = r.number(0);
-                              s.KartNo = r.text(1);
-                              s.Tarih = r.text(2);
-                              s.Saat = r.text(3);
-                              s.CihazNo = r.text(4);
-                              s.GCDurum = r.text(5);
-                              s.NedenKodu = r.text(6);
-                              okunan.insert(s.id, s);
-                          },
-                          hata))
-            return false;
-    }
     QVector<YemekhaneSatiri> satirlar;
-    satirlar.reserve(okunan.size());
-    for (qint64 id : idler)
-        if (okunan.contains(id))
-            satirlar.push_back(okunan.take(id));
+    if (!SatirlariKilitleAl(m_db, QStringLiteral("yemekhane_transfer"), kosullar(idler), idler, false, &satirlar,
+                            &m_komut, hata))
+        return false;
 
     QStringList kartlar;
     QDate enErken, enGec;

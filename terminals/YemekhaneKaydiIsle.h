@@ -18,11 +18,9 @@ enum YemekHatasi {
     YemekHakYok = 4,       // "Giris Hakki Yok": every matching right used up
 };
 
-// One row of `yemekhane_transfer` as read.
-struct YemekhaneSatiri {
-    qint64 id = 0;
-    QString KartNo, Tarih, Saat, GCDurum, CihazNo, NedenKodu;
-};
+// One row of `yemekhane_transfer` as read: the columns of a transfer row (the cafeteria table
+// has no verification column, so OnayTipi stays 0).
+using YemekhaneSatiri = TransferSatiri;
 
 // A meal of `yemekhaneogunler`: its window in seconds of the day, both ends inclusive; a start
 // later than the end runs over midnight.

@@ -1332,19 +1332,14 @@ QList<SilmeAraligi> silmeAraliklari(const QList<qint64> &silinen, const QMap<int
 bool TransferDeposu::satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
                                     QString *hata)
 {
-    // By the key alone, in runs of consecutive keys or lists of single ones. A DELETE that names
-    // its index may still read the whole table when the server's figures make that look cheaper,
-    // and beside other writers it then waits on their rows (under READ COMMITTED a DELETE locks
-    // what it reads; an UPDATE reads the last committed version first): 1 run in 5 of 1,000,000
-    // punches had two writers' deletes deadlock so, each waiting on a row far outside its own
-    // list, and ran 15 s longer. In safe-update mode the server reads the keys of the list and
-    // nothing else, whatever its figures.
+    // By the key alone, in runs of consecutive keys or lists of single ones (Db::keyedDelete: a
+    // DELETE that merely names its index may still read the whole table, and beside other
+    // writers it then waits on their rows; under READ COMMITTED a DELETE locks what it reads, an
+    // UPDATE reads the last committed version first. 1 run in 5 of 1,000,000 punches had two
+    // writers' deletes deadlock so, each waiting on a row far outside its own list).
     const QString t = TransferTablosu();
     for (const QString &kosul : anahtarKosullari(QStringLiteral("id"), silinen))
-        if (!olculu([&] {
-                return sql(QStringLiteral("set statement sql_safe_updates=1 for delete from %1 where %2").arg(t, kosul),
-                           {}, nullptr, hata);
-            }))
+        if (!olculu([&] { return sql(Db::keyedDelete(t, kosul), {}, nullptr, hata); }))
             return false;
     for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
         for (const QString &kosul : anahtarKosullari(QStringLiteral("id"), *it))

@@ -178,17 +178,18 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
     // left out), the rest by lists.
     QList<qint64> tekTek;
     for (const SilmeAraligi &a : silmeAraliklari(silinen, hatalar, kInListesi, &tekTek))
-        if (!sql(QStringLiteral("delete from yemekhane_transfer where (id between %1 and %2)%3 order by id limit %4")
-                     .arg(a.bas)
-                     .arg(a.son)
-                     .arg(a.disinda.isEmpty() ? QString()
-                                              : QStringLiteral(" and (id not in (%1))").arg(Db::idList(a.disinda)))
-                     .arg(a.satir),
+        if (!sql(Db::keyedDelete(
+                     QStringLiteral("yemekhane_transfer"),
+                     QStringLiteral("(id between %1 and %2)%3 order by id limit %4")
+                         .arg(a.bas)
+                         .arg(a.son)
+                         .arg(a.disinda.isEmpty() ? QString()
+                                                  : QStringLiteral(" and (id not in (%1))").arg(Db::idList(a.disinda)))
+                         .arg(a.satir)),
                  {}, nullptr, hata))
             return false;
     for (const QString &kosul : kosullar(tekTek))
-        if (!sql(QStringLiteral("delete t from yemekhane_transfer t force index (primary) where %1").arg(kosul), {},
-                 nullptr, hata))
+        if (!sql(Db::keyedDelete(QStringLiteral("yemekhane_transfer"), kosul), {}, nullptr, hata))
             return false;
     for (auto it = hatalar.cbegin(); it != hatalar.cend(); ++it)
         for (const QString &kosul : kosullar(*it))

@@ -667,7 +667,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
             qint64 silinen = 0;
             for (const QString &kosul : std::as_const(kosullar)) {
                 QSqlQuery q(m_db);
-                if (!Db::exec(m_db, QStringLiteral("delete from cihaz_hareket where %1").arg(kosul), {}, &hata, &q))
+                if (!Db::exec(m_db, Db::keyedDelete(QStringLiteral("cihaz_hareket"), kosul), {}, &hata, &q))
                     return basarisiz(QStringLiteral("Aktarılan hareketler silinemedi"));
                 silinen += q.numRowsAffected();
             }

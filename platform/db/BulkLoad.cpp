@@ -262,6 +262,11 @@ QString idCondition(const QString &column, const QList<qint64> &ids)
                        : QLatin1Char('(') + c.join(QStringLiteral(") or (")) + QLatin1Char(')');
 }
 
+QString keyedDelete(const QString &table, const QString &condition)
+{
+    return QStringLiteral("set statement sql_safe_updates=1 for delete from %1 where %2").arg(table, condition);
+}
+
 bool localLoadAllowed(QSqlDatabase db)
 {
     return db.driver() && !db.driver()->property(kNoLocalLoad).toBool();

@@ -98,6 +98,13 @@ QStringList idConditions(const QString &column, QList<qint64> ids, int perList =
 // itself ("0 = 1" for no ids).
 QString idCondition(const QString &column, const QList<qint64> &ids);
 
+// A DELETE of the rows of `table` that `condition` names by their key (idConditions; it may end
+// with "order by ... limit n"), as SQL: run in safe-update mode, where the server reads the
+// key's ranges and no other row whatever its row statistics. With the index merely named, a
+// stale figure let it read the table from its start, waiting on rows that other transactions
+// held (two import writers deadlocked so). Both arguments are the caller's own SQL.
+QString keyedDelete(const QString &table, const QString &condition);
+
 // Whether bulkInsert may try LOAD DATA LOCAL on this connection (true until a server refuses
 // it). Benchmarks and tests turn it off to see the path of a server without local files.
 bool localLoadAllowed(QSqlDatabase db);

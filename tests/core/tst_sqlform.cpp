@@ -238,11 +238,15 @@ private slots:
                  qPrintable(f->HataMemo->toPlainText()));
         QCOMPARE(f->CalistirButon->text(), QStringLiteral("Çalıştır"));
         QVERIFY(f->SQLMemo->isEnabled() && f->KaydetButon->isEnabled() && f->VeritabaniButon->isEnabled());
-        QCOMPARE(Db::scalar(m_db->db(), QStringLiteral("select count(*) from information_schema.processlist where "
-                                                       "info like '%seq_1_to_1000000 b%' and id <> "
-                                                       "connection_id() and db = database()"))
-                     .toInt(),
-                 0);
+        // The server answers the killed statement's connection before that connection's thread
+        // has cleared the statement from its process list: on a busy machine it can still show
+        // there a moment later.
+        QTRY_COMPARE_WITH_TIMEOUT(Db::scalar(m_db->db(),
+                                             QStringLiteral("select count(*) from information_schema.processlist where "
+                                                            "info like '%seq_1_to_1000000 b%' and id <> "
+                                                            "connection_id() and db = database()"))
+                                      .toInt(),
+                                  0, 5000);
         saveScreenshot(f.get(), QStringLiteral("SQLForm_iptal"));
         calistir(*f, QStringLiteral("select count(*) as sayi from kisiler"));
         QCOMPARE(sutun(f->SonucGrid, 0), QStringList{"3"});

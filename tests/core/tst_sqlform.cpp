@@ -238,9 +238,8 @@ private slots:
                  qPrintable(f->HataMemo->toPlainText()));
         QCOMPARE(f->CalistirButon->text(), QStringLiteral("Çalıştır"));
         QVERIFY(f->SQLMemo->isEnabled() && f->KaydetButon->isEnabled() && f->VeritabaniButon->isEnabled());
-        // The server answers the killed statement's connection before that connection's thread
-        // has cleared the statement from its process list: on a busy machine it can still show
-        // there a moment later.
+        // The killed statement may still show in the server's process list a moment after the
+        // console has its answer (seen once in a full test run on a busy machine).
         QTRY_COMPARE_WITH_TIMEOUT(Db::scalar(m_db->db(),
                                              QStringLiteral("select count(*) from information_schema.processlist where "
                                                             "info like '%seq_1_to_1000000 b%' and id <> "

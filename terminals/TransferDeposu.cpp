@@ -39,6 +39,9 @@ constexpr int kInListesi = 1000;
 // Keys per list beside other writers: below the size from which the server turns a list into
 // a table joined by a scan, which could read (and wait for) other writers' rows.
 constexpr int kNoktaListesi = 500;
+// Card texts a writer looks up at the start of a run at least (a statement's list, see
+// KartSahipleriniYukle): fewer are not worth another connection's round trip.
+constexpr int kKartParcasi = 1000;
 // Keys (person and day) per key search beside other writers; see grubuAra.
 constexpr int kEnCokAralik = 2000;
 // A writer's batch holds at least this many rows per person of its own (about a week of an
@@ -581,16 +584,22 @@ bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDu
     return true;
 }
 
+static QStringList bulunmayanlarinDenemeleri(const QStringList &kartlar, const AktarimDurumu &d)
+{
+    QStringList denemeler;
+    for (const QString &k : kartlar)
+        if (!d.kartSahibi.contains(kartAnahtari(k)))
+            denemeler += kartDenemeleri(k);
+    return denemeler;
+}
+
 bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan,
                         qint64 *komut, QString *hata)
 {
     // The cards as punched first, the leading-zero variants only for those not found.
     if (!KartSahipleriniYukle(db, kartlar, d, sorulan, komut, hata))
         return false;
-    QStringList denemeler;
-    for (const QString &k : kartlar)
-        if (!d.kartSahibi.contains(kartAnahtari(k)))
-            denemeler += kartDenemeleri(k);
+    const QStringList denemeler = bulunmayanlarinDenemeleri(kartlar, d);
     return denemeler.isEmpty() || KartSahipleriniYukle(db, denemeler, d, sorulan, komut, hata);
 }
 
@@ -606,7 +615,10 @@ int TransferDeposu::yaziciSayisi(int satir) const
 // ---- Writers side by side -------------------------------------------------------------------
 //
 // A large run is shared among writer connections, each the punches of its own block of persons
-// (a person's punches never part, so every decision is the one a single connection makes). Each
+// (a person's punches never part, so every decision is the one a single connection makes). The
+// persons of the punches' cards are looked up first, each writer's connection a share of the
+// card texts (a month of a large workforce asks tens of thousands, the leading-zero variants of
+// unknown cards among them, and the server reads the whole personnel table for each list). Each
 // writer goes through its share batch after batch on its own, as one connection does
 // (grubuIsle): claims the batch's transfer rows, reads and locks its persons' movements and
 // leaves, decides, loads its new rows, deletes and marks its transfer rows, commits. Every lock
@@ -621,6 +633,7 @@ int TransferDeposu::yaziciSayisi(int satir) const
 // so a run finishes.
 
 struct TransferDeposu::Yazici {
+    int no = 0;          // its place among the writers
     QList<qint64> idler; // its punches, in the run's order
     int grup = 1;        // rows per batch (paylastir)
     int islenen = 0;     // rows of its committed batches: the first `islenen` of idler
@@ -635,53 +648,127 @@ struct TransferDeposu::Yazici {
 
 struct TransferDeposu::YaziciOrtami {
     enum Asama { Baglan, Calis, Vazgec };
-    std::mutex m; // guards asama and the writers' fields that the caller reads
+    std::mutex m; // guards asama, the job and the writers' fields that the caller reads
     std::condition_variable degisti;
     Asama asama = Baglan;
     std::atomic<bool> dur{false}; // stop after the batch in progress
+    // A job for every writer's connection while they wait to start (yazicilardaCalistir).
+    std::function<bool(int yazici, QSqlDatabase db, QString *hata)> is;
+    int isNo = 0;  // jobs given so far
+    int biten = 0; // writers done with the last one
 };
 
-bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &yazicilar, QString *hata)
+bool TransferDeposu::satirKartlari(const QList<qint64> &idler, SatirKartlari *kartlar, QString *hata)
 {
-    // Whose punches: each row's card (as the waiting rows were read, when these are they; else
-    // read now in one walk of the key over the run's ids), each card text kept once, and their
-    // persons.
-    SatirKartlari kartlar;
+    // As the waiting rows were read, when these are they; else read now in one walk of the key
+    // over the run's ids.
     if (idler == m_bekleyen) {
-        kartlar = m_kartlar;
-    } else {
-        QHash<qint64, int> kartSirasi; // row -> its card text, -1 until read
-        kartSirasi.reserve(idler.size());
-        for (qint64 id : idler)
-            kartSirasi.insert(id, -1);
-        KartSozlugu sozluk(&kartlar.farkli);
-        QList<qint64> sirali = idler;
-        std::sort(sirali.begin(), sirali.end());
-        for (int i = 0; i < sirali.size(); i += 50000) {
-            const QList<qint64> parca = sirali.mid(i, 50000);
-            ++m_komut;
-            if (!Db::readRows(
-                    m_db,
-                    QStringLiteral("select id, KartNo from %1 force index (primary) where id between ? and ?")
-                        .arg(TransferTablosu()),
-                    {parca.first(), parca.last()},
-                    [&](const Db::RawRow &r) {
-                        if (auto it = kartSirasi.find(r.number(0)); it != kartSirasi.end())
-                            *it = sozluk.sira(r, 1);
-                    },
-                    hata))
-                return false;
-        }
-        kartlar.sira.reserve(idler.size());
-        for (qint64 id : idler)
-            kartlar.sira.push_back(kartSirasi.value(id, -1));
+        *kartlar = m_kartlar;
+        return true;
     }
-    QStringList aranan;
-    for (const QString &k : std::as_const(kartlar.farkli))
-        if (!k.trimmed().isEmpty())
-            aranan << k;
-    if (!KartSahipleriniBul(m_db, aranan, m_sabit, m_sorulan, &m_komut, hata))
+    *kartlar = SatirKartlari();
+    QHash<qint64, int> kartSirasi; // row -> its card text, -1 until read
+    kartSirasi.reserve(idler.size());
+    for (qint64 id : idler)
+        kartSirasi.insert(id, -1);
+    KartSozlugu sozluk(&kartlar->farkli);
+    QList<qint64> sirali = idler;
+    std::sort(sirali.begin(), sirali.end());
+    for (int i = 0; i < sirali.size(); i += 50000) {
+        const QList<qint64> parca = sirali.mid(i, 50000);
+        ++m_komut;
+        if (!Db::readRows(
+                m_db,
+                QStringLiteral("select id, KartNo from %1 force index (primary) where id between ? and ?")
+                    .arg(TransferTablosu()),
+                {parca.first(), parca.last()},
+                [&](const Db::RawRow &r) {
+                    if (auto it = kartSirasi.find(r.number(0)); it != kartSirasi.end())
+                        *it = sozluk.sira(r, 1);
+                },
+                hata))
+            return false;
+    }
+    kartlar->sira.reserve(idler.size());
+    for (qint64 id : idler)
+        kartlar->sira.push_back(kartSirasi.value(id, -1));
+    return true;
+}
+
+bool TransferDeposu::yazicilardaCalistir(YaziciOrtami &o, int yazici,
+                                         const std::function<bool(int, QSqlDatabase, QString *)> &is, QString *hata)
+{
+    std::vector<QString> hatalar(yazici);
+    std::unique_lock l(o.m);
+    o.is = [&](int w, QSqlDatabase db, QString *e) {
+        if (is(w, db, e))
+            return true;
+        hatalar[w] = e->isEmpty() ? QStringLiteral("Kart sahipleri okunamadı") : *e;
         return false;
+    };
+    o.biten = 0;
+    ++o.isNo;
+    o.degisti.notify_all();
+    o.degisti.wait(l, [&] { return o.biten == yazici; });
+    o.is = nullptr;
+    for (const QString &e : hatalar)
+        if (!e.isEmpty()) {
+            if (hata)
+                *hata = e;
+            return false;
+        }
+    return true;
+}
+
+bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici,
+                                               QString *hata)
+{
+    // Each card text asked once, the new ones shared out in runs among the writers' connections;
+    // the persons and the owners they find are put together as one connection would have found
+    // them (the person with the lowest id owns a card).
+    const auto tur = [&](const QStringList &aranan) {
+        QStringList yeni;
+        QSet<QString> gorulen;
+        for (const QString &k : aranan)
+            if (const QString a = kartAnahtari(k); !m_sorulan.contains(a) && !gorulen.contains(a)) {
+                gorulen.insert(a);
+                yeni << k;
+            }
+        if (yeni.isEmpty())
+            return true;
+        const int parca = std::min<int>(yazici, (yeni.size() + kKartParcasi - 1) / kKartParcasi);
+        const int boy = int((yeni.size() + parca - 1) / parca);
+        std::vector<AktarimDurumu> bulunan(parca);
+        std::vector<QSet<QString>> sorulan(parca);
+        std::vector<qint64> komut(parca, 0);
+        if (!yazicilardaCalistir(
+                o, yazici,
+                [&](int w, QSqlDatabase db, QString *e) {
+                    return w >= parca ||
+                           KartSahipleriniYukle(db, yeni.mid(qsizetype(w) * boy, boy), bulunan[w], sorulan[w],
+                                                &komut[w], e);
+                },
+                hata))
+            return false;
+        for (int w = 0; w < parca; ++w) {
+            m_komut += komut[w];
+            m_sorulan.unite(sorulan[w]);
+            for (auto it = bulunan[w].kisiler.cbegin(); it != bulunan[w].kisiler.cend(); ++it)
+                m_sabit.kisiler.insert(it.key(), it.value());
+            for (auto it = bulunan[w].kartSahibi.cbegin(); it != bulunan[w].kartSahibi.cend(); ++it)
+                if (auto var = m_sabit.kartSahibi.find(it.key()); var == m_sabit.kartSahibi.end() || *var > *it)
+                    m_sabit.kartSahibi.insert(it.key(), *it);
+        }
+        return true;
+    };
+    // The cards as punched first, the leading-zero variants only for those not found.
+    return tur(kartlar) && tur(bulunmayanlarinDenemeleri(kartlar, m_sabit));
+}
+
+void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
+                               std::vector<Yazici> &yazicilar)
+{
+    // Whose punches: each row's card, and the persons found for the cards.
     QList<qint64> kartSahibi(kartlar.farkli.size());
     for (int i = 0; i < kartlar.farkli.size(); ++i)
         kartSahibi[i] = KartSahibiBul(m_sabit, kartlar.farkli[i]);
@@ -723,7 +810,6 @@ bool TransferDeposu::paylastir(const QList<qint64> &idler, std::vector<Yazici> &
     for (int w = 0; w < yazici; ++w)
         yazicilar[w].grup = std::max((grup + yazici - 1) / yazici,
                                      int(std::min<qint64>(grup, qint64(kKisiBasinaSatir) * kisiSayisi[w])));
-    return true;
 }
 
 void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
@@ -737,7 +823,21 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         std::unique_lock l(o.m);
         y.acik = acildi ? 1 : -1;
         o.degisti.notify_all();
-        o.degisti.wait(l, [&] { return o.asama != YaziciOrtami::Baglan; });
+        // Jobs given before the start (the card lookups), then the start.
+        for (int yapilan = 0;;) {
+            o.degisti.wait(l, [&] { return o.asama != YaziciOrtami::Baglan || o.isNo > yapilan; });
+            if (o.asama != YaziciOrtami::Baglan)
+                break;
+            yapilan = o.isNo;
+            const auto is = o.is;
+            l.unlock();
+            QString isHatasi;
+            if (acildi)
+                is(y.no, Db::connection(ad), &isHatasi);
+            l.lock();
+            ++o.biten;
+            o.degisti.notify_all();
+        }
         calis = acildi && o.asama == YaziciOrtami::Calis;
     }
     if (calis) {
@@ -790,6 +890,8 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
 {
     *denenmedi = true;
     std::vector<Yazici> yazicilar(yazici);
+    for (int w = 0; w < yazici; ++w)
+        yazicilar[w].no = w;
     YaziciOrtami o;
     std::vector<std::thread> isler;
     isler.reserve(yazicilar.size());
@@ -815,17 +917,28 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         }
     });
 
-    // While the writers connect: each one's share.
+    // While the writers connect: the punches' cards. Then their persons, looked up on the
+    // writers' connections side by side, and each writer's share.
     QElapsedTimer hazirlik;
     hazirlik.start();
-    if (!paylastir(idler, yazicilar, hata))
+    SatirKartlari kartlar;
+    if (!satirKartlari(idler, &kartlar, hata))
         return *denenmedi = false;
-    m_sureler.hazirlik += hazirlik.nsecsElapsed() / 1e9;
     l.lock();
     o.degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.acik != 0; }); });
     if (!hepsi([](const Yazici &y) { return y.acik > 0; }))
         return false; // the server gives no more connections: the caller's own does the work alone
     *denenmedi = false;
+    l.unlock();
+    QStringList aranan;
+    for (const QString &k : std::as_const(kartlar.farkli))
+        if (!k.trimmed().isEmpty())
+            aranan << k;
+    if (!kartSahipleriniYanYanaBul(aranan, o, yazici, hata))
+        return false;
+    paylastir(idler, kartlar, yazicilar);
+    m_sureler.hazirlik += hazirlik.nsecsElapsed() / 1e9;
+    l.lock();
     m_kullanilanYazici =
         int(std::count_if(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return !y.idler.isEmpty(); }));
     o.asama = YaziciOrtami::Calis;

@@ -143,8 +143,16 @@ private:
     // they could not start (nothing done then, the caller imports alone).
     bool paralelIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
                      bool *denenmedi);
-    // The punches' cards and their persons, and each writer's share: blocks of persons.
-    bool paylastir(const QList<qint64> &idler, std::vector<Yazici> &yazicilar, QString *hata);
+    // The card text of each of these rows.
+    bool satirKartlari(const QList<qint64> &idler, SatirKartlari *kartlar, QString *hata);
+    // Runs `is` on every writer's connection at once, on the writers' threads, while they wait to
+    // start; false (with the first writer's error) when it failed on any.
+    static bool yazicilardaCalistir(YaziciOrtami &o, int yazici,
+                                    const std::function<bool(int, QSqlDatabase, QString *)> &is, QString *hata);
+    // KartSahipleriniBul with the card texts shared among the writers' connections.
+    bool kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata);
+    // Each writer's share of the rows: blocks of persons (whose cards are looked up already).
+    void paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, std::vector<Yazici> &yazicilar);
     // One writer's work on its own connection, batch after batch.
     void yaziciCalistir(Yazici &y, YaziciOrtami &o);
 

@@ -951,6 +951,72 @@ private slots:
         QCOMPARE(sonDurum(), tek);
     }
 
+    // A workforce whose cards the writers look up together, each a share of the card texts (and
+    // then a share of the leading-zero variants of the cards not found): the same owners as one
+    // connection finds, so that each person's punches stay with one writer. Cards punched without
+    // their leading zeros, a second card, a card that two persons hold (the lower id owns it) and
+    // unknown cards, over 3,000 persons.
+    void kartlarYanYanaAranir()
+    {
+        const auto veri = [this] {
+            fixture();
+            QStringList kisiler;
+            for (int p = 1000; p < 4000; ++p)
+                kisiler << QStringLiteral("(%1, '%2', %3, 1, '2024-01-01')")
+                               .arg(p)
+                               .arg(p == 3999 ? 2000 : p, 7, 10, QLatin1Char('0'))
+                               .arg(p % 500 == 7 ? QStringLiteral("'8%1'").arg(p) : QStringLiteral("NULL"));
+            QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, KartNo2, HesapGrupKodu, GirisTarihi) "
+                                        "values ") +
+                         kisiler.join(QLatin1Char(','))));
+            QStringList satirlar;
+            for (int p = 1000; p < 4000; ++p) {
+                QString kart = QStringLiteral("%1").arg(p, 7, 10, QLatin1Char('0'));
+                if (p % 3 == 0)
+                    kart = QString::number(p);
+                else if (p % 500 == 7)
+                    kart = QStringLiteral("8%1").arg(p);
+                else if (p % 250 == 1)
+                    kart = QStringLiteral("9%1").arg(p);
+                // An entry, and an exit in another order of persons: a person whose rows were
+                // shared out as of no one could have them split among writers.
+                satirlar << QStringLiteral("('%1', '2024/03/05', '07:%2', '1', '1', '0', '0')")
+                                .arg(kart)
+                                .arg(p % 60, 2, 10, QLatin1Char('0'))
+                         << QStringLiteral("('%1', '2024/03/05', '17:%2', '1', '0', '0', '0')")
+                                .arg(kart)
+                                .arg(p * 7 % 60, 2, 10, QLatin1Char('0'));
+            }
+            QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                        "HataNo) values ") +
+                         satirlar.join(QLatin1Char(','))));
+        };
+        AktarimAyarlari a;
+        a.Yazicilar = 1;
+        veri();
+        const AktarimSayaclari tekSayac = aktar(a);
+        const QString tek = sonDurum();
+        QVERIFY(tekSayac.HataliKayitSayisi >= 18); // the unknown cards
+        // The shared card (person 2000's, also held by 3999) is person 2000's.
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=3999")).toInt(), 0);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=2000 and "
+                                                 "CikisSaat is not null")).toInt(),
+                 1);
+
+        veri();
+        a.Yazicilar = 3;
+        AktarimSayaclari s;
+        {
+            TransferDeposu depo(db(), a);
+            QString hata;
+            QVERIFY2(depo.TumunuIsle(s, &hata), qPrintable(hata));
+            QCOMPARE(depo.KullanilanYazici(), 3);
+        }
+        QCOMPARE(s.HataliKayitSayisi, tekSayac.HataliKayitSayisi);
+        QCOMPARE(s.IslenenKayitSayisi, tekSayac.IslenenKayitSayisi);
+        QCOMPARE(sonDurum(), tek);
+    }
+
     // Stopped after the first batch that ends, the rows not reached wait: the next run finishes
     // them and nothing is doubled or lost. A failing writer stops the run the same way.
     void yazicilarDurur_data()

@@ -623,7 +623,8 @@ int TransferDeposu::yaziciSayisi(int satir) const
 // (grubuIsle): claims the batch's transfer rows, reads and locks its persons' movements and
 // leaves, decides, loads its new rows, deletes and marks its transfer rows, commits. Every lock
 // a writer takes is on its own rows, by key, so writers never wait for each other's rows; their
-// loads into `hareketler` take turns on the table's AUTO-INC lock for a statement each.
+// loads into `hareketler` take turns on the table's AUTO-INC lock for a statement each, and the
+// server makes all their row changes take turns more widely still (docs/terminals.md).
 // A writer's key search names every day it reads (grubuAra): a search of a range of days beside
 // the other writers' loads reads on through their rows, which it cannot see yet, to the next row
 // it can, so a first import into an empty table searched for seconds. Named days end at once.

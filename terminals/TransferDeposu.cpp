@@ -39,8 +39,8 @@ constexpr int kInListesi = 1000;
 // Keys per list beside other writers: below the size from which the server turns a list into
 // a table joined by a scan, which could read (and wait for) other writers' rows.
 constexpr int kNoktaListesi = 500;
-// Card texts a writer looks up at the start of a run at least (a statement's list, see
-// KartSahipleriniYukle): fewer are not worth another connection's round trip.
+// The fewest card texts a writer is given to look up at the start of a run (one statement's
+// list, see KartSahipleriniYukle): fewer texts go to fewer writers.
 constexpr int kKartParcasi = 1000;
 // Keys (person and day) per key search beside other writers; see grubuAra.
 constexpr int kEnCokAralik = 2000;

@@ -704,7 +704,7 @@ bool TransferDeposu::yazicilardaCalistir(YaziciOrtami &o, int yazici,
     o.is = [&](int w, QSqlDatabase db, QString *e) {
         if (is(w, db, e))
             return true;
-        hatalar[w] = e->isEmpty() ? QStringLiteral("Kart sahipleri okunamadı") : *e;
+        hatalar[w] = *e;
         return false;
     };
     o.biten = 0;
@@ -745,9 +745,12 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
         if (!yazicilardaCalistir(
                 o, yazici,
                 [&](int w, QSqlDatabase db, QString *e) {
-                    return w >= parca ||
-                           KartSahipleriniYukle(db, yeni.mid(qsizetype(w) * boy, boy), bulunan[w], sorulan[w],
-                                                &komut[w], e);
+                    if (w >= parca || KartSahipleriniYukle(db, yeni.mid(qsizetype(w) * boy, boy), bulunan[w],
+                                                           sorulan[w], &komut[w], e))
+                        return true;
+                    if (e->isEmpty())
+                        *e = QStringLiteral("Kart sahipleri okunamadı");
+                    return false;
                 },
                 hata))
             return false;

@@ -146,7 +146,7 @@ private:
     // The card text of each of these rows.
     bool satirKartlari(const QList<qint64> &idler, SatirKartlari *kartlar, QString *hata);
     // Runs `is` on every writer's connection at once, on the writers' threads, while they wait to
-    // start; false (with the first writer's error) when it failed on any.
+    // start; false (with the first writer's error) when it failed on any. `is` says why it failed.
     static bool yazicilardaCalistir(YaziciOrtami &o, int yazici,
                                     const std::function<bool(int, QSqlDatabase, QString *)> &is, QString *hata);
     // KartSahipleriniBul with the card texts shared among the writers' connections.

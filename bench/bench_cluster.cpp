@@ -144,10 +144,9 @@ AktarimKosusu aktar(const DbSettings &s, const QString &ad, const AktarimAyarlar
         AktarimSayaclari sayac;
         NedenKoduSonucu neden;
         k.tamam = yalnizca ? depo.Isle(*yalnizca, sayac, &k.hata)
-                           : NedenKodlariniIsle(db, depo.TransferTablosu(), &neden, &k.hata) &&
-                                 depo.TumunuIsle(sayac, &k.hata);
+                           : depo.NedenKodlariylaTumunuIsle(&neden, sayac, &k.hata);
         k.saniye = t.nsecsElapsed() / 1e9;
-        k.islenen = sayac.IslenenKayitSayisi + neden.islenen;
+        k.islenen = sayac.IslenenKayitSayisi;
         k.hatali = sayac.HataliKayitSayisi;
     }
     Db::close(ad);

@@ -191,6 +191,20 @@ qint64 sayfaOkumalari(QSqlDatabase db)
         .toLongLong();
 }
 
+// Bytes of redo the server has written so far. A run that writes more redo than the server's
+// log holds makes the server flush pages to disk in the middle of the import to free the log.
+qint64 redoBaytlari(QSqlDatabase db)
+{
+    return Db::scalar(db, QStringLiteral("select variable_value from information_schema.global_status where "
+                                         "variable_name='INNODB_LSN_CURRENT'"))
+        .toLongLong();
+}
+
+QString megabayt(qint64 bayt)
+{
+    return QString::number(double(bayt) / (1024 * 1024), 'f', 0) + QStringLiteral(" MB");
+}
+
 // Waits (at most a minute) until the server has purged what the import deleted, so that its
 // background work does not fall into the bulk load measured next. Seconds waited.
 double temizlikBekle(QSqlDatabase db)
@@ -315,11 +329,9 @@ int mevcutVeritabani(const QStringList &args)
         AktarimSayaclari sayac;
         QElapsedTimer t;
         t.start();
-        // The reason-code pass first, as the transfer screen runs it.
+        // The reason-code pass too, as the transfer screen runs it.
         NedenKoduSonucu neden;
-        ok = NedenKodlariniIsle(db, depo.TransferTablosu(), &neden, &e);
-        sayac.IslenenKayitSayisi += neden.islenen;
-        ok = ok && depo.TumunuIsle(sayac, &e);
+        ok = depo.NedenKodlariylaTumunuIsle(&neden, sayac, &e);
         out() << "IslenenKayitSayisi: " << sayac.IslenenKayitSayisi << Qt::endl;
         out() << "HataliKayitSayisi: " << sayac.HataliKayitSayisi << Qt::endl;
         out() << "seconds: " << t.nsecsElapsed() / 1e9 << Qt::endl;
@@ -397,21 +409,22 @@ int importBench(const QStringList &args)
                kopyala(QStringLiteral("transfertable"), QStringLiteral("transfer_tohum"));
     };
     NedenKoduSonucu neden;
-    double nedenSaniye = 0;
-    // The reason-code pass first, as the transfer screen runs it.
+    // With the reason-code pass, as the transfer screen runs it.
     const auto aktar = [&](TransferDeposu &d, AktarimSayaclari &s, double *saniye) {
         t.start();
-        bool tamam = NedenKodlariniIsle(tdb.db(), d.TransferTablosu(), &neden, &e);
-        nedenSaniye = t.nsecsElapsed() / 1e9;
-        s.IslenenKayitSayisi += neden.islenen;
-        tamam = tamam && d.TumunuIsle(s, &e);
+        const bool tamam = d.NedenKodlariylaTumunuIsle(&neden, s, &e);
         *saniye = t.nsecsElapsed() / 1e9;
         return tamam;
     };
 
     BenchYuk yuk(tdb.settings(), yuklu);
     out() << yuk.tarif() << "; load average before: " << yukOrtalamasi() << " (uptime: 1, 5, 15 min)" << Qt::endl;
+    out() << "the server's redo log holds "
+          << megabayt(Db::scalar(tdb.db(), QStringLiteral("select @@global.innodb_log_file_size")).toLongLong())
+          << Qt::endl;
     QList<Olcum> olcumler;
+    QList<double> tekYuklemeler; // every bulk load
+    double enKotuTekOran = 0;     // the import against the fastest of its bulk loads, worst run
     AktarimSayaclari ilkSayac;
     long bellek = 0, oncekiBellek = 0;
     for (int k = 1; k <= kosular; ++k) {
@@ -425,9 +438,11 @@ int importBench(const QStringList &args)
         double saniye = 0;
         const Islemci once = islemciSuresi(tdb.db());
         const qint64 sayfaOnce = sayfaOkumalari(tdb.db());
+        const qint64 redoOnce = redoBaytlari(tdb.db());
         const bool ok = aktar(depo, sayac, &saniye);
         const Islemci sonra = islemciSuresi(tdb.db());
         const qint64 sayfa = sayfaOkumalari(tdb.db()) - sayfaOnce;
+        const qint64 redo = redoBaytlari(tdb.db()) - redoOnce;
         bellek = std::max(bellek, peakMemoryKiB() - oncekiBellek);
         if (!ok) {
             out() << "run " << k << ": import failed: " << e << " (load average " << yukOrtalamasi() << ")"
@@ -441,14 +456,28 @@ int importBench(const QStringList &args)
             out() << "run " << k << ": COUNTERS DIFFER from the first run" << Qt::endl;
         QString yol, icerik;
         const double temizlik = temizlikBekle(tdb.db());
-        const double yukleme = yuklemeSuresi(tdb.db(), &yol, &icerik);
-        if (yukleme <= 0)
-            return 1;
+        // The bulk load three times over, its median the measure: one load of half a second
+        // beside other work takes from half to twice its usual time, as the other work pauses
+        // or presses, and the import's own time spreads much less.
+        QList<double> yuklemeSureleri;
+        for (int i = 0; i < 3; ++i) {
+            const double y = yuklemeSuresi(tdb.db(), &yol, &icerik);
+            if (y <= 0)
+                return 1;
+            yuklemeSureleri << y;
+            tekYuklemeler << y;
+        }
+        std::sort(yuklemeSureleri.begin(), yuklemeSureleri.end());
+        const double yukleme = yuklemeSureleri[1];
         olcumler.push_back({saniye, yukleme});
+        enKotuTekOran = std::max(enKotuTekOran, saniye / yuklemeSureleri[0]);
         out() << "run " << k << ": import " << QString::number(saniye, 'f', 3) << " s, bulk load "
-              << QString::number(yukleme, 'f', 3) << " s, import / bulk load "
+              << QString::number(yukleme, 'f', 3) << " s (median of " << QString::number(yuklemeSureleri[0], 'f', 3)
+              << ", " << QString::number(yuklemeSureleri[1], 'f', 3) << ", "
+              << QString::number(yuklemeSureleri[2], 'f', 3) << "), import / bulk load "
               << QString::number(saniye / yukleme, 'f', 2) << "; " << depo.KullanilanYazici() << " writers, "
-              << islemciFarki(once, sonra) << ", " << sayfa << " pages read from disk; load average "
+              << islemciFarki(once, sonra) << ", " << sayfa << " pages read from disk, " << megabayt(redo)
+              << " of redo; load average "
               << yukOrtalamasi() << Qt::endl;
         if (k == 1) {
             const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
@@ -464,7 +493,8 @@ int importBench(const QStringList &args)
             out() << "  phases" << (depo.KullanilanYazici() > 1 ? " (summed over the writers)" : "") << ": reading "
                   << sr.okuma << " s, deciding " << sr.karar << " s, writing and commit " << sr.yazma
                   << " s, deleting and marking transfer rows " << sr.silme
-                  << " s; before them: reason-code pass " << nedenSaniye << " s, rows and persons "
+                  << " s; before them: the reason-code pass beside the read of the waiting rows, then "
+                     "their persons and the writers' shares "
                   << sr.hazirlik << " s" << Qt::endl;
             out() << "  bulk load: " << yol << ", the rows the import wrote into copies of its tables: " << icerik
                   << "; after " << QString::number(temizlik, 'f', 1)
@@ -484,8 +514,10 @@ int importBench(const QStringList &args)
           << " (" << yuk.yuklemeler() << " loads beside it; load average after: " << yukOrtalamasi()
           << "), min / median / max:" << Qt::endl;
     out() << "  import seconds: " << dagilim(saniyeler, 3) << Qt::endl;
-    out() << "  bulk load seconds: " << dagilim(yuklemeler, 3) << Qt::endl;
-    out() << "  import / bulk load: " << dagilim(oranlar) << " (goal: worst <= 3 under load, <= 2 quiet)"
+    out() << "  bulk load seconds (a run's median): " << dagilim(yuklemeler, 3) << "; every bulk load: "
+          << dagilim(tekYuklemeler, 3) << Qt::endl;
+    out() << "  import / bulk load: " << dagilim(oranlar) << " (goal: worst <= 3 under load, <= 2 quiet); "
+          << "worst against the fastest of its run's bulk loads: " << QString::number(enKotuTekOran, 'f', 2)
           << Qt::endl;
     out() << "  us per row: " << dagilim(mikro) << Qt::endl;
     out() << "import rows per second (median run): "

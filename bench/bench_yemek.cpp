@@ -14,6 +14,8 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
 const QDate Bas(2024, 3, 1);
@@ -127,17 +129,28 @@ int yemek(const QStringList &args)
         gecisler.number(1 + i % kisi).date(Bas.addDays(i / kisi)).timeOfDay(43200).number(1).number(1);
         gecisler.endRow();
     }
-    Db::exec(db, QStringLiteral("create table yemekhareket_kopya like yemekhareket"));
-    t.restart();
-    if (!Db::transaction(
-            db, [&](QString *e) { return Db::bulkInsert(db, QStringLiteral("yemekhareket_kopya"), gecisler, e); },
-            &hata)) {
-        out << "error: " << hata << Qt::endl;
-        return 1;
+    // Three times over, the median the measure: one load of a fraction of a second beside other
+    // work takes from half to twice its usual time.
+    QList<double> yuklemeler;
+    for (int i = 0; i < 3; ++i) {
+        Db::exec(db, QStringLiteral("drop table if exists yemekhareket_kopya"));
+        Db::exec(db, QStringLiteral("create table yemekhareket_kopya like yemekhareket"));
+        t.restart();
+        if (!Db::transaction(
+                db,
+                [&](QString *e) { return Db::bulkInsert(db, QStringLiteral("yemekhareket_kopya"), gecisler, e); },
+                &hata)) {
+            out << "error: " << hata << Qt::endl;
+            return 1;
+        }
+        yuklemeler << ms(t);
     }
-    const double yukle = ms(t);
-    out << "bulk load of " << gecisler.rowCount() << " pass rows alone: " << msText(yukle) << " ms (import x"
-        << QString::number(aktar / qMax(0.001, yukle), 'f', 1) << ")" << Qt::endl;
+    std::sort(yuklemeler.begin(), yuklemeler.end());
+    const double yukle = yuklemeler[1];
+    out << "bulk load of " << gecisler.rowCount() << " pass rows alone: " << msText(yukle) << " ms, the median of "
+        << msText(yuklemeler[0]) << ", " << msText(yuklemeler[1]) << " and " << msText(yuklemeler[2])
+        << " ms (import x" << QString::number(aktar / qMax(0.001, yukle), 'f', 1) << "; x"
+        << QString::number(aktar / qMax(0.001, yuklemeler[0]), 'f', 1) << " against the fastest)" << Qt::endl;
 
     // Bulk meal rights and prices over everyone.
     YemekhaneDeposu::TopluHakIstegi h;

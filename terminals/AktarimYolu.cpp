@@ -60,12 +60,10 @@ bool dosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &dosya,
     return true;
 }
 
-// Every waiting row through the store of the mode.
-template <class Depo> bool bekleyenleriIsle(Depo &depo, const AktarimYoluBildirimi &b, AktarimYoluSonucu *s)
+// The waiting rows (`idler`, read by the store) through the store of the mode.
+template <class Depo>
+bool bekleyenleriIsle(Depo &depo, const QList<qint64> &idler, const AktarimYoluBildirimi &b, AktarimYoluSonucu *s)
 {
-    QList<qint64> idler;
-    if (!depo.BekleyenSatirlar(&idler, &s->hata))
-        return false;
     if (idler.isEmpty()) {
         bildir(b.log, QStringLiteral("Aktarılacak kayıt yok"));
         return true;
@@ -98,26 +96,35 @@ bool AktarimYolunuCalistir(QSqlDatabase db, const AktarimYoluGirdisi &g, const A
     dosya.tablo = g.yemekhane ? QStringLiteral("yemekhane_transfer") : transferTablosu;
     if (!dosyadanAl(db, dosya, b, s))
         return false;
-    // 2. Reason-code punches into the punch that follows them.
+    // 2. Reason-code punches into the punch that follows them, and 3. every waiting row through
+    // the engine of the mode.
     NedenKoduSonucu n;
-    if (!NedenKodlariniIsle(db, transferTablosu, &n, &s->hata, b.ilerleme))
-        return false;
-    s->sayaclar.IslenenKayitSayisi += n.islenen;
-    if (b.sayaclar)
-        b.sayaclar(s->alinan, s->sayaclar);
-    if (n.islenen)
-        bildir(b.log, QStringLiteral("%1 neden kodu işlendi, %2 tanesi sonraki harekete yazıldı")
-                          .arg(n.islenen)
-                          .arg(n.birlesen));
-    // 3. Every waiting row through the engine of the mode.
+    const auto nedenBildir = [&] {
+        s->sayaclar.IslenenKayitSayisi += n.islenen;
+        if (b.sayaclar)
+            b.sayaclar(s->alinan, s->sayaclar);
+        if (n.islenen)
+            bildir(b.log, QStringLiteral("%1 neden kodu işlendi, %2 tanesi sonraki harekete yazıldı")
+                              .arg(n.islenen)
+                              .arg(n.birlesen));
+    };
     if (g.yemekhane) {
+        if (!NedenKodlariniIsle(db, transferTablosu, &n, &s->hata, b.ilerleme))
+            return false;
+        nedenBildir();
         YemekhaneAktarimDeposu depo(db);
-        return bekleyenleriIsle(depo, b, s);
+        QList<qint64> idler;
+        return depo.BekleyenSatirlar(&idler, &s->hata) && bekleyenleriIsle(depo, idler, b, s);
     }
     AktarimAyarlari a = g.aktarim;
     const QString vt = TransferVeritabaniAdi(g.transferVeritabani);
     a.TransferTabloOnEki = vt.isEmpty() ? QString() : vt + QLatin1Char('.');
     TransferDeposu depo(db, a);
     depo.tekBaglantiyaDonuldu = [&b](const QString &neden) { bildir(b.log, neden); };
-    return bekleyenleriIsle(depo, b, s);
+    // The pass and the read of the waiting rows side by side (the rows as the pass leaves them).
+    QList<qint64> idler;
+    if (!depo.NedenKodlariVeBekleyenler(&n, &idler, &s->hata, b.ilerleme))
+        return false;
+    nedenBildir();
+    return bekleyenleriIsle(depo, idler, b, s);
 }

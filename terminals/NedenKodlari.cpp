@@ -179,6 +179,7 @@ bool NedenKodlariniIsle(QSqlDatabase db, const QString &tablo, NedenKoduSonucu *
             for (const QString &kosul : Db::idConditions(QStringLiteral("id"), nedenIdleri))
                 if (!Db::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(tablo, kosul), {}, e))
                     return false;
+            sonuc->silinen = nedenIdleri;
             return true;
         },
         &e);

@@ -4,6 +4,7 @@
 // the code's row is removed and the code is written into the row that follows it by id, when
 // that row falls on the same day in the same or the next minute and has no code of its own yet.
 // Terminals are not compared.
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -11,6 +12,7 @@
 struct NedenKoduSonucu {
     int islenen = 0;  // reason rows handled (each one is deleted)
     int birlesen = 0; // of them, merged into the following row
+    QList<qint64> silinen; // their ids
 };
 
 // Runs the pass on `tablo` (already safe SQL: "transfertable" or "`db`.transfertable"),

@@ -385,6 +385,78 @@ bool SatirlariKilitleAl(QSqlDatabase db, const QString &tablo, const QStringList
     return true;
 }
 
+bool TransferDeposu::NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qint64> *idler, QString *hata,
+                                               const std::function<void(int, int)> &nedenIlerleme)
+{
+    const QString t = TransferTablosu();
+    if (t.isEmpty()) {
+        if (hata)
+            *hata = QStringLiteral("Geçersiz transfer tablosu veritabanı adı");
+        return false;
+    }
+    // The pass deletes reason rows and changes reason codes, neither of which the read of the
+    // waiting rows takes (id, date, time and card): read beside it, the rows are the pass's
+    // outcome once its deleted rows are left out. Both scan the whole table, so side by side
+    // a large run waits for one scan instead of two before its writers start.
+    struct Okuma {
+        bool acildi = false, ok = false;
+        QList<qint64> idler;
+        SatirKartlari kartlar;
+        qint64 komut = 0;
+        QString hata;
+    } o;
+    QElapsedTimer sure;
+    sure.start();
+    std::thread okuyucu([this, &o, &t] {
+        static std::atomic<int> sayac{0};
+        const QString ad = QStringLiteral("aktarim_okuyucu_%1").arg(++sayac);
+        o.acildi = Db::openCopy(m_db, ad, &o.hata);
+        if (o.acildi)
+            o.ok = BekleyenSatirlariOku(Db::connection(ad), t, &o.idler, &o.komut, &o.hata, &o.kartlar);
+        Db::close(ad);
+    });
+    const bool nedenOk = NedenKodlariniIsle(m_db, t, neden, hata, nedenIlerleme);
+    okuyucu.join();
+    m_komut += o.komut;
+    if (!nedenOk)
+        return false;
+    if (!o.acildi) {
+        qCInfo(lcAktarim).noquote() << QStringLiteral("Bekleyen kayıtlar ikinci bağlantıyla okunamadı (%1); "
+                                                      "ana bağlantıyla okunuyor")
+                                           .arg(o.hata);
+        return BekleyenSatirlar(idler, hata);
+    }
+    if (!o.ok) {
+        if (hata)
+            *hata = o.hata;
+        return false;
+    }
+    // The reason rows the pass deleted, out of the rows and of their cards alike.
+    const QSet<qint64> silinen(neden->silinen.cbegin(), neden->silinen.cend());
+    m_bekleyen.clear();
+    m_kartlar = SatirKartlari();
+    m_kartlar.farkli = std::move(o.kartlar.farkli);
+    m_bekleyen.reserve(o.idler.size());
+    m_kartlar.sira.reserve(o.idler.size());
+    for (qsizetype i = 0; i < o.idler.size(); ++i)
+        if (!silinen.contains(o.idler[i])) {
+            m_bekleyen.push_back(o.idler[i]);
+            m_kartlar.sira.push_back(o.kartlar.sira.value(i, -1));
+        }
+    *idler = m_bekleyen;
+    m_sureler.hazirlik += sure.nsecsElapsed() / 1e9;
+    return true;
+}
+
+bool TransferDeposu::NedenKodlariylaTumunuIsle(NedenKoduSonucu *neden, AktarimSayaclari &sayaclar, QString *hata)
+{
+    QList<qint64> idler;
+    if (!NedenKodlariVeBekleyenler(neden, &idler, hata))
+        return false;
+    sayaclar.IslenenKayitSayisi += neden->islenen;
+    return Isle(idler, sayaclar, hata);
+}
+
 bool TransferDeposu::TumunuIsle(AktarimSayaclari &sayaclar, QString *hata)
 {
     QList<qint64> idler;

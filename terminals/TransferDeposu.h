@@ -12,6 +12,7 @@
 // depends on the server's row statistics (empty after a crash); and no statement grows with
 // the run: a write statement takes at most SatirSiniri() rows, halved while one takes more
 // than a quarter of the connection's statement time-out ([Database] ZamanAsimi).
+#include "terminals/NedenKodlari.h"
 #include "terminals/TransferKaydiIsle.h"
 
 #include <QList>
@@ -101,6 +102,14 @@ public:
     // Imports the rows with these ids, in this order. A database error stops the run: the batch in
     // progress is rolled back and false returned; earlier batches stay committed.
     bool Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata = nullptr);
+    // The reason-code pass (NedenKodlari.h) on the caller's connection and, side by side on a
+    // connection of its own, BekleyenSatirlar: the waiting rows as the pass leaves them. When no
+    // second connection opens, one after the other on the caller's.
+    bool NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qint64> *idler, QString *hata = nullptr,
+                                   const std::function<void(int islenen, int toplam)> &nedenIlerleme = {});
+    // NedenKodlariVeBekleyenler followed by Isle, the reason rows counted as imported: the log
+    // import road after its file, as the transfer screen runs it.
+    bool NedenKodlariylaTumunuIsle(NedenKoduSonucu *neden, AktarimSayaclari &sayaclar, QString *hata = nullptr);
     // BekleyenSatirlar followed by Isle.
     bool TumunuIsle(AktarimSayaclari &sayaclar, QString *hata = nullptr);
     // One transfer row.

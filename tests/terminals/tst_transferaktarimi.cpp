@@ -1017,6 +1017,67 @@ private slots:
         QCOMPARE(sonDurum(), tek);
     }
 
+    // The reason-code pass beside the read of the waiting rows: the rows handed on are those the
+    // pass leaves, in the same order, and the import ends as after the pass and then the read.
+    // Reason rows between the week's punches, one of them with a code that is also a person's
+    // card (read as that person's punch while the pass deletes it).
+    void nedenKodlariOkumaylaYanYana()
+    {
+        const auto veri = [this] {
+            fixture();
+            haftalikVeri();
+            QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values "
+                                        "(60, '7', 1, '2024-01-01')")));
+            QStringList satirlar;
+            for (int p = 10; p < 50; p += 3) {
+                const QString kart = QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0'));
+                const QString saat = QStringLiteral("12:%1").arg(p, 2, 10, QLatin1Char('0'));
+                satirlar << QStringLiteral("('%1', '2024/03/11', '%2', '1', '0', '0', '0')")
+                                .arg(p % 2 ? QStringLiteral("7") : QStringLiteral("5"), saat)
+                         << QStringLiteral("('%1', '2024/03/11', '%2:30', '1', '0', '0', '0')").arg(kart, saat);
+            }
+            QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                        "HataNo) values ") +
+                         satirlar.join(QLatin1Char(','))));
+        };
+        AktarimAyarlari a;
+        a.Yazicilar = 3;
+        a.SatirGrubu = 40;
+        QString hata;
+
+        veri();
+        NedenKoduSonucu once;
+        QVERIFY2(NedenKodlariniIsle(db(), QStringLiteral("transfertable"), &once, &hata), qPrintable(hata));
+        QCOMPARE(once.islenen, 14);
+        QVERIFY(once.birlesen >= 10);
+        AktarimSayaclari beklenen;
+        {
+            TransferDeposu depo(db(), a);
+            QVERIFY2(depo.TumunuIsle(beklenen, &hata), qPrintable(hata));
+        }
+        const QString tek = sonDurum();
+
+        veri();
+        NedenKoduSonucu n;
+        AktarimSayaclari s;
+        TransferDeposu depo(db(), a);
+        QList<qint64> idler;
+        QVERIFY2(depo.NedenKodlariVeBekleyenler(&n, &idler, &hata), qPrintable(hata));
+        QCOMPARE(n.islenen, once.islenen);
+        QCOMPARE(n.birlesen, once.birlesen);
+        QCOMPARE(n.silinen.size(), n.islenen);
+        QList<qint64> kalan;
+        QVERIFY2(BekleyenSatirlariOku(db(), QStringLiteral("transfertable"), &kalan, nullptr, &hata), qPrintable(hata));
+        QCOMPARE(idler, kalan);
+        QVERIFY2(depo.Isle(idler, s, &hata), qPrintable(hata));
+        QCOMPARE(depo.KullanilanYazici(), 3);
+        QCOMPARE(s.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);
+        QCOMPARE(s.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+        QCOMPARE(sonDurum(), tek);
+        // Person 60's card is a reason code: every such row was a reason, none a punch of his.
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=60")).toInt(), 0);
+    }
+
     // Stopped after the first batch that ends, the rows not reached wait: the next run finishes
     // them and nothing is doubled or lost. A failing writer stops the run the same way.
     void yazicilarDurur_data()

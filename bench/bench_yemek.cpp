@@ -122,12 +122,22 @@ int yemek(const QStringList &args)
         << QString::number(s.IslenenKayitSayisi / qMax(0.001, aktar / 1000), 'f', 0) << " punches/s, " << sorgu
         << " statements (" << QString::number(double(sorgu) / qMax(1, s.IslenenKayitSayisi), 'f', 4) << " per punch)"
         << Qt::endl;
-    // The floor: the same number of pass rows as one bulk load.
-    Db::BulkRows gecisler({QStringLiteral("PersonelId"), QStringLiteral("Tarih"), QStringLiteral("Saat"),
-                           QStringLiteral("OgunID"), QStringLiteral("IzinDurumu")});
-    for (int i = 0; i < s.IslenenKayitSayisi; ++i) {
-        gecisler.number(1 + i % kisi).date(Bas.addDays(i / kisi)).timeOfDay(43200).number(1).number(1);
-        gecisler.endRow();
+    // The floor: the pass rows the import wrote, as one bulk load.
+    const QStringList kolonlar{QStringLiteral("PersonelId"), QStringLiteral("Tarih"),         QStringLiteral("Saat"),
+                               QStringLiteral("CihazNo"),    QStringLiteral("GirisMudahale"), QStringLiteral("Mesaj"),
+                               QStringLiteral("OgunID"),     QStringLiteral("IzinDurumu"),    QStringLiteral("Ucret")};
+    Db::BulkRows gecisler(kolonlar);
+    if (!Db::readRows(
+            db,
+            QStringLiteral("select %1 from yemekhareket order by id").arg(kolonlar.join(QStringLiteral(", "))), {},
+            [&](const Db::RawRow &r) {
+                for (int i = 0; i < r.size(); ++i)
+                    r.isNull(i) ? gecisler.null() : gecisler.text(r.text(i));
+                gecisler.endRow();
+            },
+            &hata)) {
+        out << "error: " << hata << Qt::endl;
+        return 1;
     }
     // Three times over, the median the measure: one load of a fraction of a second beside other
     // work takes from half to twice its usual time.

@@ -1017,47 +1017,55 @@ private slots:
         QCOMPARE(sonDurum(), tek);
     }
 
+    // The week with reason rows between its punches (14, of the codes 5 and 7), one of the codes
+    // also a person's card (person 60's "7": read as his punch while the pass deletes it).
+    void nedenliHaftalikVeri()
+    {
+        fixture();
+        haftalikVeri();
+        QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values "
+                                    "(60, '7', 1, '2024-01-01')")));
+        QStringList satirlar;
+        for (int p = 10; p < 50; p += 3) {
+            const QString kart = QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0'));
+            const QString saat = QStringLiteral("12:%1").arg(p, 2, 10, QLatin1Char('0'));
+            satirlar << QStringLiteral("('%1', '2024/03/11', '%2', '1', '0', '0', '0')")
+                            .arg(p % 2 ? QStringLiteral("7") : QStringLiteral("5"), saat)
+                     << QStringLiteral("('%1', '2024/03/11', '%2:30', '1', '0', '0', '0')").arg(kart, saat);
+        }
+        QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                    "HataNo) values ") +
+                     satirlar.join(QLatin1Char(','))));
+    }
+    // That week as the road ran it before: the pass, then the read of the waiting rows and the
+    // import on one connection. What every other way must give.
+    QString nedenliTekBaglantiSonucu(NedenKoduSonucu *neden, AktarimSayaclari *sayac)
+    {
+        nedenliHaftalikVeri();
+        QString hata;
+        if (!NedenKodlariniIsle(db(), QStringLiteral("transfertable"), neden, &hata))
+            qWarning() << hata;
+        AktarimAyarlari a;
+        a.Yazicilar = 1;
+        *sayac = aktar(a);
+        return sonDurum();
+    }
+
     // The reason-code pass beside the read of the waiting rows: the rows handed on are those the
     // pass leaves, in the same order, and the import ends as after the pass and then the read.
-    // Reason rows between the week's punches, one of them with a code that is also a person's
-    // card (read as that person's punch while the pass deletes it).
     void nedenKodlariOkumaylaYanYana()
     {
-        const auto veri = [this] {
-            fixture();
-            haftalikVeri();
-            QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, GirisTarihi) values "
-                                        "(60, '7', 1, '2024-01-01')")));
-            QStringList satirlar;
-            for (int p = 10; p < 50; p += 3) {
-                const QString kart = QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0'));
-                const QString saat = QStringLiteral("12:%1").arg(p, 2, 10, QLatin1Char('0'));
-                satirlar << QStringLiteral("('%1', '2024/03/11', '%2', '1', '0', '0', '0')")
-                                .arg(p % 2 ? QStringLiteral("7") : QStringLiteral("5"), saat)
-                         << QStringLiteral("('%1', '2024/03/11', '%2:30', '1', '0', '0', '0')").arg(kart, saat);
-            }
-            QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
-                                        "HataNo) values ") +
-                         satirlar.join(QLatin1Char(','))));
-        };
+        NedenKoduSonucu once;
+        AktarimSayaclari beklenen;
+        const QString tek = nedenliTekBaglantiSonucu(&once, &beklenen);
+        QCOMPARE(once.islenen, 14);
+        QVERIFY(once.birlesen >= 10);
+
+        nedenliHaftalikVeri();
         AktarimAyarlari a;
         a.Yazicilar = 3;
         a.SatirGrubu = 40;
         QString hata;
-
-        veri();
-        NedenKoduSonucu once;
-        QVERIFY2(NedenKodlariniIsle(db(), QStringLiteral("transfertable"), &once, &hata), qPrintable(hata));
-        QCOMPARE(once.islenen, 14);
-        QVERIFY(once.birlesen >= 10);
-        AktarimSayaclari beklenen;
-        {
-            TransferDeposu depo(db(), a);
-            QVERIFY2(depo.TumunuIsle(beklenen, &hata), qPrintable(hata));
-        }
-        const QString tek = sonDurum();
-
-        veri();
         NedenKoduSonucu n;
         AktarimSayaclari s;
         TransferDeposu depo(db(), a);
@@ -1076,6 +1084,41 @@ private slots:
         QCOMPARE(sonDurum(), tek);
         // Person 60's card is a reason code: every such row was a reason, none a punch of his.
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=60")).toInt(), 0);
+    }
+
+    // An account that the server lets hold one connection at a time: neither the read beside the
+    // reason-code pass nor the writers can connect, and the road runs on its own connection
+    // alone, to the same end as one connection by choice.
+    void ikinciBaglantiYoksa()
+    {
+        NedenKoduSonucu once;
+        AktarimSayaclari beklenen;
+        const QString tek = nedenliTekBaglantiSonucu(&once, &beklenen);
+
+        nedenliHaftalikVeri();
+        QVERIFY(exec(QStringLiteral("drop user if exists 'rv_tek'@'127.0.0.1'")));
+        QVERIFY(exec(QStringLiteral("create user 'rv_tek'@'127.0.0.1' identified by 'tek-parola' with "
+                                    "max_user_connections 1")));
+        const auto sil = qScopeGuard([&] { exec(QStringLiteral("drop user if exists 'rv_tek'@'127.0.0.1'")); });
+        QVERIFY(exec(QStringLiteral("grant all on `%1`.* to 'rv_tek'@'127.0.0.1'").arg(m_db->settings().database)));
+        DbSettings ayar = m_db->settings();
+        ayar.user = QStringLiteral("rv_tek");
+        ayar.password = QStringLiteral("tek-parola");
+        QString hata;
+        QVERIFY2(Db::open(QStringLiteral("tek_hesap"), ayar, &hata), qPrintable(hata));
+        const auto kapat = qScopeGuard([] { Db::close(QStringLiteral("tek_hesap")); });
+        AktarimAyarlari a;
+        a.Yazicilar = 3;
+        TransferDeposu depo(Db::connection(QStringLiteral("tek_hesap")), a);
+        NedenKoduSonucu n;
+        AktarimSayaclari s;
+        QVERIFY2(depo.NedenKodlariylaTumunuIsle(&n, s, &hata), qPrintable(hata));
+        QCOMPARE(depo.KullanilanYazici(), 1);
+        QCOMPARE(n.islenen, once.islenen);
+        QCOMPARE(n.birlesen, once.birlesen);
+        QCOMPARE(s.IslenenKayitSayisi, beklenen.IslenenKayitSayisi + once.islenen);
+        QCOMPARE(s.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+        QCOMPARE(sonDurum(), tek);
     }
 
     // Stopped after the first batch that ends, the rows not reached wait: the next run finishes

@@ -702,7 +702,11 @@ private slots:
                     tutuyor.release();
                     QElapsedTimer t;
                     t.start();
-                    while (ok && t.elapsed() < 30000 &&
+                    // At most a few seconds: on a busy server the view can lag, and the deadlock
+                    // comes either way (asked first, the first punch waits for the hand-over,
+                    // which then meets the last); a late one would leave the hand-over too little
+                    // of its time-out to run again.
+                    while (ok && t.elapsed() < 3000 &&
                            Db::scalar(o, QStringLiteral("select count(*) from information_schema.innodb_trx where "
                                                         "trx_state='LOCK WAIT' and trx_mysql_thread_id=%1")
                                              .arg(baglanti))

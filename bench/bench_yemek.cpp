@@ -115,13 +115,14 @@ int yemek(const QStringList &args)
         return 1;
     }
     const double aktar = ms(t);
-    const qint64 sorgu = sessionQuestions(db) - once - 1;
+    // The store's own count: the statements of its writers side by side are on their connections.
+    const qint64 sorgu = depo.KomutSayisi();
     const int gecis = Db::scalar(db, QStringLiteral("select count(*) from yemekhareket")).toInt();
     out << "cafeteria import: " << s.IslenenKayitSayisi << " punches (" << gecis << " passes, " << s.HataliKayitSayisi
         << " refused) in " << msText(aktar) << " ms, "
         << QString::number(s.IslenenKayitSayisi / qMax(0.001, aktar / 1000), 'f', 0) << " punches/s, " << sorgu
-        << " statements (" << QString::number(double(sorgu) / qMax(1, s.IslenenKayitSayisi), 'f', 4) << " per punch)"
-        << Qt::endl;
+        << " statements (" << QString::number(double(sorgu) / qMax(1, s.IslenenKayitSayisi), 'f', 4)
+        << " per punch), " << depo.KullanilanYazici() << " connections" << Qt::endl;
     // The floor: the pass rows the import wrote, as one bulk load.
     const QStringList kolonlar{QStringLiteral("PersonelId"), QStringLiteral("Tarih"),         QStringLiteral("Saat"),
                                QStringLiteral("CihazNo"),    QStringLiteral("GirisMudahale"), QStringLiteral("Mesaj"),

@@ -67,3 +67,9 @@ bool KisileriSahiplen(QSqlDatabase db, SahiplikTuru tur, QList<qint64> kisiler, 
     }
     return true;
 }
+
+bool YemekSahipliginiHazirla(QSqlDatabase db, bool *sahiplen, QString *hata)
+{
+    *sahiplen = g_kip.load() != SahiplikKipi::Hic;
+    return !*sahiplen || SahiplikTablosunuKur(db, hata);
+}

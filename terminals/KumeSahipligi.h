@@ -31,6 +31,13 @@ bool SahiplikTablosunuKur(QSqlDatabase db, QString *hata = nullptr);
 // On a cluster: SahiplikTablosunuKur and true in `*kume`; on one server false there, nothing done.
 bool KumeSahipliginiHazirla(QSqlDatabase db, bool *kume, QString *hata = nullptr);
 
+// Whether the cafeteria import claims its persons, the claim table made when it is missing: on a
+// cluster, and on one server too. There a large run's writers side by side (and those of another
+// workstation's run) read committed passes, without the gap locks that keep two batches of one
+// person apart when there is no pass to lock yet; the claim keeps them apart instead. Not in
+// SahiplikKipi::Hic.
+bool YemekSahipliginiHazirla(QSqlDatabase db, bool *sahiplen, QString *hata = nullptr);
+
 // For tests and the benchmark: claims on a single server too (Her), or on a cluster not at all
 // (Hic, to measure what they cost and what they prevent). Otomatik: on a cluster only.
 enum class SahiplikKipi { Otomatik, Her, Hic };

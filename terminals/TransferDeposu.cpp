@@ -243,7 +243,8 @@ BekleyenMetin metni(const BekleyenSira &s, const QList<BekleyenMetin> &metinler)
                   .arg(t / 10000, 4, 10, QLatin1Char('0'))
                   .arg(t / 100 % 100, 2, 10, QLatin1Char('0'))
                   .arg(t % 100, 2, 10, QLatin1Char('0'));
-    m.saat = QStringLiteral("%1:%2").arg(h / 100000, 2, 10, QLatin1Char('0')).arg(h / 1000 % 100, 2, 10, QLatin1Char('0'));
+    m.saat =
+        QStringLiteral("%1:%2").arg(h / 100000, 2, 10, QLatin1Char('0')).arg(h / 1000 % 100, 2, 10, QLatin1Char('0'));
     if (h % 1000)
         m.saat += QStringLiteral(":%1").arg(h % 1000 - 1, 2, 10, QLatin1Char('0'));
     return m;
@@ -347,9 +348,8 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
     return true;
 }
 
-bool SatirlariKilitleAl(QSqlDatabase db, const QString &tablo, const QStringList &kosullar,
-                        const QList<qint64> &idler, bool onayTipi, QVector<TransferSatiri> *satirlar,
-                        qint64 *komut, QString *hata)
+bool SatirlariKilitleAl(QSqlDatabase db, const QString &tablo, const QStringList &kosullar, const QList<qint64> &idler,
+                        bool onayTipi, QVector<TransferSatiri> *satirlar, qint64 *komut, QString *hata)
 {
     QHash<qint64, TransferSatiri> okunan;
     okunan.reserve(idler.size());
@@ -793,8 +793,7 @@ bool TransferDeposu::yazicilardaCalistir(YaziciOrtami &o, int yazici,
     return true;
 }
 
-bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici,
-                                               QString *hata)
+bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata)
 {
     // Each card text asked once, the new ones shared out in runs among the writers' connections;
     // the persons and the owners they find are put together as one connection would have found
@@ -841,8 +840,7 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
     return tur(kartlar) && tur(bulunmayanlarinDenemeleri(kartlar, m_sabit));
 }
 
-void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
-                               std::vector<Yazici> &yazicilar)
+void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, std::vector<Yazici> &yazicilar)
 {
     // Whose punches: each row's card, and the persons found for the cards.
     QList<qint64> kartSahibi(kartlar.farkli.size());
@@ -1021,29 +1019,8 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     o.degisti.notify_all();
 
     // Progress after each committed batch, on the caller's thread.
-    const AktarimSayaclari bas = sayaclar;
-    int bildirilen = 0;
-    for (;;) {
-        int islenen = 0;
-        sayaclar = bas;
-        for (const Yazici &y : yazicilar) {
-            islenen += y.islenen;
-            sayaclar.IslenenKayitSayisi += y.sayac.IslenenKayitSayisi;
-            sayaclar.HataliKayitSayisi += y.sayac.HataliKayitSayisi;
-        }
-        if (hepsi([](const Yazici &y) { return y.bitti; }))
-            break;
-        if (islenen > bildirilen) {
-            bildirilen = islenen;
-            l.unlock();
-            const bool devam = !ilerleme || ilerleme(islenen, int(idler.size()));
-            l.lock();
-            if (!devam)
-                o.dur = true;
-            continue; // something may have changed meanwhile
-        }
-        o.degisti.wait(l);
-    }
+    const int bildirilen =
+        YanYanaIlerlemeyiBildir(l, o.degisti, yazicilar, int(idler.size()), sayaclar, ilerleme, o.dur);
     l.unlock();
     for (const Yazici &y : yazicilar)
         if (!y.hata.isEmpty()) {
@@ -1051,7 +1028,8 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
                 *hata = y.hata;
             return false;
         }
-    const bool kilitlendi = std::any_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.kilitlendi; });
+    const bool kilitlendi =
+        std::any_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.kilitlendi; });
     if (!kilitlendi) {
         if (ilerleme && bildirilen < idler.size() && !o.dur)
             ilerleme(int(idler.size()), int(idler.size()));
@@ -1099,8 +1077,8 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
             hata))
         return false;
     // The commit is part of the writing.
-    m_sureler.yazma += saat.nsecsElapsed() / 1e9 -
-                       (m_sureler.okuma + m_sureler.karar + m_sureler.yazma + m_sureler.silme - once);
+    m_sureler.yazma +=
+        saat.nsecsElapsed() / 1e9 - (m_sureler.okuma + m_sureler.karar + m_sureler.yazma + m_sureler.silme - once);
     saat.restart();
     // A transfer table without transactions loses its rows only once the movements are
     // committed: a stop in between leaves punches that the next run finds already paired.
@@ -1132,8 +1110,7 @@ QStringList TransferDeposu::anahtarKosullari(const QString &kolon, const QList<q
 // already took (deleted) meanwhile is not among the answer and is left alone; each row is seen
 // as it is now. A transfer table without transactions (MyISAM) takes no row locks: there the
 // program's single running import (VeriTransferiSuruyor) is what keeps two runs apart.
-bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, QVector<TransferSatiri> *satirlar,
-                                           QString *hata)
+bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, QVector<TransferSatiri> *satirlar, QString *hata)
 {
     return SatirlariKilitleAl(m_db, TransferTablosu(), anahtarKosullari(QStringLiteral("id"), idler), idler,
                               m_onayTipiVar, satirlar, &m_komut, hata);
@@ -1321,24 +1298,25 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
                         h.CikisTipi = int(r.number(11));
                         d.hareketler[h.PersonelID].push_back(h);
                     }) ||
-        !kilitliOku(QStringLiteral("personelizin"), QStringLiteral("Id"),
-                    QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
-                                   "TatilID, Aciklama, NedenIzin"),
-                    QStringLiteral("(PersonelId in (%1)) and %2 and (NedenIzin='1')"),
-                    [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
-                    [&](const Db::RawRow &r) {
-                        Izin i;
-                        i.id = r.number(0);
-                        i.PersonelId = r.number(1);
-                        i.Tarih = r.date(2);
-                        i.Basla = std::max(0, saniye(r, 3));
-                        i.Bitis = std::max(0, saniye(r, 4));
-                        i.GunIciIzin = int(r.number(5));
-                        i.TatilID = r.number(6);
-                        i.Aciklama = r.text(7);
-                        i.NedenIzin = int(r.number(8));
-                        d.izinler[i.PersonelId].push_back(i);
-                    }))
+        !kilitliOku(
+            QStringLiteral("personelizin"), QStringLiteral("Id"),
+            QStringLiteral("Id, PersonelId, Tarih, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), GunIciIzin, "
+                           "TatilID, Aciklama, NedenIzin"),
+            QStringLiteral("(PersonelId in (%1)) and %2 and (NedenIzin='1')"),
+            [&](const Db::RawRow &r) { return kapsamda(r) && r.number(8) == 1; },
+            [&](const Db::RawRow &r) {
+                Izin i;
+                i.id = r.number(0);
+                i.PersonelId = r.number(1);
+                i.Tarih = r.date(2);
+                i.Basla = std::max(0, saniye(r, 3));
+                i.Bitis = std::max(0, saniye(r, 4));
+                i.GunIciIzin = int(r.number(5));
+                i.TatilID = r.number(6);
+                i.Aciklama = r.text(7);
+                i.NedenIzin = int(r.number(8));
+                d.izinler[i.PersonelId].push_back(i);
+            }))
         return false;
     m_sureler.okuma += saat.nsecsElapsed() / 1e9;
     return true;
@@ -1383,8 +1361,7 @@ template <class Satir, class Degerler>
 static bool satirlariYaz(QSqlDatabase db, const QHash<qint64, QVector<Satir>> &tablo, const QSet<qint64> &idler,
                          const QString &ad, const QString &idKolonu, const QStringList &kolonlar,
                          const QString &guncellenen, Degerler degerler, const int &parca,
-                         const std::function<bool(const std::function<bool()> &)> &olculu, qint64 *komut,
-                         QString *hata)
+                         const std::function<bool(const std::function<bool()> &)> &olculu, qint64 *komut, QString *hata)
 {
     QVector<const Satir *> yeni, eski;
     for (const QVector<Satir> &liste : tablo)
@@ -1415,8 +1392,7 @@ static bool satirlariYaz(QSqlDatabase db, const QHash<qint64, QVector<Satir>> &t
         }
         ++*komut;
         if (!olculu([&] {
-                return Db::insertRows(db, ad, satirlar, QStringLiteral("on duplicate key update ") + guncellenen,
-                                      hata);
+                return Db::insertRows(db, ad, satirlar, QStringLiteral("on duplicate key update ") + guncellenen, hata);
             }))
             return false;
     }
@@ -1462,8 +1438,8 @@ bool TransferDeposu::yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdle
                m_satirSiniri, olcerek, &m_komut, hata);
 }
 
-QList<SilmeAraligi> silmeAraliklari(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar,
-                                    int enCok, QList<qint64> *tekTek)
+QList<SilmeAraligi> silmeAraliklari(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, int enCok,
+                                    QList<qint64> *tekTek)
 {
     // A run of consecutive keys costs one walk of the key where a list costs a search from the
     // root for every key (about half the time, measured deleting 100,000 rows). Its rows that

@@ -19,7 +19,9 @@
 #include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // Counters of one import run, shown by the transfer screen.
 struct AktarimSayaclari {
@@ -38,10 +40,10 @@ bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDuru
 // Where a run spent its time, in seconds (for the benchmark); with several writers, the sum of
 // their times.
 struct AktarimSureleri {
-    double okuma = 0; // transfer rows, persons, plans, movements and leaves read
-    double karar = 0; // the decisions
-    double yazma = 0; // movements and leaves written, the batch committed
-    double silme = 0; // handled transfer rows deleted or marked
+    double okuma = 0;    // transfer rows, persons, plans, movements and leaves read
+    double karar = 0;    // the decisions
+    double yazma = 0;    // movements and leaves written, the batch committed
+    double silme = 0;    // handled transfer rows deleted or marked
     double hazirlik = 0; // rows waiting found, cards and persons looked up, shared out
 };
 
@@ -81,16 +83,52 @@ struct SatirKartlari {
 // The waiting rows of a transfer table (already safe SQL), in date, time and id order, read in
 // bounded runs of the key and sorted here. `komut` (optional) counts the statements; `kartlar`
 // (optional) gets the rows' card texts in the same order.
-bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut,
-                          QString *hata, SatirKartlari *kartlar = nullptr);
+bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata,
+                          SatirKartlari *kartlar = nullptr);
 
 // A batch's rows of a punch table (`transfertable` or `yemekhane_transfer`, already safe SQL)
 // read again inside the caller's transaction and locked by key, `kosullar` naming them (lists or
 // runs of the key): answered in the order of `idler`, a row gone meanwhile left out. With
 // `onayTipi` the verification column is read too. `komut` counts the statements.
-bool SatirlariKilitleAl(QSqlDatabase db, const QString &tablo, const QStringList &kosullar,
-                        const QList<qint64> &idler, bool onayTipi, QVector<TransferSatiri> *satirlar,
-                        qint64 *komut, QString *hata);
+bool SatirlariKilitleAl(QSqlDatabase db, const QString &tablo, const QStringList &kosullar, const QList<qint64> &idler,
+                        bool onayTipi, QVector<TransferSatiri> *satirlar, qint64 *komut, QString *hata);
+
+// The caller's side of an import run by writers side by side, with `l` (the writers' lock)
+// held: waits on `degisti` until every writer is done (`bitti`), and whenever the rows of their
+// committed batches (`islenen`) grew, puts their counters (`sayac`) into `sayaclar` on top of
+// what it held before and tells `ilerleme` (with `l` released meanwhile); an answer of false sets
+// `dur`, which the writers read after each batch. Returns the rows told last.
+template <class Yazicilar, class Dur>
+int YanYanaIlerlemeyiBildir(std::unique_lock<std::mutex> &l, std::condition_variable &degisti,
+                            const Yazicilar &yazicilar, int toplam, AktarimSayaclari &sayaclar,
+                            const std::function<bool(int, int)> &ilerleme, Dur &dur)
+{
+    const AktarimSayaclari bas = sayaclar;
+    int bildirilen = 0;
+    for (;;) {
+        int islenen = 0;
+        bool hepsiBitti = true;
+        sayaclar = bas;
+        for (const auto &y : yazicilar) {
+            islenen += y.islenen;
+            sayaclar.IslenenKayitSayisi += y.sayac.IslenenKayitSayisi;
+            sayaclar.HataliKayitSayisi += y.sayac.HataliKayitSayisi;
+            hepsiBitti = hepsiBitti && y.bitti;
+        }
+        if (islenen > bildirilen) {
+            bildirilen = islenen;
+            l.unlock();
+            const bool devam = !ilerleme || ilerleme(islenen, toplam);
+            l.lock();
+            if (!devam)
+                dur = true;
+            continue; // something may have changed meanwhile
+        }
+        if (hepsiBitti)
+            return bildirilen;
+        degisti.wait(l);
+    }
+}
 
 class TransferDeposu
 {
@@ -183,10 +221,10 @@ private:
 
     QSqlDatabase m_db;
     AktarimAyarlari m_ayarlar;
-    AktarimDurumu m_sabit;   // the small tables and the persons found, kept for one run
-    QSet<QString> m_sorulan; // folded card texts already looked up in this run
-    QList<qint64> m_bekleyen;  // the rows BekleyenSatirlar found last
-    SatirKartlari m_kartlar;   // and their cards
+    AktarimDurumu m_sabit;    // the small tables and the persons found, kept for one run
+    QSet<QString> m_sorulan;  // folded card texts already looked up in this run
+    QList<qint64> m_bekleyen; // the rows BekleyenSatirlar found last
+    SatirKartlari m_kartlar;  // and their cards
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true;    // the transfer table has the verification column
     bool m_kisiIndeksleri = true; // movements and leaves have their person index PersonelTarih

@@ -1,11 +1,18 @@
 #include "terminals/YemekhaneAktarimDeposu.h"
 
 #include "platform/db/BulkLoad.h"
+#include "platform/db/ConnectionCopy.h"
 #include "platform/db/Database.h"
 #include "terminals/KumeSahipligi.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace ImportDetail;
 
@@ -24,8 +31,8 @@ QStringList kosullar(QList<qint64> idler)
 }
 } // namespace
 
-YemekhaneAktarimDeposu::YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu)
-    : m_db(db), m_satirGrubu(std::max(1, satirGrubu))
+YemekhaneAktarimDeposu::YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu, int yazicilar)
+    : m_db(db), m_satirGrubu(std::max(1, satirGrubu)), m_yazicilar(yazicilar)
 {}
 
 bool YemekhaneAktarimDeposu::sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata)
@@ -52,7 +59,8 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
         return true;
     m_sabit = YemekhaneDurumu();
     m_sorulan.clear();
-    if (!KumeSahipliginiHazirla(m_db, &m_kume, hata))
+    m_kullanilanYazici = 1;
+    if (!YemekSahipliginiHazirla(m_db, &m_sahiplen, hata))
         return false;
     QSqlQuery q(m_db);
     if (!sql(QStringLiteral("select id, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), Ucret from yemekhaneogunler"), {}, &q,
@@ -61,6 +69,16 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
     while (q.next()) {
         const YemekOgunu o{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
         m_sabit.ogunler.insert(o.id, o);
+    }
+    const int yazici = m_yazicilar > 0        ? m_yazicilar
+                       : idler.size() < 10000 ? 1
+                                              : std::clamp(QThread::idealThreadCount(), 1, 8);
+    if (yazici > 1) {
+        bool denenmedi = false;
+        if (yanYanaIsle(idler, yazici, sayaclar, hata, &denenmedi))
+            return true;
+        if (!denenmedi)
+            return false;
     }
     for (int i = 0; i < idler.size(); i += m_satirGrubu) {
         const QList<qint64> grup = idler.mid(i, m_satirGrubu);
@@ -114,9 +132,10 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
         if (const qint64 kisi = KartSahibiBul(d.kartlar, k))
             kisiSet.insert(kisi);
     const QList<qint64> kisiler(kisiSet.cbegin(), kisiSet.cend());
-    // On a cluster the lock on the passes below holds on this node only: the batch first claims
-    // its persons by a write that the cluster certifies against another node's batch.
-    if (m_kume && !kisiler.isEmpty()) {
+    // The batch first claims its persons: on a cluster the lock on the passes below holds on this
+    // node only, and a writer side by side reads committed passes without gap locks, so where a
+    // person has no pass yet nothing would keep another batch of that person away.
+    if (m_sahiplen && !kisiler.isEmpty()) {
         m_komut += (kisiler.size() + 499) / 500;
         if (!KisileriSahiplen(m_db, SahiplikTuru::YemekGecisleri, kisiler, hata))
             return false;
@@ -137,17 +156,18 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
         // that another workstation's import of the same persons waits for this batch.
         // A refused pass (IzinDurumu 2, written by a terminal) used no meal.
         ++m_komut;
-        if (!Db::readRows(m_db,
-                          QStringLiteral("select PersonelId, Tarih, TIME_TO_SEC(Saat), OgunID from yemekhareket "
-                                         "where (PersonelId in (%1)) and (Tarih between ? and ?) "
-                                         "and not (IzinDurumu <=> 2) for update")
-                              .arg(liste),
-                          {enErken.addDays(-1), enGec.addDays(1)},
-                          [&](const Db::RawRow &r) {
-                              d.gecisler[r.number(0)].push_back(
-                                  YemekGecisi{r.number(0), r.date(1), int(r.number(2)), r.number(3), 0});
-                          },
-                          hata))
+        if (!Db::readRows(
+                m_db,
+                QStringLiteral("select PersonelId, Tarih, TIME_TO_SEC(Saat), OgunID from yemekhareket "
+                               "where (PersonelId in (%1)) and (Tarih between ? and ?) "
+                               "and not (IzinDurumu <=> 2) for update")
+                    .arg(liste),
+                {enErken.addDays(-1), enGec.addDays(1)},
+                [&](const Db::RawRow &r) {
+                    d.gecisler[r.number(0)].push_back(
+                        YemekGecisi{r.number(0), r.date(1), int(r.number(2)), r.number(3), 0});
+                },
+                hata))
             return false;
     }
 
@@ -178,14 +198,14 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
     // left out), the rest by lists.
     QList<qint64> tekTek;
     for (const SilmeAraligi &a : silmeAraliklari(silinen, hatalar, kInListesi, &tekTek))
-        if (!sql(Db::keyedDelete(
-                     QStringLiteral("yemekhane_transfer"),
-                     QStringLiteral("(id between %1 and %2)%3 order by id limit %4")
-                         .arg(a.bas)
-                         .arg(a.son)
-                         .arg(a.disinda.isEmpty() ? QString()
-                                                  : QStringLiteral(" and (id not in (%1))").arg(Db::idList(a.disinda)))
-                         .arg(a.satir)),
+        if (!sql(Db::keyedDelete(QStringLiteral("yemekhane_transfer"),
+                                 QStringLiteral("(id between %1 and %2)%3 order by id limit %4")
+                                     .arg(a.bas)
+                                     .arg(a.son)
+                                     .arg(a.disinda.isEmpty()
+                                              ? QString()
+                                              : QStringLiteral(" and (id not in (%1))").arg(Db::idList(a.disinda)))
+                                     .arg(a.satir)),
                  {}, nullptr, hata))
             return false;
     for (const QString &kosul : kosullar(tekTek))
@@ -199,5 +219,178 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
     sayaclar.IslenenKayitSayisi += satirlar.size();
     for (const QList<qint64> &l : std::as_const(hatalar))
         sayaclar.HataliKayitSayisi += l.size();
+    return true;
+}
+
+// A large run side by side: the rows' persons are looked up first (on the caller's connection),
+// the persons sorted and cut into blocks of about equal rows, one block a writer, rows of no
+// known person with the first. Each writer opens its own connection, reads committed rows, and
+// imports its rows batch after batch in the run's order, as one connection does: a person's
+// decisions read only that person's rights and passes, so the writers never read what another
+// writes, and each batch claims its persons (two imports at once still meet on them). The
+// loads into `yemekhareket` take turns on the table's AUTO-INC lock; the rest goes side by side.
+bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar,
+                                         QString *hata, bool *denenmedi)
+{
+    *denenmedi = true;
+    if (!m_sahiplen)
+        return false; // without claims only one connection keeps two batches of a person apart
+    // The rows' cards, read in runs of the key over the run's ids.
+    QHash<qint64, QString> kartlar;
+    kartlar.reserve(idler.size());
+    {
+        QList<qint64> sirali = idler;
+        std::sort(sirali.begin(), sirali.end());
+        for (qsizetype i = 0; i < sirali.size(); i += 50000) {
+            const QList<qint64> parca = sirali.mid(i, 50000);
+            ++m_komut;
+            if (!Db::readRows(
+                    m_db,
+                    QStringLiteral("select id, KartNo from yemekhane_transfer force index (primary) where id "
+                                   "between ? and ?"),
+                    {parca.first(), parca.last()}, [&](const Db::RawRow &r) { kartlar.insert(r.number(0), r.text(1)); },
+                    hata))
+                return *denenmedi = false;
+        }
+    }
+    QStringList aranan;
+    {
+        QSet<QString> gorulen;
+        for (const QString &k : std::as_const(kartlar))
+            if (!k.trimmed().isEmpty() && !gorulen.contains(k)) {
+                gorulen.insert(k);
+                aranan << k;
+            }
+    }
+    if (!KartSahipleriniBul(m_db, aranan, m_sabit.kartlar, m_sorulan, &m_komut, hata))
+        return *denenmedi = false;
+
+    // Each person's rows in the run's order, then blocks of persons of about equal rows.
+    QMap<qint64, QList<qint64>> kisiSatirlari; // person (0: none known) -> rows
+    for (qint64 id : idler) {
+        const auto k = kartlar.constFind(id);
+        kisiSatirlari[k == kartlar.cend() ? 0 : KartSahibiBul(m_sabit.kartlar, *k)].push_back(id);
+    }
+    struct Yazici {
+        QList<qint64> idler;
+        int islenen = 0; // rows of its committed batches
+        AktarimSayaclari sayac;
+        QString hata;
+        bool acik = false, bitti = false;
+    };
+    std::vector<Yazici> yazicilar(yazici);
+    {
+        QHash<qint64, int> payi; // row -> its writer
+        payi.reserve(idler.size());
+        const qsizetype hedef = (idler.size() + yazici - 1) / yazici;
+        int w = 0;
+        qsizetype dolu = 0;
+        for (auto it = kisiSatirlari.cbegin(); it != kisiSatirlari.cend(); ++it) {
+            if (dolu >= hedef && w + 1 < yazici) {
+                ++w;
+                dolu = 0;
+            }
+            for (qint64 id : *it)
+                payi.insert(id, w);
+            dolu += it->size();
+        }
+        for (qint64 id : idler) // each share in the run's order
+            yazicilar[payi.value(id)].idler.push_back(id);
+    }
+    const int grup = std::max(1, m_satirGrubu / yazici);
+
+    std::mutex m;
+    std::condition_variable degisti;
+    bool basla = false, dur = false;
+    std::vector<std::thread> isler;
+    for (int w = 0; w < yazici; ++w)
+        isler.emplace_back([&, w] {
+            Yazici &y = yazicilar[w];
+            static std::atomic<int> sayac{0};
+            const QString ad = QStringLiteral("yemek_yazici_%1").arg(++sayac);
+            QString e;
+            const bool acildi =
+                Db::openCopy(m_db, ad, &e) &&
+                Db::exec(Db::connection(ad), QStringLiteral("set session transaction isolation level read committed"),
+                         {}, &e);
+            bool calis;
+            {
+                std::unique_lock l(m);
+                y.acik = acildi;
+                y.bitti = !acildi;
+                if (!acildi)
+                    y.hata = e;
+                degisti.notify_all();
+                degisti.wait(l, [&] { return basla || dur; });
+                calis = acildi && basla && !dur;
+            }
+            if (calis) {
+                YemekhaneAktarimDeposu d(Db::connection(ad), grup, 1);
+                d.m_sabit = m_sabit;
+                d.m_sorulan = m_sorulan;
+                d.m_sahiplen = true;
+                for (qsizetype i = 0; i < y.idler.size();) {
+                    {
+                        std::lock_guard l(m);
+                        if (dur)
+                            break;
+                    }
+                    const QList<qint64> parca = y.idler.mid(i, grup);
+                    AktarimSayaclari s;
+                    const bool ok = Db::transaction(
+                        d.m_db,
+                        [&](QString *e) {
+                            s = AktarimSayaclari();
+                            return d.grubuIsle(parca, s, e);
+                        },
+                        &e);
+                    std::lock_guard l(m);
+                    if (!ok) {
+                        y.hata = e;
+                        dur = true; // the others stop after the batch they are in
+                        break;
+                    }
+                    i += parca.size();
+                    y.islenen = int(i);
+                    y.sayac.IslenenKayitSayisi += s.IslenenKayitSayisi;
+                    y.sayac.HataliKayitSayisi += s.HataliKayitSayisi;
+                    degisti.notify_all();
+                }
+                std::lock_guard l(m);
+                m_komut += d.m_komut;
+            }
+            Db::close(ad);
+            std::lock_guard l(m);
+            y.bitti = true;
+            degisti.notify_all();
+        });
+    const auto hepsi = [&](auto kosul) { return std::all_of(yazicilar.cbegin(), yazicilar.cend(), kosul); };
+    std::unique_lock l(m);
+    const auto son = qScopeGuard([&] {
+        if (!l.owns_lock())
+            l.lock();
+        dur = dur || !basla;
+        l.unlock();
+        degisti.notify_all();
+        for (std::thread &t : isler)
+            t.join();
+    });
+    degisti.wait(l, [&] { return hepsi([](const Yazici &y) { return y.acik || y.bitti; }); });
+    if (!hepsi([](const Yazici &y) { return y.acik; })) {
+        dur = true;
+        return false; // the server gives no more connections: the caller's own does the work alone
+    }
+    *denenmedi = false;
+    basla = true;
+    m_kullanilanYazici = yazici;
+    degisti.notify_all();
+    // Progress after each committed batch, on the caller's thread.
+    YanYanaIlerlemeyiBildir(l, degisti, yazicilar, int(idler.size()), sayaclar, ilerleme, dur);
+    for (const Yazici &y : yazicilar)
+        if (!y.hata.isEmpty()) {
+            if (hata)
+                *hata = y.hata;
+            return false;
+        }
     return true;
 }

@@ -15,7 +15,9 @@
 class YemekhaneAktarimDeposu
 {
 public:
-    explicit YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu = 25000);
+    // `yazicilar`: connections a run shares its rows among (0: a run of 10,000 rows or more
+    // among as many as the machine has cores, at most eight; 1: the caller's alone).
+    explicit YemekhaneAktarimDeposu(QSqlDatabase db, int satirGrubu = 25000, int yazicilar = 0);
 
     // Every waiting row, oldest first (rows rejected by earlier runs too).
     bool BekleyenSatirlar(QList<qint64> *idler, QString *hata = nullptr);
@@ -30,15 +32,23 @@ public:
 
     // SQL statements sent by this store so far.
     qint64 KomutSayisi() const { return m_komut; }
+    // Connections the last run imported on (1: the caller's alone).
+    int KullanilanYazici() const { return m_kullanilanYazici; }
 
 private:
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+    // The run shared among writer connections side by side, each the rows of its own block of
+    // persons (see the .cpp). False with `*denenmedi` set when they could not start.
+    bool yanYanaIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
+                     bool *denenmedi);
 
     QSqlDatabase m_db;
     int m_satirGrubu;
+    int m_yazicilar;
+    int m_kullanilanYazici = 1;
     YemekhaneDurumu m_sabit; // meals and persons found, kept for one run
     QSet<QString> m_sorulan; // folded card texts already looked up in this run
     qint64 m_komut = 0;
-    bool m_kume = false; // a node of a cluster: batches claim their persons (KumeSahipligi.h)
+    bool m_sahiplen = false; // batches claim their persons (KumeSahipligi.h)
 };

@@ -5,10 +5,11 @@
 #include "terminals/TransferDeposu.h"
 #include "tests/support/TcpProxy.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/terminals/BaskaIstasyon.h"
 #include "tests/terminals/SahiplikTutucu.h"
 
-#include <QRandomGenerator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -821,10 +822,10 @@ private slots:
     // letters, empty and NULL texts.
     void bekleyenSirasiSunucununki()
     {
-        const char *tarihler[] = {"2024/03/05", "2024/03/04", "2024/03/05 ", "", "2024-03-05", "abc", "2024/3/5",
-                                  "2024/03/05", "2024/03/06", "2023/12/31"};
-        const char *saatler[] = {"08:30", "08:30:00", "08:30:15", "8:30", "08:29:59", "", "ab:cd", "23:59:59",
-                                 "08:30 ", "00:00"};
+        const char *tarihler[] = {"2024/03/05", "2024/03/04", "2024/03/05 ", "",           "2024-03-05",
+                                  "abc",        "2024/3/5",   "2024/03/05",  "2024/03/06", "2023/12/31"};
+        const char *saatler[] = {"08:30", "08:30:00", "08:30:15", "8:30",   "08:29:59",
+                                 "",      "ab:cd",    "23:59:59", "08:30 ", "00:00"};
         QRandomGenerator r(7);
         for (int i = 0; i < 300; ++i)
             exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
@@ -835,7 +836,8 @@ private slots:
                             "'0', '0')"));
         QList<qint64> sunucu;
         QSqlQuery q(db());
-        QVERIFY(Db::exec(db(), QStringLiteral("select id from transfertable order by Tarih, Saat, ID"), {}, nullptr, &q));
+        QVERIFY(
+            Db::exec(db(), QStringLiteral("select id from transfertable order by Tarih, Saat, ID"), {}, nullptr, &q));
         while (q.next())
             sunucu << q.value(0).toLongLong();
         QList<qint64> bizim;
@@ -850,9 +852,12 @@ private slots:
     {
         QTest::addColumn<QString>("ayar");
         QTest::addColumn<QString>("neden");
-        QTest::newRow("no such database") << "yok_boyle_vt" << "bulunamadı";
-        QTest::newRow("a database without a transfer table") << "" << "içinde transfer tablosu (transfertable) yok";
-        QTest::newRow("not a plain name") << "vt`; drop table hareketler; --" << "geçerli bir veritabanı adı değil";
+        QTest::newRow("no such database") << "yok_boyle_vt"
+                                          << "bulunamadı";
+        QTest::newRow("a database without a transfer table") << ""
+                                                             << "içinde transfer tablosu (transfertable) yok";
+        QTest::newRow("not a plain name") << "vt`; drop table hareketler; --"
+                                          << "geçerli bir veritabanı adı değil";
     }
     void kullanilamayanTransferVeritabani()
     {
@@ -1000,7 +1005,8 @@ private slots:
         // The shared card (person 2000's, also held by 3999) is person 2000's.
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=3999")).toInt(), 0);
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=2000 and "
-                                                 "CikisSaat is not null")).toInt(),
+                                                 "CikisSaat is not null"))
+                     .toInt(),
                  1);
 
         veri();
@@ -1259,8 +1265,8 @@ private slots:
             << (k(1, 70) + k(72, 100)) << QList<qint64>() << 5000 << "1-70/70";
         QTest::newRow("at most enCok rows a statement")
             << (k(1, 150) + k(200, 299)) << QList<qint64>{160} << 64 << "1-64/64 65-128/64 200-263/64";
-        QTest::newRow("unsorted, repeated") << (k(101, 200) + k(1, 100) + k(1, 5)) << QList<qint64>() << 5000
-                                            << "1-200/200";
+        QTest::newRow("unsorted, repeated")
+            << (k(101, 200) + k(1, 100) + k(1, 5)) << QList<qint64>() << 5000 << "1-200/200";
     }
     void silmeAraliklari()
     {
@@ -1371,17 +1377,10 @@ private slots:
         AktarimAyarlari a;
         a.Yazicilar = yazici;
         a.SatirGrubu = 10;
-        QString digerHata;
-        bool digerOk = false;
-        const QSqlDatabase ana = db();
-        std::thread diger([&] {
-            digerOk = Db::openCopy(ana, QStringLiteral("diger_istasyon"), &digerHata);
-            if (digerOk) {
-                TransferDeposu depo(Db::connection(QStringLiteral("diger_istasyon")), a);
-                AktarimSayaclari s;
-                digerOk = depo.TumunuIsle(s, &digerHata);
-            }
-            Db::close(QStringLiteral("diger_istasyon"));
+        BaskaIstasyon diger(db(), [&](QSqlDatabase o, QString *e) {
+            TransferDeposu depo(o, a);
+            AktarimSayaclari s;
+            return depo.TumunuIsle(s, e);
         });
         AktarimSayaclari s;
         QString hata;
@@ -1390,7 +1389,8 @@ private slots:
             TransferDeposu depo(db(), a);
             ok = depo.TumunuIsle(s, &hata);
         }
-        diger.join();
+        QString digerHata;
+        const bool digerOk = diger.bekle(&digerHata);
         QVERIFY2(ok, qPrintable(hata));
         QVERIFY2(digerOk, qPrintable(digerHata));
         QCOMPARE(sonDurum(), tek);

@@ -3,10 +3,12 @@
 #include "platform/db/Database.h"
 #include "terminals/YemekhaneAktarimDeposu.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/terminals/BaskaIstasyon.h"
 #include "tests/terminals/SahiplikTutucu.h"
 
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 class YemekhaneAktarimiTest : public QObject
 {
@@ -284,6 +286,144 @@ private slots:
         QCOMPARE(queryRows(db(), QStringLiteral("select count(*), count(distinct Tarih), min(Saat), max(Saat), "
                                                 "min(HataNo), max(HataNo) from yemekhane_transfer")),
                  QStringList{"31 31 12:20 12:20 4 4"});
+    }
+
+    // Two weeks of 30 persons in the order terminals give them (persons interleaved by time):
+    // more lunches than the rights hold, night meals over midnight, punches before a person's
+    // employment, outside every meal, unknown cards and a card without its leading zeros.
+    void ikiHaftalikVeri()
+    {
+        QStringList kisiler, haklar;
+        for (int p = 10; p < 40; ++p) {
+            kisiler << QStringLiteral("(%1, '%2', '%3', null)")
+                           .arg(p)
+                           .arg(p, 6, 10, QLatin1Char('0'))
+                           .arg(p == 15 ? QStringLiteral("2024-03-08") : QStringLiteral("2024-01-01"));
+            haklar << QStringLiteral("(%1, '2024-03-01', '2024-03-31', 1, %2)").arg(p).arg(1 + p % 3)
+                   << QStringLiteral("(%1, '2024-03-01', '2024-03-31', 2, 1)").arg(p);
+        }
+        QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, GirisTarihi, CikisTarihi) values ") +
+                     kisiler.join(QLatin1Char(','))));
+        QVERIFY(exec(QStringLiteral("insert into yemekhaklari (PersonelID, Tarihinden, Tarihine, OgunID, Miktar) "
+                                    "values ") +
+                     haklar.join(QLatin1Char(','))));
+        struct Punch {
+            QString tarih, saat, kart;
+        };
+        QList<Punch> punches;
+        for (int gun = 4; gun < 18; ++gun) {
+            const QString tarih = QStringLiteral("2024/03/%1").arg(gun, 2, 10, QLatin1Char('0'));
+            const QString ertesi = QStringLiteral("2024/03/%1").arg(gun + 1, 2, 10, QLatin1Char('0'));
+            for (int p = 10; p < 40; ++p) {
+                const QString kart =
+                    (p + gun) % 9 == 0 ? QString::number(p) : QStringLiteral("%1").arg(p, 6, 10, QLatin1Char('0'));
+                const int k = (p * 7 + gun * 3) % 60;
+                punches.push_back({tarih, QStringLiteral("12:%1").arg(k, 2, 10, QLatin1Char('0')), kart});
+                if ((p + gun) % 2 == 0) // a second and a third lunch
+                    punches.push_back({tarih, QStringLiteral("13:%1").arg(k / 2, 2, 10, QLatin1Char('0')), kart});
+                if ((p + gun) % 4 == 0)
+                    punches.push_back({tarih, QStringLiteral("13:5%1").arg(k % 10), kart});
+                if ((p + gun) % 3 == 0) { // a night meal, the same night twice after midnight
+                    punches.push_back({tarih, QStringLiteral("23:%1").arg(k, 2, 10, QLatin1Char('0')), kart});
+                    punches.push_back({ertesi, QStringLiteral("00:%1").arg(k, 2, 10, QLatin1Char('0')), kart});
+                }
+                if ((p + gun) % 11 == 0)
+                    punches.push_back({tarih, QStringLiteral("17:00"), kart}); // outside every meal
+                if ((p + gun) % 13 == 0)
+                    punches.push_back({tarih, QStringLiteral("12:30"), QStringLiteral("99%1").arg(p)});
+            }
+        }
+        std::stable_sort(punches.begin(), punches.end(), [](const Punch &a, const Punch &b) {
+            return std::tie(a.tarih, a.saat) < std::tie(b.tarih, b.saat);
+        });
+        QStringList satirlar;
+        for (const Punch &x : punches)
+            satirlar << QStringLiteral("('%1', '%2', '%3', '3', '1', '0', '0')").arg(x.kart, x.tarih, x.saat);
+        QVERIFY(exec(QStringLiteral("insert into yemekhane_transfer (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                    "HataNo) values ") +
+                     satirlar.join(QLatin1Char(','))));
+    }
+    // Everything an import leaves: the passes and the rows still waiting, without ids.
+    QString sonDurum()
+    {
+        return queryRows(db(), QStringLiteral("select PersonelId, Tarih, Saat, OgunID, CihazNo, IzinDurumu from "
+                                              "yemekhareket order by 1, 2, 3, 4"))
+                   .join(QLatin1Char('\n')) +
+               QStringLiteral("\n--\n") +
+               queryRows(db(), QStringLiteral("select KartNo, Tarih, Saat, HataNo from yemekhane_transfer order by id"))
+                   .join(QLatin1Char('\n'));
+    }
+
+    // Writers side by side, each the rows of its own block of persons: the same passes and
+    // error numbers as one connection. Also two such imports at once, as from two workstations:
+    // every pass once.
+    void yazicilarTekBaglantiGibi_data()
+    {
+        QTest::addColumn<int>("yazici");
+        QTest::addColumn<int>("grup");
+        QTest::addColumn<bool>("ikiIstasyon");
+        QTest::newRow("3 writers, one batch each") << 3 << 5000 << false;
+        QTest::newRow("4 writers, batches of 7") << 4 << 28 << false;
+        QTest::newRow("two imports of 3 writers at once") << 3 << 60 << true;
+    }
+    void yazicilarTekBaglantiGibi()
+    {
+        QFETCH(int, yazici);
+        QFETCH(int, grup);
+        QFETCH(bool, ikiIstasyon);
+        ikiHaftalikVeri();
+        AktarimSayaclari beklenen;
+        {
+            YemekhaneAktarimDeposu depo(db(), 5000, 1);
+            QString hata;
+            QVERIFY2(depo.TumunuIsle(beklenen, &hata), qPrintable(hata));
+        }
+        const QString tek = sonDurum();
+        QVERIFY(beklenen.HataliKayitSayisi > 40);
+        QVERIFY(tek.contains(QStringLiteral(" 2 3 1"))); // night meals
+
+        fixture();
+        ikiHaftalikVeri();
+        // Made again by the run: each writer's batches claim their persons, as a run on one
+        // connection does (another workstation's run of the same persons meets the claims).
+        QVERIFY(exec(QStringLiteral("drop table if exists aktarim_sahipligi")));
+        std::optional<BaskaIstasyon> diger;
+        if (ikiIstasyon)
+            diger.emplace(db(), [&](QSqlDatabase o, QString *e) {
+                YemekhaneAktarimDeposu depo(o, grup, yazici);
+                AktarimSayaclari s;
+                return depo.TumunuIsle(s, e);
+            });
+        AktarimSayaclari s;
+        QString hata;
+        bool ok;
+        int kullanilan = 0, sonIlerleme = 0, toplam = 0;
+        {
+            YemekhaneAktarimDeposu depo(db(), grup, yazici);
+            depo.ilerleme = [&](int islenen, int t) {
+                sonIlerleme = islenen;
+                toplam = t;
+                return true;
+            };
+            ok = depo.TumunuIsle(s, &hata);
+            kullanilan = depo.KullanilanYazici();
+        }
+        QString digerHata;
+        const bool digerOk = !diger || diger->bekle(&digerHata);
+        QVERIFY2(ok, qPrintable(hata));
+        QVERIFY2(digerOk, qPrintable(digerHata));
+        QCOMPARE(kullanilan, yazici);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from aktarim_sahipligi where Tur=%1 and PersonelID "
+                                                 "between 10 and 39")
+                                      .arg(int(SahiplikTuru::YemekGecisleri)))
+                     .toInt(),
+                 30);
+        if (!ikiIstasyon) {
+            QCOMPARE(s.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);
+            QCOMPARE(s.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+            QCOMPARE(sonIlerleme, toplam);
+        }
+        QCOMPARE(sonDurum(), tek);
     }
 
     // A rejected row waits; once the right exists, the next run makes it a pass.

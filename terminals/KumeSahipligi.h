@@ -14,7 +14,8 @@
 // deadlock (1213), is rolled back and runs again (Db::transaction, which the writers side by
 // side run their batches through too), and then reads the other's rows. Holding the claim from before the
 // reads until the commit is what makes a stale read impossible. On a single server the locks on
-// the movements (or passes) do this already, and nothing is written.
+// the movements do this already, and the log import writes nothing; the cafeteria import
+// claims there too (YemekSahipliginiHazirla).
 //
 // Writers side by side of one import share their persons out, so they never claim the same row.
 

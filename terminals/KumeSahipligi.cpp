@@ -13,14 +13,6 @@ std::atomic<SahiplikKipi> g_kip{SahiplikKipi::Otomatik};
 
 void SahiplikKipiniAyarla(SahiplikKipi kip) { g_kip = kip; }
 
-bool KumeDugumuMu(QSqlDatabase db)
-{
-    // A server without Galera has no such variable: the statement fails, and that is no cluster.
-    QString hata;
-    const QVariant v = Db::scalar(db, QStringLiteral("select @@global.wsrep_on"), {}, &hata);
-    return hata.isEmpty() && v.toInt() == 1;
-}
-
 bool SahiplikTablosunuKur(QSqlDatabase db, QString *hata)
 {
     // Asked first: on a cluster even a "create ... if not exists" of a table that is there stops
@@ -38,16 +30,6 @@ bool SahiplikTablosunuKur(QSqlDatabase db, QString *hata)
                                    "PersonelID int(11) not null, Surum bigint not null default 0, "
                                    "primary key (Tur, PersonelID)) ENGINE=InnoDB"),
                     {}, hata);
-}
-
-bool KumeSahipliginiHazirla(QSqlDatabase db, bool *kume, QString *hata)
-{
-    switch (g_kip.load()) {
-    case SahiplikKipi::Otomatik: *kume = KumeDugumuMu(db); break;
-    case SahiplikKipi::Her: *kume = true; break;
-    case SahiplikKipi::Hic: *kume = false; break;
-    }
-    return !*kume || SahiplikTablosunuKur(db, hata);
 }
 
 bool KisileriSahiplen(QSqlDatabase db, SahiplikTuru tur, QList<qint64> kisiler, QString *hata)
@@ -68,7 +50,7 @@ bool KisileriSahiplen(QSqlDatabase db, SahiplikTuru tur, QList<qint64> kisiler, 
     return true;
 }
 
-bool YemekSahipliginiHazirla(QSqlDatabase db, bool *sahiplen, QString *hata)
+bool SahiplikHazirla(QSqlDatabase db, bool *sahiplen, QString *hata)
 {
     *sahiplen = g_kip.load() != SahiplikKipi::Hic;
     return !*sahiplen || SahiplikTablosunuKur(db, hata);

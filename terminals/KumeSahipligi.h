@@ -13,9 +13,8 @@
 // is aborted when the other's write reaches its node while it holds the claim; it reports a
 // deadlock (1213), is rolled back and runs again (Db::transaction, which the writers side by
 // side run their batches through too), and then reads the other's rows. Holding the claim from before the
-// reads until the commit is what makes a stale read impossible. On a single server the locks on
-// the movements do this already, and the log import writes nothing; the cafeteria import
-// claims there too (YemekSahipliginiHazirla).
+// reads until the commit is what makes a stale read impossible. On a single server the claims
+// are written too (SahiplikHazirla): writers side by side read committed rows, without gap locks.
 //
 // Writers side by side of one import share their persons out, so they never claim the same row.
 
@@ -23,24 +22,19 @@
 // and do not wait for each other.
 enum class SahiplikTuru { Hareketler = 1, YemekGecisleri = 2 };
 
-// Whether `db` is a node of a Galera cluster (wsrep_on); false for a server without Galera.
-bool KumeDugumuMu(QSqlDatabase db);
-
 // Makes the claim table when it is missing (a schema change, so outside any transaction).
 bool SahiplikTablosunuKur(QSqlDatabase db, QString *hata = nullptr);
 
-// On a cluster: SahiplikTablosunuKur and true in `*kume`; on one server false there, nothing done.
-bool KumeSahipliginiHazirla(QSqlDatabase db, bool *kume, QString *hata = nullptr);
-
-// Whether the cafeteria import claims its persons, the claim table made when it is missing: on a
-// cluster, and on one server too. There a large run's writers side by side (and those of another
-// workstation's run) read committed passes, without the gap locks that keep two batches of one
-// person apart when there is no pass to lock yet; the claim keeps them apart instead. Not in
+// Whether an import's batches claim their persons, the claim table made when it is missing: on a
+// cluster, and on one server too. There the writers side by side of a large run (and those of
+// another workstation's run) read committed movements or passes, without the gap locks that keep
+// two batches of one person apart where the person has no row yet to lock; the claim keeps them
+// apart instead, and a batch on one connection claims too, so that it meets such writers. Not in
 // SahiplikKipi::Hic.
-bool YemekSahipliginiHazirla(QSqlDatabase db, bool *sahiplen, QString *hata = nullptr);
+bool SahiplikHazirla(QSqlDatabase db, bool *sahiplen, QString *hata = nullptr);
 
-// For tests and the benchmark: claims on a single server too (Her), or on a cluster not at all
-// (Hic, to measure what they cost and what they prevent). Otomatik: on a cluster only.
+// For the benchmark: no claims at all (Hic, to measure what they cost and what they prevent).
+// Otomatik and Her: claims on every server.
 enum class SahiplikKipi { Otomatik, Her, Hic };
 void SahiplikKipiniAyarla(SahiplikKipi kip);
 

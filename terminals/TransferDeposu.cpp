@@ -575,7 +575,7 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     }
     if (idler.isEmpty())
         return true;
-    if (!sabitleriYukle(hata) || !tabloyuTani(hata) || !KumeSahipliginiHazirla(m_db, &m_kume, hata))
+    if (!sabitleriYukle(hata) || !tabloyuTani(hata) || !SahiplikHazirla(m_db, &m_sahiplen, hata))
         return false;
     m_kullanilanYazici = 1;
     if (const int yazici = yaziciSayisi(idler.size()); yazici > 1 && m_kisiIndeksleri) {
@@ -921,7 +921,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         w.m_transferIslemsel = m_transferIslemsel;
         w.m_onayTipiVar = m_onayTipiVar;
         w.m_kisiIndeksleri = m_kisiIndeksleri;
-        w.m_kume = m_kume;
+        w.m_sahiplen = m_sahiplen;
         w.m_satirSiniri = m_satirSiniri;
         w.m_yanYana = true;
         // Committed rows only: no gap locks, so no writer's new rows wait for another's search.
@@ -1159,9 +1159,10 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
         m_sureler.okuma += saat.nsecsElapsed() / 1e9;
         return true;
     }
-    // On a cluster the locks below hold on this node only: the batch first claims its persons
-    // by a write that the cluster certifies against another node's batch of the same persons.
-    if (m_kume) {
+    // The batch first claims its persons: on a cluster the locks below hold on this node only,
+    // and a writer side by side reads committed movements without gap locks, so where a person
+    // has no movement yet nothing would keep another batch of that person away.
+    if (m_sahiplen) {
         m_komut += (kisiIdleri.size() + 499) / 500;
         if (!KisileriSahiplen(m_db, SahiplikTuru::Hareketler, kisiIdleri, hata))
             return false;

@@ -228,7 +228,7 @@ private:
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true;    // the transfer table has the verification column
     bool m_kisiIndeksleri = true; // movements and leaves have their person index PersonelTarih
-    bool m_kume = false;          // a node of a cluster: batches claim their persons (KumeSahipligi.h)
+    bool m_sahiplen = false;      // batches claim their persons (KumeSahipligi.h)
     // A writer beside others: reads committed rows (no gap locks) and locks rows by key alone,
     // so that writers of separate persons never wait for one another.
     bool m_yanYana = false;

@@ -60,7 +60,7 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
     m_sabit = YemekhaneDurumu();
     m_sorulan.clear();
     m_kullanilanYazici = 1;
-    if (!YemekSahipliginiHazirla(m_db, &m_sahiplen, hata))
+    if (!SahiplikHazirla(m_db, &m_sahiplen, hata))
         return false;
     QSqlQuery q(m_db);
     if (!sql(QStringLiteral("select id, TIME_TO_SEC(Basla), TIME_TO_SEC(Bitis), Ucret from yemekhaneogunler"), {}, &q,

@@ -924,6 +924,9 @@ private slots:
         QVERIFY(tek.contains(QStringLiteral("20|")));
 
         fixture();
+        // Made again by the run: the writers' batches claim their persons, as a batch on one
+        // connection does (another workstation's run of the same persons meets the claims).
+        QVERIFY(exec(QStringLiteral("drop table if exists aktarim_sahipligi")));
         QVERIFY(exec(QStringLiteral("alter table transfertable engine=%1").arg(motor)));
         auto geri = qScopeGuard([&] { exec(QStringLiteral("alter table transfertable engine=InnoDB")); });
         haftalikVeri();
@@ -954,6 +957,11 @@ private slots:
         QCOMPARE(s.HataliKayitSayisi, beklenen.HataliKayitSayisi);
         QCOMPARE(sonIlerleme, toplam);
         QCOMPARE(sonDurum(), tek);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from aktarim_sahipligi where Tur=%1 and PersonelID "
+                                                 "between 10 and 49")
+                                      .arg(int(SahiplikTuru::Hareketler)))
+                     .toInt(),
+                 40);
     }
 
     // A workforce whose cards the writers look up together, each a share of the card texts (and

@@ -16,9 +16,9 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <limits>
 #include <condition_variable>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -731,14 +731,9 @@ struct TransferDeposu::YaziciOrtami {
     int biten = 0; // writers done with the last one
 };
 
-bool TransferDeposu::satirKartlari(const QList<qint64> &idler, SatirKartlari *kartlar, QString *hata)
+bool SatirKartlariniOku(QSqlDatabase db, const QString &tablo, const QList<qint64> &idler, SatirKartlari *kartlar,
+                        qint64 *komut, QString *hata)
 {
-    // As the waiting rows were read, when these are they; else read now in one walk of the key
-    // over the run's ids.
-    if (idler == m_bekleyen) {
-        *kartlar = m_kartlar;
-        return true;
-    }
     *kartlar = SatirKartlari();
     QHash<qint64, int> kartSirasi; // row -> its card text, -1 until read
     kartSirasi.reserve(idler.size());
@@ -749,11 +744,11 @@ bool TransferDeposu::satirKartlari(const QList<qint64> &idler, SatirKartlari *ka
     std::sort(sirali.begin(), sirali.end());
     for (int i = 0; i < sirali.size(); i += 50000) {
         const QList<qint64> parca = sirali.mid(i, 50000);
-        ++m_komut;
+        if (komut)
+            ++*komut;
         if (!Db::readRows(
-                m_db,
-                QStringLiteral("select id, KartNo from %1 force index (primary) where id between ? and ?")
-                    .arg(TransferTablosu()),
+                db,
+                QStringLiteral("select id, KartNo from %1 force index (primary) where id between ? and ?").arg(tablo),
                 {parca.first(), parca.last()},
                 [&](const Db::RawRow &r) {
                     if (auto it = kartSirasi.find(r.number(0)); it != kartSirasi.end())
@@ -766,6 +761,57 @@ bool TransferDeposu::satirKartlari(const QList<qint64> &idler, SatirKartlari *ka
     for (qint64 id : idler)
         kartlar->sira.push_back(kartSirasi.value(id, -1));
     return true;
+}
+
+QList<int> KisiBloklarinaPaylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
+                                   const AktarimDurumu &sahipler, int yazici, QList<int> *kisiSayisi)
+{
+    // Whose punches: each row's card, and the persons found for the cards.
+    QList<qint64> kartSahibi(kartlar.farkli.size());
+    for (int i = 0; i < kartlar.farkli.size(); ++i)
+        kartSahibi[i] = KartSahibiBul(sahipler, kartlar.farkli[i]);
+    const auto sahibi = [&](int i) { return kartlar.sira[i] < 0 ? -1 : kartSahibi[kartlar.sira[i]]; };
+
+    // Blocks of persons in id order, of about equal numbers of punches; punches of no person
+    // (unknown cards, unreadable rows) are only marked and go round the writers.
+    QHash<qint64, int> kisiSatirlari;
+    int kisili = 0;
+    for (int i = 0; i < idler.size(); ++i)
+        if (const qint64 kisi = sahibi(i); kisi > 0) {
+            ++kisiSatirlari[kisi];
+            ++kisili;
+        }
+    QList<qint64> kisiler = kisiSatirlari.keys();
+    std::sort(kisiler.begin(), kisiler.end());
+    QHash<qint64, int> blogu;
+    blogu.reserve(kisiler.size());
+    int birikmis = 0;
+    for (qint64 kisi : std::as_const(kisiler)) {
+        blogu.insert(kisi, int(qint64(birikmis) * yazici / std::max(1, kisili)));
+        birikmis += kisiSatirlari.value(kisi);
+    }
+    if (kisiSayisi) {
+        *kisiSayisi = QList<int>(yazici);
+        for (int w : std::as_const(blogu))
+            ++(*kisiSayisi)[w];
+    }
+    QList<int> pay(idler.size(), -1);
+    int sahipsiz = 0;
+    for (int i = 0; i < idler.size(); ++i)
+        if (const qint64 kisi = sahibi(i); kisi >= 0) // else gone meanwhile
+            pay[i] = kisi ? blogu.value(kisi) : sahipsiz++ % yazici;
+    return pay;
+}
+
+bool TransferDeposu::satirKartlari(const QList<qint64> &idler, SatirKartlari *kartlar, QString *hata)
+{
+    // As the waiting rows were read, when these are they; else read now in one walk of the key
+    // over the run's ids.
+    if (idler == m_bekleyen) {
+        *kartlar = m_kartlar;
+        return true;
+    }
+    return SatirKartlariniOku(m_db, TransferTablosu(), idler, kartlar, &m_komut, hata);
 }
 
 bool TransferDeposu::yazicilardaCalistir(YaziciOrtami &o, int yazici,
@@ -842,44 +888,15 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
 
 void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, std::vector<Yazici> &yazicilar)
 {
-    // Whose punches: each row's card, and the persons found for the cards.
-    QList<qint64> kartSahibi(kartlar.farkli.size());
-    for (int i = 0; i < kartlar.farkli.size(); ++i)
-        kartSahibi[i] = KartSahibiBul(m_sabit, kartlar.farkli[i]);
-    const auto sahibi = [&](int i) { return kartlar.sira[i] < 0 ? -1 : kartSahibi[kartlar.sira[i]]; };
-
-    // Blocks of persons in id order, of about equal numbers of punches; punches of no person
-    // (unknown cards, unreadable rows) are only marked and go round the writers.
     const int yazici = int(yazicilar.size());
-    QHash<qint64, int> kisiSatirlari;
-    int kisili = 0;
+    QList<int> kisiSayisi;
+    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit, yazici, &kisiSayisi);
     for (int i = 0; i < idler.size(); ++i)
-        if (const qint64 kisi = sahibi(i); kisi > 0) {
-            ++kisiSatirlari[kisi];
-            ++kisili;
-        }
-    QList<qint64> kisiler = kisiSatirlari.keys();
-    std::sort(kisiler.begin(), kisiler.end());
-    QHash<qint64, int> blogu;
-    blogu.reserve(kisiler.size());
-    int birikmis = 0;
-    for (qint64 kisi : std::as_const(kisiler)) {
-        blogu.insert(kisi, int(qint64(birikmis) * yazici / std::max(1, kisili)));
-        birikmis += kisiSatirlari.value(kisi);
-    }
-    int sahipsiz = 0;
-    for (int i = 0; i < idler.size(); ++i) {
-        const qint64 kisi = sahibi(i);
-        if (kisi < 0)
-            continue; // gone meanwhile
-        yazicilar[kisi ? blogu.value(kisi) : sahipsiz++ % yazici].idler.push_back(idler[i]);
-    }
+        if (pay[i] >= 0)
+            yazicilar[pay[i]].idler.push_back(idler[i]);
     // A batch of one connection shared out, but each writer's batch at least kKisiBasinaSatir
     // rows a person of its writer (never more than a batch of one connection), so that a batch
     // spans days of its persons' punches however large the workforce.
-    QList<int> kisiSayisi(yazici);
-    for (int w : std::as_const(blogu))
-        ++kisiSayisi[w];
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
     for (int w = 0; w < yazici; ++w)
         yazicilar[w].grup = std::max((grup + yazici - 1) / yazici,

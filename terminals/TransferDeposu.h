@@ -86,6 +86,17 @@ struct SatirKartlari {
 bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata,
                           SatirKartlari *kartlar = nullptr);
 
+// The card text of each of these rows of a punch table (already safe SQL), read in runs of the key.
+bool SatirKartlariniOku(QSqlDatabase db, const QString &tablo, const QList<qint64> &idler, SatirKartlari *kartlar,
+                        qint64 *komut, QString *hata);
+
+// Shares the rows among `yazici` writers side by side, blocks of persons in id order of about
+// equal numbers of rows, the persons those of `sahipler` (cards looked up already): each row's
+// writer, -1 for a row gone meanwhile; rows of no known person go round the writers.
+// `kisiSayisi` (optional) gets each writer's number of persons.
+QList<int> KisiBloklarinaPaylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
+                                   const AktarimDurumu &sahipler, int yazici, QList<int> *kisiSayisi = nullptr);
+
 // A batch's rows of a punch table (`transfertable` or `yemekhane_transfer`, already safe SQL)
 // read again inside the caller's transaction and locked by key, `kosullar` naming them (lists or
 // runs of the key): answered in the order of `idler`, a row gone meanwhile left out. With

@@ -223,9 +223,9 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
 }
 
 // A large run side by side: the rows' persons are looked up first (on the caller's connection),
-// the persons sorted and cut into blocks of about equal rows, one block a writer, rows of no
-// known person with the first. Each writer opens its own connection, reads committed rows, and
-// imports its rows batch after batch in the run's order, as one connection does: a person's
+// and the rows shared out as the log import's are (KisiBloklarinaPaylastir). Each writer opens
+// its own connection, reads committed rows, and imports its rows batch after batch in the run's
+// order, as one connection does: a person's
 // decisions read only that person's rights and passes, so the writers never read what another
 // writes, and each batch claims its persons (two imports at once still meet on them). The
 // loads into `yemekhareket` take turns on the table's AUTO-INC lock; the rest goes side by side.
@@ -235,42 +235,16 @@ bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici,
     *denenmedi = true;
     if (!m_sahiplen)
         return false; // without claims only one connection keeps two batches of a person apart
-    // The rows' cards, read in runs of the key over the run's ids.
-    QHash<qint64, QString> kartlar;
-    kartlar.reserve(idler.size());
-    {
-        QList<qint64> sirali = idler;
-        std::sort(sirali.begin(), sirali.end());
-        for (qsizetype i = 0; i < sirali.size(); i += 50000) {
-            const QList<qint64> parca = sirali.mid(i, 50000);
-            ++m_komut;
-            if (!Db::readRows(
-                    m_db,
-                    QStringLiteral("select id, KartNo from yemekhane_transfer force index (primary) where id "
-                                   "between ? and ?"),
-                    {parca.first(), parca.last()}, [&](const Db::RawRow &r) { kartlar.insert(r.number(0), r.text(1)); },
-                    hata))
-                return *denenmedi = false;
-        }
-    }
+    // The rows' cards and their persons, then blocks of persons of about equal rows.
+    SatirKartlari kartlar;
+    if (!SatirKartlariniOku(m_db, QStringLiteral("yemekhane_transfer"), idler, &kartlar, &m_komut, hata))
+        return *denenmedi = false;
     QStringList aranan;
-    {
-        QSet<QString> gorulen;
-        for (const QString &k : std::as_const(kartlar))
-            if (!k.trimmed().isEmpty() && !gorulen.contains(k)) {
-                gorulen.insert(k);
-                aranan << k;
-            }
-    }
+    for (const QString &k : std::as_const(kartlar.farkli))
+        if (!k.trimmed().isEmpty())
+            aranan << k;
     if (!KartSahipleriniBul(m_db, aranan, m_sabit.kartlar, m_sorulan, &m_komut, hata))
         return *denenmedi = false;
-
-    // Each person's rows in the run's order, then blocks of persons of about equal rows.
-    QMap<qint64, QList<qint64>> kisiSatirlari; // person (0: none known) -> rows
-    for (qint64 id : idler) {
-        const auto k = kartlar.constFind(id);
-        kisiSatirlari[k == kartlar.cend() ? 0 : KartSahibiBul(m_sabit.kartlar, *k)].push_back(id);
-    }
     struct Yazici {
         QList<qint64> idler;
         int islenen = 0; // rows of its committed batches
@@ -279,24 +253,10 @@ bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici,
         bool acik = false, bitti = false;
     };
     std::vector<Yazici> yazicilar(yazici);
-    {
-        QHash<qint64, int> payi; // row -> its writer
-        payi.reserve(idler.size());
-        const qsizetype hedef = (idler.size() + yazici - 1) / yazici;
-        int w = 0;
-        qsizetype dolu = 0;
-        for (auto it = kisiSatirlari.cbegin(); it != kisiSatirlari.cend(); ++it) {
-            if (dolu >= hedef && w + 1 < yazici) {
-                ++w;
-                dolu = 0;
-            }
-            for (qint64 id : *it)
-                payi.insert(id, w);
-            dolu += it->size();
-        }
-        for (qint64 id : idler) // each share in the run's order
-            yazicilar[payi.value(id)].idler.push_back(id);
-    }
+    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit.kartlar, yazici);
+    for (int i = 0; i < idler.size(); ++i)
+        if (pay[i] >= 0)
+            yazicilar[pay[i]].idler.push_back(idler[i]);
     const int grup = std::max(1, m_satirGrubu / yazici);
 
     std::mutex m;

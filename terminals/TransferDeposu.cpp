@@ -52,6 +52,9 @@ constexpr int kKisiBasinaSatir = 12;
 // A run of at least this many rows is shared out among writers when the machine decides.
 constexpr int kYanYanaEnAz = 10000;
 constexpr int kEnCokYazici = 8;
+// Blocks of persons a writer of a run side by side takes one after another: several for each
+// writer, so that the writers also finish together when the server serves some of them slower.
+constexpr int kYaziciBasinaBlok = 4;
 // Rows per write statement at the start of a run, and the fewest it is halved to.
 constexpr int kIlkSatirSiniri = 5000;
 constexpr int kEnAzSatirSiniri = 250;
@@ -686,13 +689,16 @@ int TransferDeposu::yaziciSayisi(int satir) const
 
 // ---- Writers side by side -------------------------------------------------------------------
 //
-// A large run is shared among writer connections, each the punches of its own block of persons
-// (a person's punches never part, so every decision is the one a single connection makes). The
-// persons of the punches' cards are looked up first, each writer's connection a share of the
-// card texts (a month of a large workforce asks tens of thousands, the leading-zero variants of
-// unknown cards among them, and the server reads the whole personnel table for each list). Each
-// writer goes through its share batch after batch on its own, as one connection does
-// (grubuIsle): claims the batch's transfer rows, reads and locks its persons' movements and
+// A large run is shared among writer connections by blocks of persons, each block the punches
+// of its persons (a person's punches never part, so every decision is the one a single connection
+// makes). The persons of the punches' cards are looked up first, each writer's connection a
+// share of the card texts (a month of a large workforce asks tens of thousands, the leading-zero
+// variants of unknown cards among them, and the server reads the whole personnel table for each
+// list). There are a few blocks for every writer, of about equal punches; a writer takes the next
+// block no writer has taken whenever it finishes one, so that the writers also finish together
+// when the server serves some of them slower (with one block each, the last writer ended 20 %
+// after the first). Each writer goes through its block batch after batch on its own, as one
+// connection does (grubuIsle): claims the batch's transfer rows, reads and locks its persons' movements and
 // leaves, decides, loads its new rows, deletes and marks its transfer rows, commits. Every lock
 // a writer takes is on its own rows, by key, so writers never wait for each other's rows; their
 // loads into `hareketler` take turns on the table's AUTO-INC lock for a statement each, and the
@@ -707,8 +713,7 @@ int TransferDeposu::yaziciSayisi(int satir) const
 
 struct TransferDeposu::Yazici {
     int no = 0;          // its place among the writers
-    QList<qint64> idler; // its punches, in the run's order
-    int grup = 1;        // rows per batch (paylastir)
+    QList<qint64> idler; // the punches of the blocks it took, block after block, each in the run's order
     int islenen = 0;     // rows of its committed batches: the first `islenen` of idler
     AktarimSayaclari sayac;
     AktarimSureleri sure;
@@ -717,6 +722,12 @@ struct TransferDeposu::Yazici {
     bool kilitlendi = false; // stopped after lock conflicts that did not go away
     bool bitti = false;
     QString hata;
+};
+
+// A block of persons' punches, which one writer imports.
+struct TransferDeposu::Blok {
+    QList<qint64> idler; // its punches, in the run's order
+    int grup = 1;        // rows per batch
 };
 
 struct TransferDeposu::YaziciOrtami {
@@ -729,6 +740,9 @@ struct TransferDeposu::YaziciOrtami {
     std::function<bool(int yazici, QSqlDatabase db, QString *hata)> is;
     int isNo = 0;  // jobs given so far
     int biten = 0; // writers done with the last one
+    // The run's blocks of persons (paylastir), taken by the writers in turn as they finish one.
+    std::vector<Blok> bloklar;
+    int siradakiBlok = 0; // the first block no writer has taken
 };
 
 bool SatirKartlariniOku(QSqlDatabase db, const QString &tablo, const QList<qint64> &idler, SatirKartlari *kartlar,
@@ -886,21 +900,25 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
     return tur(kartlar) && tur(bulunmayanlarinDenemeleri(kartlar, m_sabit));
 }
 
-void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, std::vector<Yazici> &yazicilar)
+void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici,
+                               std::vector<Blok> &bloklar)
 {
-    const int yazici = int(yazicilar.size());
+    const int blok = yazici * kYaziciBasinaBlok;
     QList<int> kisiSayisi;
-    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit, yazici, &kisiSayisi);
+    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit, blok, &kisiSayisi);
+    bloklar.assign(blok, {});
     for (int i = 0; i < idler.size(); ++i)
         if (pay[i] >= 0)
-            yazicilar[pay[i]].idler.push_back(idler[i]);
-    // A batch of one connection shared out, but each writer's batch at least kKisiBasinaSatir
-    // rows a person of its writer (never more than a batch of one connection), so that a batch
-    // spans days of its persons' punches however large the workforce.
+            bloklar[pay[i]].idler.push_back(idler[i]);
+    // A batch of one connection shared out among the writers, but at least kKisiBasinaSatir rows
+    // a person of its block (never more than a batch of one connection), so that a batch spans
+    // days of its persons' punches however large the workforce.
     const int grup = std::max(1, m_ayarlar.SatirGrubu);
-    for (int w = 0; w < yazici; ++w)
-        yazicilar[w].grup = std::max((grup + yazici - 1) / yazici,
-                                     int(std::min<qint64>(grup, qint64(kKisiBasinaSatir) * kisiSayisi[w])));
+    for (int b = 0; b < blok; ++b)
+        bloklar[b].grup = std::max((grup + yazici - 1) / yazici,
+                                   int(std::min<qint64>(grup, qint64(kKisiBasinaSatir) * kisiSayisi[b])));
+    bloklar.erase(std::remove_if(bloklar.begin(), bloklar.end(), [](const auto &b) { return b.idler.isEmpty(); }),
+                  bloklar.end());
 }
 
 void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
@@ -943,16 +961,26 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         w.m_yanYana = true;
         // Committed rows only: no gap locks, so no writer's new rows wait for another's search.
         bool ok = w.sql(QStringLiteral("set session transaction isolation level read committed"), {}, nullptr, &e);
-        for (int i = 0; ok && i < y.idler.size() && !o.dur;) {
-            const QList<qint64> parca = y.idler.mid(i, y.grup);
-            AktarimSayaclari grup;
-            ok = w.grubuIsle(parca, grup, &e);
+        // Block after block while any is left, each batch after batch.
+        int grup = 1;
+        for (int i = 0; ok && !o.dur;) {
+            if (i == y.idler.size()) {
+                std::lock_guard l(o.m);
+                if (o.siradakiBlok == int(o.bloklar.size()))
+                    break;
+                const Blok &b = o.bloklar[o.siradakiBlok++];
+                y.idler += b.idler;
+                grup = b.grup;
+            }
+            const QList<qint64> parca = y.idler.mid(i, grup);
+            AktarimSayaclari sayac;
+            ok = w.grubuIsle(parca, sayac, &e);
             std::lock_guard l(o.m);
             if (ok) {
                 i += int(parca.size());
                 y.islenen = i;
-                y.sayac.IslenenKayitSayisi += grup.IslenenKayitSayisi;
-                y.sayac.HataliKayitSayisi += grup.HataliKayitSayisi;
+                y.sayac.IslenenKayitSayisi += sayac.IslenenKayitSayisi;
+                y.sayac.HataliKayitSayisi += sayac.HataliKayitSayisi;
                 o.degisti.notify_all();
             } else if (Db::lastFailureWasLockConflict(w.m_db)) {
                 qCWarning(lcAktarim).noquote()
@@ -1027,11 +1055,10 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
             aranan << k;
     if (!kartSahipleriniYanYanaBul(aranan, o, yazici, hata))
         return false;
-    paylastir(idler, kartlar, yazicilar);
-    m_sureler.hazirlik += hazirlik.nsecsElapsed() / 1e9;
     l.lock();
-    m_kullanilanYazici =
-        int(std::count_if(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return !y.idler.isEmpty(); }));
+    paylastir(idler, kartlar, yazici, o.bloklar);
+    m_sureler.hazirlik += hazirlik.nsecsElapsed() / 1e9;
+    m_kullanilanYazici = std::min(yazici, int(o.bloklar.size()));
     o.asama = YaziciOrtami::Calis;
     o.degisti.notify_all();
 
@@ -1053,7 +1080,8 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         return true;
     }
 
-    // The writers kept meeting each other's locks: the rest on the caller's connection alone.
+    // The writers kept meeting each other's locks: the rest on the caller's connection alone,
+    // the rows of the writers' batches that did not commit and of the blocks none took.
     QSet<qint64> kalanlar;
     int yapilan = 0;
     for (const Yazici &y : yazicilar) {
@@ -1061,6 +1089,9 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         for (qsizetype i = y.islenen; i < y.idler.size(); ++i)
             kalanlar.insert(y.idler[i]);
     }
+    for (size_t b = o.siradakiBlok; b < o.bloklar.size(); ++b)
+        for (qint64 id : std::as_const(o.bloklar[b].idler))
+            kalanlar.insert(id);
     QList<qint64> kalan;
     for (qint64 id : idler)
         if (kalanlar.contains(id))

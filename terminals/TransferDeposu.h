@@ -185,6 +185,7 @@ private:
     struct Grup;
     struct Yazici;
     struct YaziciOrtami;
+    struct Blok;
 
     QString transferVeritabani() const; // the prefix without its point
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
@@ -210,7 +211,7 @@ private:
     // KartSahipleriniBul with the card texts shared among the writers' connections.
     bool kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata);
     // Each writer's share of the rows: blocks of persons (whose cards are looked up already).
-    void paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, std::vector<Yazici> &yazicilar);
+    void paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici, std::vector<Blok> &bloklar);
     // One writer's work on its own connection, batch after batch.
     void yaziciCalistir(Yazici &y, YaziciOrtami &o);
 

@@ -1184,6 +1184,44 @@ private slots:
         QCOMPARE(ikinci.HataliKayitSayisi, beklenen.HataliKayitSayisi);
     }
 
+    // Writers whose batches keep failing on lock conflicts (here every delete of a connection
+    // that reads committed rows, as only the writers do, reports a deadlock) give up once the
+    // connection's time-out is spent; the rest of the run, the blocks of persons no writer took
+    // yet among it, goes on the caller's connection, and the outcome is one connection's.
+    void yazicilarKilittenTekBaglantiya()
+    {
+        AktarimSayaclari beklenen;
+        const QString tek = tekBaglantiSonucu(&beklenen);
+        fixture();
+        haftalikVeri();
+        QVERIFY(exec(QStringLiteral(
+            "create trigger kilit_cakismasi before delete on transfertable for each row begin "
+            "if @@session.tx_isolation = 'READ-COMMITTED' then "
+            "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock'; end if; end")));
+        const auto birak = qScopeGuard([&] { exec(QStringLiteral("drop trigger if exists kilit_cakismasi")); });
+        DbSettings s = m_db->settings();
+        s.timeoutSeconds = 2; // how long a batch is tried again
+        const QString ad = QStringLiteral("kilitli");
+        QString hata;
+        QVERIFY2(Db::open(ad, s, &hata), qPrintable(hata));
+        const auto kapat = qScopeGuard([&] { Db::close(ad); });
+        AktarimSayaclari sayac;
+        QStringList bildirilen;
+        {
+            AktarimAyarlari a;
+            a.Yazicilar = 3;
+            a.SatirGrubu = 30;
+            TransferDeposu depo(Db::connection(ad), a);
+            depo.tekBaglantiyaDonuldu = [&](const QString &neden) { bildirilen << neden; };
+            QVERIFY2(depo.TumunuIsle(sayac, &hata), qPrintable(hata));
+            QCOMPARE(depo.KullanilanYazici(), 3);
+        }
+        QCOMPARE(bildirilen.size(), 1);
+        QCOMPARE(sonDurum(), tek);
+        QCOMPARE(sayac.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);
+        QCOMPARE(sayac.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+    }
+
     // A server that freezes in the middle of an import ([Database] ZamanAsimi=10): the run ends
     // within about twice the time-out, on one connection or with its writers side by side, with
     // a message naming the time-out; the next run finishes the work, nothing lost or doubled.

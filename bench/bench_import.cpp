@@ -21,7 +21,12 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <QThread>
+#include <condition_variable>
 #include <ctime>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -289,6 +294,147 @@ double yuklemeSuresi(QSqlDatabase db, QString *yol, QString *icerik)
     return sn;
 }
 
+// What no way of importing goes below on this server: the transfer rows the import deleted
+// deleted again from a copy of the table as it was seeded, the rows it marked marked again, and
+// the movements and leaves it wrote loaded again into empty copies, by `yazici` connections side
+// by side, each in one transaction a block of consecutive ids (the cheapest share for the server)
+// and an equal share of the rows: nothing read, locked ahead or decided. The Part has every
+// paired row deleted in the transaction that writes what it became, so an import costs at least
+// this. Statements as the import bounds them: lists of 500 ids, loads of at most 5,000 rows.
+// Seconds, or -1.
+double tabanSuresi(const TestDatabase &tdb, int yazici, const std::function<bool(const QString &, const QString &)> &kopyala)
+{
+    QSqlDatabase db = tdb.db();
+    for (const char *t : {"transfertable", "hareketler", "personelizin"})
+        if (!calistir(db, QStringLiteral("drop table if exists %1_taban").arg(QLatin1String(t))) ||
+            !calistir(db, QStringLiteral("create table %1_taban like %1").arg(QLatin1String(t))))
+            return -1;
+    if (!kopyala(QStringLiteral("transfertable_taban"), QStringLiteral("transfer_tohum")))
+        return -1;
+    // The ids the import took (deleted) and marked, read off what it left.
+    QSet<qint64> kalan;
+    QList<qint64> silinen, isaretli;
+    QList<int> hataNo;
+    if (!Db::readRows(db, QStringLiteral("select id, HataNo from transfertable"), {}, [&](const Db::RawRow &r) {
+            kalan.insert(r.number(0));
+            if (!r.isNull(1) && r.number(1) != 0) {
+                isaretli << r.number(0);
+                hataNo << int(r.number(1));
+            }
+        }) ||
+        !Db::readRows(db, QStringLiteral("select id from transfer_tohum order by id"), {}, [&](const Db::RawRow &r) {
+            if (!kalan.contains(r.number(0)))
+                silinen << r.number(0);
+        }))
+        return -1;
+    struct Tablo {
+        QString ad;
+        QStringList kolonlar;
+        QList<QList<std::optional<QString>>> satirlar;
+    };
+    std::vector<Tablo> tablolar{
+        {QStringLiteral("hareketler"),
+         {QStringLiteral("PersonelID"), QStringLiteral("Tarih"), QStringLiteral("GirisSaat"),
+          QStringLiteral("GirisCihazID"), QStringLiteral("GirisMudahale"), QStringLiteral("CikisSaat"),
+          QStringLiteral("CikisCihazID"), QStringLiteral("CikisMudahale"), QStringLiteral("NedenKodu"),
+          QStringLiteral("GirisTipi"), QStringLiteral("CikisTipi")},
+         {}},
+        {QStringLiteral("personelizin"),
+         {QStringLiteral("PersonelId"), QStringLiteral("TatilID"), QStringLiteral("Tarih"), QStringLiteral("Basla"),
+          QStringLiteral("Bitis"), QStringLiteral("GunIciIzin"), QStringLiteral("Aciklama"),
+          QStringLiteral("NedenIzin")},
+         {}},
+    };
+    for (Tablo &t : tablolar)
+        if (!Db::readRows(db,
+                          QStringLiteral("select %1 from %2 order by id").arg(t.kolonlar.join(QStringLiteral(", ")), t.ad),
+                          {}, [&](const Db::RawRow &r) {
+                              QList<std::optional<QString>> satir;
+                              for (int i = 0; i < r.size(); ++i)
+                                  satir << (r.isNull(i) ? std::nullopt : std::optional(r.text(i)));
+                              t.satirlar << satir;
+                          }))
+            return -1;
+    temizlikBekle(db);
+
+    // Each connection's share, opened before the clock starts.
+    const auto pay = [yazici](qsizetype n, int w) { return std::pair{n * w / yazici, n * (w + 1) / yazici}; };
+    // (a connection belongs to the thread that opened it).
+    std::mutex m;
+    std::condition_variable cv;
+    bool basla = false;
+    int hazir = 0;
+    QStringList hatalar;
+    std::vector<std::thread> isler;
+    for (int w = 0; w < yazici; ++w)
+        isler.emplace_back([&, w] {
+            const QString ad = QStringLiteral("rvbench_taban_%1").arg(w);
+            QString e;
+            bool ok = Db::open(ad, tdb.settings(), &e);
+            QSqlDatabase c = Db::connection(ad);
+            {
+                std::unique_lock l(m);
+                ++hazir;
+                cv.notify_all();
+                cv.wait(l, [&] { return basla; });
+            }
+            ok = ok && Db::exec(c, QStringLiteral("start transaction"), {}, &e);
+            const auto [sb, ss] = pay(silinen.size(), w);
+            for (qsizetype i = sb; ok && i < ss; i += 500)
+                ok = Db::exec(c,
+                              Db::keyedDelete(QStringLiteral("transfertable_taban"),
+                                              QStringLiteral("id in (%1)")
+                                                  .arg(Db::idList(silinen.mid(i, std::min<qsizetype>(500, ss - i))))),
+                              {}, &e);
+            const auto [ib, is] = pay(isaretli.size(), w);
+            QMap<int, QList<qint64>> isaretler; // by error number
+            for (qsizetype i = ib; i < is; ++i)
+                isaretler[hataNo[i]] << isaretli[i];
+            for (auto it = isaretler.cbegin(); ok && it != isaretler.cend(); ++it)
+                for (qsizetype i = 0; ok && i < it->size(); i += 500)
+                    ok = Db::exec(c,
+                                  QStringLiteral("update transfertable_taban force index (primary) set HataNo=? where "
+                                                 "id in (%1)")
+                                      .arg(Db::idList(it->mid(i, 500))),
+                                  {it.key()}, &e);
+            for (const Tablo &t : tablolar) {
+                const auto [yb, ys] = pay(t.satirlar.size(), w);
+                for (qsizetype i = yb; ok && i < ys; i += 5000) {
+                    Db::BulkRows b(t.kolonlar);
+                    for (qsizetype j = i; j < std::min<qsizetype>(ys, i + 5000); ++j) {
+                        for (const std::optional<QString> &v : t.satirlar[j])
+                            v ? b.text(*v) : b.null();
+                        b.endRow();
+                    }
+                    ok = Db::bulkInsert(c, t.ad + QStringLiteral("_taban"), b, &e);
+                }
+            }
+            ok = ok && Db::exec(c, QStringLiteral("commit"), {}, &e);
+            c = QSqlDatabase();
+            Db::close(ad);
+            if (!ok) {
+                std::lock_guard l(m);
+                hatalar << e;
+            }
+        });
+    QElapsedTimer t;
+    {
+        std::unique_lock l(m);
+        cv.wait(l, [&] { return hazir == yazici; });
+        basla = true;
+        t.start();
+    }
+    cv.notify_all();
+    for (std::thread &i : isler)
+        i.join();
+    const double sn = t.nsecsElapsed() / 1e9;
+    if (!hatalar.isEmpty()) {
+        out() << "floor failed: " << hatalar.first() << Qt::endl;
+        return -1;
+    }
+    return sn;
+}
+
 int mevcutVeritabani(const QStringList &args)
 {
     const QString ad = secenek(args, QStringLiteral("--database"));
@@ -343,7 +489,7 @@ int mevcutVeritabani(const QStringList &args)
 }
 
 struct Olcum {
-    double saniye = 0, yukleme = 0;
+    double saniye = 0, yukleme = 0, taban = 0;
     double oran() const { return saniye / yukleme; }
 };
 
@@ -369,6 +515,7 @@ int importBench(const QStringList &args)
     const int kosular = std::max(1, secenek(args, QStringLiteral("--runs"), QStringLiteral("10")).toInt());
     const bool yuklu = secenek(args, QStringLiteral("--load"), QStringLiteral("on")) != QLatin1String("off");
     const bool sunucuTurleri = args.contains(QStringLiteral("--server-variants"));
+    const bool tabanli = args.contains(QStringLiteral("--floor"));
     out() << "import: seeding its own benchmark data, " << rows << " transfer rows of " << persons
           << " persons in a throwaway database (--database NAME imports an existing database instead)" << Qt::endl;
     TestDatabase tdb(TestDatabase::Initial, QStringLiteral("bench"));
@@ -469,7 +616,10 @@ int importBench(const QStringList &args)
         }
         std::sort(yuklemeSureleri.begin(), yuklemeSureleri.end());
         const double yukleme = yuklemeSureleri[1];
-        olcumler.push_back({saniye, yukleme});
+        const double taban = tabanli ? tabanSuresi(tdb, std::max(1, depo.KullanilanYazici()), kopyala) : 0;
+        if (tabanli && taban <= 0)
+            return 1;
+        olcumler.push_back({saniye, yukleme, taban});
         enKotuTekOran = std::max(enKotuTekOran, saniye / yuklemeSureleri[0]);
         out() << "run " << k << ": import " << QString::number(saniye, 'f', 3) << " s, bulk load "
               << QString::number(yukleme, 'f', 3) << " s (median of " << QString::number(yuklemeSureleri[0], 'f', 3)
@@ -479,6 +629,10 @@ int importBench(const QStringList &args)
               << islemciFarki(once, sonra) << ", " << sayfa << " pages read from disk, " << megabayt(redo)
               << " of redo; load average "
               << yukOrtalamasi() << Qt::endl;
+        if (tabanli)
+            out() << "  floor " << QString::number(taban, 'f', 3) << " s: floor / bulk load "
+                  << QString::number(taban / yukleme, 'f', 2) << ", import / floor "
+                  << QString::number(saniye / taban, 'f', 2) << Qt::endl;
         if (k == 1) {
             const int hareket = Db::scalar(tdb.db(), QStringLiteral("select count(*) from hareketler")).toInt();
             out() << "  rows: " << sayac.IslenenKayitSayisi << " (HataliKayitSayisi " << sayac.HataliKayitSayisi
@@ -503,8 +657,13 @@ int importBench(const QStringList &args)
     }
     if (yuk.acik() && !yuk.hata().isEmpty())
         out() << "the load connection stopped: " << yuk.hata() << Qt::endl;
-    QList<double> oranlar, saniyeler, yuklemeler, mikro;
+    QList<double> oranlar, saniyeler, yuklemeler, mikro, tabanlar, tabanOranlari, tabanaGore;
     for (const Olcum &o : std::as_const(olcumler)) {
+        if (tabanli) {
+            tabanlar << o.taban;
+            tabanOranlari << o.taban / o.yukleme;
+            tabanaGore << o.saniye / o.taban;
+        }
         oranlar << o.oran();
         saniyeler << o.saniye;
         yuklemeler << o.yukleme;
@@ -520,6 +679,14 @@ int importBench(const QStringList &args)
           << "worst against the fastest of its run's bulk loads: " << QString::number(enKotuTekOran, 'f', 2)
           << Qt::endl;
     out() << "  us per row: " << dagilim(mikro) << Qt::endl;
+    if (tabanli) {
+        out() << "  floor seconds (the import's deletes, marks and loads side by side, nothing read or decided): "
+              << dagilim(tabanlar, 3) << Qt::endl;
+        out() << "  floor / bulk load: " << dagilim(tabanOranlari) << "; import / floor: " << dagilim(tabanaGore)
+              << Qt::endl;
+        for (const char *t : {"transfertable", "hareketler", "personelizin"})
+            calistir(tdb.db(), QStringLiteral("drop table if exists %1_taban").arg(QLatin1String(t)));
+    }
     out() << "import rows per second (median run): "
           << qRound64(ilkSayac.IslenenKayitSayisi / std::max(1e-9, [&] {
                  QList<double> v = saniyeler;
@@ -574,7 +741,8 @@ namespace {
 
 BenchRegistry::Add registerImport(
     QStringLiteral("import"),
-    QStringLiteral("[--rows N] [--persons N] [--runs N] [--load on|off] [--batch N] [--writers N] [--server-variants] | "
+    QStringLiteral("[--rows N] [--persons N] [--runs N] [--load on|off] [--batch N] [--writers N] [--floor] "
+                   "[--server-variants] | "
                    "--database NAME [--folder DIR]"),
     importBench);
 

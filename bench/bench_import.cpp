@@ -302,7 +302,8 @@ double yuklemeSuresi(QSqlDatabase db, QString *yol, QString *icerik)
 // paired row deleted in the transaction that writes what it became, so an import costs at least
 // this. Statements as the import bounds them: lists of 500 ids, loads of at most 5,000 rows.
 // Seconds, or -1.
-double tabanSuresi(const TestDatabase &tdb, int yazici, const std::function<bool(const QString &, const QString &)> &kopyala)
+double tabanSuresi(const TestDatabase &tdb, int yazici,
+                   const std::function<bool(const QString &, const QString &)> &kopyala)
 {
     QSqlDatabase db = tdb.db();
     for (const char *t : {"transfertable", "hareketler", "personelizin"})
@@ -315,13 +316,14 @@ double tabanSuresi(const TestDatabase &tdb, int yazici, const std::function<bool
     QSet<qint64> kalan;
     QList<qint64> silinen, isaretli;
     QList<int> hataNo;
-    if (!Db::readRows(db, QStringLiteral("select id, HataNo from transfertable"), {}, [&](const Db::RawRow &r) {
-            kalan.insert(r.number(0));
-            if (!r.isNull(1) && r.number(1) != 0) {
-                isaretli << r.number(0);
-                hataNo << int(r.number(1));
-            }
-        }) ||
+    if (!Db::readRows(db, QStringLiteral("select id, HataNo from transfertable"), {},
+                      [&](const Db::RawRow &r) {
+                          kalan.insert(r.number(0));
+                          if (!r.isNull(1) && r.number(1) != 0) {
+                              isaretli << r.number(0);
+                              hataNo << int(r.number(1));
+                          }
+                      }) ||
         !Db::readRows(db, QStringLiteral("select id from transfer_tohum order by id"), {}, [&](const Db::RawRow &r) {
             if (!kalan.contains(r.number(0)))
                 silinen << r.number(0);
@@ -346,14 +348,14 @@ double tabanSuresi(const TestDatabase &tdb, int yazici, const std::function<bool
          {}},
     };
     for (Tablo &t : tablolar)
-        if (!Db::readRows(db,
-                          QStringLiteral("select %1 from %2 order by id").arg(t.kolonlar.join(QStringLiteral(", ")), t.ad),
-                          {}, [&](const Db::RawRow &r) {
-                              QList<std::optional<QString>> satir;
-                              for (int i = 0; i < r.size(); ++i)
-                                  satir << (r.isNull(i) ? std::nullopt : std::optional(r.text(i)));
-                              t.satirlar << satir;
-                          }))
+        if (!Db::readRows(
+                db, QStringLiteral("select %1 from %2 order by id").arg(t.kolonlar.join(QStringLiteral(", ")), t.ad),
+                {}, [&](const Db::RawRow &r) {
+                    QList<std::optional<QString>> satir;
+                    for (int i = 0; i < r.size(); ++i)
+                        satir << (r.isNull(i) ? std::nullopt : std::optional(r.text(i)));
+                    t.satirlar << satir;
+                }))
             return -1;
     temizlikBekle(db);
 
@@ -381,11 +383,12 @@ double tabanSuresi(const TestDatabase &tdb, int yazici, const std::function<bool
             ok = ok && Db::exec(c, QStringLiteral("start transaction"), {}, &e);
             const auto [sb, ss] = pay(silinen.size(), w);
             for (qsizetype i = sb; ok && i < ss; i += 500)
-                ok = Db::exec(c,
-                              Db::keyedDelete(QStringLiteral("transfertable_taban"),
-                                              QStringLiteral("id in (%1)")
-                                                  .arg(Db::idList(silinen.mid(i, std::min<qsizetype>(500, ss - i))))),
-                              {}, &e);
+                ok = Db::exec(
+                    c,
+                    Db::keyedDelete(
+                        QStringLiteral("transfertable_taban"),
+                        QStringLiteral("id in (%1)").arg(Db::idList(silinen.mid(i, std::min<qsizetype>(500, ss - i))))),
+                    {}, &e);
             const auto [ib, is] = pay(isaretli.size(), w);
             QMap<int, QList<qint64>> isaretler; // by error number
             for (qsizetype i = ib; i < is; ++i)

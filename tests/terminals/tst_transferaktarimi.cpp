@@ -1194,10 +1194,10 @@ private slots:
         const QString tek = tekBaglantiSonucu(&beklenen);
         fixture();
         haftalikVeri();
-        QVERIFY(exec(QStringLiteral(
-            "create trigger kilit_cakismasi before delete on transfertable for each row begin "
-            "if @@session.tx_isolation = 'READ-COMMITTED' then "
-            "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock'; end if; end")));
+        QVERIFY(exec(
+            QStringLiteral("create trigger kilit_cakismasi before delete on transfertable for each row begin "
+                           "if @@session.tx_isolation = 'READ-COMMITTED' then "
+                           "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock'; end if; end")));
         const auto birak = qScopeGuard([&] { exec(QStringLiteral("drop trigger if exists kilit_cakismasi")); });
         DbSettings s = m_db->settings();
         s.timeoutSeconds = 2; // how long a batch is tried again

@@ -52,9 +52,6 @@ constexpr int kKisiBasinaSatir = 12;
 // A run of at least this many rows is shared out among writers when the machine decides.
 constexpr int kYanYanaEnAz = 10000;
 constexpr int kEnCokYazici = 8;
-// Blocks of persons a writer of a run side by side takes one after another: several for each
-// writer, so that the writers also finish together when the server serves some of them slower.
-constexpr int kYaziciBasinaBlok = 4;
 // Rows per write statement at the start of a run, and the fewest it is halved to.
 constexpr int kIlkSatirSiniri = 5000;
 constexpr int kEnAzSatirSiniri = 250;
@@ -678,6 +675,13 @@ bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDuru
     return denemeler.isEmpty() || KartSahipleriniYukle(db, denemeler, d, sorulan, komut, hata);
 }
 
+QString TekBaglantiyaDonusNedeni(qsizetype kalan)
+{
+    return QStringLiteral("Yan yana yazan bağlantılar kayıt kilitlerinde bekleşti; kalan %1 kayıt tek bağlantıyla "
+                          "aktarılıyor")
+        .arg(kalan);
+}
+
 int TransferDeposu::yaziciSayisi(int satir) const
 {
     if (m_ayarlar.Yazicilar > 0)
@@ -1082,24 +1086,12 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
 
     // The writers kept meeting each other's locks: the rest on the caller's connection alone,
     // the rows of the writers' batches that did not commit and of the blocks none took.
-    QSet<qint64> kalanlar;
     int yapilan = 0;
-    for (const Yazici &y : yazicilar) {
-        yapilan += y.islenen;
-        for (qsizetype i = y.islenen; i < y.idler.size(); ++i)
-            kalanlar.insert(y.idler[i]);
-    }
-    for (size_t b = o.siradakiBlok; b < o.bloklar.size(); ++b)
-        for (qint64 id : std::as_const(o.bloklar[b].idler))
-            kalanlar.insert(id);
-    QList<qint64> kalan;
-    for (qint64 id : idler)
-        if (kalanlar.contains(id))
-            kalan.push_back(id);
+    const QList<qint64> kalan = KalanSatirlar(
+        idler, yazicilar, o.bloklar, o.siradakiBlok, [](const Blok &b) -> const QList<qint64> & { return b.idler; },
+        &yapilan);
     if (tekBaglantiyaDonuldu)
-        tekBaglantiyaDonuldu(QStringLiteral("Yan yana yazan bağlantılar kayıt kilitlerinde bekleşti; kalan %1 kayıt "
-                                            "tek bağlantıyla aktarılıyor")
-                                 .arg(kalan.size()));
+        tekBaglantiyaDonuldu(TekBaglantiyaDonusNedeni(kalan.size()));
     const auto dis = ilerleme;
     if (dis)
         ilerleme = [&](int islenen, int) { return dis(yapilan + islenen, int(idler.size())); };

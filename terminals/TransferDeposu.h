@@ -90,6 +90,11 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
 bool SatirKartlariniOku(QSqlDatabase db, const QString &tablo, const QList<qint64> &idler, SatirKartlari *kartlar,
                         qint64 *komut, QString *hata);
 
+// Blocks of persons for every writer of an import side by side: a writer takes the next block no
+// writer has taken whenever it finishes one, so that a writer the server serves slower (beside
+// other work) takes fewer, and the writers finish together.
+constexpr int kYaziciBasinaBlok = 4;
+
 // Shares the rows among `yazici` writers side by side, blocks of persons in id order of about
 // equal numbers of rows, the persons those of `sahipler` (cards looked up already): each row's
 // writer, -1 for a row gone meanwhile; rows of no known person go round the writers.
@@ -140,6 +145,34 @@ int YanYanaIlerlemeyiBildir(std::unique_lock<std::mutex> &l, std::condition_vari
         degisti.wait(l);
     }
 }
+
+// The rows of a run side by side that no writer committed, in the run's order: those of each
+// writer's batches from its `islenen` on, and those of the blocks none took (`bloklar` from
+// `ilkAlinmayan` on, `satirlari(blok)` a block's rows). `yapilan` gets the rows committed.
+template <class Yazicilar, class Bloklar, class Satirlari>
+QList<qint64> KalanSatirlar(const QList<qint64> &idler, const Yazicilar &yazicilar, const Bloklar &bloklar,
+                            std::size_t ilkAlinmayan, Satirlari satirlari, int *yapilan)
+{
+    QSet<qint64> kalanlar;
+    *yapilan = 0;
+    for (const auto &y : yazicilar) {
+        *yapilan += y.islenen;
+        for (qsizetype i = y.islenen; i < y.idler.size(); ++i)
+            kalanlar.insert(y.idler[i]);
+    }
+    for (std::size_t b = ilkAlinmayan; b < bloklar.size(); ++b)
+        for (qint64 id : satirlari(bloklar[b]))
+            kalanlar.insert(id);
+    QList<qint64> kalan;
+    for (qint64 id : idler)
+        if (kalanlar.contains(id))
+            kalan.push_back(id);
+    return kalan;
+}
+
+// What the import road's log says when a run's writers stopped on lasting lock conflicts and
+// its `kalan` rows go on one connection.
+QString TekBaglantiyaDonusNedeni(qsizetype kalan);
 
 class TransferDeposu
 {

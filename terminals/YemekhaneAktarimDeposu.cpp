@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "terminals/KumeSahipligi.h"
 
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
@@ -15,6 +16,8 @@
 #include <thread>
 
 using namespace ImportDetail;
+
+Q_LOGGING_CATEGORY(lcYemekAktarim, "rv.aktarim")
 
 namespace {
 constexpr int kInListesi = 5000; // ids per "in (...)" of integers, and per statement
@@ -80,6 +83,12 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
         if (!denenmedi)
             return false;
     }
+    return tekBaglantidaIsle(idler, 0, int(idler.size()), sayaclar, hata);
+}
+
+bool YemekhaneAktarimDeposu::tekBaglantidaIsle(const QList<qint64> &idler, int once, int toplam,
+                                               AktarimSayaclari &sayaclar, QString *hata)
+{
     for (int i = 0; i < idler.size(); i += m_satirGrubu) {
         const QList<qint64> grup = idler.mid(i, m_satirGrubu);
         AktarimSayaclari s;
@@ -94,7 +103,7 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
             return false;
         sayaclar.IslenenKayitSayisi += s.IslenenKayitSayisi;
         sayaclar.HataliKayitSayisi += s.HataliKayitSayisi;
-        if (ilerleme && !ilerleme(std::min<int>(i + m_satirGrubu, idler.size()), idler.size()))
+        if (ilerleme && !ilerleme(once + std::min<int>(i + m_satirGrubu, idler.size()), toplam))
             break;
     }
     return true;
@@ -223,12 +232,15 @@ bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayacl
 }
 
 // A large run side by side: the rows' persons are looked up first (on the caller's connection),
-// and the rows shared out as the log import's are (KisiBloklarinaPaylastir). Each writer opens
-// its own connection, reads committed rows, and imports its rows batch after batch in the run's
-// order, as one connection does: a person's
-// decisions read only that person's rights and passes, so the writers never read what another
-// writes, and each batch claims its persons (two imports at once still meet on them). The
-// loads into `yemekhareket` take turns on the table's AUTO-INC lock; the rest goes side by side.
+// and the rows shared out in blocks of persons as the log import's are (KisiBloklarinaPaylastir,
+// kYaziciBasinaBlok blocks a writer). Each writer opens its own connection, reads committed rows,
+// takes the next block none has taken whenever it finishes one, and imports a block's rows
+// batch after batch in the run's order, as one connection does: a person's decisions read only
+// that person's rights and passes, so the writers never read what another writes, and each batch
+// claims its persons (two imports at once still meet on them). The loads into `yemekhareket`
+// take turns on the table's AUTO-INC lock; the rest goes side by side. Writers whose batch keeps
+// meeting locks past the retries stop, and the rest of the run goes on the caller's connection,
+// as in the log import, so that a run finishes.
 bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar,
                                          QString *hata, bool *denenmedi)
 {
@@ -246,17 +258,20 @@ bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici,
     if (!KartSahipleriniBul(m_db, aranan, m_sabit.kartlar, m_sorulan, &m_komut, hata))
         return *denenmedi = false;
     struct Yazici {
-        QList<qint64> idler;
-        int islenen = 0; // rows of its committed batches
+        QList<qint64> idler; // the rows of the blocks it took, block after block
+        int islenen = 0;     // rows of its committed batches: the first `islenen` of idler
         AktarimSayaclari sayac;
         QString hata;
         bool acik = false, bitti = false;
+        bool kilitlendi = false; // stopped on lock conflicts that did not go away
     };
     std::vector<Yazici> yazicilar(yazici);
-    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit.kartlar, yazici);
+    std::vector<QList<qint64>> bloklar(yazici * kYaziciBasinaBlok);
+    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit.kartlar, int(bloklar.size()));
     for (int i = 0; i < idler.size(); ++i)
         if (pay[i] >= 0)
-            yazicilar[pay[i]].idler.push_back(idler[i]);
+            bloklar[pay[i]].push_back(idler[i]);
+    std::size_t siradakiBlok = 0; // the first block no writer has taken
     const int grup = std::max(1, m_satirGrubu / yazici);
 
     std::mutex m;
@@ -289,11 +304,18 @@ bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici,
                 d.m_sabit = m_sabit;
                 d.m_sorulan = m_sorulan;
                 d.m_sahiplen = true;
-                for (qsizetype i = 0; i < y.idler.size();) {
+                for (qsizetype i = 0;;) {
                     {
                         std::lock_guard l(m);
                         if (dur)
                             break;
+                        // Block after block while any is left.
+                        if (i == y.idler.size()) {
+                            if (siradakiBlok == bloklar.size())
+                                break;
+                            y.idler += bloklar[siradakiBlok++];
+                            continue;
+                        }
                     }
                     const QList<qint64> parca = y.idler.mid(i, grup);
                     AktarimSayaclari s;
@@ -306,7 +328,15 @@ bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici,
                         &e);
                     std::lock_guard l(m);
                     if (!ok) {
-                        y.hata = e;
+                        // Lock conflicts that outlasted the retries: the rest goes on the
+                        // caller's connection; any other failure ends the run.
+                        y.kilitlendi = Db::lastFailureWasLockConflict(d.m_db);
+                        if (y.kilitlendi)
+                            qCWarning(lcYemekAktarim).noquote()
+                                << QStringLiteral("Kilit çakışması: yazıcının grubu bitirilemedi, kalan kayıtlar tek "
+                                                  "bağlantıya bırakıldı");
+                        else
+                            y.hata = e;
                         dur = true; // the others stop after the batch they are in
                         break;
                     }
@@ -352,5 +382,17 @@ bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici,
                 *hata = y.hata;
             return false;
         }
-    return true;
+    if (std::none_of(yazicilar.cbegin(), yazicilar.cend(), [](const Yazici &y) { return y.kilitlendi; }))
+        return true;
+
+    // The writers kept meeting locks: the rest on the caller's connection alone, the rows of the
+    // writers' batches that did not commit and of the blocks none took.
+    int yapilan = 0;
+    const QList<qint64> kalan = KalanSatirlar(
+        idler, yazicilar, bloklar, siradakiBlok, [](const QList<qint64> &b) -> const QList<qint64> & { return b; },
+        &yapilan);
+    l.unlock();
+    if (tekBaglantiyaDonuldu)
+        tekBaglantiyaDonuldu(TekBaglantiyaDonusNedeni(kalan.size()));
+    return tekBaglantidaIsle(kalan, yapilan, int(idler.size()), sayaclar, hata);
 }

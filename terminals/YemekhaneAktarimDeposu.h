@@ -29,6 +29,9 @@ public:
 
     // Called after each committed batch with the rows done so far; answering false stops the run.
     std::function<bool(int islenen, int toplam)> ilerleme;
+    // Told why the rest of a run goes on the caller's connection alone, when its writers side by
+    // side stopped on lock conflicts that did not go away.
+    std::function<void(const QString &neden)> tekBaglantiyaDonuldu;
 
     // SQL statements sent by this store so far.
     qint64 KomutSayisi() const { return m_komut; }
@@ -38,10 +41,13 @@ public:
 private:
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
     bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
-    // The run shared among writer connections side by side, each the rows of its own block of
-    // persons (see the .cpp). False with `*denenmedi` set when they could not start.
+    // The run shared among writer connections side by side, which take blocks of persons in turn
+    // (see the .cpp). False with `*denenmedi` set when they could not start.
     bool yanYanaIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
                      bool *denenmedi);
+    // The rows on the caller's connection, batch after batch; `once` rows of the run were done
+    // before them (for the progress).
+    bool tekBaglantidaIsle(const QList<qint64> &idler, int once, int toplam, AktarimSayaclari &sayaclar, QString *hata);
 
     QSqlDatabase m_db;
     int m_satirGrubu;

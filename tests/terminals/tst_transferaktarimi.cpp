@@ -7,6 +7,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/terminals/BaskaIstasyon.h"
 #include "tests/terminals/SahiplikTutucu.h"
+#include "tests/terminals/YaziciKilitleri.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -1194,24 +1195,16 @@ private slots:
         const QString tek = tekBaglantiSonucu(&beklenen);
         fixture();
         haftalikVeri();
-        QVERIFY(exec(
-            QStringLiteral("create trigger kilit_cakismasi before delete on transfertable for each row begin "
-                           "if @@session.tx_isolation = 'READ-COMMITTED' then "
-                           "signal sqlstate '40001' set mysql_errno = 1213, message_text = 'deadlock'; end if; end")));
-        const auto birak = qScopeGuard([&] { exec(QStringLiteral("drop trigger if exists kilit_cakismasi")); });
-        DbSettings s = m_db->settings();
-        s.timeoutSeconds = 2; // how long a batch is tried again
-        const QString ad = QStringLiteral("kilitli");
+        const YaziciKilitleri kilitler(*m_db, QStringLiteral("transfertable"));
+        QVERIFY2(kilitler.hazir(), qPrintable(kilitler.hata()));
         QString hata;
-        QVERIFY2(Db::open(ad, s, &hata), qPrintable(hata));
-        const auto kapat = qScopeGuard([&] { Db::close(ad); });
         AktarimSayaclari sayac;
         QStringList bildirilen;
         {
             AktarimAyarlari a;
             a.Yazicilar = 3;
             a.SatirGrubu = 30;
-            TransferDeposu depo(Db::connection(ad), a);
+            TransferDeposu depo(kilitler.baglanti(), a);
             depo.tekBaglantiyaDonuldu = [&](const QString &neden) { bildirilen << neden; };
             QVERIFY2(depo.TumunuIsle(sayac, &hata), qPrintable(hata));
             QCOMPARE(depo.KullanilanYazici(), 3);

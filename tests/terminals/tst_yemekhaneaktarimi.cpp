@@ -5,6 +5,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/terminals/BaskaIstasyon.h"
 #include "tests/terminals/SahiplikTutucu.h"
+#include "tests/terminals/YaziciKilitleri.h"
 
 #include <QtTest>
 #include <memory>
@@ -70,6 +71,17 @@ class YemekhaneAktarimiTest : public QObject
         exec(QStringLiteral("insert into yemekhaklari (PersonelID, Tarihinden, Tarihine, OgunID, Miktar) values "
                             "(1, '2024-03-01', '2024-06-30', 1, 4), (1, '2024-03-01', '2024-06-30', 2, 1), "
                             "(1, '2024-03-01', '2024-06-30', 3, 1)"));
+    }
+
+    // The two weeks imported on one connection: what it leaves, and its counters.
+    QString tekBaglantiSonucu(AktarimSayaclari *sayac)
+    {
+        ikiHaftalikVeri();
+        YemekhaneAktarimDeposu depo(db(), 5000, 1);
+        QString hata;
+        if (!depo.TumunuIsle(*sayac, &hata))
+            qWarning() << hata;
+        return sonDurum();
     }
 
 private slots:
@@ -371,14 +383,8 @@ private slots:
         QFETCH(int, yazici);
         QFETCH(int, grup);
         QFETCH(bool, ikiIstasyon);
-        ikiHaftalikVeri();
         AktarimSayaclari beklenen;
-        {
-            YemekhaneAktarimDeposu depo(db(), 5000, 1);
-            QString hata;
-            QVERIFY2(depo.TumunuIsle(beklenen, &hata), qPrintable(hata));
-        }
-        const QString tek = sonDurum();
+        const QString tek = tekBaglantiSonucu(&beklenen);
         QVERIFY(beklenen.HataliKayitSayisi > 40);
         QVERIFY(tek.contains(QStringLiteral(" 2 3 1"))); // night meals
 
@@ -423,6 +429,41 @@ private slots:
             QCOMPARE(s.HataliKayitSayisi, beklenen.HataliKayitSayisi);
             QCOMPARE(sonIlerleme, toplam);
         }
+        QCOMPARE(sonDurum(), tek);
+    }
+
+    // Writers whose batches keep failing on lock conflicts (here every delete of a connection
+    // that reads committed rows, as only the writers do, reports a deadlock) give up once the
+    // connection's time-out is spent; the rest of the run, the blocks of persons no writer took
+    // yet among it, goes on the caller's connection: the run finishes as one connection's would.
+    void yazicilarKilittenTekBaglantiya()
+    {
+        AktarimSayaclari beklenen;
+        const QString tek = tekBaglantiSonucu(&beklenen);
+
+        fixture();
+        ikiHaftalikVeri();
+        const YaziciKilitleri kilitler(*m_db, QStringLiteral("yemekhane_transfer"));
+        QVERIFY2(kilitler.hazir(), qPrintable(kilitler.hata()));
+        QString hata;
+        AktarimSayaclari s;
+        QStringList bildirilen;
+        int sonIlerleme = 0, toplam = 0;
+        {
+            YemekhaneAktarimDeposu depo(kilitler.baglanti(), 28, 3);
+            depo.tekBaglantiyaDonuldu = [&](const QString &neden) { bildirilen << neden; };
+            depo.ilerleme = [&](int islenen, int t) {
+                sonIlerleme = islenen;
+                toplam = t;
+                return true;
+            };
+            QVERIFY2(depo.TumunuIsle(s, &hata), qPrintable(hata));
+            QCOMPARE(depo.KullanilanYazici(), 3);
+        }
+        QCOMPARE(bildirilen.size(), 1);
+        QCOMPARE(s.IslenenKayitSayisi, beklenen.IslenenKayitSayisi);
+        QCOMPARE(s.HataliKayitSayisi, beklenen.HataliKayitSayisi);
+        QCOMPARE(sonIlerleme, toplam);
         QCOMPARE(sonDurum(), tek);
     }
 

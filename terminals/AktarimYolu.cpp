@@ -68,6 +68,7 @@ bool bekleyenleriIsle(Depo &depo, const QList<qint64> &idler, const AktarimYoluB
         bildir(b.log, QStringLiteral("Aktarılacak kayıt yok"));
         return true;
     }
+    depo.tekBaglantiyaDonuldu = [&b](const QString &neden) { bildir(b.log, neden); };
     depo.ilerleme = [&](int islenen, int toplam) {
         if (b.ilerleme)
             b.ilerleme(islenen, toplam);
@@ -120,7 +121,6 @@ bool AktarimYolunuCalistir(QSqlDatabase db, const AktarimYoluGirdisi &g, const A
     const QString vt = TransferVeritabaniAdi(g.transferVeritabani);
     a.TransferTabloOnEki = vt.isEmpty() ? QString() : vt + QLatin1Char('.');
     TransferDeposu depo(db, a);
-    depo.tekBaglantiyaDonuldu = [&b](const QString &neden) { bildir(b.log, neden); };
     // The pass and the read of the waiting rows side by side (the rows as the pass leaves them).
     QList<qint64> idler;
     if (!depo.NedenKodlariVeBekleyenler(&n, &idler, &s->hata, b.ilerleme))

@@ -1152,7 +1152,7 @@ private slots:
 
         fixture();
         haftalikVeri();
-        if (hataIle) // the punches of one person of the last block cannot be taken away
+        if (hataIle) // the punches of one person cannot be taken away
             QVERIFY(exec(QStringLiteral(
                 "create trigger silme_yok before delete on transfertable for each row begin "
                 "if old.KartNo = '000045' then signal sqlstate '45000' set message_text = 'no delete'; end if; end")));

@@ -682,13 +682,18 @@ QString TekBaglantiyaDonusNedeni(qsizetype kalan)
         .arg(kalan);
 }
 
-int TransferDeposu::yaziciSayisi(int satir) const
+int YanYanaYaziciSayisi(int istenen, qsizetype satir)
 {
-    if (m_ayarlar.Yazicilar > 0)
-        return std::min(m_ayarlar.Yazicilar, satir);
+    if (istenen > 0)
+        return int(std::min<qsizetype>(istenen, std::max<qsizetype>(1, satir)));
     if (satir < kYanYanaEnAz)
         return 1;
     return std::clamp(QThread::idealThreadCount(), 1, kEnCokYazici);
+}
+
+int TransferDeposu::yaziciSayisi(int satir) const
+{
+    return YanYanaYaziciSayisi(m_ayarlar.Yazicilar, satir);
 }
 
 // ---- Writers side by side -------------------------------------------------------------------

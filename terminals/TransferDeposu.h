@@ -90,15 +90,20 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
 bool SatirKartlariniOku(QSqlDatabase db, const QString &tablo, const QList<qint64> &idler, SatirKartlari *kartlar,
                         qint64 *komut, QString *hata);
 
+// How many connections an import of `satir` rows shares them among: `istenen` when set (never
+// more than the rows), else one below 10,000 rows and as many as the machine has cores (at most
+// eight) from there on.
+int YanYanaYaziciSayisi(int istenen, qsizetype satir);
+
 // Blocks of persons for every writer of an import side by side: a writer takes the next block no
 // writer has taken whenever it finishes one, so that a writer the server serves slower (beside
 // other work) takes fewer, and the writers finish together.
 constexpr int kYaziciBasinaBlok = 4;
 
-// Shares the rows among `yazici` writers side by side, blocks of persons in id order of about
-// equal numbers of rows, the persons those of `sahipler` (cards looked up already): each row's
-// writer, -1 for a row gone meanwhile; rows of no known person go round the writers.
-// `kisiSayisi` (optional) gets each writer's number of persons.
+// Cuts the rows into `yazici` blocks of persons in id order, of about equal numbers of rows, the
+// persons those of `sahipler` (cards looked up already): each row's block, -1 for a row gone
+// meanwhile; rows of no known person go round the blocks. `kisiSayisi` (optional) gets each
+// block's number of persons. The imports side by side ask kYaziciBasinaBlok blocks a writer.
 QList<int> KisiBloklarinaPaylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
                                    const AktarimDurumu &sahipler, int yazici, QList<int> *kisiSayisi = nullptr);
 

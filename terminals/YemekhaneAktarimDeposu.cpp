@@ -8,7 +8,6 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSqlQuery>
-#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -73,10 +72,7 @@ bool YemekhaneAktarimDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &
         const YemekOgunu o{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
         m_sabit.ogunler.insert(o.id, o);
     }
-    const int yazici = m_yazicilar > 0        ? m_yazicilar
-                       : idler.size() < 10000 ? 1
-                                              : std::clamp(QThread::idealThreadCount(), 1, 8);
-    if (yazici > 1) {
+    if (const int yazici = YanYanaYaziciSayisi(m_yazicilar, idler.size()); yazici > 1) {
         bool denenmedi = false;
         if (yanYanaIsle(idler, yazici, sayaclar, hata, &denenmedi))
             return true;

@@ -538,6 +538,9 @@ bool TransferDeposu::sabitleriYukle(QString *hata)
 // One batch between its searches and its writes.
 struct TransferDeposu::Grup {
     QVector<TransferSatiri> satirlar; // the claimed rows, in the run's order
+    // Claimed by deleting them: every stored column of each row (an invalid value for NULL), in
+    // the order of m_transferKolonlari, to put back the rows the batch rejects.
+    QHash<qint64, QVariantList> silinenSatirlar;
     AktarimDurumu d;                  // what their decisions read
     QList<qint64> silinen;            // rows paired (or already paired): deleted
     QMap<int, QList<qint64>> hatalar; // rows rejected, by error number
@@ -563,7 +566,17 @@ bool TransferDeposu::tabloyuTani(QString *hata)
     m_transferIslemsel = q.value(0).toString().compare(QLatin1String("InnoDB"), Qt::CaseInsensitive) == 0;
     m_onayTipiVar = q.value(1).toInt() > 0;
     m_kisiIndeksleri = q.value(2).toInt() == 2;
-    return true;
+    // Every stored column, those the import does not know too, so that a rejected row claimed by
+    // deleting it comes back whole.
+    m_transferKolonlari.clear();
+    if (!m_transferIslemsel)
+        return true;
+    return Db::readRows(
+        m_db,
+        QStringLiteral("select column_name from information_schema.columns where "
+                       "table_schema=coalesce(nullif(?, ''), database()) and table_name='transfertable' and "
+                       "extra not like '%GENERATED%' order by ordinal_position"),
+        {transferVeritabani()}, [&](const Db::RawRow &r) { m_transferKolonlari << r.text(0); }, hata);
 }
 
 bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
@@ -600,6 +613,23 @@ bool TransferDeposu::tekBaglantidaIsle(const QList<qint64> &idler, AktarimSayacl
     return true;
 }
 
+// A person as the card lookups read it: the columns of kKisiKolonlari.
+static const QLatin1String kKisiKolonlari("ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, "
+                                          "Departman, Bolum, AltBolum1, AltBolum2, AltBolum3");
+
+static Kisi kisiSatiri(const Db::RawRow &r)
+{
+    Kisi k;
+    k.ID = r.number(0);
+    k.GirisTarihi = r.date(3);
+    k.CikisTarihi = r.date(4);
+    k.HesapGrupKodu = r.number(5);
+    k.FiltreGruplari[1] = k.HesapGrupKodu;
+    for (int f = 2; f <= 7; ++f)
+        k.FiltreGruplari[f] = r.number(4 + f);
+    return k;
+}
+
 bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan,
                           qint64 *komut, QString *hata)
 {
@@ -622,20 +652,11 @@ bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDu
             ++*komut;
         const bool ok = Db::readRows(
             db,
-            QStringLiteral("select ID, KartNo, KartNo2, GirisTarihi, CikisTarihi, HesapGrupKodu, Kurum, "
-                           "Departman, Bolum, AltBolum1, AltBolum2, AltBolum3 from personel where (KartNo in "
-                           "(%1)) or (KartNo2 in (%1))")
-                .arg(yer),
+            QStringLiteral("select %2 from personel where (KartNo in (%1)) or (KartNo2 in (%1))")
+                .arg(yer, kKisiKolonlari),
             binds,
             [&](const Db::RawRow &r) {
-                Kisi k;
-                k.ID = r.number(0);
-                k.GirisTarihi = r.date(3);
-                k.CikisTarihi = r.date(4);
-                k.HesapGrupKodu = r.number(5);
-                k.FiltreGruplari[1] = k.HesapGrupKodu;
-                for (int f = 2; f <= 7; ++f)
-                    k.FiltreGruplari[f] = r.number(4 + f);
+                const Kisi k = kisiSatiri(r);
                 d.kisiler.insert(k.ID, k);
                 // The person with the lowest id wins, as the table's own order gives it.
                 for (int c = 1; c <= 2; ++c) {
@@ -909,6 +930,80 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
     return tur(kartlar) && tur(bulunmayanlarinDenemeleri(kartlar, m_sabit));
 }
 
+bool TransferDeposu::kartSahipleriniTablodanBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata)
+{
+    // Card texts of digits alone (blanks at the end aside), the leading-zero variants of those
+    // not found likewise, are looked up in the whole personnel table read once, a range of ids
+    // on each writer's connection: a large run asks thousands of texts and variants, each list
+    // of them a statement in two rounds. The server's collation compares such texts as
+    // kartAnahtari does (it would not for letters: the Turkish dotted and dotless i), so the
+    // owners are those the lookups find; other texts are looked up as before.
+    QStringList rakamli, diger;
+    for (const QString &k : kartlar) {
+        const QString a = kartAnahtari(k);
+        const bool sadeceRakam =
+            !a.isEmpty() && std::all_of(a.cbegin(), a.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        (sadeceRakam ? rakamli : diger) << k;
+    }
+    if (!rakamli.isEmpty()) {
+        QSqlQuery q(m_db);
+        ++m_komut;
+        if (!sql(QStringLiteral("select min(ID), max(ID) from personel"), {}, &q, hata) || !q.next())
+            return false;
+        const qint64 enAz = q.value(0).toLongLong(), enCok = q.value(1).toLongLong();
+        std::vector<QHash<QString, qint64>> sahip(yazici); // folded card -> the lowest id holding it
+        std::vector<QHash<qint64, Kisi>> kisi(yazici);
+        if (!q.value(0).isNull() &&
+            !yazicilardaCalistir(
+                o, yazici,
+                [&](int w, QSqlDatabase db, QString *e) {
+                    const qint64 boy = (enCok - enAz) / yazici + 1;
+                    const bool ok = Db::readRows(
+                        db, QStringLiteral("select %1 from personel where ID between ? and ?").arg(kKisiKolonlari),
+                        {enAz + w * boy, std::min(enCok, enAz + (w + 1) * boy - 1)},
+                        [&](const Db::RawRow &r) {
+                            const Kisi k = kisiSatiri(r);
+                            for (int c = 1; c <= 2; ++c)
+                                if (!r.isNull(c)) {
+                                    const QString a = kartAnahtari(r.text(c));
+                                    if (auto it = sahip[w].find(a); it == sahip[w].end() || *it > k.ID)
+                                        sahip[w].insert(a, k.ID);
+                                }
+                            kisi[w].insert(k.ID, k);
+                        },
+                        e);
+                    if (!ok && e->isEmpty())
+                        *e = QStringLiteral("Kart sahipleri okunamadı");
+                    return ok;
+                },
+                hata))
+            return false;
+        m_komut += yazici;
+        // The ranges hold apart persons, so a card of several persons keeps the lowest id of all.
+        for (int w = 1; w < yazici; ++w)
+            for (auto it = sahip[w].cbegin(); it != sahip[w].cend(); ++it)
+                if (auto var = sahip[0].find(it.key()); var == sahip[0].end() || *var > *it)
+                    sahip[0].insert(it.key(), *it);
+        const auto bul = [&](const QString &kart) {
+            const QString a = kartAnahtari(kart);
+            if (m_sorulan.contains(a))
+                return;
+            m_sorulan.insert(a);
+            if (const auto it = sahip[0].constFind(a); it != sahip[0].cend()) {
+                m_sabit.kartSahibi.insert(a, *it);
+                for (const auto &k : kisi)
+                    if (const auto bu = k.constFind(*it); bu != k.cend())
+                        m_sabit.kisiler.insert(*it, *bu);
+            }
+        };
+        for (const QString &k : std::as_const(rakamli))
+            bul(k);
+        for (const QString &k : bulunmayanlarinDenemeleri(rakamli, m_sabit))
+            bul(k);
+    }
+    return diger.isEmpty() || kartSahipleriniYanYanaBul(diger, o, yazici, hata);
+}
+
 void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici,
                                std::vector<Blok> &bloklar)
 {
@@ -964,6 +1059,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         w.m_sorulan = m_sorulan;
         w.m_transferIslemsel = m_transferIslemsel;
         w.m_onayTipiVar = m_onayTipiVar;
+        w.m_transferKolonlari = m_transferKolonlari;
         w.m_kisiIndeksleri = m_kisiIndeksleri;
         w.m_sahiplen = m_sahiplen;
         w.m_satirSiniri = m_satirSiniri;
@@ -1062,7 +1158,7 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
     for (const QString &k : std::as_const(kartlar.farkli))
         if (!k.trimmed().isEmpty())
             aranan << k;
-    if (!kartSahipleriniYanYanaBul(aranan, o, yazici, hata))
+    if (!kartSahipleriniTablodanBul(aranan, o, yazici, hata))
         return false;
     l.lock();
     paylastir(idler, kartlar, yazici, o.bloklar);
@@ -1153,19 +1249,110 @@ QStringList TransferDeposu::anahtarKosullari(const QString &kolon, const QList<q
 // their key. Guarantees, until the batch commits or rolls back: no other transaction deletes,
 // marks or claims these rows, so a punch is paired by one batch only; a row that another run
 // already took (deleted) meanwhile is not among the answer and is left alone; each row is seen
-// as it is now. A transfer table without transactions (MyISAM) takes no row locks: there the
-// program's single running import (VeriTransferiSuruyor) is what keeps two runs apart.
-bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, QVector<TransferSatiri> *satirlar, QString *hata)
+// as it is now.
+// On a transfer table with transactions the claim is the delete itself: the rows are deleted by
+// their key as they are read (DELETE ... RETURNING, which locks them as a locked read does), and
+// the rows that the batch then rejects are put back, every column as it was, with their error
+// number, before it commits (reddedilenleriGeriKoy). Each key is searched once instead of twice
+// (a locked read now, a delete at the end); a batch undone puts every row back as it was.
+// A transfer table without transactions (MyISAM) takes no row locks and could not undo such a
+// delete: there the rows are read, and deleted or marked only after the batch committed
+// (grubuIsle); the program's single running import (VeriTransferiSuruyor) keeps two runs apart.
+bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, Grup &g, QString *hata)
 {
-    return SatirlariKilitleAl(m_db, TransferTablosu(), anahtarKosullari(QStringLiteral("id"), idler), idler,
-                              m_onayTipiVar, satirlar, &m_komut, hata);
+    const QStringList kosullar = anahtarKosullari(QStringLiteral("id"), idler);
+    if (!m_transferIslemsel)
+        return SatirlariKilitleAl(m_db, TransferTablosu(), kosullar, idler, m_onayTipiVar, &g.satirlar, &m_komut, hata);
+    const auto yeri = [&](const char *ad) {
+        for (int i = 0; i < m_transferKolonlari.size(); ++i)
+            if (m_transferKolonlari[i].compare(QLatin1String(ad), Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const int id = yeri("id"), kart = yeri("KartNo"), tarih = yeri("Tarih"), saat = yeri("Saat"),
+              cihaz = yeri("CihazNo"), gc = yeri("GCDurum"), neden = yeri("NedenKodu"), onay = yeri("OnayTipi");
+    if (id < 0) {
+        if (hata)
+            *hata = QStringLiteral("Transfer tablosunda id alanı yok");
+        return false;
+    }
+    QStringList kolonlar;
+    for (const QString &k : std::as_const(m_transferKolonlari))
+        kolonlar << Db::quoteIdentifier(k);
+    const QString donen = kolonlar.join(QStringLiteral(", "));
+    const auto metin = [](const Db::RawRow &r, int i) { return i < 0 ? QString() : r.text(i); };
+    QHash<qint64, TransferSatiri> okunan;
+    okunan.reserve(idler.size());
+    g.silinenSatirlar.reserve(idler.size());
+    for (const QString &kosul : kosullar) {
+        ++m_komut;
+        if (!Db::readRows(
+                m_db, Db::keyedDelete(TransferTablosu(), kosul) + QStringLiteral(" returning ") + donen, {},
+                [&](const Db::RawRow &r) {
+                    TransferSatiri s;
+                    s.id = r.number(id);
+                    s.KartNo = metin(r, kart);
+                    s.Tarih = metin(r, tarih);
+                    s.Saat = metin(r, saat);
+                    s.CihazNo = metin(r, cihaz);
+                    s.GCDurum = metin(r, gc);
+                    s.NedenKodu = metin(r, neden);
+                    s.OnayTipi = onay < 0 ? 0 : int(r.number(onay));
+                    QVariantList degerler;
+                    degerler.reserve(r.size());
+                    for (int i = 0; i < r.size(); ++i)
+                        degerler << (r.isNull(i) ? QVariant() : QVariant(r.text(i)));
+                    g.silinenSatirlar.insert(s.id, degerler);
+                    okunan.insert(s.id, s);
+                },
+                hata))
+            return false;
+    }
+    g.satirlar.clear();
+    g.satirlar.reserve(okunan.size());
+    for (qint64 i : idler)
+        if (okunan.contains(i))
+            g.satirlar.push_back(okunan.take(i));
+    return true;
+}
+
+bool TransferDeposu::reddedilenleriGeriKoy(const Grup &g, QString *hata)
+{
+    if (g.hatalar.isEmpty())
+        return true;
+    int hataNo = -1;
+    for (int i = 0; i < m_transferKolonlari.size(); ++i)
+        if (m_transferKolonlari[i].compare(QLatin1String("HataNo"), Qt::CaseInsensitive) == 0)
+            hataNo = i;
+    QStringList kolonlar = m_transferKolonlari;
+    if (hataNo < 0)
+        kolonlar << QStringLiteral("HataNo");
+    Db::BulkRows satirlar(kolonlar);
+    for (auto it = g.hatalar.cbegin(); it != g.hatalar.cend(); ++it)
+        for (qint64 id : *it) {
+            const QVariantList degerler = g.silinenSatirlar.value(id);
+            for (int i = 0; i < m_transferKolonlari.size(); ++i) {
+                const QVariant v = degerler.value(i);
+                if (i == hataNo)
+                    satirlar.number(it.key());
+                else if (!v.isValid())
+                    satirlar.null();
+                else
+                    satirlar.text(v.toString());
+            }
+            if (hataNo < 0)
+                satirlar.number(it.key());
+            satirlar.endRow();
+        }
+    ++m_komut;
+    return olculu([&] { return Db::insertRows(m_db, TransferTablosu(), satirlar, QString(), hata); });
 }
 
 bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata)
 {
     QElapsedTimer saat;
     saat.start();
-    if (!transferSatirlariniAl(idler, &g.satirlar, hata))
+    if (!transferSatirlariniAl(idler, g, hata))
         return false;
 
     // Persons are kept for the whole run; the import does not change them. Each card text is
@@ -1393,7 +1580,7 @@ bool TransferDeposu::grubuYaz(Grup &g, QString *hata)
     if (!yaz(g.d, hareketIdleri, izinIdleri, hata))
         return false;
     sure(m_sureler.yazma);
-    if (m_transferIslemsel && !satirlariBitir(g.silinen, g.hatalar, hata))
+    if (m_transferIslemsel && !reddedilenleriGeriKoy(g, hata))
         return false;
     sure(m_sureler.silme);
     return true;

@@ -248,6 +248,8 @@ private:
                                     const std::function<bool(int, QSqlDatabase, QString *)> &is, QString *hata);
     // KartSahipleriniBul with the card texts shared among the writers' connections.
     bool kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata);
+    // The same owners found by reading the personnel table, shared among the writers' connections.
+    bool kartSahipleriniTablodanBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata);
     // Each writer's share of the rows: blocks of persons (whose cards are looked up already).
     void paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici, std::vector<Blok> &bloklar);
     // One writer's work on its own connection, batch after batch.
@@ -261,12 +263,14 @@ private:
     // A batch's decisions and writes inside the same transaction.
     bool grubuYaz(Grup &g, QString *hata);
     // Claims the batch's transfer rows (see TransferDeposu.cpp).
-    bool transferSatirlariniAl(const QList<qint64> &idler, QVector<TransferSatiri> *satirlar, QString *hata);
+    bool transferSatirlariniAl(const QList<qint64> &idler, Grup &g, QString *hata);
+    // Puts back, whole and marked, the rows of a batch claimed by deleting them that it rejected.
+    bool reddedilenleriGeriKoy(const Grup &g, QString *hata);
     // The conditions that name these rows by their key: lists of single keys, or runs of
     // consecutive keys, each of at most SatirSiniri() rows.
     QStringList anahtarKosullari(const QString &kolon, const QList<qint64> &idler) const;
     bool yaz(const AktarimDurumu &d, const QSet<qint64> &hareketIdleri, const QSet<qint64> &izinIdleri, QString *hata);
-    // Deletes the paired rows and marks the rejected ones.
+    // Deletes the paired rows and marks the rejected ones (a transfer table without transactions).
     bool satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
 
     QSqlDatabase m_db;
@@ -277,6 +281,7 @@ private:
     SatirKartlari m_kartlar;  // and their cards
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true;    // the transfer table has the verification column
+    QStringList m_transferKolonlari; // the transfer table's stored columns, in its order
     bool m_kisiIndeksleri = true; // movements and leaves have their person index PersonelTarih
     bool m_sahiplen = false;      // batches claim their persons (KumeSahipligi.h)
     // A writer beside others: reads committed rows (no gap locks) and locks rows by key alone,

@@ -711,19 +711,24 @@ private slots:
         QFETCH(QStringList, yazilan);
         QFETCH(int, bekleyen);
         QVERIFY(exec(QStringLiteral("alter table transfertable engine=%1").arg(motor)));
-        QVERIFY(exec(QStringLiteral("create trigger isaretleme_yok before update on transfertable for each row "
-                                    "signal sqlstate '45000' set message_text = 'no marking'")));
         satir("000457", "2024/03/05", "08:00", "1");
         satir("000457", "2024/03/05", "11:00", "0", "1", "5");
         const qint64 bilinmeyen = satir("999", "2024/03/05", "08:00");
+        // A rejected row is marked in place, or put back marked where the batch claimed it by
+        // deleting it: neither can be written.
+        for (const char *olay : {"update", "insert"})
+            QVERIFY(exec(QStringLiteral("create trigger isaretleme_yok_%1 before %1 on transfertable for each row "
+                                        "signal sqlstate '45000' set message_text = 'no marking'")
+                             .arg(QLatin1String(olay))));
         AktarimSayaclari s;
         QString hata;
         {
             TransferDeposu depo(db(), AktarimAyarlari{});
             QVERIFY(!depo.TumunuIsle(s, &hata));
         }
-        QVERIFY(hata.contains(QStringLiteral("no marking")));
-        QVERIFY(exec(QStringLiteral("drop trigger isaretleme_yok")));
+        QVERIFY(exec(QStringLiteral("drop trigger isaretleme_yok_update")));
+        QVERIFY(exec(QStringLiteral("drop trigger isaretleme_yok_insert")));
+        QVERIFY2(hata.contains(QStringLiteral("no marking")), qPrintable(hata));
         QCOMPARE(hareketler(), yazilan);
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), bekleyen);
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from personelizin")).toInt(), yazilan.size());
@@ -735,6 +740,65 @@ private slots:
         QCOMPARE(hataNo(bilinmeyen), 2);
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 1);
         exec(QStringLiteral("alter table transfertable engine=InnoDB"));
+    }
+
+    // A rejected row stays as it came, every column of it (also one the import does not know,
+    // NULLs and quotes), with its error number: one connection or writers side by side, and
+    // where the table has no transactions.
+    void reddedilenSatirButunKalir_data()
+    {
+        QTest::addColumn<int>("yazici");
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("one connection") << 1 << "InnoDB";
+        QTest::newRow("2 writers") << 2 << "InnoDB";
+        QTest::newRow("no transactions") << 1 << "MyISAM";
+    }
+    void reddedilenSatirButunKalir()
+    {
+        QFETCH(int, yazici);
+        QFETCH(QString, motor);
+        QVERIFY(exec(
+            QStringLiteral("alter table transfertable engine=%1, add column Ek varchar(20) default 'yok'").arg(motor)));
+        const auto geri =
+            qScopeGuard([&] { exec(QStringLiteral("alter table transfertable engine=InnoDB, drop column Ek")); });
+        exec(QStringLiteral("insert into personel (ID, KartNo, HesapGrupKodu, Kurum, GirisTarihi) values "
+                            "(2, '000458', 1, 3, '2024-01-01')"));
+        satir("000457", "2024/03/05", "08:00");
+        satir("000458", "2024/03/05", "08:05");
+        const qint64 bilinmeyen = satir("9'9\\ş", "2024/03/05", "08:01", "1", "3", "5");
+        const qint64 tarihsiz = satir("000457", "2024/13/05", "08:02");
+        satir("000457", "2024/03/05", "17:00", "0");
+        satir("000458", "2024/03/05", "17:05", "0");
+        QVERIFY(exec(QStringLiteral("update transfertable set OnayTipi=3, Ek='kalsın' where id=?"), {bilinmeyen}));
+        QVERIFY(exec(QStringLiteral("update transfertable set CihazNo=NULL, GCDurum=NULL, NedenKodu=NULL, Ek=NULL "
+                                    "where id=?"),
+                     {tarihsiz}));
+        const QString kolonlar =
+            QStringLiteral(
+                "select id, ifnull(KartNo, '-'), ifnull(Tarih, '-'), ifnull(Saat, '-'), ifnull(CihazNo, '-'), "
+                "ifnull(GCDurum, '-'), ifnull(NedenKodu, '-'), ifnull(OnayTipi, '-'), ifnull(Ek, '-') "
+                "from transfertable where id in (%1, %2) order by id")
+                .arg(bilinmeyen)
+                .arg(tarihsiz);
+        const QString once = dump(kolonlar);
+        AktarimAyarlari a;
+        a.Yazicilar = yazici;
+        AktarimSayaclari s;
+        {
+            TransferDeposu depo(db(), a);
+            QString hata;
+            QVERIFY2(depo.TumunuIsle(s, &hata), qPrintable(hata));
+            QCOMPARE(depo.KullanilanYazici(), yazici);
+        }
+        QCOMPARE(s.HataliKayitSayisi, 2);
+        QCOMPARE(dump(kolonlar), once);
+        QVERIFY(once.contains(QStringLiteral("9'9\\ş|2024/03/05|08:01|3|1|5|3|kalsın")));
+        QVERIFY(once.contains(QStringLiteral("000457|2024/13/05|08:02|-|-|-|0|-")));
+        QCOMPARE(hataNo(bilinmeyen), 2);
+        QCOMPARE(hataNo(tarihsiz), 1);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from transfertable")).toInt(), 2);
+        QCOMPARE(hareketler(1), QStringList{"2024-03-05 08:00-17:00"});
+        QCOMPARE(hareketler(2), QStringList{"2024-03-05 08:05-17:05"});
     }
 
     void baskaVeritabanindakiTablo_data()
@@ -969,7 +1033,8 @@ private slots:
     // then a share of the leading-zero variants of the cards not found): the same owners as one
     // connection finds, so that each person's punches stay with one writer. Cards punched without
     // their leading zeros, a second card, a card that two persons hold (the lower id owns it) and
-    // unknown cards, over 3,000 persons.
+    // unknown cards, over 3,000 persons; and second cards of letters punched in small letters,
+    // which the server's Turkish collation matches, or does not (a capital I is not an i).
     void kartlarYanYanaAranir()
     {
         const auto veri = [this] {
@@ -979,14 +1044,21 @@ private slots:
                 kisiler << QStringLiteral("(%1, '%2', %3, 1, '2024-01-01')")
                                .arg(p)
                                .arg(p == 3999 ? 2000 : p, 7, 10, QLatin1Char('0'))
-                               .arg(p % 500 == 7 ? QStringLiteral("'8%1'").arg(p) : QStringLiteral("NULL"));
+                               .arg(p % 500 == 7    ? QStringLiteral("'8%1'").arg(p)
+                                    : p % 400 == 3  ? QStringLiteral("'KI%1'").arg(p)
+                                    : p % 400 == 13 ? QStringLiteral("'AB%1'").arg(p)
+                                                    : QStringLiteral("NULL"));
             QVERIFY(exec(QStringLiteral("insert into personel (ID, KartNo, KartNo2, HesapGrupKodu, GirisTarihi) "
                                         "values ") +
                          kisiler.join(QLatin1Char(','))));
             QStringList satirlar;
             for (int p = 1000; p < 4000; ++p) {
                 QString kart = QStringLiteral("%1").arg(p, 7, 10, QLatin1Char('0'));
-                if (p % 3 == 0)
+                if (p % 400 == 3)
+                    kart = QStringLiteral("ki%1").arg(p);
+                else if (p % 400 == 13)
+                    kart = QStringLiteral("ab%1").arg(p);
+                else if (p % 3 == 0)
                     kart = QString::number(p);
                 else if (p % 500 == 7)
                     kart = QStringLiteral("8%1").arg(p);
@@ -1017,6 +1089,8 @@ private slots:
                                                  "CikisSaat is not null"))
                      .toInt(),
                  1);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=1213")).toInt(), 1);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=1203")).toInt(), 0);
 
         veri();
         a.Yazicilar = 3;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -538,9 +539,9 @@ bool TransferDeposu::sabitleriYukle(QString *hata)
 // One batch between its searches and its writes.
 struct TransferDeposu::Grup {
     QVector<TransferSatiri> satirlar; // the claimed rows, in the run's order
-    // Claimed by deleting them: every stored column of each row (an invalid value for NULL), in
-    // the order of m_transferKolonlari, to put back the rows the batch rejects.
-    QHash<qint64, QVariantList> silinenSatirlar;
+    // Claimed by deleting them: every stored column of each row as the server sent it, in the
+    // order of m_transferKolonlari (see ButunSatir), to put back the rows the batch rejects.
+    QHash<qint64, QByteArray> silinenSatirlar;
     AktarimDurumu d;                  // what their decisions read
     QList<qint64> silinen;            // rows paired (or already paired): deleted
     QMap<int, QList<qint64>> hatalar; // rows rejected, by error number
@@ -1258,6 +1259,45 @@ QStringList TransferDeposu::anahtarKosullari(const QString &kolon, const QList<q
 // A transfer table without transactions (MyISAM) takes no row locks and could not undo such a
 // delete: there the rows are read, and deleted or marked only after the batch committed
 // (grubuIsle); the program's single running import (VeriTransferiSuruyor) keeps two runs apart.
+namespace {
+// A row's fields as the server sent them, kept in one block a row (a claimed batch keeps every
+// row until it knows which it rejects): for each field its length, -1 for NULL, and its bytes.
+class ButunSatir
+{
+public:
+    static QByteArray yaz(const Db::RawRow &r)
+    {
+        QByteArray b;
+        for (int i = 0; i < r.size(); ++i) {
+            const qint32 n = r.isNull(i) ? -1 : qint32(r.bytes(i).size());
+            b.append(reinterpret_cast<const char *>(&n), sizeof n);
+            if (n > 0)
+                b.append(r.bytes(i));
+        }
+        return b;
+    }
+    explicit ButunSatir(const QByteArray &b) : m_b(b) {}
+    // The next field; nothing for NULL (and past the last).
+    std::optional<QByteArrayView> sonraki()
+    {
+        qint32 n = -1;
+        if (m_yer + qsizetype(sizeof n) > m_b.size())
+            return std::nullopt;
+        std::memcpy(&n, m_b.constData() + m_yer, sizeof n);
+        m_yer += sizeof n;
+        if (n < 0)
+            return std::nullopt;
+        const QByteArrayView v(m_b.constData() + m_yer, n);
+        m_yer += n;
+        return v;
+    }
+
+private:
+    QByteArray m_b;
+    qsizetype m_yer = 0;
+};
+} // namespace
+
 bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, Grup &g, QString *hata)
 {
     const QStringList kosullar = anahtarKosullari(QStringLiteral("id"), idler);
@@ -1298,11 +1338,7 @@ bool TransferDeposu::transferSatirlariniAl(const QList<qint64> &idler, Grup &g, 
                     s.GCDurum = metin(r, gc);
                     s.NedenKodu = metin(r, neden);
                     s.OnayTipi = onay < 0 ? 0 : int(r.number(onay));
-                    QVariantList degerler;
-                    degerler.reserve(r.size());
-                    for (int i = 0; i < r.size(); ++i)
-                        degerler << (r.isNull(i) ? QVariant() : QVariant(r.text(i)));
-                    g.silinenSatirlar.insert(s.id, degerler);
+                    g.silinenSatirlar.insert(s.id, ButunSatir::yaz(r));
                     okunan.insert(s.id, s);
                 },
                 hata))
@@ -1330,15 +1366,21 @@ bool TransferDeposu::reddedilenleriGeriKoy(const Grup &g, QString *hata)
     Db::BulkRows satirlar(kolonlar);
     for (auto it = g.hatalar.cbegin(); it != g.hatalar.cend(); ++it)
         for (qint64 id : *it) {
-            const QVariantList degerler = g.silinenSatirlar.value(id);
+            const auto bu = g.silinenSatirlar.constFind(id);
+            if (bu == g.silinenSatirlar.cend()) { // every rejected row was claimed: cannot happen
+                if (hata)
+                    *hata = QStringLiteral("Reddedilen kayıt %1 alınan kayıtlar arasında yok").arg(id);
+                return false;
+            }
+            ButunSatir okunan(*bu);
             for (int i = 0; i < m_transferKolonlari.size(); ++i) {
-                const QVariant v = degerler.value(i);
+                const std::optional<QByteArrayView> v = okunan.sonraki();
                 if (i == hataNo)
                     satirlar.number(it.key());
-                else if (!v.isValid())
+                else if (!v)
                     satirlar.null();
                 else
-                    satirlar.text(v.toString());
+                    satirlar.text(QString::fromUtf8(*v));
             }
             if (hataNo < 0)
                 satirlar.number(it.key());

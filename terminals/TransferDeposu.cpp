@@ -53,6 +53,8 @@ constexpr int kKisiBasinaSatir = 12;
 // A run of at least this many rows is shared out among writers when the machine decides.
 constexpr int kYanYanaEnAz = 10000;
 constexpr int kEnCokYazici = 8;
+// Connections that read the waiting rows of a large table side by side, a range of ids each.
+constexpr int kOkuyucu = 4;
 // Rows per write statement at the start of a run, and the fewest it is halved to.
 constexpr int kIlkSatirSiniri = 5000;
 constexpr int kEnAzSatirSiniri = 250;
@@ -280,30 +282,55 @@ private:
 
 } // namespace
 
-bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata,
-                          SatirKartlari *kartlar)
-{
-    std::optional<KartSozlugu> sozluk;
-    if (kartlar) {
-        *kartlar = SatirKartlari();
-        sozluk.emplace(&kartlar->farkli);
-    }
-    // Read in runs of the key, each statement a bounded walk of the primary key, and sorted here.
-    constexpr int kParca = 50000;
+namespace {
+
+// Rows read at a time: each statement a bounded walk of the primary key.
+constexpr int kBekleyenParca = 50000;
+
+// The waiting rows of one range of ids, each in its order: the rows, the texts of those
+// compared as texts, their card texts (each once).
+struct BekleyenParca {
     QVector<BekleyenSira> satirlar;
     QList<BekleyenMetin> metinler;
-    qint64 son = std::numeric_limits<qint64>::min();
-    for (int okunan = kParca; okunan == kParca;) {
+    QStringList kartlar;
+    qint64 komut = 0;
+    bool ok = false;
+    QString hata;
+};
+
+bool bekleyenSirasi(const BekleyenSira &a, const BekleyenSira &b, const QList<BekleyenMetin> &metinler)
+{
+    if (a.metin < 0 && b.metin < 0)
+        return a.anahtar != b.anahtar ? a.anahtar < b.anahtar : a.id < b.id;
+    const BekleyenMetin x = metni(a, metinler), y = metni(b, metinler);
+    if (x.tarihYok != y.tarihYok)
+        return x.tarihYok;
+    if (const int c = x.tarih.compare(y.tarih); c != 0)
+        return c < 0;
+    if (x.saatYok != y.saatYok)
+        return x.saatYok;
+    if (const int c = x.saat.compare(y.saat); c != 0)
+        return c < 0;
+    return a.id < b.id;
+}
+
+// The rows whose id is above `alt` and at most `ust`, read in runs of the key and sorted.
+void bekleyenParcaOku(QSqlDatabase db, const QString &tablo, qint64 alt, qint64 ust, bool kartli, BekleyenParca *p)
+{
+    std::optional<KartSozlugu> sozluk;
+    if (kartli)
+        sozluk.emplace(&p->kartlar);
+    qint64 son = alt;
+    for (int okunan = kBekleyenParca; okunan == kBekleyenParca;) {
         okunan = 0;
-        if (komut)
-            ++*komut;
+        ++p->komut;
         if (!Db::readRows(
                 db,
-                QStringLiteral("select id, Tarih, Saat, KartNo from %1 force index (primary) where id > ? order by id "
-                               "limit %2")
+                QStringLiteral("select id, Tarih, Saat, KartNo from %1 force index (primary) where id > ? and id <= ? "
+                               "order by id limit %2")
                     .arg(tablo)
-                    .arg(kParca),
-                {son},
+                    .arg(kBekleyenParca),
+                {son, ust},
                 [&](const Db::RawRow &r) {
                     ++okunan;
                     BekleyenSira s;
@@ -313,37 +340,137 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
                     if (t >= 0 && h >= 0) {
                         s.anahtar = t * 10000000 + h;
                     } else {
-                        s.metin = int(metinler.size());
-                        metinler.push_back({r.isNull(1), r.isNull(2), katla(r.bytes(1)), katla(r.bytes(2))});
+                        s.metin = int(p->metinler.size());
+                        p->metinler.push_back({r.isNull(1), r.isNull(2), katla(r.bytes(1)), katla(r.bytes(2))});
                     }
                     if (sozluk)
                         s.kart = sozluk->sira(r, 3);
-                    satirlar.push_back(s);
+                    p->satirlar.push_back(s);
                 },
-                hata))
-            return false;
+                &p->hata))
+            return;
     }
-    std::sort(satirlar.begin(), satirlar.end(), [&](const BekleyenSira &a, const BekleyenSira &b) {
-        if (a.metin < 0 && b.metin < 0)
-            return a.anahtar != b.anahtar ? a.anahtar < b.anahtar : a.id < b.id;
-        const BekleyenMetin x = metni(a, metinler), y = metni(b, metinler);
-        if (x.tarihYok != y.tarihYok)
-            return x.tarihYok;
-        if (const int c = x.tarih.compare(y.tarih); c != 0)
-            return c < 0;
-        if (x.saatYok != y.saatYok)
-            return x.saatYok;
-        if (const int c = x.saat.compare(y.saat); c != 0)
-            return c < 0;
-        return a.id < b.id;
-    });
+    std::sort(p->satirlar.begin(), p->satirlar.end(),
+              [&](const BekleyenSira &a, const BekleyenSira &b) { return bekleyenSirasi(a, b, p->metinler); });
+    p->ok = true;
+}
+
+} // namespace
+
+bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata,
+                          SatirKartlari *kartlar, int okuyucu)
+{
+    if (kartlar)
+        *kartlar = SatirKartlari();
+    // A large table in ranges of ids, each read and sorted on a connection of its own side by
+    // side (the read is a walk of the whole key, the longest step before a large run's writers
+    // start), the sorted ranges then merged. The last range is open above, as one walk is.
+    constexpr qint64 kEnAlt = std::numeric_limits<qint64>::min(), kEnUst = std::numeric_limits<qint64>::max();
+    QList<qint64> sinirlar{kEnAlt, kEnUst};
+    if (okuyucu > 1) {
+        QSqlQuery q(db);
+        if (komut)
+            ++*komut;
+        if (!Db::exec(db, QStringLiteral("select min(id), max(id) from %1").arg(tablo), {}, hata, &q))
+            return false;
+        if (q.next() && !q.value(0).isNull()) {
+            const qint64 enAz = q.value(0).toLongLong(), aralik = q.value(1).toLongLong() - enAz + 1;
+            const int parca = int(std::clamp<qint64>(aralik / kBekleyenParca, 1, okuyucu));
+            for (int k = 1; k < parca; ++k)
+                sinirlar.insert(k, enAz - 1 + aralik * k / parca);
+        }
+    }
+    const int parca = int(sinirlar.size()) - 1;
+    std::vector<BekleyenParca> parcalar(parca);
+    {
+        std::vector<std::thread> isler;
+        for (int k = 1; k < parca; ++k)
+            isler.emplace_back([&, k] {
+                static std::atomic<int> sayac{0};
+                const QString ad = QStringLiteral("bekleyen_okuyucu_%1").arg(++sayac);
+                if (Db::openCopy(db, ad, &parcalar[k].hata))
+                    bekleyenParcaOku(Db::connection(ad), tablo, sinirlar[k], sinirlar[k + 1], kartlar != nullptr,
+                                     &parcalar[k]);
+                Db::close(ad);
+            });
+        bekleyenParcaOku(db, tablo, sinirlar[0], sinirlar[1], kartlar != nullptr, &parcalar[0]);
+        for (std::thread &i : isler)
+            i.join();
+    }
+    // A range whose connection could not be opened is read on this one.
+    for (int k = 1; k < parca; ++k)
+        if (!parcalar[k].ok && parcalar[k].satirlar.isEmpty()) {
+            parcalar[k] = BekleyenParca();
+            bekleyenParcaOku(db, tablo, sinirlar[k], sinirlar[k + 1], kartlar != nullptr, &parcalar[k]);
+        }
+    for (const BekleyenParca &p : parcalar) {
+        if (komut)
+            *komut += p.komut;
+        if (!p.ok) {
+            if (hata)
+                *hata = p.hata;
+            return false;
+        }
+    }
+
+    // Together: the texts and cards of each range after those of the ranges before it, then the
+    // sorted ranges merged, taking the first row of whichever range comes first.
+    QList<BekleyenMetin> metinler = std::move(parcalar[0].metinler);
+    if (kartlar)
+        kartlar->farkli = std::move(parcalar[0].kartlar);
+    QHash<QString, int> kartSirasi; // a card text -> its index, once ranges are joined
+    int bosKart = -1;               // and the NULL card's
+    const auto kartYeri = [&](const QString &kart, int yeni) {
+        int *yer = &bosKart;
+        if (!kart.isNull()) {
+            auto it = kartSirasi.find(kart);
+            if (it == kartSirasi.end())
+                it = kartSirasi.insert(kart, -1);
+            yer = &it.value();
+        }
+        if (*yer < 0) {
+            *yer = yeni < 0 ? int(kartlar->farkli.size()) : yeni;
+            if (yeni < 0)
+                kartlar->farkli.push_back(kart);
+        }
+        return *yer;
+    };
+    if (kartlar && parca > 1)
+        for (int i = 0; i < kartlar->farkli.size(); ++i)
+            kartYeri(kartlar->farkli[i], i);
+    qsizetype toplam = parcalar[0].satirlar.size();
+    for (int k = 1; k < parca; ++k) {
+        BekleyenParca &p = parcalar[k];
+        QList<int> yerler(p.kartlar.size());
+        for (int i = 0; i < p.kartlar.size(); ++i)
+            yerler[i] = kartYeri(p.kartlar[i], -1);
+        const int metinOnce = int(metinler.size());
+        metinler += p.metinler;
+        for (BekleyenSira &s : p.satirlar) {
+            if (s.metin >= 0)
+                s.metin += metinOnce;
+            if (s.kart >= 0)
+                s.kart = yerler[s.kart];
+        }
+        toplam += p.satirlar.size();
+    }
     idler->clear();
-    idler->reserve(satirlar.size());
-    for (const BekleyenSira &s : std::as_const(satirlar))
+    idler->reserve(toplam);
+    if (kartlar)
+        kartlar->sira.reserve(toplam);
+    std::vector<qsizetype> bas(parca, 0); // each range's next row
+    const auto satir = [&](int k) -> const BekleyenSira & { return std::as_const(parcalar[k].satirlar)[bas[k]]; };
+    for (;;) {
+        int ilk = -1;
+        for (int k = 0; k < parca; ++k)
+            if (bas[k] < parcalar[k].satirlar.size() && (ilk < 0 || bekleyenSirasi(satir(k), satir(ilk), metinler)))
+                ilk = k;
+        if (ilk < 0)
+            break;
+        const BekleyenSira &s = satir(ilk);
+        ++bas[ilk];
         idler->push_back(s.id);
-    if (kartlar) {
-        kartlar->sira.reserve(satirlar.size());
-        for (const BekleyenSira &s : std::as_const(satirlar))
+        if (kartlar)
             kartlar->sira.push_back(s.kart);
     }
     return true;
@@ -413,7 +540,7 @@ bool TransferDeposu::NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qin
         const QString ad = QStringLiteral("aktarim_okuyucu_%1").arg(++sayac);
         o.acildi = Db::openCopy(m_db, ad, &o.hata);
         if (o.acildi)
-            o.ok = BekleyenSatirlariOku(Db::connection(ad), t, &o.idler, &o.komut, &o.hata, &o.kartlar);
+            o.ok = BekleyenSatirlariOku(Db::connection(ad), t, &o.idler, &o.komut, &o.hata, &o.kartlar, kOkuyucu);
         Db::close(ad);
     });
     const bool nedenOk = NedenKodlariniIsle(m_db, t, neden, hata, nedenIlerleme);

@@ -82,9 +82,10 @@ struct SatirKartlari {
 
 // The waiting rows of a transfer table (already safe SQL), in date, time and id order, read in
 // bounded runs of the key and sorted here. `komut` (optional) counts the statements; `kartlar`
-// (optional) gets the rows' card texts in the same order.
+// (optional) gets the rows' card texts in the same order. A large table is read in up to
+// `okuyucu` ranges of ids side by side, the others on copies of `db`'s connection.
 bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *idler, qint64 *komut, QString *hata,
-                          SatirKartlari *kartlar = nullptr);
+                          SatirKartlari *kartlar = nullptr, int okuyucu = 1);
 
 // The card text of each of these rows of a punch table (already safe SQL), read in runs of the key.
 bool SatirKartlariniOku(QSqlDatabase db, const QString &tablo, const QList<qint64> &idler, SatirKartlari *kartlar,

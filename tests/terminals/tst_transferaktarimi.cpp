@@ -884,9 +884,19 @@ private slots:
 
     // The waiting rows come in the order the server itself sorts them by date, time and id,
     // whatever the texts: as the programs write them, times with and without seconds, blanks,
-    // letters, empty and NULL texts.
+    // letters, empty and NULL texts; each with its own card. Also when a large table is read in
+    // ranges of ids side by side and the ranges merged.
+    void bekleyenSirasiSunucununki_data()
+    {
+        QTest::addColumn<int>("okuyucu");
+        QTest::addColumn<int>("ek");
+        QTest::newRow("one reader") << 1 << 0;
+        QTest::newRow("four readers, 200,000 rows") << 4 << 200000;
+    }
     void bekleyenSirasiSunucununki()
     {
+        QFETCH(int, okuyucu);
+        QFETCH(int, ek);
         const char *tarihler[] = {"2024/03/05", "2024/03/04", "2024/03/05 ", "",           "2024-03-05",
                                   "abc",        "2024/3/5",   "2024/03/05",  "2024/03/06", "2023/12/31"};
         const char *saatler[] = {"08:30", "08:30:00", "08:30:15", "8:30",   "08:29:59",
@@ -894,21 +904,53 @@ private slots:
         QRandomGenerator r(7);
         for (int i = 0; i < 300; ++i)
             exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
-                                "values ('1', ?, ?, '1', '1', '0', '0')"),
-                 {QString::fromLatin1(tarihler[r.bounded(10)]), QString::fromLatin1(saatler[r.bounded(10)])});
+                                "values (?, ?, ?, '1', '1', '0', '0')"),
+                 {QString::number(r.bounded(20)), QString::fromLatin1(tarihler[r.bounded(10)]),
+                  QString::fromLatin1(saatler[r.bounded(10)])});
         exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, HataNo) "
-                            "values ('1', NULL, '08:00', '1', '1', '0', '0'), ('1', '2024/03/05', NULL, '1', '1', "
-                            "'0', '0')"));
+                            "values ('1', NULL, '08:00', '1', '1', '0', '0'), (NULL, '2024/03/05', NULL, '1', '1', "
+                            "'0', '0'), ('', '2024/03/05', '08:30', '1', '1', '0', '0')"));
+        if (ek) {
+            // The same texts over every range, cards shared among the ranges, NULL and empty ones.
+            QStringList t, h;
+            for (const char *x : tarihler)
+                t << Db::quote(QString::fromLatin1(x));
+            for (const char *x : saatler)
+                h << Db::quote(QString::fromLatin1(x));
+            QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                        "HataNo) select case when seq %% 97 = 0 then NULL when seq %% 89 = 0 then '' "
+                                        "else concat('K', seq %% 1300) end, elt(1 + seq %% 10, %1), "
+                                        "elt(1 + (seq * 7) %% 10, %2), '1', '1', '0', '0' from seq_1_to_%3")
+                             .arg(t.join(QLatin1Char(',')), h.join(QLatin1Char(',')))
+                             .arg(ek)
+                             .replace(QLatin1String("%%"), QLatin1String("%"))));
+        }
         QList<qint64> sunucu;
+        QHash<qint64, QVariant> sunucuKarti;
         QSqlQuery q(db());
-        QVERIFY(
-            Db::exec(db(), QStringLiteral("select id from transfertable order by Tarih, Saat, ID"), {}, nullptr, &q));
-        while (q.next())
+        QVERIFY(Db::exec(db(), QStringLiteral("select id, KartNo from transfertable order by Tarih, Saat, ID"), {},
+                         nullptr, &q));
+        while (q.next()) {
             sunucu << q.value(0).toLongLong();
+            sunucuKarti.insert(q.value(0).toLongLong(), q.value(1));
+        }
+        QCOMPARE(sunucu.size(), 303 + ek);
         QList<qint64> bizim;
+        SatirKartlari kartlar;
         QString hata;
-        QVERIFY2(BekleyenSatirlariOku(db(), QStringLiteral("transfertable"), &bizim, nullptr, &hata), qPrintable(hata));
+        qint64 komut = 0;
+        QVERIFY2(BekleyenSatirlariOku(db(), QStringLiteral("transfertable"), &bizim, &komut, &hata, &kartlar, okuyucu),
+                 qPrintable(hata));
         QCOMPARE(bizim, sunucu);
+        QCOMPARE(kartlar.sira.size(), bizim.size());
+        for (int i = 0; i < bizim.size(); ++i) {
+            const QVariant v = sunucuKarti.value(bizim[i]);
+            const QString kart = kartlar.farkli.value(kartlar.sira[i]);
+            if (v.toString() != kart) // NULL and empty alike: no card
+                QFAIL(qPrintable(QStringLiteral("row %1: card %2, read %3").arg(bizim[i]).arg(v.toString(), kart)));
+        }
+        if (ek)
+            QVERIFY(komut >= 5); // the range of ids, and a walk of each of four ranges
     }
 
     // A transfer-table database that cannot be used stops the road with a message naming it;

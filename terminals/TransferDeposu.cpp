@@ -824,6 +824,12 @@ bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDuru
     return denemeler.isEmpty() || KartSahipleriniYukle(db, denemeler, d, sorulan, komut, hata);
 }
 
+void YaziciKilitlendiUyarisi()
+{
+    qCWarning(lcAktarim).noquote() << QStringLiteral(
+        "Kilit çakışması: yazıcının grubu bitirilemedi, kalan kayıtlar tek bağlantıya bırakıldı");
+}
+
 QString TekBaglantiyaDonusNedeni(qsizetype kalan)
 {
     return QStringLiteral("Yan yana yazan bağlantılar kayıt kilitlerinde bekleşti; kalan %1 kayıt tek bağlantıyla "
@@ -1216,9 +1222,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
                 y.sayac.HataliKayitSayisi += sayac.HataliKayitSayisi;
                 o.degisti.notify_all();
             } else if (Db::lastFailureWasLockConflict(w.m_db)) {
-                qCWarning(lcAktarim).noquote()
-                    << QStringLiteral("Kilit çakışması: yazıcının grubu bitirilemedi, kalan kayıtlar tek bağlantıya "
-                                      "bırakıldı");
+                YaziciKilitlendiUyarisi();
                 y.kilitlendi = true;
                 o.dur = true;
             }

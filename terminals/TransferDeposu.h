@@ -179,6 +179,9 @@ QList<qint64> KalanSatirlar(const QList<qint64> &idler, const Yazicilar &yazicil
 // What the import road's log says when a run's writers stopped on lasting lock conflicts and
 // its `kalan` rows go on one connection.
 QString TekBaglantiyaDonusNedeni(qsizetype kalan);
+// Logs (category rv.aktarim) that a writer of an import side by side gave up its batch on lock
+// conflicts that outlasted the retries, leaving the rest to one connection.
+void YaziciKilitlendiUyarisi();
 
 class TransferDeposu
 {

@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 #include "terminals/KumeSahipligi.h"
 
-#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <algorithm>
@@ -15,8 +14,6 @@
 #include <thread>
 
 using namespace ImportDetail;
-
-Q_LOGGING_CATEGORY(lcYemekAktarim, "rv.aktarim")
 
 namespace {
 constexpr int kInListesi = 5000; // ids per "in (...)" of integers, and per statement
@@ -328,9 +325,7 @@ bool YemekhaneAktarimDeposu::yanYanaIsle(const QList<qint64> &idler, int yazici,
                         // caller's connection; any other failure ends the run.
                         y.kilitlendi = Db::lastFailureWasLockConflict(d.m_db);
                         if (y.kilitlendi)
-                            qCWarning(lcYemekAktarim).noquote()
-                                << QStringLiteral("Kilit çakışması: yazıcının grubu bitirilemedi, kalan kayıtlar tek "
-                                                  "bağlantıya bırakıldı");
+                            YaziciKilitlendiUyarisi();
                         else
                             y.hata = e;
                         dur = true; // the others stop after the batch they are in

@@ -460,7 +460,7 @@ QList<Tablo> temelTablolar()
                 bos(QStringLiteral("Saat"), QStringLiteral("char(10)")), bos(QStringLiteral("CihazNo"), QStringLiteral("char(10)")),
                 bos(QStringLiteral("GCDurum"), QStringLiteral("char(5)")), var(QStringLiteral("NedenKodu"), QStringLiteral("char(20)"), QStringLiteral("0")),
                 bos(QStringLiteral("HataNo"), TINY), var(QStringLiteral("OnayTipi"), TINY, QStringLiteral("0"))},
-               {birincil(), anahtar(QStringLiteral("TarihSaat"), {QStringLiteral("Tarih"), QStringLiteral("Saat")})});
+               {birincil()});
     return l;
 }
 

@@ -401,7 +401,13 @@ void SemaGuncelleyici::genisletmeler()
     indeksEkle(QStringLiteral("personel"), QStringLiteral("KartNo2"), {QStringLiteral("KartNo2")});
     indeksEkle(QStringLiteral("hareketler"), QStringLiteral("PersonelTarih"), {QStringLiteral("PersonelID"), QStringLiteral("Tarih")});
     indeksEkle(QStringLiteral("hesap_sonuclari"), QStringLiteral("personel_tarih"), {QStringLiteral("personel_id"), QStringLiteral("tarih")});
-    indeksEkle(QStringLiteral("transfertable"), QStringLiteral("TarihSaat"), {QStringLiteral("Tarih"), QStringLiteral("Saat")});
+    // The date-and-time key that earlier versions put on the transfer table served the import's
+    // read in that order; the import now sorts the waiting rows itself, and the key only cost
+    // every punch that the transfer program writes and every row the import deletes.
+    if (tabloVar(QStringLiteral("transfertable")) &&
+        indeksVar(QStringLiteral("transfertable"), QStringLiteral("TarihSaat")) && !m_koptu)
+        komut(QStringLiteral("Alter Table %1 DROP KEY %2")
+                  .arg(q(QStringLiteral("transfertable")), q(QStringLiteral("TarihSaat"))));
     for (const char *t : {"personelekgelirler", "personelkesintiler", "personel_izin_haklari"})
         indeksEkle(QString::fromLatin1(t), QStringLiteral("PersonelTarih"), {QStringLiteral("PersonelId"), QStringLiteral("Tarih")});
     indeksEkle(QStringLiteral("personel_malzemeler"), QStringLiteral("PersonelID"), {QStringLiteral("PersonelID")});

@@ -469,8 +469,7 @@ CREATE TABLE IF NOT EXISTS `transfertable` (
   `NedenKodu` char(20) default '0',
   `HataNo` tinyint(4) default NULL,
   `OnayTipi` tinyint(4) default '0',
-  PRIMARY KEY (`id`),
-  KEY `TarihSaat` (`Tarih`,`Saat`)
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB;
 
 -- Settings. The version below is older than every numbered schema step, so that the first

@@ -390,7 +390,9 @@ private slots:
             "Tarih date NOT NULL default '0000-00-00', Miktar tinyint(4) default '0', Devir tinyint(4) default '0', Toplam tinyint(4) default '0', "
             "Kullanilan tinyint(4) default '0', Kalan tinyint(4) default '0', PRIMARY KEY (id))",
             "CREATE TABLE transfertable (id int(11) unsigned NOT NULL auto_increment, KartNo char(20), Tarih char(10), Saat char(10), "
-            "CihazNo char(10), GCDurum char(5), NedenKodu char(5) default '0', HataNo tinyint(4), PRIMARY KEY (id))",
+            "CihazNo char(10), GCDurum char(5), NedenKodu char(5) default '0', HataNo tinyint(4), PRIMARY KEY (id), "
+            "KEY TarihSaat (Tarih, Saat))",
+            "INSERT INTO transfertable (KartNo, Tarih, Saat) VALUES ('000007', '2026/11/02', '08:00')",
             "CREATE TABLE cihaz_parmakizi (id int(11) unsigned NOT NULL auto_increment, PersonelID int(11) NOT NULL default '0', "
             "ParmakNo tinyint(4) default '0', Parmakizi blob, PRIMARY KEY (id))",
             "CREATE TABLE kullanicilar (id int(11) unsigned NOT NULL auto_increment, Adi varchar(20), Parola varchar(20), PRIMARY KEY (id))",
@@ -427,7 +429,7 @@ private slots:
         QCOMPARE(Db::scalar(db, QStringLiteral("SELECT Tarihinden FROM access_ozel_izinler WHERE PersonelID = 7")).toDate(), QDate(2026, 11, 3));
         QVERIFY(sutunlar(db, QStringLiteral("access_ozel_izinler")).contains(QStringLiteral("Tarihine")));
         // The searched columns got their indexes.
-        for (const auto &[tablo, sutun] : {std::pair{"hareketler", "PersonelID"}, {"personel", "KartNo"}, {"personel", "KartNo2"}, {"transfertable", "Tarih"},
+        for (const auto &[tablo, sutun] : {std::pair{"hareketler", "PersonelID"}, {"personel", "KartNo"}, {"personel", "KartNo2"},
                                            {"personel_izin_haklari", "PersonelID"}, {"personelekgelirler", "PersonelId"}})
             QVERIFY2(Db::scalar(db,
                                 QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
@@ -435,6 +437,13 @@ private slots:
                                 {QString::fromLatin1(tablo), QString::fromLatin1(sutun)})
                              .toInt() == 1,
                      sutun);
+        // The transfer table's date-and-time key of earlier versions is gone (nothing reads by it, and
+        // it cost every row written and deleted); its rows stay.
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+                                               "AND TABLE_NAME = 'transfertable' AND INDEX_NAME <> 'PRIMARY'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM transfertable WHERE KartNo = '000007'")).toInt(), 1);
         QCOMPARE(versiyonlar(db), QStringList{QString::fromLatin1(EnYeniVersiyon)});
         // New tables are InnoDB.
         QCOMPARE(Db::scalar(db, QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'cihazlar'")).toString(),

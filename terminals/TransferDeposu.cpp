@@ -948,16 +948,20 @@ QList<int> KisiBloklarinaPaylastir(const QList<qint64> &idler, const SatirKartla
     QList<qint64> kartSahibi(kartlar.farkli.size());
     for (int i = 0; i < kartlar.farkli.size(); ++i)
         kartSahibi[i] = KartSahibiBul(sahipler, kartlar.farkli[i]);
-    const auto sahibi = [&](int i) { return kartlar.sira[i] < 0 ? -1 : kartSahibi[kartlar.sira[i]]; };
 
     // Blocks of persons in id order, of about equal numbers of punches; punches of no person
-    // (unknown cards, unreadable rows) are only marked and go round the writers.
+    // (unknown cards, unreadable rows) are only marked and go round the writers. Counted by
+    // card first: a run has far fewer cards than punches.
+    QList<int> kartSatirlari(kartlar.farkli.size());
+    for (int i = 0; i < idler.size(); ++i)
+        if (kartlar.sira[i] >= 0)
+            ++kartSatirlari[kartlar.sira[i]];
     QHash<qint64, int> kisiSatirlari;
     int kisili = 0;
-    for (int i = 0; i < idler.size(); ++i)
-        if (const qint64 kisi = sahibi(i); kisi > 0) {
-            ++kisiSatirlari[kisi];
-            ++kisili;
+    for (int c = 0; c < kartSahibi.size(); ++c)
+        if (const qint64 kisi = kartSahibi[c]; kisi > 0 && kartSatirlari[c] > 0) {
+            kisiSatirlari[kisi] += kartSatirlari[c];
+            kisili += kartSatirlari[c];
         }
     QList<qint64> kisiler = kisiSatirlari.keys();
     std::sort(kisiler.begin(), kisiler.end());
@@ -973,11 +977,15 @@ QList<int> KisiBloklarinaPaylastir(const QList<qint64> &idler, const SatirKartla
         for (int w : std::as_const(blogu))
             ++(*kisiSayisi)[w];
     }
+    QList<int> kartBlogu(kartSahibi.size(), -1);
+    for (int c = 0; c < kartSahibi.size(); ++c)
+        if (kartSahibi[c] > 0)
+            kartBlogu[c] = blogu.value(kartSahibi[c]);
     QList<int> pay(idler.size(), -1);
     int sahipsiz = 0;
     for (int i = 0; i < idler.size(); ++i)
-        if (const qint64 kisi = sahibi(i); kisi >= 0) // else gone meanwhile
-            pay[i] = kisi ? blogu.value(kisi) : sahipsiz++ % yazici;
+        if (const int c = kartlar.sira[i]; c >= 0 && kartSahibi[c] >= 0) // else gone meanwhile
+            pay[i] = kartSahibi[c] ? kartBlogu[c] : sahipsiz++ % yazici;
     return pay;
 }
 
@@ -1166,6 +1174,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
     QString e;
     const bool acildi = Db::openCopy(m_db, ad, &e);
     bool calis;
+    int yazici = 1;
     {
         std::unique_lock l(o.m);
         y.acik = acildi ? 1 : -1;
@@ -1186,6 +1195,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
             o.degisti.notify_all();
         }
         calis = acildi && o.asama == YaziciOrtami::Calis;
+        yazici = std::max(1, m_kullanilanYazici);
     }
     if (calis) {
         TransferDeposu w(Db::connection(ad), m_ayarlar);
@@ -1202,6 +1212,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         bool ok = w.sql(QStringLiteral("set session transaction isolation level read committed"), {}, nullptr, &e);
         // Block after block while any is left, each batch after batch.
         int grup = 1;
+        bool ilk = true;
         for (int i = 0; ok && !o.dur;) {
             if (i == y.idler.size()) {
                 std::lock_guard l(o.m);
@@ -1211,7 +1222,13 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
                 y.idler += b.idler;
                 grup = b.grup;
             }
-            const QList<qint64> parca = y.idler.mid(i, grup);
+            // The first batches grow with the writer's place: the loads into hareketler take turns
+            // (on the table's AUTO-INC lock), and batches of one size would all reach theirs at
+            // once, after claims that slowed one another, and then queue; so they come one after
+            // another from the start.
+            const int bu = ilk ? std::max(1, grup * std::min(y.no + 1, yazici) / yazici) : grup;
+            ilk = false;
+            const QList<qint64> parca = y.idler.mid(i, bu);
             AktarimSayaclari sayac;
             ok = w.grubuIsle(parca, sayac, &e);
             std::lock_guard l(o.m);

@@ -1080,12 +1080,18 @@ bool TransferDeposu::kartSahipleriniTablodanBul(const QStringList &kartlar, Yazi
     // of them a statement in two rounds. The server's collation compares such texts as
     // kartAnahtari does (it would not for letters: the Turkish dotted and dotless i), so the
     // owners are those the lookups find; other texts are looked up as before.
-    QStringList rakamli, diger;
+    const auto sadeceRakam = [](const QString &a) {
+        return !a.isEmpty() && std::all_of(a.cbegin(), a.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    QStringList rakamli, rakamliAnahtar, diger; // digit texts with their folded keys; the rest
     for (const QString &k : kartlar) {
         const QString a = kartAnahtari(k);
-        const bool sadeceRakam =
-            !a.isEmpty() && std::all_of(a.cbegin(), a.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        (sadeceRakam ? rakamli : diger) << k;
+        if (sadeceRakam(a)) {
+            rakamli << k;
+            rakamliAnahtar << a;
+        } else {
+            diger << k;
+        }
     }
     if (!rakamli.isEmpty()) {
         QSqlQuery q(m_db);
@@ -1093,13 +1099,13 @@ bool TransferDeposu::kartSahipleriniTablodanBul(const QStringList &kartlar, Yazi
         if (!sql(QStringLiteral("select min(ID), max(ID) from personel"), {}, &q, hata) || !q.next())
             return false;
         const qint64 enAz = q.value(0).toLongLong(), enCok = q.value(1).toLongLong();
+        const qint64 boy = (enCok - enAz) / yazici + 1;    // ids a range
         std::vector<QHash<QString, qint64>> sahip(yazici); // folded card -> the lowest id holding it
-        std::vector<QHash<qint64, Kisi>> kisi(yazici);
+        std::vector<QHash<qint64, Kisi>> kisi(yazici);     // the persons of each range
         if (!q.value(0).isNull() &&
             !yazicilardaCalistir(
                 o, yazici,
                 [&](int w, QSqlDatabase db, QString *e) {
-                    const qint64 boy = (enCok - enAz) / yazici + 1;
                     const bool ok = Db::readRows(
                         db, QStringLiteral("select %1 from personel where ID between ? and ?").arg(kKisiKolonlari),
                         {enAz + w * boy, std::min(enCok, enAz + (w + 1) * boy - 1)},
@@ -1126,22 +1132,22 @@ bool TransferDeposu::kartSahipleriniTablodanBul(const QStringList &kartlar, Yazi
             for (auto it = sahip[w].cbegin(); it != sahip[w].cend(); ++it)
                 if (auto var = sahip[0].find(it.key()); var == sahip[0].end() || *var > *it)
                     sahip[0].insert(it.key(), *it);
-        const auto bul = [&](const QString &kart) {
-            const QString a = kartAnahtari(kart);
+        // By folded key (a text of digits folds to itself).
+        const auto bul = [&](const QString &a) {
             if (m_sorulan.contains(a))
                 return;
             m_sorulan.insert(a);
             if (const auto it = sahip[0].constFind(a); it != sahip[0].cend()) {
                 m_sabit.kartSahibi.insert(a, *it);
-                for (const auto &k : kisi)
-                    if (const auto bu = k.constFind(*it); bu != k.cend())
-                        m_sabit.kisiler.insert(*it, *bu);
+                m_sabit.kisiler.insert(*it, kisi[(*it - enAz) / boy].value(*it));
             }
         };
-        for (const QString &k : std::as_const(rakamli))
-            bul(k);
-        for (const QString &k : bulunmayanlarinDenemeleri(rakamli, m_sabit))
-            bul(k);
+        for (const QString &a : std::as_const(rakamliAnahtar))
+            bul(a);
+        for (qsizetype i = 0; i < rakamli.size(); ++i)
+            if (!m_sabit.kartSahibi.contains(rakamliAnahtar[i]))
+                for (const QString &d : kartDenemeleri(rakamli[i]))
+                    bul(sadeceRakam(d) ? d : kartAnahtari(d));
     }
     return diger.isEmpty() || kartSahipleriniYanYanaBul(diger, o, yazici, hata);
 }

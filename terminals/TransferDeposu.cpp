@@ -173,6 +173,7 @@ bool TransferDeposu::BekleyenSatirlar(QList<qint64> *idler, QString *hata)
     }
     m_kartlar = SatirKartlari();
     m_bekleyen.clear();
+    m_onceBulunan = OnceBulunan();
     if (!BekleyenSatirlariOku(m_db, t, idler, &m_komut, hata, &m_kartlar))
         return false;
     m_bekleyen = *idler;
@@ -314,6 +315,26 @@ bool bekleyenSirasi(const BekleyenSira &a, const BekleyenSira &b, const QList<Be
     return a.id < b.id;
 }
 
+// Runs `is` for the parts 0 .. parca - 1 side by side: part 0 on `db`, each other on a copy of its
+// connection opened for it, on a thread of its own. A part whose copy could not be opened is not
+// run; the caller finds it undone.
+void YanYanaCalistir(QSqlDatabase db, int parca, const std::function<void(int, QSqlDatabase)> &is)
+{
+    std::vector<std::thread> isler;
+    for (int k = 1; k < parca; ++k)
+        isler.emplace_back([&, k] {
+            static std::atomic<int> sayac{0};
+            const QString ad = QStringLiteral("yanyana_okuyucu_%1").arg(++sayac);
+            QString e;
+            if (Db::openCopy(db, ad, &e))
+                is(k, Db::connection(ad));
+            Db::close(ad);
+        });
+    is(0, db);
+    for (std::thread &i : isler)
+        i.join();
+}
+
 // The rows whose id is above `alt` and at most `ust`, read in runs of the key and sorted.
 void bekleyenParcaOku(QSqlDatabase db, const QString &tablo, qint64 alt, qint64 ust, bool kartli, BekleyenParca *p)
 {
@@ -382,21 +403,9 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
     }
     const int parca = int(sinirlar.size()) - 1;
     std::vector<BekleyenParca> parcalar(parca);
-    {
-        std::vector<std::thread> isler;
-        for (int k = 1; k < parca; ++k)
-            isler.emplace_back([&, k] {
-                static std::atomic<int> sayac{0};
-                const QString ad = QStringLiteral("bekleyen_okuyucu_%1").arg(++sayac);
-                if (Db::openCopy(db, ad, &parcalar[k].hata))
-                    bekleyenParcaOku(Db::connection(ad), tablo, sinirlar[k], sinirlar[k + 1], kartlar != nullptr,
-                                     &parcalar[k]);
-                Db::close(ad);
-            });
-        bekleyenParcaOku(db, tablo, sinirlar[0], sinirlar[1], kartlar != nullptr, &parcalar[0]);
-        for (std::thread &i : isler)
-            i.join();
-    }
+    YanYanaCalistir(db, parca, [&](int k, QSqlDatabase c) {
+        bekleyenParcaOku(c, tablo, sinirlar[k], sinirlar[k + 1], kartlar != nullptr, &parcalar[k]);
+    });
     // A range whose connection could not be opened is read on this one.
     for (int k = 1; k < parca; ++k)
         if (!parcalar[k].ok && parcalar[k].satirlar.isEmpty()) {
@@ -530,9 +539,12 @@ bool TransferDeposu::NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qin
         bool acildi = false, ok = false;
         QList<qint64> idler;
         SatirKartlari kartlar;
+        OnceBulunan sahipler;
+        bool sahiplerOk = false;
         qint64 komut = 0;
         QString hata;
     } o;
+    m_onceBulunan = OnceBulunan();
     QElapsedTimer sure;
     sure.start();
     std::thread okuyucu([this, &o, &t] {
@@ -541,6 +553,11 @@ bool TransferDeposu::NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qin
         o.acildi = Db::openCopy(m_db, ad, &o.hata);
         if (o.acildi)
             o.ok = BekleyenSatirlariOku(Db::connection(ad), t, &o.idler, &o.komut, &o.hata, &o.kartlar, kOkuyucu);
+        // A run for writers side by side: its persons too, still beside the pass (paralelIsle).
+        // Should that fail, paralelIsle tries again and reports.
+        QString e;
+        if (o.ok && yaziciSayisi(int(o.idler.size())) > 1)
+            o.sahiplerOk = sahipleriTablodanBul(Db::connection(ad), o.kartlar.farkli, &o.sahipler, &o.komut, &e);
         Db::close(ad);
     });
     const bool nedenOk = NedenKodlariniIsle(m_db, t, neden, hata, nedenIlerleme);
@@ -572,6 +589,8 @@ bool TransferDeposu::NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qin
             m_kartlar.sira.push_back(o.kartlar.sira.value(i, -1));
         }
     *idler = m_bekleyen;
+    if (o.sahiplerOk)
+        m_onceBulunan = std::move(o.sahipler);
     m_sureler.hazirlik += sure.nsecsElapsed() / 1e9;
     return true;
 }
@@ -606,6 +625,7 @@ bool TransferDeposu::sabitleriYukle(QString *hata)
     AktarimDurumu &d = m_sabit;
     d = AktarimDurumu();
     m_sorulan.clear();
+    m_kartTablosu.reset();
     QSqlQuery q(m_db);
     if (!sql(QStringLiteral("select ID from puantajgruplari"), {}, &q, hata))
         return false;
@@ -716,6 +736,8 @@ bool TransferDeposu::Isle(const QList<qint64> &idler, AktarimSayaclari &sayaclar
     }
     if (idler.isEmpty())
         return true;
+    // Persons found before the run serve this run alone.
+    const auto birak = qScopeGuard([this] { m_onceBulunan = OnceBulunan(); });
     if (!sabitleriYukle(hata) || !tabloyuTani(hata) || !SahiplikHazirla(m_db, &m_sahiplen, hata))
         return false;
     m_kullanilanYazici = 1;
@@ -758,13 +780,105 @@ static Kisi kisiSatiri(const Db::RawRow &r)
     return k;
 }
 
+bool KartTablodaAranir(const QString &a)
+{
+    return !a.isEmpty() && std::all_of(a.cbegin(), a.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool KartTablosunuOku(QSqlDatabase db, int parca, KartTablosu *t, qint64 *komut, QString *hata)
+{
+    *t = KartTablosu();
+    QSqlQuery q(db);
+    if (komut)
+        ++*komut;
+    if (!Db::exec(db, QStringLiteral("select min(ID), max(ID) from personel"), {}, hata, &q))
+        return false;
+    if (!q.next() || q.value(0).isNull())
+        return true; // no persons
+    const qint64 enAz = q.value(0).toLongLong(), enCok = q.value(1).toLongLong();
+    parca = int(std::clamp<qint64>(parca, 1, enCok - enAz + 1));
+    t->enAz = enAz;
+    t->boy = (enCok - enAz) / parca + 1;
+    t->kisiler.resize(parca);
+    std::vector<QHash<QString, qint64>> sahip(parca); // each range's, merged below
+    std::vector<QString> hatalar(parca);
+    std::vector<char> okundu(parca, 0);
+    const auto oku = [&](int k, QSqlDatabase c) {
+        okundu[k] = 1;
+        const qint64 ilk = enAz + k * t->boy, son = std::min(enCok, ilk + t->boy - 1);
+        if (!Db::readRows(
+                c, QStringLiteral("select %1 from personel where ID between ? and ?").arg(kKisiKolonlari), {ilk, son},
+                [&](const Db::RawRow &r) {
+                    const Kisi kisi = kisiSatiri(r);
+                    for (int c = 1; c <= 2; ++c)
+                        if (!r.isNull(c))
+                            if (const QString a = kartAnahtari(r.text(c)); KartTablodaAranir(a))
+                                if (auto it = sahip[k].find(a); it == sahip[k].end() || *it > kisi.ID)
+                                    sahip[k].insert(a, kisi.ID);
+                    t->kisiler[k].insert(kisi.ID, kisi);
+                },
+                &hatalar[k]) &&
+            hatalar[k].isEmpty())
+            hatalar[k] = QStringLiteral("Kart sahipleri okunamadı");
+    };
+    YanYanaCalistir(db, parca, oku);
+    for (int k = 1; k < parca; ++k)
+        if (!okundu[k])
+            oku(k, db);
+    if (komut)
+        *komut += parca;
+    for (const QString &e : hatalar)
+        if (!e.isEmpty()) {
+            if (hata)
+                *hata = e;
+            return false;
+        }
+    // The ranges hold apart persons, so a card of several persons keeps the lowest id of all.
+    t->sahip = std::move(sahip[0]);
+    for (int k = 1; k < parca; ++k)
+        for (auto it = sahip[k].cbegin(); it != sahip[k].cend(); ++it)
+            if (auto var = t->sahip.find(it.key()); var == t->sahip.end() || *var > *it)
+                t->sahip.insert(it.key(), *it);
+    return true;
+}
+
+// The owner the table gives of a folded card text that it answers, into `d`; false when none.
+static bool tablodanBul(const KartTablosu &t, const QString &a, AktarimDurumu &d)
+{
+    if (d.kartSahibi.contains(a))
+        return true;
+    const auto it = t.sahip.constFind(a);
+    if (it == t.sahip.cend())
+        return false;
+    d.kartSahibi.insert(a, *it);
+    if (!d.kisiler.contains(*it))
+        d.kisiler.insert(*it, t.kisiler[(*it - t.enAz) / t.boy].value(*it));
+    return true;
+}
+
+QStringList TablodakiKartSahipleriniBul(const KartTablosu &t, const QStringList &kartlar, AktarimDurumu &d)
+{
+    QStringList diger;
+    for (const QString &k : kartlar) {
+        const QString a = kartAnahtari(k);
+        if (!KartTablodaAranir(a))
+            diger << k;
+        else if (!tablodanBul(t, a, d))
+            for (const QString &v : kartDenemeleri(k)) // digits too
+                tablodanBul(t, kartAnahtari(v), d);
+    }
+    return diger;
+}
+
 bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan,
-                          qint64 *komut, QString *hata)
+                          qint64 *komut, QString *hata, const KartTablosu *tablo)
 {
     QStringList yeni;
     for (const QString &k : kartlar) {
         const QString a = kartAnahtari(k);
-        if (!sorulan.contains(a)) {
+        if (tablo && KartTablodaAranir(a)) {
+            tablodanBul(*tablo, a, d);
+        } else if (!sorulan.contains(a)) {
             sorulan.insert(a);
             yeni << k;
         }
@@ -815,13 +929,13 @@ static QStringList bulunmayanlarinDenemeleri(const QStringList &kartlar, const A
 }
 
 bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &d, QSet<QString> &sorulan,
-                        qint64 *komut, QString *hata)
+                        qint64 *komut, QString *hata, const KartTablosu *tablo)
 {
     // The cards as punched first, the leading-zero variants only for those not found.
-    if (!KartSahipleriniYukle(db, kartlar, d, sorulan, komut, hata))
+    if (!KartSahipleriniYukle(db, kartlar, d, sorulan, komut, hata, tablo))
         return false;
     const QStringList denemeler = bulunmayanlarinDenemeleri(kartlar, d);
-    return denemeler.isEmpty() || KartSahipleriniYukle(db, denemeler, d, sorulan, komut, hata);
+    return denemeler.isEmpty() || KartSahipleriniYukle(db, denemeler, d, sorulan, komut, hata, tablo);
 }
 
 void YaziciKilitlendiUyarisi()
@@ -1049,7 +1163,7 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
                 o, yazici,
                 [&](int w, QSqlDatabase db, QString *e) {
                     if (w >= parca || KartSahipleriniYukle(db, yeni.mid(qsizetype(w) * boy, boy), bulunan[w],
-                                                           sorulan[w], &komut[w], e))
+                                                           sorulan[w], &komut[w], e, m_kartTablosu.get()))
                         return true;
                     if (e->isEmpty())
                         *e = QStringLiteral("Kart sahipleri okunamadı");
@@ -1072,84 +1186,19 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
     return tur(kartlar) && tur(bulunmayanlarinDenemeleri(kartlar, m_sabit));
 }
 
-bool TransferDeposu::kartSahipleriniTablodanBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata)
+bool TransferDeposu::sahipleriTablodanBul(QSqlDatabase db, const QStringList &kartlar, OnceBulunan *b, qint64 *komut,
+                                          QString *hata)
 {
-    // Card texts of digits alone (blanks at the end aside), the leading-zero variants of those
-    // not found likewise, are looked up in the whole personnel table read once, a range of ids
-    // on each writer's connection: a large run asks thousands of texts and variants, each list
-    // of them a statement in two rounds. The server's collation compares such texts as
-    // kartAnahtari does (it would not for letters: the Turkish dotted and dotless i), so the
-    // owners are those the lookups find; other texts are looked up as before.
-    const auto sadeceRakam = [](const QString &a) {
-        return !a.isEmpty() && std::all_of(a.cbegin(), a.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    };
-    QStringList rakamli, rakamliAnahtar, diger; // digit texts with their folded keys; the rest
-    for (const QString &k : kartlar) {
-        const QString a = kartAnahtari(k);
-        if (sadeceRakam(a)) {
-            rakamli << k;
-            rakamliAnahtar << a;
-        } else {
-            diger << k;
-        }
-    }
-    if (!rakamli.isEmpty()) {
-        QSqlQuery q(m_db);
-        ++m_komut;
-        if (!sql(QStringLiteral("select min(ID), max(ID) from personel"), {}, &q, hata) || !q.next())
-            return false;
-        const qint64 enAz = q.value(0).toLongLong(), enCok = q.value(1).toLongLong();
-        const qint64 boy = (enCok - enAz) / yazici + 1;    // ids a range
-        std::vector<QHash<QString, qint64>> sahip(yazici); // folded card -> the lowest id holding it
-        std::vector<QHash<qint64, Kisi>> kisi(yazici);     // the persons of each range
-        if (!q.value(0).isNull() &&
-            !yazicilardaCalistir(
-                o, yazici,
-                [&](int w, QSqlDatabase db, QString *e) {
-                    const bool ok = Db::readRows(
-                        db, QStringLiteral("select %1 from personel where ID between ? and ?").arg(kKisiKolonlari),
-                        {enAz + w * boy, std::min(enCok, enAz + (w + 1) * boy - 1)},
-                        [&](const Db::RawRow &r) {
-                            const Kisi k = kisiSatiri(r);
-                            for (int c = 1; c <= 2; ++c)
-                                if (!r.isNull(c)) {
-                                    const QString a = kartAnahtari(r.text(c));
-                                    if (auto it = sahip[w].find(a); it == sahip[w].end() || *it > k.ID)
-                                        sahip[w].insert(a, k.ID);
-                                }
-                            kisi[w].insert(k.ID, k);
-                        },
-                        e);
-                    if (!ok && e->isEmpty())
-                        *e = QStringLiteral("Kart sahipleri okunamadı");
-                    return ok;
-                },
-                hata))
-            return false;
-        m_komut += yazici;
-        // The ranges hold apart persons, so a card of several persons keeps the lowest id of all.
-        for (int w = 1; w < yazici; ++w)
-            for (auto it = sahip[w].cbegin(); it != sahip[w].cend(); ++it)
-                if (auto var = sahip[0].find(it.key()); var == sahip[0].end() || *var > *it)
-                    sahip[0].insert(it.key(), *it);
-        // By folded key (a text of digits folds to itself).
-        const auto bul = [&](const QString &a) {
-            if (m_sorulan.contains(a))
-                return;
-            m_sorulan.insert(a);
-            if (const auto it = sahip[0].constFind(a); it != sahip[0].cend()) {
-                m_sabit.kartSahibi.insert(a, *it);
-                m_sabit.kisiler.insert(*it, kisi[(*it - enAz) / boy].value(*it));
-            }
-        };
-        for (const QString &a : std::as_const(rakamliAnahtar))
-            bul(a);
-        for (qsizetype i = 0; i < rakamli.size(); ++i)
-            if (!m_sabit.kartSahibi.contains(rakamliAnahtar[i]))
-                for (const QString &d : kartDenemeleri(rakamli[i]))
-                    bul(sadeceRakam(d) ? d : kartAnahtari(d));
-    }
-    return diger.isEmpty() || kartSahipleriniYanYanaBul(diger, o, yazici, hata);
+    QStringList aranan;
+    for (const QString &k : kartlar)
+        if (!k.trimmed().isEmpty())
+            aranan << k;
+    auto tablo = std::make_shared<KartTablosu>();
+    if (!KartTablosunuOku(db, kOkuyucu, tablo.get(), komut, hata))
+        return false;
+    b->diger = TablodakiKartSahipleriniBul(*tablo, aranan, b->sahipler);
+    b->tablo = std::move(tablo);
+    return true;
 }
 
 void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici,
@@ -1207,6 +1256,7 @@ void TransferDeposu::yaziciCalistir(Yazici &y, YaziciOrtami &o)
         TransferDeposu w(Db::connection(ad), m_ayarlar);
         w.m_sabit = m_sabit;
         w.m_sorulan = m_sorulan;
+        w.m_kartTablosu = m_kartTablosu;
         w.m_transferIslemsel = m_transferIslemsel;
         w.m_onayTipiVar = m_onayTipiVar;
         w.m_transferKolonlari = m_transferKolonlari;
@@ -1309,11 +1359,24 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         return false; // the server gives no more connections: the caller's own does the work alone
     *denenmedi = false;
     l.unlock();
-    QStringList aranan;
-    for (const QString &k : std::as_const(kartlar.farkli))
-        if (!k.trimmed().isEmpty())
-            aranan << k;
-    if (!kartSahipleriniTablodanBul(aranan, o, yazici, hata))
+    // The persons: found beside the reason-code pass, or else now. The texts the personnel
+    // table does not answer are asked on the writers' connections.
+    if (!m_onceBulunan.tablo || idler != m_bekleyen) {
+        m_onceBulunan = OnceBulunan();
+        if (!sahipleriTablodanBul(m_db, kartlar.farkli, &m_onceBulunan, &m_komut, hata))
+            return false;
+    }
+    m_kartTablosu = std::move(m_onceBulunan.tablo);
+    if (m_sabit.kartSahibi.isEmpty() && m_sabit.kisiler.isEmpty()) {
+        m_sabit.kartSahibi = std::move(m_onceBulunan.sahipler.kartSahibi);
+        m_sabit.kisiler = std::move(m_onceBulunan.sahipler.kisiler);
+    } else {
+        m_sabit.kartSahibi.insert(m_onceBulunan.sahipler.kartSahibi);
+        m_sabit.kisiler.insert(m_onceBulunan.sahipler.kisiler);
+    }
+    const QStringList diger = std::move(m_onceBulunan.diger);
+    m_onceBulunan = OnceBulunan();
+    if (!diger.isEmpty() && !kartSahipleriniYanYanaBul(diger, o, yazici, hata))
         return false;
     l.lock();
     paylastir(idler, kartlar, yazici, o.bloklar);
@@ -1569,7 +1632,7 @@ bool TransferDeposu::grubuAra(const QList<qint64> &idler, Grup &g, QString *hata
             kartlar << s.KartNo;
         }
     }
-    if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata))
+    if (!KartSahipleriniBul(m_db, kartlar, m_sabit, m_sorulan, &m_komut, hata, m_kartTablosu.get()))
         return false;
 
     AktarimDurumu &d = g.d;

@@ -21,7 +21,9 @@
 #include <QSqlDatabase>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 // Counters of one import run, shown by the transfer screen.
 struct AktarimSayaclari {
@@ -29,13 +31,35 @@ struct AktarimSayaclari {
     int IslenenKayitSayisi = 0; // rows handed to the engine
 };
 
+// The personnel table read whole, for a large run: the owner of every card text of digits alone
+// (folded, kartAnahtari; the lowest id where several persons hold it) and every person. For such
+// texts the server's collation and the folded text agree, so the table answers as a lookup by
+// the card columns would; a text with letters is asked of the server (under the Turkish collation
+// a capital I is not a small i).
+struct KartTablosu {
+    QHash<QString, qint64> sahip;
+    // The persons, a range of ids each: range k holds the ids enAz + k * boy .. enAz + (k + 1) * boy - 1.
+    qint64 enAz = 0, boy = 1;
+    std::vector<QHash<qint64, Kisi>> kisiler;
+};
+// Whether the table answers this folded card text.
+bool KartTablodaAranir(const QString &anahtar);
+// Reads the table in up to `parca` ranges of ids side by side, the others on copies of `db`'s
+// connection. `komut` counts the statements.
+bool KartTablosunuOku(QSqlDatabase db, int parca, KartTablosu *tablo, qint64 *komut, QString *hata);
+// The owners the table gives of these cards and of the leading-zero variants of those without
+// one, into `durum` (kartSahibi, kisiler) as KartSahipleriniBul finds them; returns the texts the
+// table does not answer.
+QStringList TablodakiKartSahipleriniBul(const KartTablosu &tablo, const QStringList &kartlar, AktarimDurumu &durum);
+
 // Loads into `durum` the persons holding these cards (KartNo or KartNo2), each card text asked
 // at most once while `sorulan` lives; KartSahipleriniBul then tries the leading-zero variants of
-// the cards still without a person. `komut` counts the statements sent.
+// the cards still without a person. With `tablo` the texts it answers are found there, never
+// asked. `komut` counts the statements sent.
 bool KartSahipleriniYukle(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &durum, QSet<QString> &sorulan,
-                          qint64 *komut, QString *hata);
+                          qint64 *komut, QString *hata, const KartTablosu *tablo = nullptr);
 bool KartSahipleriniBul(QSqlDatabase db, const QStringList &kartlar, AktarimDurumu &durum, QSet<QString> &sorulan,
-                        qint64 *komut, QString *hata);
+                        qint64 *komut, QString *hata, const KartTablosu *tablo = nullptr);
 
 // Where a run spent its time, in seconds (for the benchmark); with several writers, the sum of
 // their times.
@@ -250,10 +274,14 @@ private:
     // start; false (with the first writer's error) when it failed on any. `is` says why it failed.
     static bool yazicilardaCalistir(YaziciOrtami &o, int yazici,
                                     const std::function<bool(int, QSqlDatabase, QString *)> &is, QString *hata);
+    struct OnceBulunan;
+    // The persons of these cards (the punches' cards of a run side by side): the personnel table
+    // read on `db` and copies of its connection, the owners it gives, and the texts it does not
+    // answer. Touches no member: the reader of NedenKodlariVeBekleyenler calls it on its thread.
+    static bool sahipleriTablodanBul(QSqlDatabase db, const QStringList &kartlar, OnceBulunan *b, qint64 *komut,
+                                     QString *hata);
     // KartSahipleriniBul with the card texts shared among the writers' connections.
     bool kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata);
-    // The same owners found by reading the personnel table, shared among the writers' connections.
-    bool kartSahipleriniTablodanBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata);
     // Each writer's share of the rows: blocks of persons (whose cards are looked up already).
     void paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici, std::vector<Blok> &bloklar);
     // One writer's work on its own connection, batch after batch.
@@ -281,8 +309,16 @@ private:
     AktarimAyarlari m_ayarlar;
     AktarimDurumu m_sabit;    // the small tables and the persons found, kept for one run
     QSet<QString> m_sorulan;  // folded card texts already looked up in this run
+    // The personnel table of a run side by side, which answers its digit cards (KartTablosu).
+    std::shared_ptr<const KartTablosu> m_kartTablosu;
     QList<qint64> m_bekleyen; // the rows BekleyenSatirlar found last
     SatirKartlari m_kartlar;  // and their cards
+    // Their persons, when NedenKodlariVeBekleyenler found them beside the reason-code pass.
+    struct OnceBulunan {
+        std::shared_ptr<const KartTablosu> tablo;
+        AktarimDurumu sahipler; // kartSahibi and kisiler
+        QStringList diger;      // the texts the table does not answer
+    } m_onceBulunan;
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true;    // the transfer table has the verification column
     QStringList m_transferKolonlari; // the transfer table's stored columns, in its order

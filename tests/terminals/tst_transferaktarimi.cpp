@@ -1075,8 +1075,11 @@ private slots:
     // then a share of the leading-zero variants of the cards not found): the same owners as one
     // connection finds, so that each person's punches stay with one writer. Cards punched without
     // their leading zeros, a second card, a card that two persons hold (the lower id owns it) and
-    // unknown cards, over 3,000 persons; and second cards of letters punched in small letters,
-    // which the server's Turkish collation matches, or does not (a capital I is not an i).
+    // unknown cards, over 3,000 persons; second cards of letters punched in small letters,
+    // which the server's Turkish collation matches, or does not (a capital I is not an i); and
+    // cards punched with a blank before them, found by their variants. Both roads: the rows read
+    // and imported, and the reason-code pass with the read beside it (where the persons are found
+    // from the personnel table beside the pass).
     void kartlarYanYanaAranir()
     {
         const auto veri = [this] {
@@ -1096,7 +1099,9 @@ private slots:
             QStringList satirlar;
             for (int p = 1000; p < 4000; ++p) {
                 QString kart = QStringLiteral("%1").arg(p, 7, 10, QLatin1Char('0'));
-                if (p % 400 == 3)
+                if (p % 700 == 11)
+                    kart = QStringLiteral(" %1").arg(p);
+                else if (p % 400 == 3)
                     kart = QStringLiteral("ki%1").arg(p);
                 else if (p % 400 == 13)
                     kart = QStringLiteral("ab%1").arg(p);
@@ -1133,19 +1138,22 @@ private slots:
                  1);
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=1213")).toInt(), 1);
         QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=1203")).toInt(), 0);
+        QCOMPARE(Db::scalar(db(), QStringLiteral("select count(*) from hareketler where PersonelID=2111")).toInt(), 1);
 
-        veri();
-        a.Yazicilar = 3;
-        AktarimSayaclari s;
-        {
+        for (const bool nedenli : {false, true}) {
+            veri();
+            a.Yazicilar = 3;
+            AktarimSayaclari s;
             TransferDeposu depo(db(), a);
             QString hata;
-            QVERIFY2(depo.TumunuIsle(s, &hata), qPrintable(hata));
+            NedenKoduSonucu n;
+            QVERIFY2(nedenli ? depo.NedenKodlariylaTumunuIsle(&n, s, &hata) : depo.TumunuIsle(s, &hata),
+                     qPrintable(hata));
             QCOMPARE(depo.KullanilanYazici(), 3);
+            QCOMPARE(s.HataliKayitSayisi, tekSayac.HataliKayitSayisi);
+            QCOMPARE(s.IslenenKayitSayisi, tekSayac.IslenenKayitSayisi);
+            QCOMPARE(sonDurum(), tek);
         }
-        QCOMPARE(s.HataliKayitSayisi, tekSayac.HataliKayitSayisi);
-        QCOMPARE(s.IslenenKayitSayisi, tekSayac.IslenenKayitSayisi);
-        QCOMPARE(sonDurum(), tek);
     }
 
     // The week with reason rows between its punches (14, of the codes 5 and 7), one of the codes

@@ -969,13 +969,14 @@ int TransferDeposu::yaziciSayisi(int satir) const
 //
 // A large run is shared among writer connections by blocks of persons, each block the punches
 // of its persons (a person's punches never part, so every decision is the one a single connection
-// makes). The persons of the punches' cards are looked up first, each writer's connection a
-// share of the card texts (a month of a large workforce asks tens of thousands, the leading-zero
-// variants of unknown cards among them, and the server reads the whole personnel table for each
-// list). There are a few blocks for every writer, of about equal punches; a writer takes the next
-// block no writer has taken whenever it finishes one, so that the writers also finish together
-// when the server serves some of them slower (with one block each, the last writer ended 20 %
-// after the first). Each writer goes through its block batch after batch on its own, as one
+// makes). The persons of the punches' cards are found first: cards of digits in the personnel
+// table read once (KartTablosu; on the transfer screen's road beside the reason-code pass), the
+// others asked on the writers' connections, each a share of the texts (a month of a large
+// workforce has tens of thousands, the leading-zero variants of unknown cards among them, and
+// the server reads the whole personnel table for each list). There are a few blocks for every
+// writer, of about equal punches; a writer takes the next block no writer has taken whenever it
+// finishes one, so that the writers also finish together when the server serves some of them
+// slower (with one block each, the last writer ended 20 % after the first). Each writer goes through its block batch after batch on its own, as one
 // connection does (grubuIsle): claims the batch's transfer rows, reads and locks its persons' movements and
 // leaves, decides, loads its new rows, deletes and marks its transfer rows, commits. Every lock
 // a writer takes is on its own rows, by key, so writers never wait for each other's rows; their

@@ -976,12 +976,13 @@ int TransferDeposu::yaziciSayisi(int satir) const
 // the server reads the whole personnel table for each list). There are a few blocks for every
 // writer, of about equal punches; a writer takes the next block no writer has taken whenever it
 // finishes one, so that the writers also finish together when the server serves some of them
-// slower (with one block each, the last writer ended 20 % after the first). Each writer goes through its block batch after batch on its own, as one
-// connection does (grubuIsle): claims the batch's transfer rows, reads and locks its persons' movements and
-// leaves, decides, loads its new rows, deletes and marks its transfer rows, commits. Every lock
-// a writer takes is on its own rows, by key, so writers never wait for each other's rows; their
-// loads into `hareketler` take turns on the table's AUTO-INC lock for a statement each, and the
-// server makes all their row changes take turns more widely still (docs/terminals.md).
+// slower (with one block each, the last writer ended 20 % after the first). Each writer goes
+// through its block batch after batch on its own, as one connection does (grubuIsle): claims the
+// batch's transfer rows, reads and locks its persons' movements and leaves, decides, loads its
+// new rows, deletes and marks its transfer rows, commits. Every lock a writer takes is on its own
+// rows, by key, so writers never wait for each other's rows; their loads into `hareketler` take
+// turns on the table's AUTO-INC lock for a statement each, and the server makes all their row
+// changes take turns more widely still (docs/terminals.md).
 // A writer's key search names every day it reads (grubuAra): a search of a range of days beside
 // the other writers' loads reads on through their rows, which it cannot see yet, to the next row
 // it can, so a first import into an empty table searched for seconds. Named days end at once.

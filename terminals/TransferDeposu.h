@@ -44,8 +44,8 @@ struct KartTablosu {
 };
 // Whether the table answers this folded card text.
 bool KartTablodaAranir(const QString &anahtar);
-// Reads the table in up to `parca` ranges of ids side by side, the others on copies of `db`'s
-// connection. `komut` counts the statements.
+// Reads the table in up to `parca` ranges of ids side by side, the first on `db`, the others on
+// copies of its connection. `komut` counts the statements.
 bool KartTablosunuOku(QSqlDatabase db, int parca, KartTablosu *tablo, qint64 *komut, QString *hata);
 // The owners the table gives of these cards and of the leading-zero variants of those without
 // one, into `durum` (kartSahibi, kisiler) as KartSahipleriniBul finds them; returns the texts the

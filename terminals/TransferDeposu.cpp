@@ -576,18 +576,39 @@ bool TransferDeposu::NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qin
             *hata = o.hata;
         return false;
     }
-    // The reason rows the pass deleted, out of the rows and of their cards alike.
-    const QSet<qint64> silinen(neden->silinen.cbegin(), neden->silinen.cend());
+    // The reason rows the pass deleted, out of the rows and of their cards alike: a mark for each
+    // id of their range where that is at most a byte a waiting row (a million rows pass it in a
+    // few milliseconds, where a set took 35), else a set.
     m_bekleyen.clear();
     m_kartlar = SatirKartlari();
     m_kartlar.farkli = std::move(o.kartlar.farkli);
-    m_bekleyen.reserve(o.idler.size());
-    m_kartlar.sira.reserve(o.idler.size());
-    for (qsizetype i = 0; i < o.idler.size(); ++i)
-        if (!silinen.contains(o.idler[i])) {
-            m_bekleyen.push_back(o.idler[i]);
-            m_kartlar.sira.push_back(o.kartlar.sira.value(i, -1));
-        }
+    if (neden->silinen.isEmpty()) {
+        m_bekleyen = std::move(o.idler);
+        m_kartlar.sira = std::move(o.kartlar.sira);
+        m_kartlar.sira.resize(m_bekleyen.size(), -1);
+    } else {
+        const auto [enAz, enCok] = std::minmax_element(neden->silinen.cbegin(), neden->silinen.cend());
+        const qint64 alt = *enAz, ust = *enCok;
+        const bool isaretle = ust - alt < 8 * (o.idler.size() + 1024);
+        std::vector<bool> silindi(isaretle ? std::size_t(ust - alt + 1) : 0);
+        QSet<qint64> silinenler;
+        for (qint64 id : std::as_const(neden->silinen))
+            if (isaretle)
+                silindi[std::size_t(id - alt)] = true;
+            else
+                silinenler.insert(id);
+        const auto gitti = [&](qint64 id) {
+            return id >= alt && id <= ust &&
+                   (isaretle ? bool(silindi[std::size_t(id - alt)]) : silinenler.contains(id));
+        };
+        m_bekleyen.reserve(o.idler.size());
+        m_kartlar.sira.reserve(o.idler.size());
+        for (qsizetype i = 0; i < o.idler.size(); ++i)
+            if (const qint64 id = o.idler[i]; !gitti(id)) {
+                m_bekleyen.push_back(id);
+                m_kartlar.sira.push_back(o.kartlar.sira.value(i, -1));
+            }
+    }
     *idler = m_bekleyen;
     if (o.sahiplerOk)
         m_onceBulunan = std::move(o.sahipler);
@@ -1058,12 +1079,15 @@ bool SatirKartlariniOku(QSqlDatabase db, const QString &tablo, const QList<qint6
 }
 
 QList<int> KisiBloklarinaPaylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
-                                   const AktarimDurumu &sahipler, int yazici, QList<int> *kisiSayisi)
+                                   const AktarimDurumu &sahipler, int yazici, QList<int> *kisiSayisi,
+                                   const QList<qint64> *bilinen)
 {
     // Whose punches: each row's card, and the persons found for the cards.
     QList<qint64> kartSahibi(kartlar.farkli.size());
     for (int i = 0; i < kartlar.farkli.size(); ++i)
-        kartSahibi[i] = KartSahibiBul(sahipler, kartlar.farkli[i]);
+        kartSahibi[i] = bilinen && i < bilinen->size() && (*bilinen)[i] >= 0
+                            ? (*bilinen)[i]
+                            : KartSahibiBul(sahipler, kartlar.farkli[i]);
 
     // Blocks of persons in id order, of about equal numbers of punches; punches of no person
     // (unknown cards, unreadable rows) are only marked and go round the writers. Counted by
@@ -1199,17 +1223,27 @@ bool TransferDeposu::sahipleriTablodanBul(QSqlDatabase db, const QStringList &ka
     if (!KartTablosunuOku(db, kOkuyucu, tablo.get(), komut, hata))
         return false;
     b->diger = TablodakiKartSahipleriniBul(*tablo, aranan, b->sahipler);
+    // Each card's person now, for the shares: the table's answer is final for the texts it answers.
+    b->kartSahipleri.reserve(kartlar.size());
+    for (const QString &k : kartlar)
+        b->kartSahipleri.push_back(KartTablodaAranir(kartAnahtari(k)) ? KartSahibiBul(b->sahipler, k) : -1);
     b->tablo = std::move(tablo);
     return true;
 }
 
-void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici,
-                               std::vector<Blok> &bloklar)
+void TransferDeposu::paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
+                               const QList<qint64> &kartSahipleri, int yazici, std::vector<Blok> &bloklar)
 {
     const int blok = yazici * kYaziciBasinaBlok;
     QList<int> kisiSayisi;
-    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit, blok, &kisiSayisi);
+    const QList<int> pay = KisiBloklarinaPaylastir(idler, kartlar, m_sabit, blok, &kisiSayisi, &kartSahipleri);
     bloklar.assign(blok, {});
+    std::vector<qsizetype> boy(blok, 0);
+    for (int b : pay)
+        if (b >= 0)
+            ++boy[b];
+    for (int b = 0; b < blok; ++b)
+        bloklar[b].idler.reserve(boy[b]);
     for (int i = 0; i < idler.size(); ++i)
         if (pay[i] >= 0)
             bloklar[pay[i]].idler.push_back(idler[i]);
@@ -1377,11 +1411,12 @@ bool TransferDeposu::paralelIsle(const QList<qint64> &idler, int yazici, Aktarim
         m_sabit.kisiler.insert(m_onceBulunan.sahipler.kisiler);
     }
     const QStringList diger = std::move(m_onceBulunan.diger);
+    const QList<qint64> kartSahipleri = std::move(m_onceBulunan.kartSahipleri);
     m_onceBulunan = OnceBulunan();
     if (!diger.isEmpty() && !kartSahipleriniYanYanaBul(diger, o, yazici, hata))
         return false;
     l.lock();
-    paylastir(idler, kartlar, yazici, o.bloklar);
+    paylastir(idler, kartlar, kartSahipleri, yazici, o.bloklar);
     m_sureler.hazirlik += hazirlik.nsecsElapsed() / 1e9;
     m_kullanilanYazici = std::min(yazici, int(o.bloklar.size()));
     o.asama = YaziciOrtami::Calis;

@@ -128,9 +128,12 @@ constexpr int kYaziciBasinaBlok = 4;
 // Cuts the rows into `yazici` blocks of persons in id order, of about equal numbers of rows, the
 // persons those of `sahipler` (cards looked up already): each row's block, -1 for a row gone
 // meanwhile; rows of no known person go round the blocks. `kisiSayisi` (optional) gets each
-// block's number of persons. The imports side by side ask kYaziciBasinaBlok blocks a writer.
+// block's number of persons. `bilinen` (optional) holds the person of each of kartlar.farkli where
+// it is known already (0: none), -1 where it is to be found in `sahipler`. The imports side by
+// side ask kYaziciBasinaBlok blocks a writer.
 QList<int> KisiBloklarinaPaylastir(const QList<qint64> &idler, const SatirKartlari &kartlar,
-                                   const AktarimDurumu &sahipler, int yazici, QList<int> *kisiSayisi = nullptr);
+                                   const AktarimDurumu &sahipler, int yazici, QList<int> *kisiSayisi = nullptr,
+                                   const QList<qint64> *bilinen = nullptr);
 
 // A batch's rows of a punch table (`transfertable` or `yemekhane_transfer`, already safe SQL)
 // read again inside the caller's transaction and locked by key, `kosullar` naming them (lists or
@@ -282,8 +285,10 @@ private:
                                      QString *hata);
     // KartSahipleriniBul with the card texts shared among the writers' connections.
     bool kartSahipleriniYanYanaBul(const QStringList &kartlar, YaziciOrtami &o, int yazici, QString *hata);
-    // Each writer's share of the rows: blocks of persons (whose cards are looked up already).
-    void paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, int yazici, std::vector<Blok> &bloklar);
+    // Each writer's share of the rows: blocks of persons (whose cards are looked up already;
+    // `kartSahipleri` as KisiBloklarinaPaylastir's `bilinen`).
+    void paylastir(const QList<qint64> &idler, const SatirKartlari &kartlar, const QList<qint64> &kartSahipleri,
+                   int yazici, std::vector<Blok> &bloklar);
     // One writer's work on its own connection, batch after batch.
     void yaziciCalistir(Yazici &y, YaziciOrtami &o);
 
@@ -318,6 +323,8 @@ private:
         std::shared_ptr<const KartTablosu> tablo;
         AktarimDurumu sahipler; // kartSahibi and kisiler
         QStringList diger;      // the texts the table does not answer
+        // The person of each card text given (0: none), -1 for those the table does not answer.
+        QList<qint64> kartSahipleri;
     } m_onceBulunan;
     bool m_transferIslemsel = true;
     bool m_onayTipiVar = true;    // the transfer table has the verification column

@@ -24,6 +24,7 @@ class TransferAktarimiTest : public QObject
 
 private:
     std::unique_ptr<TestDatabase> m_db;
+    bool m_uzakNeden = false; // nedenliHaftalikVeri adds a reason row far from the others by id
     QSqlDatabase db() const { return m_db->db(); }
 
     bool exec(const QString &sql, const QVariantList &binds = {})
@@ -1157,7 +1158,8 @@ private slots:
     }
 
     // The week with reason rows between its punches (14, of the codes 5 and 7), one of the codes
-    // also a person's card (person 60's "7": read as his punch while the pass deletes it).
+    // also a person's card (person 60's "7": read as his punch while the pass deletes it). With
+    // m_uzakNeden a 15th, with its punch, millions of ids after the rest.
     void nedenliHaftalikVeri()
     {
         fixture();
@@ -1175,6 +1177,16 @@ private slots:
         QVERIFY(exec(QStringLiteral("insert into transfertable (KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
                                     "HataNo) values ") +
                      satirlar.join(QLatin1Char(','))));
+        if (m_uzakNeden) {
+            const qint64 uzak =
+                Db::scalar(db(), QStringLiteral("select max(id) from transfertable")).toLongLong() + 5000000;
+            QVERIFY(
+                exec(QStringLiteral("insert into transfertable (id, KartNo, Tarih, Saat, CihazNo, GCDurum, NedenKodu, "
+                                    "HataNo) values (%1, '5', '2024/03/11', '13:05', '1', '0', '0', '0'), "
+                                    "(%2, '000013', '2024/03/11', '13:05:30', '1', '0', '0', '0')")
+                         .arg(uzak)
+                         .arg(uzak + 1)));
+        }
     }
     // That week as the road ran it before: the pass, then the read of the waiting rows and the
     // import on one connection. What every other way must give.
@@ -1191,13 +1203,23 @@ private slots:
     }
 
     // The reason-code pass beside the read of the waiting rows: the rows handed on are those the
-    // pass leaves, in the same order, and the import ends as after the pass and then the read.
+    // pass leaves, in the same order, and the import ends as after the pass and then the read;
+    // also when the rows the pass deletes lie far apart by id.
+    void nedenKodlariOkumaylaYanYana_data()
+    {
+        QTest::addColumn<bool>("uzak");
+        QTest::newRow("yakın kimlikler") << false;
+        QTest::newRow("uzak kimlikler") << true;
+    }
     void nedenKodlariOkumaylaYanYana()
     {
+        QFETCH(bool, uzak);
+        m_uzakNeden = uzak;
+        const auto geri = qScopeGuard([this] { m_uzakNeden = false; });
         NedenKoduSonucu once;
         AktarimSayaclari beklenen;
         const QString tek = nedenliTekBaglantiSonucu(&once, &beklenen);
-        QCOMPARE(once.islenen, 14);
+        QCOMPARE(once.islenen, uzak ? 15 : 14);
         QVERIFY(once.birlesen >= 10);
 
         nedenliHaftalikVeri();

@@ -877,16 +877,27 @@ static bool tablodanBul(const KartTablosu &t, const QString &a, AktarimDurumu &d
     return true;
 }
 
-QStringList TablodakiKartSahipleriniBul(const KartTablosu &t, const QStringList &kartlar, AktarimDurumu &d)
+QStringList TablodakiKartSahipleriniBul(const KartTablosu &t, const QStringList &kartlar, AktarimDurumu &d,
+                                        QList<qint64> *sahipleri)
 {
     QStringList diger;
+    if (sahipleri)
+        sahipleri->reserve(sahipleri->size() + kartlar.size());
     for (const QString &k : kartlar) {
         const QString a = kartAnahtari(k);
-        if (!KartTablodaAranir(a))
-            diger << k;
-        else if (!tablodanBul(t, a, d))
+        if (!KartTablodaAranir(a)) {
+            if (!k.trimmed().isEmpty())
+                diger << k;
+            if (sahipleri)
+                sahipleri->push_back(-1);
+            continue;
+        }
+        if (!tablodanBul(t, a, d))
             for (const QString &v : kartDenemeleri(k)) // digits too
                 tablodanBul(t, kartAnahtari(v), d);
+        // The table's answer is final for the texts it answers.
+        if (sahipleri)
+            sahipleri->push_back(KartSahibiBul(d, k));
     }
     return diger;
 }
@@ -1215,18 +1226,10 @@ bool TransferDeposu::kartSahipleriniYanYanaBul(const QStringList &kartlar, Yazic
 bool TransferDeposu::sahipleriTablodanBul(QSqlDatabase db, const QStringList &kartlar, OnceBulunan *b, qint64 *komut,
                                           QString *hata)
 {
-    QStringList aranan;
-    for (const QString &k : kartlar)
-        if (!k.trimmed().isEmpty())
-            aranan << k;
     auto tablo = std::make_shared<KartTablosu>();
     if (!KartTablosunuOku(db, kOkuyucu, tablo.get(), komut, hata))
         return false;
-    b->diger = TablodakiKartSahipleriniBul(*tablo, aranan, b->sahipler);
-    // Each card's person now, for the shares: the table's answer is final for the texts it answers.
-    b->kartSahipleri.reserve(kartlar.size());
-    for (const QString &k : kartlar)
-        b->kartSahipleri.push_back(KartTablodaAranir(kartAnahtari(k)) ? KartSahibiBul(b->sahipler, k) : -1);
+    b->diger = TablodakiKartSahipleriniBul(*tablo, kartlar, b->sahipler, &b->kartSahipleri);
     b->tablo = std::move(tablo);
     return true;
 }

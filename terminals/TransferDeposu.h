@@ -49,8 +49,10 @@ bool KartTablodaAranir(const QString &anahtar);
 bool KartTablosunuOku(QSqlDatabase db, int parca, KartTablosu *tablo, qint64 *komut, QString *hata);
 // The owners the table gives of these cards and of the leading-zero variants of those without
 // one, into `durum` (kartSahibi, kisiler) as KartSahipleriniBul finds them; returns the texts the
-// table does not answer.
-QStringList TablodakiKartSahipleriniBul(const KartTablosu &tablo, const QStringList &kartlar, AktarimDurumu &durum);
+// table does not answer (blank ones left out). `sahipleri` (optional) gets, for each card in
+// order, its person as KartSahibiBul finds it (0: none), -1 for a text the table does not answer.
+QStringList TablodakiKartSahipleriniBul(const KartTablosu &tablo, const QStringList &kartlar, AktarimDurumu &durum,
+                                        QList<qint64> *sahipleri = nullptr);
 
 // Loads into `durum` the persons holding these cards (KartNo or KartNo2), each card text asked
 // at most once while `sorulan` lives; KartSahipleriniBul then tries the leading-zero variants of

@@ -1223,6 +1223,33 @@ private slots:
         QVERIFY(once.birlesen >= 10);
 
         nedenliHaftalikVeri();
+        // Another program holds the reason rows for a moment: the pass waits at its writes while
+        // the rows are read beside it, so the rows read still hold the reasons, which must then
+        // leave the list.
+        std::atomic<int> tutuyor{0};
+        QString digerHata;
+        const QSqlDatabase ana = db();
+        std::thread diger([&] {
+            bool ok = Db::openCopy(ana, QStringLiteral("diger_program"), &digerHata);
+            {
+                QSqlDatabase d = Db::connection(QStringLiteral("diger_program"));
+                ok = ok && Db::exec(d, QStringLiteral("start transaction"), {}, &digerHata) &&
+                     Db::exec(d,
+                              QStringLiteral("select id from transfertable where KartNo in "
+                                             "(select NedenKodu from nedenkodlari) for update"),
+                              {}, &digerHata);
+                tutuyor = ok ? 1 : -1;
+                if (ok) {
+                    QThread::msleep(500);
+                    Db::exec(d, QStringLiteral("commit"));
+                }
+            }
+            Db::close(QStringLiteral("diger_program"));
+        });
+        const auto bekle = qScopeGuard([&] { diger.join(); });
+        while (!tutuyor)
+            QThread::msleep(10);
+        QVERIFY2(tutuyor > 0, qPrintable(digerHata));
         AktarimAyarlari a;
         a.Yazicilar = 3;
         a.SatirGrubu = 40;

@@ -6,6 +6,7 @@
 #include "tests/support/TcpProxy.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/terminals/BaskaIstasyon.h"
+#include "tests/terminals/IslemTutucu.h"
 #include "tests/terminals/SahiplikTutucu.h"
 #include "tests/terminals/YaziciKilitleri.h"
 
@@ -1226,30 +1227,11 @@ private slots:
         // Another program holds the reason rows for a moment: the pass waits at its writes while
         // the rows are read beside it, so the rows read still hold the reasons, which must then
         // leave the list.
-        std::atomic<int> tutuyor{0};
-        QString digerHata;
-        const QSqlDatabase ana = db();
-        std::thread diger([&] {
-            bool ok = Db::openCopy(ana, QStringLiteral("diger_program"), &digerHata);
-            {
-                QSqlDatabase d = Db::connection(QStringLiteral("diger_program"));
-                ok = ok && Db::exec(d, QStringLiteral("start transaction"), {}, &digerHata) &&
-                     Db::exec(d,
-                              QStringLiteral("select id from transfertable where KartNo in "
-                                             "(select NedenKodu from nedenkodlari) for update"),
-                              {}, &digerHata);
-                tutuyor = ok ? 1 : -1;
-                if (ok) {
-                    QThread::msleep(500);
-                    Db::exec(d, QStringLiteral("commit"));
-                }
-            }
-            Db::close(QStringLiteral("diger_program"));
-        });
-        const auto bekle = qScopeGuard([&] { diger.join(); });
-        while (!tutuyor)
-            QThread::msleep(10);
-        QVERIFY2(tutuyor > 0, qPrintable(digerHata));
+        SatirTutucu diger(db(),
+                          QStringLiteral("select id from transfertable where KartNo in "
+                                         "(select NedenKodu from nedenkodlari) for update"),
+                          {}, 500);
+        QVERIFY2(diger.hata().isEmpty(), qPrintable(diger.hata()));
         AktarimAyarlari a;
         a.Yazicilar = 3;
         a.SatirGrubu = 40;
@@ -1528,30 +1510,8 @@ private slots:
         QVERIFY(exec(QStringLiteral("set session innodb_lock_wait_timeout=1")));
         auto geri = qScopeGuard([&] { exec(QStringLiteral("set session innodb_lock_wait_timeout=50")); });
         // Another program holds the exit punch for a little over two waits.
-        std::atomic<int> tutuyor{0};
-        QString digerHata;
-        const QSqlDatabase ana = db();
-        std::thread diger([&] {
-            bool ok = Db::openCopy(ana, QStringLiteral("diger_program"), &digerHata);
-            {
-                QSqlDatabase d = Db::connection(QStringLiteral("diger_program"));
-                ok = ok && Db::exec(d, QStringLiteral("start transaction"), {}, &digerHata) &&
-                     Db::exec(d, QStringLiteral("select id from transfertable where id=? for update"), {cikis},
-                              &digerHata);
-                tutuyor = ok ? 1 : -1;
-                if (ok) {
-                    QThread::msleep(2300);
-                    Db::exec(d, QStringLiteral("commit"));
-                }
-            }
-            Db::close(QStringLiteral("diger_program"));
-        });
-        while (!tutuyor)
-            QThread::msleep(10);
-        if (tutuyor < 0) {
-            diger.join();
-            QFAIL(qPrintable(digerHata));
-        }
+        SatirTutucu diger(db(), QStringLiteral("select id from transfertable where id=? for update"), {cikis}, 2300);
+        QVERIFY2(diger.hata().isEmpty(), qPrintable(diger.hata()));
         AktarimAyarlari a;
         a.Yazicilar = 1;
         AktarimSayaclari s;
@@ -1561,7 +1521,7 @@ private slots:
             TransferDeposu depo(db(), a);
             ok = depo.TumunuIsle(s, &hata);
         }
-        diger.join();
+        diger.bekle();
         QVERIFY2(ok, qPrintable(hata));
         QCOMPARE(s.IslenenKayitSayisi, 2);
         QCOMPARE(hareketler(), QStringList{"2024-03-05 08:00-17:00"});

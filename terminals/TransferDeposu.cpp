@@ -831,9 +831,9 @@ bool KartTablosunuOku(QSqlDatabase db, int parca, KartTablosu *t, qint64 *komut,
                 c, QStringLiteral("select %1 from personel where ID between ? and ?").arg(kKisiKolonlari), {ilk, son},
                 [&](const Db::RawRow &r) {
                     const Kisi kisi = kisiSatiri(r);
-                    for (int c = 1; c <= 2; ++c)
-                        if (!r.isNull(c))
-                            if (const QString a = kartAnahtari(r.text(c)); KartTablodaAranir(a))
+                    for (int kolon = 1; kolon <= 2; ++kolon) // KartNo, KartNo2
+                        if (!r.isNull(kolon))
+                            if (const QString a = kartAnahtari(r.text(kolon)); KartTablodaAranir(a))
                                 if (auto it = sahip[k].find(a); it == sahip[k].end() || *it > kisi.ID)
                                     sahip[k].insert(a, kisi.ID);
                     t->kisiler[k].insert(kisi.ID, kisi);

@@ -1,5 +1,6 @@
 #include "core/YedeklemeMotoru.h"
 
+#include "core/YedekDenetimi.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/TextFile.h"
@@ -132,6 +133,12 @@ QString GeriYuklemeSorunu(const QString &dosya)
 {
     return QStringLiteral("Veritabanı %1 dosyasından geri yüklemede sorun oluştu...").arg(dosya);
 }
+QString DumpDegil(const QString &dosya, const QString &neden)
+{
+    return QStringLiteral("%1 dosyası bu programın veritabanının bir yedeği değil; geri yükleme yapılmadı, "
+                          "veritabanında hiçbir şey değiştirilmedi.\n%2")
+        .arg(dosya, neden);
+}
 } // namespace YedekMesaji
 
 YedekAraclari YedekAraclariBul(const QString &programKlasoru)
@@ -147,6 +154,14 @@ struct YedeklemeMotoru::AracSonucu {
     int cikisKodu = -1;
     QString hatalar; // what the tool wrote as errors
     QString baslamaHatasi;
+    QString suzgecHatasi; // the input was stopped at a part the filter refused (the tool was ended)
+};
+
+// What the input of a tool passes before it is written: each part, then the end of the file.
+struct YedeklemeMotoru::Suzgec {
+    std::function<bool(QByteArrayView)> parca;
+    std::function<bool()> son;
+    std::function<QString()> hata;
 };
 
 YedeklemeMotoru::YedeklemeMotoru(QSqlDatabase db, const YedekAraclari &araclar) : m_db(db), m_araclar(araclar) {}
@@ -170,7 +185,13 @@ QStringList YedeklemeMotoru::dumpArgumanlari(const QString &hedef) const
 
 QStringList YedeklemeMotoru::istemciArgumanlari() const
 {
-    return baglantiArgumanlari() + QStringList{m_db.databaseName()};
+    // The sandbox mode refuses the client's commands that reach the system (shell, other files);
+    // the session starts in the program's own SQL mode, so that quotes and backslashes are read
+    // as the file's check read them.
+    return baglantiArgumanlari() +
+           QStringList{QStringLiteral("--sandbox"),
+                       QStringLiteral("--init-command=SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"),
+                       m_db.databaseName()};
 }
 
 void YedeklemeMotoru::yaz(const QString &satir) const
@@ -192,7 +213,7 @@ bool YedeklemeMotoru::durdurulsunMu() const
 
 bool YedeklemeMotoru::araciCalistir(const QString &program, const QStringList &argumanlar, const QString &girdiDosyasi,
                                     YedekAsamasi asama, const std::function<void(const QString &)> &satir,
-                                    const std::function<void()> &yokla, AracSonucu &sonuc)
+                                    const std::function<void()> &yokla, AracSonucu &sonuc, const Suzgec *suzgec)
 {
     SecenekDosyasi secenek;
     if (!secenek.olustur(m_db.password(), &sonuc.baslamaHatasi))
@@ -247,6 +268,14 @@ bool YedeklemeMotoru::araciCalistir(const QString &program, const QStringList &a
         return true;
     };
 
+    // The tool is ended before it gets a part the filter refused: the client acts on a line only
+    // once the line's end arrives.
+    auto reddet = [&] {
+        p.kill();
+        p.waitForFinished(-1);
+        sonuc.suzgecHatasi = suzgec->hata();
+        return false;
+    };
     if (girdi.isOpen()) {
         qint64 yazilan = 0;
         bool bitti = false;
@@ -254,9 +283,13 @@ bool YedeklemeMotoru::araciCalistir(const QString &program, const QStringList &a
             while (p.bytesToWrite() < kParca) {
                 const QByteArray parca = girdi.read(kParca);
                 if (parca.isEmpty()) {
+                    if (suzgec && !suzgec->son())
+                        return reddet();
                     bitti = true;
                     break;
                 }
+                if (suzgec && !suzgec->parca(parca))
+                    return reddet();
                 p.write(parca);
                 yazilan += parca.size();
             }
@@ -422,16 +455,76 @@ bool YedeklemeMotoru::yukle(const QString &kaynak, QString *hata)
     m_durdurulabilir = false;
     if (!tablolariSil(hata))
         return false;
+    YedekDenetimi denetim;
+    const Suzgec suzgec{[&denetim](QByteArrayView parca) { return denetim.besle(parca); },
+                        [&denetim] { return denetim.bitir(); }, [&denetim] { return denetim.hata(); }};
     AracSonucu sonuc;
-    if (!araciCalistir(m_araclar.istemci, istemciArgumanlari(), kaynak, YedekAsamasi::Yukleme, {}, {}, sonuc)) {
-        *hata = sonuc.baslamaHatasi;
+    if (!araciCalistir(m_araclar.istemci, istemciArgumanlari(), kaynak, YedekAsamasi::Yukleme, {}, {}, sonuc,
+                       &suzgec)) {
+        *hata = sonuc.suzgecHatasi.isEmpty()
+                    ? sonuc.baslamaHatasi
+                    : QStringLiteral("Dosya denetlendikten sonra değişmiş; yükleme durduruldu.\n") + sonuc.suzgecHatasi;
         return false;
     }
     if (!sonuc.bitti || sonuc.cikisKodu != 0) {
         *hata = sonuc.hatalar.isEmpty() ? QStringLiteral("Çıkış kodu %1.").arg(sonuc.cikisKodu) : sonuc.hatalar;
         return false;
     }
+    // The whole dump went in only when every table and view it creates is there.
+    QSqlQuery q;
+    if (!Db::run(m_db, &q, QStringLiteral("show full tables"), {}, hata))
+        return false;
+    QSet<QString> var;
+    while (q.next())
+        var.insert(q.value(0).toString().toLower());
+    QStringList eksik;
+    for (const QString &t : denetim.tablolar())
+        if (!var.contains(t))
+            eksik << t;
+    if (!eksik.isEmpty()) {
+        eksik.sort();
+        *hata = QStringLiteral("Yedekteki şu tablolar veritabanında yok: %1").arg(eksik.join(QStringLiteral(", ")));
+        return false;
+    }
     return true;
+}
+
+// The whole file through the dump's check, before anything changes.
+bool YedeklemeMotoru::denetle(const QString &kaynak, QString *hata)
+{
+    YedekDenetimi denetim;
+    QString neden;
+    bildir(YedekAsamasi::Denetim, 0, QFileInfo(kaynak).size());
+    if (YedekDosyasiniDenetle(
+            kaynak, &denetim, &neden, [this](qint64 d, qint64 t) { bildir(YedekAsamasi::Denetim, d, t); },
+            m_durdurulabilir ? durdur : nullptr))
+        return true;
+    if (durdurulsunMu()) {
+        m_durduruldu = true;
+        *hata = QStringLiteral("İşlem iptal edildi.");
+    } else {
+        *hata = YedekMesaji::DumpDegil(kaynak, neden);
+    }
+    return false;
+}
+
+// A client without the sandbox mode would run what a file asks of it: it is not used.
+bool YedeklemeMotoru::istemciHazirMi(QString *hata) const
+{
+    QProcess p;
+    p.setProgram(m_araclar.istemci);
+    p.setArguments({QStringLiteral("--no-defaults"), QStringLiteral("--help")});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start();
+    const bool bitti = p.waitForStarted(-1) && p.waitForFinished(30000);
+    if (!bitti)
+        p.kill();
+    if (bitti && p.readAllStandardOutput().contains("--sandbox"))
+        return true;
+    *hata = QStringLiteral("%1 güvenli kipi (--sandbox) bilmiyor; geri yükleme yapılmadı, veritabanında hiçbir şey "
+                           "değiştirilmedi. MariaDB 10.11.8 ya da daha yeni bir istemci kurun.")
+                .arg(QDir::toNativeSeparators(m_araclar.istemci));
+    return false;
 }
 
 namespace {
@@ -451,11 +544,23 @@ bool okunabilirMi(const QString &dosya, QString *hata)
 bool YedeklemeMotoru::Yukle(const QString &kaynak, QString *hata)
 {
     QString h;
-    bool ok = false;
+    m_durduruldu = false;
     if (m_araclar.istemci.isEmpty())
         h = YedekMesaji::IstemciYok();
-    else if (okunabilirMi(kaynak, &h))
-        ok = yukle(kaynak, &h);
+    else if (okunabilirMi(kaynak, &h) && istemciHazirMi(&h) && denetle(kaynak, &h))
+        return yukleVeBildir(kaynak, hata);
+    return yuklemeBitti(kaynak, false, h, hata);
+}
+
+bool YedeklemeMotoru::yukleVeBildir(const QString &kaynak, QString *hata)
+{
+    QString h;
+    const bool ok = yukle(kaynak, &h);
+    return yuklemeBitti(kaynak, ok, h, hata);
+}
+
+bool YedeklemeMotoru::yuklemeBitti(const QString &kaynak, bool ok, const QString &h, QString *hata)
+{
     yaz(kCizgi);
     if (ok) {
         yaz(YedekMesaji::GeriYuklendi(kaynak));
@@ -472,11 +577,12 @@ bool YedeklemeMotoru::GeriYukle(const QString &kaynak, const QString &guvenlikDo
 {
     QString h;
     m_durdurulabilir = true;
+    m_durduruldu = false;
     if (m_araclar.dump.isEmpty())
         h = YedekMesaji::DumpYok();
     else if (m_araclar.istemci.isEmpty())
         h = YedekMesaji::IstemciYok();
-    else if (okunabilirMi(kaynak, &h)) {
+    else if (okunabilirMi(kaynak, &h) && istemciHazirMi(&h) && denetle(kaynak, &h)) {
         if (QFileInfo(kaynak).absoluteFilePath() == QFileInfo(guvenlikDosyasi).absoluteFilePath())
             h = QStringLiteral("Güvenlik yedeği geri yüklenecek dosyanın üzerine yazılamaz.");
         else if (!dump(guvenlikDosyasi, YedekAsamasi::GuvenlikYedegi, &h))
@@ -485,7 +591,7 @@ bool YedeklemeMotoru::GeriYukle(const QString &kaynak, const QString &guvenlikDo
                 h;
         else {
             yaz(QStringLiteral("Güvenlik yedeği %1 dosyasına alındı.").arg(guvenlikDosyasi));
-            if (Yukle(kaynak, hata))
+            if (yukleVeBildir(kaynak, hata))
                 return true;
             yaz(QStringLiteral("Veritabanının geri yüklemeden önceki hali %1 dosyasındadır.").arg(guvenlikDosyasi));
             return false;

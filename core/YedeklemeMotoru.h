@@ -15,7 +15,7 @@ struct YedekAraclari {
 YedekAraclari YedekAraclariBul(const QString &programKlasoru);
 
 // The steps of a run, for its progress.
-enum class YedekAsamasi { Yedek, GuvenlikYedegi, TabloSilme, Yukleme };
+enum class YedekAsamasi { Yedek, GuvenlikYedegi, TabloSilme, Yukleme, Denetim };
 
 // Dumps the connection's database into a file and loads a dump back, through the client tools
 // started with argument lists. The password goes to the tools in a private option file (mode
@@ -23,9 +23,15 @@ enum class YedekAsamasi { Yedek, GuvenlikYedegi, TabloSilme, Yukleme };
 //
 // A dump is written beside its target and renamed over it only when the tool ended with exit
 // status 0 and the file is not empty, so a failed dump leaves an earlier file of the same name
-// as it was. A restore first checks that the file can be read, then makes the safety dump and
-// checks it the same way, and only then drops the tables and loads the file; it is judged by the
-// client's exit status.
+// as it was.
+//
+// A restore runs only a dump: the whole file is first read through YedekDenetimi (a whole dump
+// of this system's database, nothing but a dump's statements, no client command), and a file
+// that fails is refused before anything changes. Then the safety dump is made and checked, the
+// tables are dropped and the file goes to the client, which runs in its sandbox mode (no shell,
+// no other file), through the same check again, so that a line changed meanwhile never reaches
+// it. "geri yüklendi" is said only when the client took the whole file and ended with exit status
+// 0, and the database then holds every table and view of the dump.
 //
 // The engine runs on the thread that opened `db` (a worker with a connection of its own) and
 // reports through its callbacks from that thread.
@@ -58,9 +64,14 @@ private:
     bool dump(const QString &hedef, YedekAsamasi asama, QString *hata);
     bool tablolariSil(QString *hata);
     bool yukle(const QString &kaynak, QString *hata);
+    bool yukleVeBildir(const QString &kaynak, QString *hata);
+    bool yuklemeBitti(const QString &kaynak, bool ok, const QString &h, QString *hata);
+    struct Suzgec;
     bool araciCalistir(const QString &program, const QStringList &argumanlar, const QString &girdiDosyasi,
                        YedekAsamasi asama, const std::function<void(const QString &)> &satir,
-                       const std::function<void()> &yokla, AracSonucu &sonuc);
+                       const std::function<void()> &yokla, AracSonucu &sonuc, const Suzgec *suzgec = nullptr);
+    bool denetle(const QString &kaynak, QString *hata);
+    bool istemciHazirMi(QString *hata) const;
     QStringList baglantiArgumanlari() const;
     void yaz(const QString &satir) const;
     void bildir(YedekAsamasi asama, qint64 deger, qint64 toplam) const;
@@ -78,4 +89,6 @@ QString DumpYok();
 QString IstemciYok();
 QString GeriYuklendi(const QString &dosya);
 QString GeriYuklemeSorunu(const QString &dosya);
+// A file that is not a dump of this system's database: nothing was changed.
+QString DumpDegil(const QString &dosya, const QString &neden);
 } // namespace YedekMesaji

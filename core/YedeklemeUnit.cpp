@@ -179,6 +179,9 @@ void TYedeklemeForm::asamaGoster(YedekAsamasi asama)
     case YedekAsamasi::Yukleme:
         AsamaLabel->setText(QStringLiteral("Yedek yükleniyor..."));
         break;
+    case YedekAsamasi::Denetim:
+        AsamaLabel->setText(QStringLiteral("Yedek dosyası denetleniyor..."));
+        break;
     }
 }
 

@@ -1,5 +1,7 @@
+#include "core/YedekDenetimi.h"
 #include "core/YedeklemeDeposu.h"
 #include "core/YedeklemeMotoru.h"
+#include "tests/core/OrnekDump.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/TestDatabase.h"
 
@@ -25,6 +27,20 @@ QStringList durum(QSqlDatabase db)
             d << queryRows(db, QStringLiteral("checksum table `%1` extended").arg(ad));
     }
     return d;
+}
+
+// The check of a dump, fed at once and in parts of `parca` bytes.
+bool dumpDenetle(const QByteArray &metin, qsizetype parca, QString *hata, QSet<QString> *tablolar = nullptr)
+{
+    YedekDenetimi d;
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < metin.size(); i += parca)
+        ok = d.besle(QByteArrayView(metin).sliced(i, std::min(parca, metin.size() - i)));
+    ok = ok && d.bitir();
+    *hata = d.hata();
+    if (tablolar)
+        *tablolar = d.tablolar();
+    return ok;
 }
 
 // A stand-in for a client tool: a shell script that records what it was given.
@@ -188,13 +204,115 @@ private slots:
             istemci = m.istemciArgumanlari();
             dump = m.dumpArgumanlari(QStringLiteral("/y/a.dat"));
         }
-        QCOMPARE(istemci, baglanti + QStringList{"personel"});
+        const QStringList istemciyeOzel{"--sandbox", "--init-command=SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'",
+                                        "personel"};
+        QCOMPARE(istemci, baglanti + istemciyeOzel);
         QCOMPARE(dump.mid(0, baglanti.size()), baglanti);
         QVERIFY(dump.contains(QStringLiteral("--result-file=/y/a.dat")));
         QCOMPARE(dump.last(), QStringLiteral("personel"));
         QVERIFY(!(dump + istemci).join(' ').contains(QStringLiteral("gizli")));
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("komut"));
+    }
+
+    // ---- what a restore takes as a dump --------------------------------------------------------
+
+    void dumpCheck_data()
+    {
+        QTest::addColumn<QByteArray>("metin");
+        QTest::addColumn<QString>("hata"); // empty: accepted
+        const QByteArray d = kOrnekDump;
+        const QByteArray son = "\n-- Dump completed on 2026-12-16 14:52:02\n";
+        const auto ekle = [&d, &son](const QByteArray &ek) {
+            QByteArray m = d;
+            m.insert(m.indexOf(son), ek);
+            return m;
+        };
+        QTest::newRow("a dump") << d << QString();
+        QTest::newRow("CR LF lines") << QByteArray(d).replace("\n", "\r\n") << QString();
+        QTest::newRow("comments hold anything")
+            << ekle("-- \\! touch x\n# source /etc/passwd\n/* \\! id\nsource x */\n") << QString();
+        QTest::newRow("an older tool's header")
+            << QByteArray(d).replace("-- MariaDB dump", "-- MySQL dump") << QString();
+
+        QTest::newRow("shell command appended") << d + "\\! touch /tmp/isaret\n"
+                                                << "istemci komutu var (\\!)";
+        QTest::newRow("shell command after a statement")
+            << ekle("UNLOCK TABLES; \\! id\n") << "istemci komutu var (\\!)";
+        QTest::newRow("shell command in an executable comment")
+            << ekle("/*!40101 SET @a=1 \\! id */;\n") << "istemci komutu var (\\!)";
+        // The client does not see quotes on the line of an executable comment.
+        QTest::newRow("shell command behind a quote in an executable comment")
+            << ekle("/*!40101 SET @a='x \\! id' */;\n") << "istemci komutu var (\\!)";
+        QTest::newRow("source appended") << d + "source /etc/passwd\n"
+                                         << "bir yedekte bulunmaz: source";
+        QTest::newRow("source in short") << ekle("\\. /etc/passwd\n") << "istemci komutu var (\\.)";
+        QTest::newRow("system") << ekle("system id\n") << "bir yedekte bulunmaz: system";
+        QTest::newRow("use another database") << ekle("USE `mysql`;\n") << "bir yedekte bulunmaz: USE";
+        QTest::newRow("delimiter") << ekle("DELIMITER ;;\n") << "bir yedekte bulunmaz: DELIMITER";
+        QTest::newRow("a new database") << ekle("CREATE DATABASE `baska`;\n") << "bir yedekte bulunmaz";
+        QTest::newRow("a user") << ekle("/*!50001 CREATE USER x IDENTIFIED BY 'y' */;\n") << "bir yedekte bulunmaz";
+        QTest::newRow("a trigger")
+            << ekle("CREATE DEFINER=`rv`@`%` TRIGGER t BEFORE INSERT ON personel FOR EACH ROW SET @a=1;\n")
+            << "bir yedekte bulunmaz";
+        QTest::newRow("grant") << ekle("GRANT ALL ON *.* TO 'x'@'%';\n") << "bir yedekte bulunmaz: GRANT";
+        QTest::newRow("select into a file") << ekle("SELECT 1 INTO OUTFILE '/tmp/x';\n") << "bir yedekte bulunmaz";
+        QTest::newRow("load a file") << ekle("LOAD DATA LOCAL INFILE '/etc/passwd' INTO TABLE personel;\n")
+                                     << "bir yedekte bulunmaz";
+        QTest::newRow("rows into another database")
+            << ekle("INSERT INTO `mysql`.`user` VALUES (1);\n") << "başka bir veritabanına yazıyor";
+        QTest::newRow("a table of another database")
+            << ekle("CREATE TABLE aktarim.transfertable (a int);\n") << "başka bir veritabanına yazıyor";
+        QTest::newRow("rows from a query")
+            << ekle("INSERT INTO `personel` SELECT * FROM `aktarim`.`t`;\n") << "bir yedekte bulunmaz";
+        QTest::newRow("a table from a query") << ekle("CREATE TABLE `k` AS SELECT 1;\n") << "bir yedekte bulunmaz";
+        QTest::newRow("a global setting") << ekle("SET GLOBAL general_log=1;\n") << "bir yedekte bulunmaz";
+        QTest::newRow("quotes read otherwise")
+            << ekle("SET SQL_MODE='NO_BACKSLASH_ESCAPES';\n") << "bir yedekte bulunmaz";
+        QTest::newRow("a mode spelled in hexadecimal")
+            << ekle("SET @m=0x414E53495F51554F544553;\n") << "bir yedekte bulunmaz";
+        QTest::newRow("a mode in two pieces") << ekle("SET @m='NO_BACKSLASH' '_ESCAPES';\n") << "bir yedekte bulunmaz";
+        QTest::newRow("binary data") << ekle(QByteArray("INSERT INTO `personel` VALUES (4,'a") + QByteArray(1, '\0') +
+                                             "b');\n")
+                                     << "ikili veri";
+
+        QTest::newRow("not a dump") << QByteArray("CREATE TABLE `personel` (a int);\n") + son << "başlamıyor";
+        QTest::newRow("empty") << QByteArray("\n\n") << "yedeği değil";
+        QTest::newRow("cut off") << d.left(d.indexOf(son)) << "yarıda kesilmiş";
+        QTest::newRow("cut off inside a text") << d.left(d.indexOf("(2,'")) + "(2,'yarım\n-- Dump completed\n"
+                                               << "yarıda kesilmiş";
+        QTest::newRow("another program's dump")
+            << QByteArray(d).replace("`kullanicilar`", "`musteriler`") << "kullanicilar tablosu yok";
+    }
+    void dumpCheck()
+    {
+        QFETCH(QByteArray, metin);
+        QFETCH(QString, hata);
+        // A part ends anywhere: in a word, a quote, a comment's marker.
+        for (const qsizetype parca : {metin.size() + 1, qsizetype(1), qsizetype(7)}) {
+            QString h;
+            QSet<QString> tablolar;
+            const bool ok = dumpDenetle(metin, parca, &h, &tablolar);
+            QVERIFY2(ok == hata.isEmpty(), qPrintable(QStringLiteral("parts of %1: %2").arg(parca).arg(h)));
+            if (ok)
+                QCOMPARE(tablolar, (QSet<QString>{"personel", "hareketler", "kullanicilar", "aktif"}));
+            else
+                QVERIFY2(h.contains(hata), qPrintable(h));
+        }
+    }
+
+    // A command is refused before the line it is on has ended, which is when the client would
+    // run it: what passed before that line may go to the client.
+    void dumpCheckStopsAtTheLine()
+    {
+        const QByteArray basi = kOrnekDump.left(kOrnekDump.indexOf("LOCK TABLES"));
+        YedekDenetimi d;
+        QVERIFY(d.besle(basi));
+        QVERIFY(d.besle("\\! touch /tmp/x"));
+        QVERIFY(!d.besle("\n"));
+        QVERIFY(d.hata().contains(QStringLiteral("%1. satırda").arg(basi.count('\n') + 1)));
+        QVERIFY(!d.besle("LOCK TABLES `personel` WRITE;\n"));
+        QVERIFY(!d.bitir());
     }
 
     // ---- against the private server ------------------------------------------------------------
@@ -245,11 +363,13 @@ private slots:
         QVERIFY2(m.GeriYukle(yedek, guvenlik, &h), qPrintable(h));
         QCOMPARE(durum(t.db()), once);
         QVERIFY(gunluk.contains(YedekMesaji::GeriYuklendi(yedek)));
-        QCOMPARE(son.size(), 3);
-        QCOMPARE(son[0].first, YedekAsamasi::GuvenlikYedegi);
-        QCOMPARE(son[1].first, YedekAsamasi::TabloSilme);
-        QCOMPARE(son[2].first, YedekAsamasi::Yukleme);
-        QCOMPARE(son[2].second, QFileInfo(yedek).size());
+        QCOMPARE(son.size(), 4);
+        QCOMPARE(son[0].first, YedekAsamasi::Denetim);
+        QCOMPARE(son[0].second, QFileInfo(yedek).size());
+        QCOMPARE(son[1].first, YedekAsamasi::GuvenlikYedegi);
+        QCOMPARE(son[2].first, YedekAsamasi::TabloSilme);
+        QCOMPARE(son[3].first, YedekAsamasi::Yukleme);
+        QCOMPARE(son[3].second, QFileInfo(yedek).size());
 
         // The safety dump holds the state the restore replaced.
         const QByteArray guvenlikMetni = dosyaOku(guvenlik);
@@ -294,7 +414,7 @@ private slots:
         TestDatabase &t = *m_ortak;
         QVERIFY2(t.isValid(), qPrintable(t.error()));
         const QString klasor = m_dir.filePath(QStringLiteral("birak"));
-        QVERIFY(dosyaYaz(QDir(klasor).filePath(QStringLiteral("yedek.dat")), "drop table personel;\n"));
+        QVERIFY(dosyaYaz(QDir(klasor).filePath(QStringLiteral("yedek.dat")), kOrnekDump));
         QVERIFY(dosyaYaz(QDir(klasor).filePath(QStringLiteral("bos.dat")), ""));
         const QStringList once = durum(t.db());
 
@@ -305,7 +425,9 @@ private slots:
         QStringList gunluk;
         m.gunluk = [&](const QString &s) { gunluk << s; };
         bool silmeBasladi = false;
-        m.ilerleme = [&](YedekAsamasi s, qint64, qint64) { silmeBasladi |= s != YedekAsamasi::GuvenlikYedegi; };
+        m.ilerleme = [&](YedekAsamasi s, qint64, qint64) {
+            silmeBasladi |= s != YedekAsamasi::GuvenlikYedegi && s != YedekAsamasi::Denetim;
+        };
         QString h;
         const QString guvenlik = QDir(klasor).filePath(QStringLiteral("gerial.dat"));
         QVERIFY(!m.GeriYukle(QDir(klasor).filePath(kaynak), guvenlik, &h));
@@ -317,16 +439,18 @@ private slots:
         QVERIFY(!QFileInfo::exists(guvenlik + QStringLiteral(".part")));
     }
 
-    // The client's exit status judges a restore: a file that breaks off is a failure, and the
-    // log names the safety dump that holds the state before.
+    // The client's exit status judges a restore: a dump the server stops in the middle is a
+    // failure, and the log names the safety dump that holds the state before.
     void brokenFileIsAFailure()
     {
         TestDatabase t(TestDatabase::Empty);
         QVERIFY2(t.isValid(), qPrintable(t.error()));
-        QVERIFY(Db::exec(t.db(), QStringLiteral("create table eski (a int)")));
+        for (const char *tablo : {"personel", "hareketler", "kullanicilar", "eski"})
+            QVERIFY(Db::exec(t.db(), QStringLiteral("create table %1 (a int)").arg(QLatin1String(tablo))));
         const QString dosya = m_dir.filePath(QStringLiteral("bozuk.dat"));
-        QVERIFY(dosyaYaz(dosya, "create table yeni (a int);\ninsert into yeni values (1);\nbu satır SQL değil;\n"
-                                "insert into yeni values (2);\n"));
+        QByteArray bozuk = kOrnekDump;
+        bozuk.insert(bozuk.indexOf("UNLOCK TABLES;"), "INSERT INTO `olmayan_tablo` VALUES (1);\n");
+        QVERIFY(dosyaYaz(dosya, bozuk));
         YedeklemeMotoru m(t.db(), m_araclar);
         QStringList gunluk;
         m.gunluk = [&](const QString &s) { gunluk << s; };
@@ -335,10 +459,102 @@ private slots:
         QVERIFY(!m.GeriYukle(dosya, guvenlik, &h));
         QVERIFY2(h.contains(QStringLiteral("ERROR")), qPrintable(h));
         QVERIFY(gunluk.contains(YedekMesaji::GeriYuklemeSorunu(dosya)));
+        QVERIFY(!gunluk.contains(YedekMesaji::GeriYuklendi(dosya)));
         QVERIFY(gunluk.last().contains(guvenlik));
-        QCOMPARE(queryRows(t.db(), QStringLiteral("select a from yeni")), QStringList{"1"});
-        QVERIFY(m.Yukle(guvenlik, &h));
-        QCOMPARE(queryRows(t.db(), QStringLiteral("show tables")), QStringList{"eski"});
+        QCOMPARE(queryRows(t.db(), QStringLiteral("select ID from personel order by ID")),
+                 (QStringList{"1", "2", "3"}));
+        QVERIFY2(m.Yukle(guvenlik, &h), qPrintable(h));
+        QCOMPARE(queryRows(t.db(), QStringLiteral("show tables")),
+                 (QStringList{"eski", "hareketler", "kullanicilar", "personel"}));
+    }
+
+    // A restore runs only a dump. A real dump with a shell command and a "source" line appended
+    // is refused before anything changes: no safety dump, no table dropped, the command never
+    // ran. The same dump without them restores.
+    void restoreRunsOnlyADump()
+    {
+        TestDatabase t(TestDatabase::InitialOnly);
+        QVERIFY2(t.isValid(), qPrintable(t.error()));
+        QString h;
+        QVERIFY2(t.runScript(sourcePath(QStringLiteral("data/demo.sql")), &h), qPrintable(h));
+        YedeklemeMotoru m(t.db(), m_araclar);
+        QStringList gunluk;
+        m.gunluk = [&](const QString &s) { gunluk << s; };
+        const QString yedek = m_dir.filePath(QStringLiteral("yalniz/yedek.dat"));
+        QVERIFY2(m.YedekAl(yedek, &h), qPrintable(h));
+        QVERIFY(Db::exec(t.db(), QStringLiteral("delete from hareketler where ID % 2 = 0")));
+        const QStringList once = durum(t.db());
+
+        const QString isaret = m_dir.filePath(QStringLiteral("yalniz/isaret"));
+        const QString baska = m_dir.filePath(QStringLiteral("yalniz/baska.sql"));
+        QVERIFY(dosyaYaz(baska, "drop table personel;\n"));
+        struct Ek {
+            const char *ad;
+            QByteArray satirlar;
+        };
+        const QList<Ek> ekler = {
+            {"shell", "\\! touch " + QFile::encodeName(isaret) + "\n"},
+            {"source", "source " + QFile::encodeName(baska) + "\n"},
+            {"both", "\\! touch " + QFile::encodeName(isaret) + "\nsource " + QFile::encodeName(baska) + "\n"},
+        };
+        for (const Ek &ek : ekler) {
+            const QString kotu = m_dir.filePath(QStringLiteral("yalniz/%1.dat").arg(QLatin1String(ek.ad)));
+            QVERIFY(dosyaYaz(kotu, dosyaOku(yedek) + ek.satirlar));
+            const QString guvenlik = m_dir.filePath(QStringLiteral("yalniz/%1_gerial.dat").arg(QLatin1String(ek.ad)));
+            QList<YedekAsamasi> asamalar;
+            m.ilerleme = [&](YedekAsamasi a, qint64, qint64) {
+                if (asamalar.isEmpty() || asamalar.last() != a)
+                    asamalar << a;
+            };
+            gunluk.clear();
+            QVERIFY(!m.GeriYukle(kotu, guvenlik, &h));
+            QVERIFY2(h.contains(QStringLiteral("bu programın veritabanının bir yedeği değil")), qPrintable(h));
+            QVERIFY2(h.contains(QStringLiteral("hiçbir şey değiştirilmedi")), qPrintable(h));
+            QCOMPARE(asamalar, QList<YedekAsamasi>{YedekAsamasi::Denetim});
+            QVERIFY(!gunluk.join('\n').contains(QStringLiteral("geri yüklendi")));
+            QVERIFY(!QFileInfo::exists(isaret));
+            QVERIFY(!QFileInfo::exists(guvenlik));
+            QCOMPARE(durum(t.db()), once);
+            // Loading it straight away (a safety dump's road) refuses it the same way.
+            QVERIFY(!m.Yukle(kotu, &h));
+            QVERIFY(!QFileInfo::exists(isaret));
+            QCOMPARE(durum(t.db()), once);
+        }
+        m.ilerleme = nullptr;
+        QVERIFY2(m.GeriYukle(yedek, m_dir.filePath(QStringLiteral("yalniz/iyi_gerial.dat")), &h), qPrintable(h));
+        QVERIFY(gunluk.contains(YedekMesaji::GeriYuklendi(yedek)));
+        // The deleted movements are back.
+        QVERIFY(queryRows(t.db(), QStringLiteral("select count(*) from hareketler where ID % 2 = 0")).value(0) !=
+                QStringLiteral("0"));
+    }
+
+    // A file that changes after its check (here while the safety dump is made) is stopped at
+    // the changed line on its way to the client: the command never runs, and the restore fails
+    // with the state before in the safety dump.
+    void fileChangedAfterTheCheck()
+    {
+        TestDatabase t(TestDatabase::InitialOnly);
+        QVERIFY2(t.isValid(), qPrintable(t.error()));
+        const QString yedek = m_dir.filePath(QStringLiteral("degisen/yedek.dat"));
+        QString h;
+        QVERIFY2(YedeklemeMotoru(t.db(), m_araclar).YedekAl(yedek, &h), qPrintable(h));
+        const QString isaret = m_dir.filePath(QStringLiteral("degisen/isaret"));
+        // The safety dump's tool appends a command to the file being restored, then dumps.
+        YedekAraclari a = m_araclar;
+        a.dump = sahteArac(m_dir.path(), QStringLiteral("degistiren-dump"),
+                           QStringLiteral("printf '%s\\n' '\\! touch %1' >> '%2'\nexec '%3' \"$@\"\n")
+                               .arg(isaret, yedek, m_araclar.dump)
+                               .toUtf8());
+        YedeklemeMotoru m(t.db(), a);
+        QStringList gunluk;
+        m.gunluk = [&](const QString &s) { gunluk << s; };
+        const QString guvenlik = m_dir.filePath(QStringLiteral("degisen/gerial.dat"));
+        QVERIFY(!m.GeriYukle(yedek, guvenlik, &h));
+        QVERIFY2(h.contains(QStringLiteral("değişmiş")) && h.contains(QStringLiteral("istemci komutu")), qPrintable(h));
+        QVERIFY(dosyaOku(yedek).contains("\\! touch"));
+        QVERIFY(!QFileInfo::exists(isaret));
+        QVERIFY(!gunluk.contains(YedekMesaji::GeriYuklendi(yedek)));
+        QVERIFY(gunluk.last().contains(guvenlik));
     }
 
     // A failed or stopped backup leaves an earlier file of the same name as it was.
@@ -434,8 +650,10 @@ private slots:
                           {}, &h),
                  qPrintable(h));
         QVERIFY(Db::exec(t.db(), QStringLiteral("grant all on `%1`.* to '%2'@'127.0.0.1'").arg(t.name(), kullanici)));
-        QVERIFY(Db::exec(t.db(), QStringLiteral("create table k (a varchar(10))")));
-        QVERIFY(Db::exec(t.db(), QStringLiteral("insert into k values ('ğüşiöç')")));
+        QVERIFY(Db::exec(t.db(), QStringLiteral("create table personel (a varchar(10))")));
+        QVERIFY(Db::exec(t.db(), QStringLiteral("create table hareketler (a int)")));
+        QVERIFY(Db::exec(t.db(), QStringLiteral("create table kullanicilar (a int)")));
+        QVERIFY(Db::exec(t.db(), QStringLiteral("insert into personel values ('ğüşiöç')")));
         DbSettings s = t.settings();
         s.user = kullanici;
         s.password = parola;
@@ -472,9 +690,9 @@ private slots:
             const QString yedek = m_dir.filePath(QStringLiteral("k2.dat"));
             QVERIFY2(m.YedekAl(yedek, &h), qPrintable(h));
             QVERIFY(!QString::fromUtf8(dosyaOku(yedek)).contains(parola));
-            QVERIFY(Db::exec(db, QStringLiteral("delete from k")));
+            QVERIFY(Db::exec(db, QStringLiteral("delete from personel")));
             QVERIFY2(m.Yukle(yedek, &h), qPrintable(h));
-            QCOMPARE(queryRows(db, QStringLiteral("select a from k")), QStringList{"ğüşiöç"});
+            QCOMPARE(queryRows(db, QStringLiteral("select a from personel")), QStringList{"ğüşiöç"});
         }
         db = QSqlDatabase();
         Db::close(QStringLiteral("ozel"));

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -203,6 +204,30 @@ private slots:
         QVERIFY(m_mesajlar[0].metin.contains(QStringLiteral("Access denied")));
         QVERIFY(f->LogMemo->toPlainText().contains(QStringLiteral("Access denied")));
         QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("x.dat"))));
+    }
+
+    // A file that is no dump of the database is refused in a box that says nothing changed; no
+    // safety dump is made and the movements are as they were.
+    void notADumpIsRefused()
+    {
+        QVERIFY(dosyaYaz(ayarlar(), "[Ayarlar]\nYedekKlasor=" + klasor().toUtf8() + "\n"));
+        const QString dosya = m_dir->filePath(QStringLiteral("notlar.dat"));
+        QVERIFY(dosyaYaz(dosya, "DROP TABLE hareketler;\n"));
+        const QStringList once = queryRows(m_db->db(), QStringLiteral("select count(*), sum(ID) from hareketler"));
+        auto f = yeniForm();
+        f->show();
+        DosyaSecimi::setInterceptor([&](const DosyaSecimi::Istek &) { return DosyaSecimi::Sonuc{{dosya}, {}}; });
+        QTest::mouseClick(f->GeriYukleButon, Qt::LeftButton);
+        DosyaSecimi::setInterceptor({});
+        QVERIFY(bekle(*f));
+        QCOMPARE(m_mesajlar.size(), 1);
+        QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("bu programın veritabanının bir yedeği değil")),
+                 qPrintable(m_mesajlar[0].metin));
+        QVERIFY(m_mesajlar[0].metin.contains(QStringLiteral("hiçbir şey değiştirilmedi")));
+        QCOMPARE(f->AsamaLabel->text(), QStringLiteral("İşlem başarısız."));
+        QVERIFY(!f->LogMemo->toPlainText().contains(QStringLiteral("geri yüklendi")));
+        QCOMPARE(queryRows(m_db->db(), QStringLiteral("select count(*), sum(ID) from hareketler")), once);
+        QVERIFY(QDir(klasor()).entryList(QDir::Files).isEmpty());
     }
 
     // The backup timer: every 31st tick tests the due table; a due backup runs into the backup

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 namespace RaporDeposu {
@@ -173,11 +172,12 @@ QString KayitDosyaAdi(const QString &yazilan, const QString &secilenFiltre)
 
 bool HtmlKaydet(const QString &dosya, const QString &html, QString *hata)
 {
-    QSaveFile f(dosya);
-    if (f.open(QIODevice::WriteOnly) && f.write(html.toUtf8()) >= 0 && f.commit())
+    // A report holds persons' data: the file is its owner's alone.
+    QString neden;
+    if (saveFileAtomically(dosya, html.toUtf8(), &neden, FileAccess::OwnerOnly))
         return true;
     if (hata)
-        *hata = QStringLiteral("%1 dosyası yazılamadı: %2").arg(QDir::toNativeSeparators(dosya), f.errorString());
+        *hata = QStringLiteral("Rapor dosyası yazılamadı: %1").arg(neden);
     return false;
 }
 

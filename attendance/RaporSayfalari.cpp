@@ -1,6 +1,7 @@
 #include "attendance/RaporSayfalari.h"
 
 #include "attendance/RaporBelgesi.h"
+#include "platform/files/TextFile.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
@@ -112,6 +113,17 @@ bool RaporSayfalari::yazdirmayaBasla(int ilk, int son, QString *hata)
     Duzenle();
     m_siradaki = std::max(1, ilk);
     m_son = std::min(son, m_duzen.sayfaSayisi);
+    // Printed to a file (PDF), the report's persons are its owner's alone: the printer then
+    // writes into a file made owner-only, which keeps its mode.
+    if (m_siradaki <= m_son && m_yazici->outputFormat() == QPrinter::PdfFormat &&
+        !m_yazici->outputFileName().isEmpty()) {
+        QString neden;
+        if (!createOwnerOnlyFile(m_yazici->outputFileName(), &neden)) {
+            if (hata)
+                *hata = QStringLiteral("PDF dosyası oluşturulamadı: %1").arg(neden);
+            return false;
+        }
+    }
     m_boyaci = std::make_unique<QPainter>();
     if (m_siradaki <= m_son && !m_boyaci->begin(m_yazici)) {
         m_boyaci.reset();

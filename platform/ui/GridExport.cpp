@@ -1,11 +1,11 @@
 #include "platform/ui/GridExport.h"
 
+#include "platform/files/TextFile.h"
+
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
-
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -90,8 +90,18 @@ QString sheetName(const QString &title)
 bool writeXlsx(const QAbstractItemModel &model, const QString &path, const QList<int> &cols, const QString &title,
                QString *error)
 {
-    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    // The workbook is written into an owner-only file beside the target, which takes the
+    // target's place once it is whole: an export holds persons' data.
+    const QString part = QFileInfo(path).absoluteFilePath() + QStringLiteral(".part");
+    QString reason;
+    if (!createOwnerOnlyFile(part, &reason)) {
+        if (error)
+            *error = QStringLiteral("Dosya oluşturulamadı: %1").arg(reason);
+        return false;
+    }
+    lxw_workbook *book = workbook_new(QFile::encodeName(part).constData());
     if (!book) {
+        QFile::remove(part);
         if (error)
             *error = QStringLiteral("Dosya oluşturulamadı: %1").arg(path);
         return false;
@@ -116,8 +126,15 @@ bool writeXlsx(const QAbstractItemModel &model, const QString &path, const QList
     }
     const lxw_error rc = workbook_close(book);
     if (rc != LXW_NO_ERROR) {
+        QFile::remove(part);
         if (error)
             *error = QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, QString::fromUtf8(lxw_strerror(rc)));
+        return false;
+    }
+    if (!replaceFile(part, path, &reason)) {
+        QFile::remove(part);
+        if (error)
+            *error = QStringLiteral("Dosya yazılamadı: %1").arg(reason);
         return false;
     }
     return true;
@@ -126,8 +143,8 @@ bool writeXlsx(const QAbstractItemModel &model, const QString &path, const QList
 QByteArray html(const QAbstractItemModel &model, const QList<int> &cols, const QString &title)
 {
     QString out;
-    out += QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>")
-        + title.toHtmlEscaped() + QStringLiteral("</title>\r\n</head>\r\n<body>\r\n<table border=\"1\">\r\n<tr>");
+    out += QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>") +
+           title.toHtmlEscaped() + QStringLiteral("</title>\r\n</head>\r\n<body>\r\n<table border=\"1\">\r\n<tr>");
     for (int c : cols)
         out += QStringLiteral("<th>") + caption(model, c).toHtmlEscaped() + QStringLiteral("</th>");
     out += QStringLiteral("</tr>\r\n");
@@ -198,15 +215,16 @@ QByteArray xml(const QAbstractItemModel &model, const QList<int> &cols, const QS
     return out;
 }
 
+// Whole or not at all, and readable by its owner only, also where an earlier file of the name
+// was open to others.
 bool save(const QString &path, const QByteArray &data, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, f.errorString());
-        return false;
-    }
-    return true;
+    QString reason;
+    if (saveFileAtomically(path, data, &reason, FileAccess::OwnerOnly))
+        return true;
+    if (error)
+        *error = QStringLiteral("Dosya yazılamadı: %1").arg(reason);
+    return false;
 }
 
 } // namespace
@@ -232,10 +250,14 @@ bool write(const QAbstractItemModel &model, const QString &path, Format format, 
 {
     const QList<int> cols = columnsToWrite(model, columns);
     switch (format) {
-    case Format::Xlsx: return writeXlsx(model, path, cols, title, error);
-    case Format::Html: return save(path, html(model, cols, title), error);
-    case Format::Text: return save(path, plainText(model, cols), error);
-    case Format::Xml: return save(path, xml(model, cols, title), error);
+    case Format::Xlsx:
+        return writeXlsx(model, path, cols, title, error);
+    case Format::Html:
+        return save(path, html(model, cols, title), error);
+    case Format::Text:
+        return save(path, plainText(model, cols), error);
+    case Format::Xml:
+        return save(path, xml(model, cols, title), error);
     }
     return false;
 }

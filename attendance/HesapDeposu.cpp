@@ -424,13 +424,15 @@ std::optional<QString> GunlukVardiyaAdi(const PlanKurallari &k, const GunPlani &
     return h ? h->vardiyaAdi : QStringLiteral("Günlük Vardiya Adı Bulunamadı!!!");
 }
 
-bool GunleriHesapla(QSqlDatabase db, qint64 personelId, QDate bas, QDate son, bool ilkGirisSonCikis, QString *hata)
+bool GunleriHesapla(QSqlDatabase db, qint64 personelId, QDate bas, QDate son, bool ilkGirisSonCikis,
+                    const QDateTime &an, QString *hata)
 {
     PuantajHesapMotoru motor;
     motor.personelListesi = {personelId};
     motor.baslangicTarihi = bas;
     motor.bitisTarihi = son;
     motor.ilkGirisSonCikis = ilkGirisSonCikis;
+    motor.an = an;
     return motor.HesapBaslat(db, hata);
 }
 

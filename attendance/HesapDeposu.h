@@ -3,6 +3,7 @@
 #include "attendance/PuantajVeri.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -123,9 +124,10 @@ QVariantList IzinDegerleri(qint64 personelId, QDate gun);
 std::optional<QString> GunlukVardiyaAdi(const PlanKurallari &k, const GunPlani &plan, std::optional<int> ilkHareket,
                                         std::optional<int> ilkIzin);
 
-// Recalculates the person's days from `bas` to `son` through an engine made for this call.
+// Recalculates the person's days from `bas` to `son` through an engine made for this call, as
+// they stand at the moment `an` (PuantajHesapMotoru::an).
 bool GunleriHesapla(QSqlDatabase db, qint64 personelId, QDate bas, QDate son, bool ilkGirisSonCikis,
-                    QString *hata = nullptr);
+                    const QDateTime &an, QString *hata = nullptr);
 
 // The person's own plan of the day becomes the shift group: the existing row (or rows) of
 // personel_ozel_planlari is updated, else one is added.

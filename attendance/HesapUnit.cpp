@@ -635,12 +635,15 @@ void THesapForm::HesapButonClick()
     auto ozet = std::make_shared<QString>();
     m_hesapOzeti = ozet;
     // Each run has an engine of its own, made and freed on the worker.
-    m_hesapCalisan->start([ids, bas, son, ilkSon, ozet](RunContext &c) {
+    // Today is judged as far as the clock has come.
+    const QDateTime an = QDateTime::currentDateTime();
+    m_hesapCalisan->start([ids, bas, son, ilkSon, an, ozet](RunContext &c) {
         PuantajHesapMotoru motor;
         motor.personelListesi = ids;
         motor.baslangicTarihi = bas;
         motor.bitisTarihi = son;
         motor.ilkGirisSonCikis = ilkSon;
+        motor.an = an;
         motor.durdurIstegi = c.stopFlag();
         motor.ilerleme = [&c](int yuzde) { c.progress(yuzde, 100); };
         QString hata;
@@ -798,7 +801,7 @@ bool THesapForm::GunuYenile(qint64 kisi, QDate gun)
     IlkGirisSonCikis = IlkGirisSonCikisBox->isChecked();
     QString e;
     const bool tamam =
-        GunleriHesapla(db(), kisi, gun, gun, IlkGirisSonCikis, &e) &&
+        GunleriHesapla(db(), kisi, gun, gun, IlkGirisSonCikis, QDateTime::currentDateTime(), &e) &&
         ToplamlariYaz(db(), AktifKullanici.AktifKullaniciID, {{kisi, gun, gun}}, gun, gun, m_alanlar, {}, &e);
     if (!hata(tamam, e))
         return false;
@@ -843,7 +846,8 @@ void THesapForm::PlanButonClick()
     PlanLabel->setText(secim.Aciklama);
     // The day and its neighbours: the plan moves where the day begins and ends.
     IlkGirisSonCikis = IlkGirisSonCikisBox->isChecked();
-    const bool tamam = GunleriHesapla(db(), kisi, gun.addDays(-1), gun.addDays(1), IlkGirisSonCikis, &e) &&
+    const bool tamam = GunleriHesapla(db(), kisi, gun.addDays(-1), gun.addDays(1), IlkGirisSonCikis,
+                                      QDateTime::currentDateTime(), &e) &&
                        ToplamlariYaz(db(), AktifKullanici.AktifKullaniciID, {{kisi, gun.addDays(-1), gun.addDays(1)}},
                                      gun.addDays(-1), gun.addDays(1), m_alanlar, {}, &e);
     if (!hata(tamam, e))

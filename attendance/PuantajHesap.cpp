@@ -259,6 +259,8 @@ void PuantajGunlukDetay(GunBaglami &g, QVector<GirisCikis> hareketler, const Tat
         kayma = (ss <= e && e <= ll) ? 0 : e - ss;
         molaKayma = gh.molaOtele == 1 ? kayma : 0;
     }
+    // A sliding shift ends where its move puts it.
+    g.bitmedi = g.an < se + kayma;
 
     QVector<Pencere> pencereler;
     for (const auto &b : listeBul(g.k.bordroPencereleri, gunlukHesapId)) {
@@ -309,7 +311,9 @@ void PuantajGunlukDetay(GunBaglami &g, QVector<GirisCikis> hareketler, const Tat
             calisilan += w.birikmis;
     }
 
-    int eksik = devamsizlikDakika - calisilan;
+    // Before the shift's end the missing minutes are not known: overtime still to come is not
+    // moved, and no absence is written.
+    int eksik = g.bitmedi ? 0 : devamsizlikDakika - calisilan;
     if (eksik > 0)
         if (auto ek = g.k.ekHesaplar.constFind(gunlukHesapId); ek != g.k.ekHesaplar.cend())
             eksik = EksikSureTamamla(ek.value(), pencereler, sonuclar, eksik);
@@ -341,8 +345,8 @@ void PuantajGunlukDetay(GunBaglami &g, QVector<GirisCikis> hareketler, const Tat
 
 } // namespace
 
-void Hesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &v, QDate gun,
-             bool ilkGirisSonCikis, HesapCiktisi &cikti)
+void Hesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &v, QDate gun, bool ilkGirisSonCikis,
+             HesapCiktisi &cikti, const QDateTime &an)
 {
     GunBaglami g{k, p, v, gun, cikti};
     const int grup = GunPlaniBul(k, v, p.grupId, gun);
@@ -357,6 +361,9 @@ void Hesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &
         sonraki = VardiyaIlkGirisBul(k, ertesiGrup, ilk.dakika, ilk.oncekiGun);
     p.ilkGiris = ilk.dakika;
     p.oncekiGun = ilk.oncekiGun;
+    g.an = AnDakikasi(an, ilk.oncekiGun ? gun.addDays(-1) : gun);
+    // Until a shift is known, the day lasts as long as the group's latest shift.
+    g.bitmedi = g.an < GrubunVardiyaSonu(k, grup, ilk.dakika);
 
     const QVector<GirisCikis> hareketler = GunHareketleri(v, gun, ilk.dakika, ilk.oncekiGun, sonraki.dakika,
                                                           sonraki.oncekiGun, ilkGirisSonCikis);
@@ -430,6 +437,8 @@ void Hesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &
     const int ds = soruldu ? vb.devamsizlikSaati : 0;
     if (tamGunIzin > -1)
         tatil = tamGunIzin;
+    if (const GunlukHesap *gh = soruldu ? degerBul(k.gunlukHesaplar, s) : nullptr)
+        g.bitmedi = g.an < VardiyaSonu(*gh, ilk.dakika);
 
     const int gerekli = dt == 1 ? ds : p.gunlukDakika;
     gerekliSatiri(gerekli);

@@ -1,6 +1,8 @@
 #pragma once
 #include "attendance/PuantajIzinCeza.h"
 
+#include <QDateTime>
+
 // The day calculation of one person: shift, movements, worked time per payroll window,
 // leave, absence and penalties, as rows of hesap_sonuclari.
 namespace Puantaj {
@@ -23,8 +25,10 @@ QVector<GirisCikis> GunHareketleri(const PersonelVerisi &v, QDate gun, int ilkGi
 QVector<IsParcasi> GirisCikisAl(const QVector<GirisCikis> &hareketler, QVector<Aralik> &araliklar);
 
 // Calculates one person-day; rows and log lines go to `cikti`. The person's wages for the day
-// must be filled (UcretleriAl).
-void Hesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &v, QDate gun,
-             bool ilkGirisSonCikis, HesapCiktisi &cikti);
+// must be filled (UcretleriAl). `an` is the moment of the calculation: a day whose shift has
+// not ended by then is not judged for the time after it (GunBaglami); an invalid moment
+// judges every day as over.
+void Hesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &v, QDate gun, bool ilkGirisSonCikis,
+             HesapCiktisi &cikti, const QDateTime &an = {});
 
 } // namespace Puantaj

@@ -117,7 +117,7 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
                         (p.girisTarihi.isValid() && p.girisTarihi > d))
                         continue;
                     UcretleriAl(p, v, d);
-                    Hesapla(k, p, v, d, ilkGirisSonCikis, cikti);
+                    Hesapla(k, p, v, d, ilkGirisSonCikis, cikti, an);
                     ++m_sayac.gun;
                     ilerle();
                 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -20,6 +21,9 @@ public:
     QList<qint64> personelListesi; // empty: every person
     QDate baslangicTarihi, bitisTarihi;
     bool ilkGirisSonCikis = false;
+    // The moment of the calculation (the screens take the clock's): a day whose shift has not
+    // ended by then is not judged for the time still to come. Invalid: every day is over.
+    QDateTime an;
     std::atomic<bool> durdur{false};
     const std::atomic<bool> *durdurIstegi = nullptr; // a caller's own stop flag, seen like `durdur`
     // The share done in percent: half for calculating the persons' days, half for writing them.

@@ -204,12 +204,15 @@ bool TPuantajHesapForm::HesapBaslat()
     const bool ilkSon = IlkGirisSonCikis;
     auto ozet = std::make_shared<QString>();
     m_ozet = ozet;
-    return m_runner->start([ids, bas, son, ilkSon, ozet](RunContext &c) {
+    // Today is judged as far as the clock has come.
+    const QDateTime an = QDateTime::currentDateTime();
+    return m_runner->start([ids, bas, son, ilkSon, an, ozet](RunContext &c) {
         PuantajHesapMotoru motor;
         motor.personelListesi = ids;
         motor.baslangicTarihi = bas;
         motor.bitisTarihi = son;
         motor.ilkGirisSonCikis = ilkSon;
+        motor.an = an;
         motor.durdurIstegi = c.stopFlag(); // seen after each person
         motor.ilerleme = [&c](int yuzde) { c.progress(yuzde, 100); };
         motor.logYaz = [&c](const QString &satir) { c.log(satir); };

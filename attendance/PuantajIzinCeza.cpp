@@ -227,6 +227,8 @@ void cezaSatiri(GunBaglami &g, int k)
 
 void TamGunDevamsizlik(GunBaglami &g, int dt, int ds, int tg)
 {
+    if (g.bitmedi)
+        return;
     const int n = (dt == 1 && tg != 1) ? ds : g.p.devamsizlikDakika;
     devamsizlikSatiri(g, n);
     const int k = (dt == 0 || (dt == 1 && ds > 0)) ? g.p.cezaDakika : 0;
@@ -235,6 +237,8 @@ void TamGunDevamsizlik(GunBaglami &g, int dt, int ds, int tg)
 
 void DevamsizlikKaydet(GunBaglami &g, int izinDakika, int dt, int ds, int tg)
 {
+    if (g.bitmedi)
+        return;
     const bool vardiyaSaati = dt == 1 && tg != 1;
     const int referans = vardiyaSaati ? ds : g.p.devamsizlikDakika;
     const int n = referans - izinDakika;
@@ -310,20 +314,24 @@ void PuantajCezalariKes(GunBaglami &g, const QVector<GirisCikis> &hareketler, co
 
     int gecNokta = -1, gecSatir = -1;
     if (kayma == 0) {
+        // An entry after the moment of the calculation has not happened yet.
         for (int i = 0; i < hareketler.size(); ++i) {
             const GirisCikis &h = hareketler[i];
             if (h.giris <= vardiyaBasi && vardiyaBasi < h.cikis)
                 break;
             if (!h.girisYok && h.giris > vardiyaBasi) {
-                gecNokta = h.giris;
-                gecSatir = i;
+                if (h.giris <= g.an) {
+                    gecNokta = h.giris;
+                    gecSatir = i;
+                }
                 break;
             }
         }
     }
     const int f = vardiyaSonu + kayma;
     int erkenNokta = -1, erkenSatir = -1;
-    for (int i = int(hareketler.size()) - 1; i >= 0; --i) {
+    // Before the shift's end nobody has left early: the person may still come back.
+    for (int i = g.bitmedi ? -1 : int(hareketler.size()) - 1; i >= 0; --i) {
         const GirisCikis &h = hareketler[i];
         if (h.giris < f && f <= h.cikis)
             break;
@@ -373,6 +381,8 @@ void PuantajCezalariKes(GunBaglami &g, const QVector<GirisCikis> &hareketler, co
 void DevamsizlikCezalari(GunBaglami &g, const QVector<ZamanParcasi> &zaman, int ilkBosluk, int kayma,
                          int gunlukHesapId)
 {
+    if (g.bitmedi)
+        return;
     for (const auto &r : listeBul(g.k.gunlukCezalar, gunlukHesapId)) {
         if (r.hesapTipi != 1)
             continue;

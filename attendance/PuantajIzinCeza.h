@@ -2,6 +2,8 @@
 #include "attendance/PuantajVeri.h"
 #include "attendance/PuantajYuvarlama.h"
 
+#include <limits>
+
 // Leave, holidays, breaks and penalties of a day: the parts of the day calculation that are
 // not plain worked time. All minutes are on the calculation scale.
 namespace Puantaj {
@@ -13,6 +15,12 @@ struct GunBaglami {
     const PersonelVerisi &v;
     QDate gun;
     HesapCiktisi &cikti;
+    // The moment of the calculation on the day's scale, and whether the day's shift has not
+    // ended by then. Time that has not come is not judged: a day not over gets no absence and
+    // no early-leaving row (a later punch or overtime may still make up its missing minutes),
+    // and a late-arrival row only for an entry that has happened.
+    int an = std::numeric_limits<int>::max();
+    bool bitmedi = false;
 
     // One row of the day; a "null" or empty time text is NULL.
     void satir(int bordroId, std::optional<int> dakika, const Tutar &miktar, const QString &aciklama, int satirno,

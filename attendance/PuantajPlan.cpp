@@ -1,6 +1,7 @@
 #include "attendance/PuantajPlan.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Puantaj {
 
@@ -119,6 +120,36 @@ bool VardiyaBul(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris, int d
             break;
     }
     return false;
+}
+
+int VardiyaSonu(const GunlukHesap &g, int ilkGiris)
+{
+    const int o = g.enErkenGiris < ilkGiris ? 1440 : 0;
+    const int son = g.cikisSaati + o;
+    return son < g.enErkenGiris + o ? son + 1440 : son;
+}
+
+int GrubunVardiyaSonu(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris)
+{
+    int son = -1;
+    for (const auto &p : listeBul(k.vardiyaPencereleri, vardiyaGrubu))
+        if (const GunlukHesap *g = degerBul(k.gunlukHesaplar, p.gunlukHesapId))
+            son = std::max(son, VardiyaSonu(*g, ilkGiris));
+    return son;
+}
+
+int AnDakikasi(const QDateTime &an, QDate tabanGun)
+{
+    constexpr int sonra = std::numeric_limits<int>::max();
+    if (!an.isValid())
+        return sonra;
+    const qint64 gun = tabanGun.daysTo(an.date());
+    // Far from the day: before or after every minute of its scale.
+    if (gun > 7)
+        return sonra;
+    if (gun < -7)
+        return std::numeric_limits<int>::min();
+    return int(gun * 1440 + an.time().msecsSinceStartOfDay() / 60000);
 }
 
 } // namespace Puantaj

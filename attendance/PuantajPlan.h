@@ -1,6 +1,8 @@
 #pragma once
 #include "attendance/PuantajVeri.h"
 
+#include <QDateTime>
+
 namespace Puantaj {
 
 // The shift group of a person's day: personal special plan, else the work group's special
@@ -27,5 +29,15 @@ struct VardiyaBilgisi {
 };
 // The daily shift whose entry window holds `dakika` (calculation scale, base at `ilkGiris`).
 bool VardiyaBul(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris, int dakika, VardiyaBilgisi &sonuc);
+
+// Where a daily shift ends on the calculation scale of a day whose group begins at `ilkGiris`
+// (a shift that opens before the group's first entry lies on the next day).
+int VardiyaSonu(const GunlukHesap &g, int ilkGiris);
+// The latest end of the group's daily shifts: a day without movements may have been any of
+// them. -1 when the group has no shift windows.
+int GrubunVardiyaSonu(const PuantajKurallari &k, int vardiyaGrubu, int ilkGiris);
+// The moment `an` on the calculation scale of the base day `tabanGun` (seconds dropped); an
+// invalid moment lies after every day, so that every day counts as over.
+int AnDakikasi(const QDateTime &an, QDate tabanGun);
 
 } // namespace Puantaj

@@ -577,6 +577,37 @@ private slots:
         QVERIFY(m_mesajlar.isEmpty());
     }
 
+    // Its "Hesapla" and a day's recalculation go by the clock: tomorrow, whose shift has not
+    // begun, gets no absence; once the day is in the past it does.
+    void saateGoreHesaplar()
+    {
+        const QDate yarin = QDate::currentDate().addDays(1);
+        const auto devamsizlik = [&] {
+            return sayi("select count(*) from hesap_sonuclari where personel_id=3 and tarih=? and "
+                        "aciklama='DEVAMSIZLIK'",
+                        {yarin});
+        };
+        auto f = listele(QStringLiteral("('3')"));
+        f->TarihindenEdit->setDate(yarin);
+        f->TarihineEdit->setDate(yarin);
+        QSignalSpy bitti(f.get(), &THesapForm::hesapBitti);
+        f->HesapButonClick();
+        QVERIFY(bitti.wait(20000));
+        QVERIFY(bitti.at(0).at(0).value<BackgroundRunner::Result>().ok);
+        QCOMPARE(
+            sayi("select count(*) from hesap_sonuclari where personel_id=3 and tarih=? and bordro_id=1001", {yarin}),
+            1);
+        QCOMPARE(devamsizlik(), 0);
+        QString hata;
+        QVERIFY2(
+            HesapDeposu::GunleriHesapla(db(), 3, yarin, yarin, false, QDateTime(yarin.addDays(1), QTime(9, 0)), &hata),
+            qPrintable(hata));
+        QCOMPARE(devamsizlik(), 1);
+        QVERIFY(f->GunuYenile(3, yarin));
+        QCOMPARE(devamsizlik(), 0);
+        sql("delete from hesap_sonuclari where tarih>'2024-12-31'");
+    }
+
     // The quick-button chooser: three types give three narrower buttons, one type a single wide
     // one, and the settings keep what was chosen.
     void izinSecici()

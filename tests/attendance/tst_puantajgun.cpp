@@ -144,7 +144,12 @@ struct Isyeri {
             kural(3, "16:00", "17:00", 81, 0);
         else if (ad == "devCeza")
             kural(1, "08:00", "17:00", 82, 0);
-        else if (ad == "ds0") {
+        else if (ad == "gece0") {
+            // Group 40: a night shift 22:00-06:00 that belongs to the day it starts on.
+            k.gunlukHesaplar.insert(400, gunluk(400, "21:00", "22:00", "06:00", "22:00", "06:00"));
+            k.vardiyalar.append({4, 40, 400, dk("21:00"), dk("23:00")});
+            k.bordrolar.append(pencere(5, 400, 1, 1, "22:00", "06:00", 540, 100));
+        } else if (ad == "ds0") {
             gh.devamsizlikSaatTipi = 1;
             gh.devamsizlikSaati = 0;
         } else if (ad == "ilk")
@@ -167,13 +172,13 @@ struct Isyeri {
                              c.isEmpty() ? -1 : dk(c) * 60});
     }
 
-    QStringList hesapla(QDate gun)
+    QStringList hesapla(QDate gun, const QDateTime &an = {})
     {
         k.hazirla();
         GrupAyarlariniUygula(p, k.gruplar[1]);
         UcretleriAl(p, v, gun);
         HesapCiktisi c;
-        Hesapla(k, p, v, gun, ilkGirisSonCikis, c);
+        Hesapla(k, p, v, gun, ilkGirisSonCikis, c, an);
         QStringList satirlar;
         for (const auto &s : c.satirlar) {
             if (s.personelId != 7 || s.tarih != gun)
@@ -189,6 +194,18 @@ struct Isyeri {
         return satirlar;
     }
 };
+
+// The rows of a day of the workplace with a case's settings and movements, calculated at `an`.
+QStringList gununSatirlari(QDate gun, const QStringList &ayarlar, const QStringList &hareketler,
+                           const QDateTime &an = {})
+{
+    Isyeri i;
+    for (const auto &a : ayarlar)
+        i.uygula(a, gun);
+    for (const auto &h : hareketler)
+        i.hareket(h, gun);
+    return i.hesapla(gun, an);
+}
 
 const QString gerekli540 = "1001|540|0|Çalışılması Gereken Süre|||0|0";
 QString normal(int dakika, const QString &miktar, const QString &giris, const QString &cikis, int satir = 0,
@@ -210,6 +227,10 @@ class tst_PuantajGun : public QObject
 private slots:
     void gun_data();
     void gun();
+    void bitmemisGun_data();
+    void bitmemisGun();
+    void gecmisGunler_data();
+    void gecmisGunler();
     void molaIzinBirlestir_data();
     void molaIzinBirlestir();
 };
@@ -369,15 +390,113 @@ void tst_PuantajGun::gun()
     QFETCH(QStringList, ayarlar);
     QFETCH(QStringList, hareketler);
     QFETCH(QStringList, satirlar);
-    Isyeri i;
-    for (const auto &a : ayarlar)
-        i.uygula(a, gun);
-    for (const auto &h : hareketler)
-        i.hareket(h, gun);
-    const QStringList sonuc = i.hesapla(gun);
+    const QStringList sonuc = gununSatirlari(gun, ayarlar, hareketler);
     if (sonuc != satirlar)
         qDebug().noquote() << sonuc.join("\n");
     QCOMPARE(sonuc, satirlar);
+}
+
+// The moment of the calculation: a day whose shift has not ended is not judged for the time
+// still to come (no absence, no early leaving, lateness only once it happened); worked time and
+// leave up to the moment count; after the shift's end the day is as any other.
+void tst_PuantajGun::bitmemisGun_data()
+{
+    QTest::addColumn<QDate>("gun");
+    QTest::addColumn<QStringList>("ayarlar");
+    QTest::addColumn<QStringList>("hareketler");
+    QTest::addColumn<QDateTime>("an");
+    QTest::addColumn<QStringList>("satirlar");
+    const QDate d(2024, 1, 10);
+    const auto saat = [](QDate gun, const char *hhmm) { return QDateTime(gun, QTime::fromString(hhmm, "HH:mm")); };
+    const QString gerekli480 = "1001|480|0|Çalışılması Gereken Süre|||0|0";
+
+    // Day shift 08:00-17:00, in at 07:39 and not out yet.
+    QTest::newRow("day shift, morning punch, at 12:00")
+        << d << QStringList{} << QStringList{"07:39-"} << saat(d, "12:00") << QStringList{gerekli540};
+    QTest::newRow("day shift, morning punch, at 18:00")
+        << d << QStringList{} << QStringList{"07:39-"} << saat(d, "18:00") << QStringList{gerekli540, devamsizlik(540)};
+    QTest::newRow("day shift, out for lunch, at 12:30: worked time counts, nothing judged")
+        << d << QStringList{"toleranssiz", "erken", "devCeza"} << QStringList{"07:39-12:00"} << saat(d, "12:30")
+        << QStringList{gerekli540, normal(240, "240", "07:39:00", "12:00:00")};
+    QTest::newRow("day shift, out for lunch, at 17:00: judged")
+        << d << QStringList{"toleranssiz", "erken", "devCeza"} << QStringList{"07:39-12:00"} << saat(d, "17:00")
+        << QStringList{gerekli540, normal(240, "240", "07:39:00", "12:00:00"), devamsizlik(300),
+                       "82|300|-300|DEVAMSIZLIK CEZASI|||0|0"};
+    QTest::newRow("late entry that happened is judged at 12:00")
+        << d << QStringList{"toleranssiz", "gec"} << QStringList{"08:40-"} << saat(d, "12:00")
+        << QStringList{gerekli540, "80|40|-40|Ceza [Geç Gelme]|08:40:00||0|0"};
+    QTest::newRow("no punch yet at 12:00")
+        << d << QStringList{"ceza=00:45:00"} << QStringList{} << saat(d, "12:00") << QStringList{gerekli540};
+    QTest::newRow("no punch at the shift's end")
+        << d << QStringList{"ceza=00:45:00"} << QStringList{} << saat(d, "17:00")
+        << QStringList{devamsizlik(540), "60|45|-45|CEZA|||0|0", gerekli540};
+    QTest::newRow("out at 16:30, at 16:45: not early yet")
+        << d << QStringList{"toleranssiz", "erken"} << QStringList{"08:00-16:30"} << saat(d, "16:45")
+        << QStringList{gerekli540, normal(510, "510", "08:00:00", "16:30:00")};
+    QTest::newRow("out at 16:30, at 17:00: early")
+        << d << QStringList{"toleranssiz", "erken"} << QStringList{"08:00-16:30"} << saat(d, "17:00")
+        << QStringList{gerekli540, "81|30|-30|Ceza [Erken Çıkma]|08:00:00|16:30:00|0|0",
+                       normal(510, "510", "08:00:00", "16:30:00"), devamsizlik(30)};
+    QTest::newRow("a day to come: leave counts, its rest is not judged")
+        << d << QStringList{"izin=6"} << QStringList{} << saat(d.addDays(-3), "09:00")
+        << QStringList{"75|240|240|İZİN  (Yarım Gün)|||0|0", gerekli540};
+    QTest::newRow("the same leave once the day is over")
+        << d << QStringList{"izin=6"} << QStringList{} << saat(d, "17:00")
+        << QStringList{"75|240|240|İZİN  (Yarım Gün)|||0|0", devamsizlik(300), gerekli540};
+
+    // Night shift 22:00-06:00 (group 20) that the next day's plan owns: tonight's shift is the
+    // day after's.
+    QTest::newRow("night shift starting tonight, at 12:00")
+        << d.addDays(1) << QStringList{"plan=0,20"} << QStringList{} << saat(d, "12:00") << QStringList{gerekli480};
+    QTest::newRow("night shift in at 21:50, at 03:00")
+        << d.addDays(1) << QStringList{"plan=0,20"} << QStringList{"-1 21:50-"} << saat(d.addDays(1), "03:00")
+        << QStringList{gerekli480};
+    QTest::newRow("night shift, the next morning at 07:00")
+        << d.addDays(1) << QStringList{"plan=0,20"} << QStringList{} << saat(d.addDays(1), "07:00")
+        << QStringList{"50|480|-480|DEVAMSIZLIK|||0|1", "60|0|0|CEZA|||0|0", gerekli480};
+    QTest::newRow("night shift in at 21:50 and out at 06:00, the next morning at 07:00")
+        << d.addDays(1) << QStringList{"plan=0,20"} << QStringList{"-1 21:50-06:00"} << saat(d.addDays(1), "07:00")
+        << QStringList{gerekli480, normal(480, "480", "21:50:00", "06:00:00")};
+    // Night shift 22:00-06:00 (group 40) owned by the day it starts on.
+    QTest::newRow("night shift of today, at 12:00")
+        << d << QStringList{"gece0", "plan=0,40"} << QStringList{} << saat(d, "12:00") << QStringList{gerekli540};
+    QTest::newRow("night shift of yesterday, at 12:00")
+        << d << QStringList{"gece0", "plan=0,40"} << QStringList{} << saat(d.addDays(1), "12:00")
+        << QStringList{devamsizlik(540), "60|0|0|CEZA|||0|0", gerekli540};
+    QTest::newRow("night shift of today, the next morning at 07:00")
+        << d << QStringList{"gece0", "plan=0,40"} << QStringList{"22:00-06:00"} << saat(d.addDays(1), "07:00")
+        << QStringList{gerekli540, normal(480, "480", "22:00:00", "06:00:00"), devamsizlik(60)};
+}
+
+void tst_PuantajGun::bitmemisGun()
+{
+    QFETCH(QDate, gun);
+    QFETCH(QStringList, ayarlar);
+    QFETCH(QStringList, hareketler);
+    QFETCH(QDateTime, an);
+    QFETCH(QStringList, satirlar);
+    const QStringList sonuc = gununSatirlari(gun, ayarlar, hareketler, an);
+    if (sonuc != satirlar)
+        qDebug().noquote() << sonuc.join("\n");
+    QCOMPARE(sonuc, satirlar);
+}
+
+void tst_PuantajGun::gecmisGunler_data()
+{
+    gun_data();
+}
+
+// A day whose shifts are over is the same whenever it is calculated: every day of the table
+// above gives its rows at any moment of the next day or later, as with no moment at all.
+void tst_PuantajGun::gecmisGunler()
+{
+    QFETCH(QDate, gun);
+    QFETCH(QStringList, ayarlar);
+    QFETCH(QStringList, hareketler);
+    QFETCH(QStringList, satirlar);
+    for (const QDateTime &an : {QDateTime(gun.addDays(1), QTime(0, 0)), QDateTime(gun.addDays(1), QTime(12, 0)),
+                                QDateTime(gun.addDays(2), QTime(7, 0)), QDateTime(gun.addYears(3), QTime(9, 30))})
+        QCOMPARE(gununSatirlari(gun, ayarlar, hareketler, an), satirlar);
 }
 
 void tst_PuantajGun::molaIzinBirlestir_data()

@@ -33,6 +33,7 @@ private slots:
     void reddedilenler_data();
     void reddedilenler();
     void programinBaglantisiylaHesaplar();
+    void saateGoreHesaplar();
     void iptalDurdurur();
     void kapatirkenSorar_data();
     void kapatirkenSorar();
@@ -166,6 +167,32 @@ void tst_PuantajHesapForm::programinBaglantisiylaHesaplar()
     for (int kisi : {1, 2, 3})
         QCOMPARE(satirSayisi(kisi), 2);
     QCOMPARE(satirSayisi(4), 0);
+}
+
+// The screen calculates as the clock stands: tomorrow's shift has not begun, so its day gets no
+// absence (only its required time), while a past day without movements is an absence.
+void tst_PuantajHesapForm::saateGoreHesaplar()
+{
+    const QDate yarin = QDate::currentDate().addDays(1), dun = QDate::currentDate().addDays(-1);
+    for (const QDate gun : {yarin, dun}) {
+        auto f = ekran("('5')", gun);
+        QSignalSpy bitti(f.get(), &TPuantajHesapForm::hesapBitti);
+        f->HesaplaButonClick();
+        QVERIFY(bitti.wait(20000));
+        QVERIFY2(f->sonHata().isEmpty(), qPrintable(f->sonHata()));
+        QCOMPARE(Db::scalar(m_db->db(),
+                            "select count(*) from hesap_sonuclari where personel_id=5 and tarih=? and "
+                            "aciklama='DEVAMSIZLIK'",
+                            {gun})
+                     .toInt(),
+                 gun == dun ? 1 : 0);
+        QCOMPARE(Db::scalar(m_db->db(),
+                            "select count(*) from hesap_sonuclari where personel_id=5 and tarih=? and "
+                            "bordro_id=1001",
+                            {gun})
+                     .toInt(),
+                 1);
+    }
 }
 
 // "İptal" while the run goes on: no completion message, the caption comes back. (Which person

@@ -14,8 +14,49 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// "--help": what the command line does, for whoever sets up a scheduled or unattended transfer.
+const char Yardim[] = "Kullanım: Rosterlink [/oto]\n"
+                      "\n"
+                      "Rosterlink, hareketleri cihazlardan alıp Rostervale'e aktaran programdır. Ayarlarını\n"
+                      "kendi klasöründeki Ayarlar.ini ve cihazlar.ini dosyalarından okur.\n"
+                      "\n"
+                      "Seçenekler:\n"
+                      "  /oto, oto    Otomatik aktarım: aktarıma işaretli bütün cihazlardan hareketleri bir kez\n"
+                      "               alır, aktarır ve kendiliğinden kapanır; düğmeler gösterilmez, iletiler\n"
+                      "               pencereye değil hata çıktısına yazılır. Bu klasörde başka bir Rosterlink\n"
+                      "               çalışıyorsa aktarım yapmadan onu öne getirir ve 3 koduyla çıkar.\n"
+                      "               cihazlar.ini [ayarlar] OtoParametre=1 de her açılışı otomatik yapar.\n"
+                      "  --help, -h   Bu yardımı yazar ve çıkar.\n"
+                      "\n"
+                      "Parametresiz açılınca pencere açılır ve aktarım \"Bilgileri Aktar\" düğmesiyle başlar\n"
+                      "(Ayarlar.ini [Ayarlar] otoaktar dakika olarak verilmişse o aralıkla kendiliğinden de).\n"
+                      "\n"
+                      "Rostervale'in zamanlanmış veri transferi Rosterlink'i \"Aktarım Programının Otomatik\n"
+                      "Çalışma Parametresi\" ile başlatır: gözetimsiz bir büroda oraya /oto yazın; boş kalırsa\n"
+                      "Rosterlink her seferinde açılıp birinin \"Bilgileri Aktar\"a basmasını bekler.\n";
+
+bool yardimIstendi(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h") || !std::strcmp(argv[i], "/?"))
+            return true;
+    return false;
+}
+
+} // namespace
+
 int rl::ProgramCalistir(int argc, char **argv)
 {
+    // Before anything that needs a screen or the program folder.
+    if (yardimIstendi(argc, argv)) {
+        std::fputs(Yardim, stdout);
+        return 0;
+    }
     RuntimeFolder::prepare();
     QApplication app(argc, argv);
     QtTurkcesi::yukle(); // Turkish numbers, dates, calendars and Qt's own dialogs, whatever the machine's locale

@@ -9,5 +9,9 @@ enum class BaslangicModu { Normal, CihazPersonel };
 // one starts the device-personnel mode; anything else, or nothing, the normal mode.
 BaslangicModu baslangicModu(const QStringList &args);
 
+// "--help" (or "-h", "/?") among the arguments: the program prints yardimMetni() and ends.
+bool yardimIstendi(const QStringList &args);
+QString yardimMetni();
+
 inline const QString VarsayilanProgramBasligi = QStringLiteral("Quillbrook Orvan");
 inline const QString CihazPersonelProgramBasligi = QStringLiteral("Quillbrook Cihaz Personel İşlemleri");

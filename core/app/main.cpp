@@ -8,9 +8,19 @@
 #include "platform/ui/QtTurkcesi.h"
 
 #include <QApplication>
+#include <QStringList>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
+    // Before anything that needs a screen or the program folder.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (yardimIstendi(args)) {
+        std::fputs(yardimMetni().toUtf8().constData(), stdout);
+        return 0;
+    }
     Net::initialize(); // before any thread starts
     RuntimeFolder::prepare();
     QApplication app(argc, argv);

@@ -132,6 +132,20 @@ TZamanlanmisGorevForm::TZamanlanmisGorevForm(QWidget *parent, const QString &bag
            "OtoParametreLabel");
     OtoParametreEdit = ad(new QLineEdit(TransferGrup), "OtoParametreEdit");
     OtoParametreLabel->setBuddy(OtoParametreEdit);
+    // What the parameter does is nowhere else on the screen; left empty, a scheduled transfer
+    // waits for a click that nobody at an unattended office gives. (A word joiner keeps "/oto"
+    // from breaking after its slash.)
+    OtoParametreIpucu =
+        ad(new QLabel(QStringLiteral("<b>/&#8288;oto</b>: Rosterlink hareketleri bir kez alır, kendiliğinden kapanır; "
+                                     "hareketler sonra programa aktarılır. Gözetimsiz bir büroda "
+                                     "<b>/&#8288;oto</b> yazın.<br>"
+                                     "<b>Boş</b>: Rosterlink açılır ve birinin “Bilgileri Aktar”a basıp "
+                                     "Rosterlink'i kapatmasını bekler."),
+                      TransferGrup),
+           "OtoParametreIpucu");
+    OtoParametreIpucu->setWordWrap(true);
+    OtoParametreIpucu->setTextFormat(Qt::RichText);
+    OtoParametreEdit->setToolTip(OtoParametreIpucu->text());
     SaatlerGrup = ad(new QGroupBox(QStringLiteral("Zamanlanmış Transfer Saatleri"), TransferGrup), "SaatlerGrup");
     QTimeEdit **zamanlar[] = {&ZamanEdit1, &ZamanEdit2, &ZamanEdit3, &ZamanEdit4, &ZamanEdit5,
                               &ZamanEdit6, &ZamanEdit7, &ZamanEdit8, &ZamanEdit9, &ZamanEdit10};
@@ -159,6 +173,7 @@ TZamanlanmisGorevForm::TZamanlanmisGorevForm(QWidget *parent, const QString &bag
     transfer->addLayout(periyot);
     transfer->addWidget(OtoParametreLabel);
     transfer->addWidget(OtoParametreEdit);
+    transfer->addWidget(OtoParametreIpucu);
     transfer->addWidget(SaatlerGrup);
     transfer->addStretch();
 

@@ -65,7 +65,7 @@ public:
     QGroupBox *TransferGrup;
     QCheckBox *ZamanlanmisTransferBox, *AktarimPeriyotBox;
     QSpinBox *PeriyotEdit;
-    QLabel *DakikaLabel, *OtoParametreLabel;
+    QLabel *DakikaLabel, *OtoParametreLabel, *OtoParametreIpucu;
     QLineEdit *OtoParametreEdit;
     QGroupBox *SaatlerGrup;
     QTimeEdit *ZamanEdit1, *ZamanEdit2, *ZamanEdit3, *ZamanEdit4, *ZamanEdit5, *ZamanEdit6, *ZamanEdit7, *ZamanEdit8,

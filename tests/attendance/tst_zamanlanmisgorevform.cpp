@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -525,6 +526,13 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("gönderilemedi")));
         QVERIFY(adim("09:00:00"));
         m_form->show();
+        // The parameter explained beside it: "/oto" for an unattended office, what empty does.
+        QVERIFY(m_form->OtoParametreIpucu->isVisible());
+        const QString ipucu =
+            QTextDocumentFragment::fromHtml(m_form->OtoParametreIpucu->text()).toPlainText().remove(QChar(0x2060));
+        for (const char *s :
+             {"/oto: Rosterlink", "kendiliğinden kapanır", "/oto yazın", "Boş: Rosterlink açılır", "Bilgileri Aktar"})
+            QVERIFY2(ipucu.contains(QString::fromUtf8(s)), qPrintable(ipucu));
         QVERIFY(!saveScreenshot(m_form.get()).isEmpty());
         m_form->OtoRaporKayitForm->Goster(ZamanlanmisGorevDeposu::KayitOku(*m_form->OtoRaporTable, 0));
         QVERIFY(!saveScreenshot(m_form->OtoRaporKayitForm).isEmpty());

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -168,6 +169,8 @@ TfrmPreview::TfrmPreview(RaporSayfalari *sayfalar, QWidget *parent)
     BirimBox = adlandir(new QComboBox(this), "BirimBox");
     BirimBox->addItem(QStringLiteral("İnç"), 0);
     BirimBox->addItem(QStringLiteral("Santimetre"), 1);
+    // The office's own measure: centimetres under the Turkish locale, inches where they are used.
+    BirimBox->setCurrentIndex(QLocale().measurementSystem() == QLocale::MetricSystem ? 1 : 0);
     KapatButon = adlandir(new QPushButton(QStringLiteral("&Kapat"), this), "KapatButon");
 
     IlkButon = kucuk("IlkButon", QStringLiteral("|◀"), QStringLiteral("İlk sayfa"));

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,13 @@ namespace RaporCiktisi {
 namespace {
 
 const QString PostaBasligi = QStringLiteral("E-Posta Gönder");
+
+// The folder of the last report saved while the program runs.
+QString &sonKayitKlasoru()
+{
+    static QString klasor;
+    return klasor;
+}
 
 bool kapaniyor(QWidget *form)
 {
@@ -72,16 +80,37 @@ void masaustuPostasi(QWidget *form, const MailAyarlari &ayarlar, const QStringLi
                                .filePath(QStringLiteral("Rostervale-posta"));
     QStringList dosyalar;
     QString hata;
-    bool tamam = RaporDeposu::HazirIletiYaz(klasor, ayarlar, adresler, posta, &dosyalar, &hata);
-    for (int i = 0; tamam && i < dosyalar.size(); ++i)
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(dosyalar[i]))) {
-            tamam = false;
-            hata = QStringLiteral("E-posta programı açılamadı. Hazırlanan ileti: %1")
-                       .arg(QDir::toNativeSeparators(dosyalar[i]));
-        }
-    if (!tamam)
+    const bool hepsi = RaporDeposu::HazirIletiYaz(klasor, ayarlar, adresler, posta, &dosyalar, &hata);
+    if (dosyalar.isEmpty()) {
+        // Nothing to send from: the one failure of this road.
         Mesaj::hata(hata, PostaBasligi, form);
-    bitti(tamam);
+        bitti(false);
+        return;
+    }
+    bool acildi = true;
+    for (const QString &d : dosyalar)
+        acildi = QDesktopServices::openUrl(QUrl::fromLocalFile(d)) && acildi;
+    // Every prepared message by its address. The desktop may take a file and open nothing (no
+    // mail program behind it), so the clerk is always told where the messages are.
+    QStringList satirlar;
+    for (int i = 0; i < dosyalar.size(); ++i)
+        satirlar << QStringLiteral("%1: %2").arg(adresler[i], QDir::toNativeSeparators(dosyalar[i]));
+    QString metin = acildi ? QStringLiteral("Rapor %1 alıcı için posta iletisi olarak hazırlandı ve posta programına "
+                                            "verildi. Posta programı açılmadıysa bu dosyaları posta programınızla "
+                                            "açıp gönderin:")
+                                 .arg(dosyalar.size())
+                           : QStringLiteral("E-posta programı açılamadı. Rapor %1 alıcı için posta iletisi olarak "
+                                            "hazırlandı; bu dosyaları posta programınızla açıp gönderin:")
+                                 .arg(dosyalar.size());
+    metin += QStringLiteral("\n\n") + satirlar.join(u'\n');
+    if (!hepsi) {
+        metin += QStringLiteral("\n\nŞu alıcılar için ileti hazırlanamadı: %1\n%2")
+                     .arg(adresler.mid(dosyalar.size()).join(QStringLiteral(", ")), hata);
+        Mesaj::uyari(metin, PostaBasligi, form);
+    } else {
+        Mesaj::bilgi(metin, PostaBasligi, form);
+    }
+    bitti(hepsi);
 }
 
 } // namespace
@@ -126,16 +155,29 @@ bool SonucuGoster(QWidget *form, RaporGoruntuleyici *html, const RaporSonucu &so
     return false;
 }
 
+QString KayitKlasoru()
+{
+    if (!sonKayitKlasoru().isEmpty() && QFileInfo(sonKayitKlasoru()).isDir())
+        return sonKayitKlasoru();
+    // Not the folder the program was started from: a clerk's files go to the documents folder.
+    const QString belgeler = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !belgeler.isEmpty() && QFileInfo(belgeler).isDir() ? belgeler : QDir::homePath();
+}
+
 void Kaydet(QWidget *form, const QString &html)
 {
     QString filtre;
     const QString yol =
-        DosyaSecimi::kaydet(form, QStringLiteral("Kaydet"), QString(), RaporDeposu::KayitFiltresi(), &filtre);
+        DosyaSecimi::kaydet(form, QStringLiteral("Kaydet"), KayitKlasoru(), RaporDeposu::KayitFiltresi(), &filtre);
     if (yol.isEmpty())
         return;
+    const QString dosya = RaporDeposu::KayitDosyaAdi(yol, filtre);
     QString hata;
-    if (!RaporDeposu::HtmlKaydet(RaporDeposu::KayitDosyaAdi(yol, filtre), html, &hata))
+    if (!RaporDeposu::HtmlKaydet(dosya, html, &hata)) {
         Mesaj::hata(hata, form->windowTitle(), form);
+        return;
+    }
+    sonKayitKlasoru() = QFileInfo(dosya).absolutePath();
 }
 
 void Kopyala(RaporGoruntuleyici *html)

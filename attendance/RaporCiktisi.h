@@ -34,7 +34,11 @@ Goruntuleyici GoruntuleyiciKur(QWidget *form);
 bool SonucuGoster(QWidget *form, RaporGoruntuleyici *html, const RaporSonucu &sonuc, QString *gorunenHtml);
 
 // "Kaydet": asks for a name (Excel, Word, HTML or any) and writes the HTML; failures are shown.
+// The dialog opens in KayitKlasoru().
 void Kaydet(QWidget *form, const QString &html);
+// The folder of the last report saved while the program runs, else the user's documents folder
+// (the home folder when there is none).
+QString KayitKlasoru();
 // "Kopyala": the viewer's selection, when there is one.
 void Kopyala(RaporGoruntuleyici *html);
 

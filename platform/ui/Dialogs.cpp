@@ -3,10 +3,15 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 namespace DosyaSecimi {
 
@@ -45,6 +50,24 @@ public:
     }
 };
 
+// Whole columns: the size, type and date as wide as their texts ("16.12.2026 14:05"), the name
+// taking the rest of a dialog as large as the screen comfortably holds.
+void sutunlariAc(QFileDialog &d, QWidget *parent)
+{
+    if (const QScreen *ekran = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QSize s = ekran->availableGeometry().size();
+        d.resize(std::min(900, s.width() * 9 / 10), std::min(560, s.height() * 4 / 5));
+    }
+    auto *liste = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!liste)
+        return;
+    QHeaderView *h = liste->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < h->count(); ++c)
+        h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+}
+
 Sonuc sor(QWidget *parent, const Istek &istek)
 {
     if (interceptor())
@@ -53,6 +76,7 @@ Sonuc sor(QWidget *parent, const Istek &istek)
     QFileDialog d(parent, istek.baslik, istek.klasor, istek.filtre);
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setProxyModel(new TurkceDosyaListesi(&d));
+    sutunlariAc(d, parent);
     switch (istek.tur) {
     case Ac:
         d.setFileMode(QFileDialog::ExistingFile);

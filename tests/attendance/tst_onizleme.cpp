@@ -5,6 +5,7 @@
 #include "attendance/RaporBelgesi.h"
 #include "attendance/YazdirmaDurumUnit.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtTurkcesi.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/Screens.h"
 
@@ -12,10 +13,13 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -189,6 +193,49 @@ private slots:
         };
         RaporOnizle(nullptr, rapor(300));
         QCOMPARE(gosterim, 1);
+    }
+
+    // The grid and the page set-up measure as the office does: centimetres and millimetres under
+    // the Turkish locale, inches under one that uses them.
+    void birimler_data()
+    {
+        QTest::addColumn<QLocale>("yerel");
+        QTest::addColumn<QString>("izgara");
+        QTest::addColumn<int>("sayfaAyari");
+        QTest::newRow("Türkçe") << QLocale(QLocale::Turkish, QLocale::Turkey) << QStringLiteral("Santimetre")
+                                << int(QPageLayout::Millimeter);
+        QTest::newRow("ABD") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("İnç") << -1;
+    }
+
+    void birimler()
+    {
+        QFETCH(QLocale, yerel);
+        QFETCH(QString, izgara);
+        QFETCH(int, sayfaAyari);
+        const auto geri = qScopeGuard([onceki = QLocale()] { QLocale::setDefault(onceki); });
+        QVERIFY(QtTurkcesi::yukle()); // Qt's own texts in Turkish, as the program loads them
+        QLocale::setDefault(yerel);
+        RaporSayfalari sayfalar(rapor(5), &RaporYazicisi());
+        QVERIFY(SayfalariDuzenle(nullptr, sayfalar));
+        {
+            TfrmPreview f(&sayfalar);
+            QCOMPARE(f.BirimBox->currentText(), izgara);
+        }
+        // "Yazıcı ayarları" (Qt's page set-up) on the reports' printer, and "Yazdır" offering the
+        // PDF file the help names. Saved as build/screens/SayfaAyari.png and YazdirmaDialogu.png.
+        if (sayfaAyari >= 0) {
+            QPageSetupDialog d(&RaporYazicisi());
+            auto *birim = d.findChild<QComboBox *>(QStringLiteral("unitCombo"));
+            QVERIFY(birim);
+            QCOMPARE(birim->currentData().value<QPageLayout::Unit>(), QPageLayout::Unit(sayfaAyari));
+            saveScreenshot(&d, QStringLiteral("SayfaAyari"));
+            QPrintDialog y(&RaporYazicisi());
+            saveScreenshot(&y, QStringLiteral("YazdirmaDialogu")); // shown: the printers are listed
+            auto *yazicilar = y.findChild<QComboBox *>(QStringLiteral("printers"));
+            QVERIFY(yazicilar);
+            QVERIFY(yazicilar->findText(QStringLiteral("Dosyaya Yazdır (PDF)")) >= 0);
+            y.hide();
+        }
     }
 
     // A confirmed printer setup closes the preview and lays the pages out again for the new

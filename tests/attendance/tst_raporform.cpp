@@ -6,6 +6,7 @@
 #include "attendance/OnizlemeUnit.h"
 #include "attendance/PuantajHesapMotoru.h"
 #include "attendance/PuantajHesapUnit.h"
+#include "attendance/RaporCiktisi.h"
 #include "attendance/RaporGoruntuleyici.h"
 #include "attendance/RaporSecimUnit.h"
 #include "attendance/RaporUnit.h"
@@ -16,6 +17,7 @@
 #include "platform/php/PhpThread.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/QtTurkcesi.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/Screens.h"
 #include "tests/support/SmtpTestServer.h"
@@ -26,17 +28,25 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 #include <memory>
 
@@ -353,6 +363,24 @@ private slots:
         QVERIFY(m_mesajlar.isEmpty());
     }
 
+    // Before any report is saved, the save dialog opens in the user's documents folder (the
+    // home folder without one), never in the folder the program was started from.
+    void kayitKlasoru()
+    {
+        QString belgeler = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (belgeler.isEmpty() || !QFileInfo(belgeler).isDir())
+            belgeler = QDir::homePath();
+        QStringList klasorler;
+        DosyaSecimi::setInterceptor([&](const DosyaSecimi::Istek &i) {
+            klasorler << i.klasor;
+            return DosyaSecimi::Sonuc(); // cancelled: the folder stays
+        });
+        m_form->KaydetButonClick();
+        m_form->KaydetButonClick();
+        DosyaSecimi::setInterceptor(nullptr);
+        QCOMPARE(klasorler, (QStringList{belgeler, belgeler}));
+    }
+
     void kaydet()
     {
         const QString yol = m_program.filePath(QStringLiteral("kayit/rapor.xls"));
@@ -369,6 +397,44 @@ private slots:
         m_form->KaydetButonClick();
         DosyaSecimi::setInterceptor(nullptr);
         QCOMPARE(dosyaOku(yol + QStringLiteral(".xls")), QByteArray("<p>Ayşe Şahin</p>\r\n"));
+    }
+
+    // After a save, the dialog opens in that file's folder; there, at the screen's size, its
+    // columns (size, type, date) show their texts whole. Saved as build/screens/RaporKaydet.png.
+    void kayitPenceresi()
+    {
+        QVERIFY(QtTurkcesi::yukle()); // as the program starts: Qt's dialogs in Turkish
+        const QString klasor = m_program.filePath(QStringLiteral("kayit"));
+        QCOMPARE(RaporCiktisi::KayitKlasoru(), klasor);
+        QString acilan;
+        QStringList kesik;
+        int satir = 0;
+        QSize boyut;
+        modalGelince([&](QWidget *w) {
+            auto *d = qobject_cast<QFileDialog *>(w);
+            auto *liste = w->findChild<QTreeView *>(QStringLiteral("treeView"));
+            if (d && liste) {
+                acilan = d->directory().absolutePath();
+                QTest::qWaitFor([&] { return liste->model()->rowCount(liste->rootIndex()) > 0; }, 5000);
+                saveScreenshot(w, QStringLiteral("RaporKaydet"));
+                satir = liste->model()->rowCount(liste->rootIndex());
+                const QFontMetrics fm(liste->font());
+                for (int r = 0; r < satir; ++r)
+                    for (int c = 1; c < liste->header()->count(); ++c) {
+                        const QString metin = liste->model()->index(r, c, liste->rootIndex()).data().toString();
+                        if (fm.horizontalAdvance(metin) + 6 > liste->header()->sectionSize(c))
+                            kesik << metin;
+                    }
+                boyut = w->frameGeometry().size();
+            }
+            w->close();
+        });
+        m_form->KaydetButonClick();
+        QCOMPARE(acilan, klasor);
+        QVERIFY(satir > 0);
+        QVERIFY2(kesik.isEmpty(), qPrintable(kesik.join(u'|')));
+        const QSize ekran = QGuiApplication::primaryScreen()->availableGeometry().size();
+        QVERIFY(boyut.width() <= ekran.width() && boyut.height() <= ekran.height());
     }
 
     void anaSayfayaKopyala()
@@ -520,6 +586,85 @@ private slots:
         }
         QVERIFY(!sunucu.waitForMessages(1, 300));
         TRaporForm::adresSecimi = nullptr;
+    }
+
+    // The prepared messages are named, every one with its address, in an information box (the
+    // desktop may take them and open no mail program); an error icon only when no message could
+    // be prepared. Saved as
+    // build/screens/PostaProgramiYok.png.
+    void postaProgramiYoksa_data()
+    {
+        QTest::addColumn<bool>("hazirlanir");
+        QTest::newRow("no mail program") << true;
+        QTest::newRow("no message could be prepared") << false;
+    }
+
+    void postaProgramiYoksa()
+    {
+        QFETCH(bool, hazirlanir);
+        otoMail("[Mail]\r\nSMTP_Server=\r\nKimden=rapor@firma.com.tr\r\n");
+        m_form->GorunenHtml = QStringLiteral("<p>Ayşe Şahin</p>");
+        TRaporForm::adresSecimi = [](TMailAdresSecimForm &f) {
+            f.setIsaretli(21, true);
+            f.setIsaretli(22, true);
+            f.AdresEdit->setText(QStringLiteral("mudur@firma.com.tr"));
+            return true;
+        };
+        // The desktop opens nothing (the offscreen platform has no mail program); a temporary
+        // folder that cannot be made leaves nothing prepared.
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const QString dosyaOlanYer = m_program.filePath(QStringLiteral("tmp-bir-dosya"));
+        QVERIFY(dosyaYaz(dosyaOlanYer, "x"));
+        if (!hazirlanir)
+            qputenv("TMPDIR", dosyaOlanYer.toUtf8());
+        const auto geri = qScopeGuard([this, tmp] {
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_acici, "ac");
+            if (tmp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", tmp);
+            TRaporForm::adresSecimi = nullptr;
+            Mesaj::setInterceptor([this](const Mesaj::Istek &i) {
+                m_mesajlar << i;
+                return Mesaj::Tamam;
+            });
+        });
+        // The real box, as the clerk sees it.
+        Mesaj::setInterceptor(nullptr);
+        QString metin;
+        QMessageBox::Icon simge = QMessageBox::NoIcon;
+        modalGelince([&](QWidget *w) {
+            if (auto *kutu = qobject_cast<QMessageBox *>(w)) {
+                metin = kutu->text();
+                simge = kutu->icon();
+                if (hazirlanir)
+                    saveScreenshot(kutu, QStringLiteral("PostaProgramiYok"));
+            }
+            w->close();
+        });
+        QSignalSpy bitti(m_form.get(), &TRaporForm::postaBitti);
+        m_form->EPostaGnder1->trigger();
+        QCOMPARE(bitti.count(), 1);
+        QCOMPARE(bitti.first().first().toBool(), hazirlanir);
+        if (!hazirlanir) {
+            QCOMPARE(simge, QMessageBox::Critical);
+            return;
+        }
+        QCOMPARE(simge, QMessageBox::NoIcon); // the program's information box
+        QVERIFY2(metin.contains(QStringLiteral("Rapor 3 alıcı için posta iletisi olarak hazırlandı")),
+                 qPrintable(metin));
+        // Users by name, then the free address; each file a message to its one address.
+        const QStringList satirlar = metin.section(QStringLiteral("\n\n"), 1).split(u'\n');
+        QCOMPARE(satirlar.size(), 3);
+        const QStringList adresler = {QStringLiteral("ahmet@firma.com.tr"), QStringLiteral("zeynep@firma.com.tr"),
+                                      QStringLiteral("mudur@firma.com.tr")};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(satirlar[i].startsWith(adresler[i] + QStringLiteral(": ")), qPrintable(satirlar[i]));
+            const QString dosya = satirlar[i].section(QStringLiteral(": "), 1);
+            QVERIFY2(dosya.endsWith(QStringLiteral(".eml")), qPrintable(dosya));
+            QVERIFY(dosyaOku(dosya).contains(QStringLiteral("\r\nTo: %1\r\n").arg(adresler[i]).toUtf8()));
+        }
     }
 
     // Without a mail server each address becomes a prepared message the desktop opens.

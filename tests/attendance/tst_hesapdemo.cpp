@@ -156,6 +156,26 @@ private slots:
         for (const BordroAlanSatiri &a : alanlar)
             QCOMPARE(Db::scalar(db(), "select BordroAdi from bordroalanlari where id=?", {a.ID}).toString(), a.Adi);
         QVERIFY(sayi("select sum(time_to_sec(Alan1Saat)) from hesap_toplamlari where UserID=1") > 0);
+        // The first person's first day with movements and an absence in the day panel: the help's
+        // picture of the screen (data/Dosyalar/Yardim/puantaj-kontrol.png, under Xvfb at 1280 × 800).
+        const QStringList gunu =
+            queryRows(db(), "select h.PersonelID, h.Tarih from hareketler h join personel p on p.ID=h.PersonelID "
+                            "join hesap_sonuclari s on s.personel_id=h.PersonelID and s.tarih=h.Tarih and "
+                            "s.aciklama='DEVAMSIZLIK' where h.Tarih between '2026-11-01' and '2026-11-30' "
+                            "order by p.KartNo, h.Tarih limit 1");
+        if (!gunu.isEmpty()) {
+            const qint64 kisi = gunu[0].section(' ', 0, 0).toLongLong();
+            const QDate gun = QDate::fromString(gunu[0].section(' ', 1, 1), Qt::ISODate);
+            for (int r = 0; r < f.HesapTable->recordCount(); ++r)
+                if (f.HesapTable->value(r, "PersonelID").toLongLong() == kisi &&
+                    f.HesapTable->value(r, "Tarih").toDate() == gun) {
+                    f.HesapGrid->view()->setCurrentIndex(f.HesapGrid->proxy()->index(r, 1));
+                    f.HesapGrid->view()->scrollTo(f.HesapGrid->proxy()->index(r, 1), QAbstractItemView::PositionAtCenter);
+                    break;
+                }
+            QCOMPARE(f.odakGun(), gun);
+            QVERIFY(f.HareketTable->recordCount() > 0);
+        }
         saveScreenshot(&f, QStringLiteral("HesapFormDemo-ilkListe"));
     }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <limits>
+#include <utility>
 
 namespace {
 // Runners let go of while their worker still ran (touched on the UI thread only).
@@ -128,11 +129,17 @@ void BackgroundRunner::setStopButton(QAbstractButton *button, const QString &run
         disconnect(m_stopButton, nullptr, this, nullptr);
     m_stopButton = button;
     m_runningCaption = runningCaption;
-    if (button)
-        connect(button, &QAbstractButton::clicked, this, [this] {
-            if (m_running)
-                requestStop();
-        });
+    if (!button)
+        return;
+    // A click stops only a run that was already going when the button went down: the button is
+    // often the one that starts the run too, and the form's own handler of the same click may
+    // have started it just now (the order of the two handlers is the order they were connected).
+    connect(button, &QAbstractButton::pressed, this, [this] { m_pressedDuringRun = m_running ? m_runSerial : 0; });
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        const quint64 pressed = std::exchange(m_pressedDuringRun, 0);
+        if (m_running && pressed == m_runSerial)
+            requestStop();
+    });
 }
 
 void BackgroundRunner::setInputs(const QList<QWidget *> &inputs)
@@ -191,6 +198,7 @@ bool BackgroundRunner::start(Work work)
         connection = m_keepSession ? QStringLiteral("runner_%1_session").arg(quintptr(this), 0, 16)
                                    : QStringLiteral("runner_%1_%2").arg(quintptr(this), 0, 16).arg(++m_runNumber);
 
+    ++m_runSerial;
     m_stop = false;
     m_result = Result();
     m_done = 0;

@@ -98,7 +98,8 @@ public:
     // Or with these settings.
     void setConnectionSettings(const DbSettings &settings);
     void setProgressBar(QProgressBar *bar);
-    // While running the button reads `runningCaption` and a click requests a stop.
+    // While running the button reads `runningCaption` and a click requests a stop (a click that
+    // began before the run started starts nothing and stops nothing here).
     void setStopButton(QAbstractButton *button, const QString &runningCaption = QStringLiteral("İptal"));
     // Disabled while running, each given back its own enabled state afterwards.
     void setInputs(const QList<QWidget *> &inputs);
@@ -148,6 +149,8 @@ private:
     bool m_haveSettings = false;
     QPointer<QProgressBar> m_bar;
     QPointer<QAbstractButton> m_stopButton;
+    quint64 m_runSerial = 0;        // counts the runs started
+    quint64 m_pressedDuringRun = 0; // the run during which the stop button went down, 0 for none
     QString m_runningCaption, m_idleCaption;
     QList<QPointer<QWidget>> m_inputs;
     QList<bool> m_inputStates;

@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QTimeEdit>
@@ -449,21 +450,50 @@ private slots:
         m_form->hide();
     }
 
-    // "Test Maili Gönder": the current report to its recipients with the screen's settings, not
-    // saved; the table keeps its sending day.
+    // "Test Maili Gönder" clicked: the current report to its recipients with the screen's
+    // settings, not saved; the table keeps its sending day.
     void testMaili()
     {
         mailAyarlari(Parola);
         raporEkle(QStringLiteral("18:00"), {21});
         m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         QSignalSpy bitti(m_form.get(), &TZamanlanmisGorevForm::gonderimBitti);
-        QVERIFY(m_form->TestMailButonClick());
+        QTest::mouseClick(m_form->TestMailButon, Qt::LeftButton);
         QVERIFY(bitti.wait(60000));
         QVERIFY(m_smtp->waitForMessages(1));
         QCOMPARE(alicilar(), QStringList{"zeynep@firma.com.tr"});
         QCOMPARE(satirlar("select GonderimTarihi from zamanlanmis_raporlar"), QStringList{"2026-03-09"});
-        QVERIFY(log().last().endsWith(QStringLiteral("Test maili gönderildi: Günlük Rapor (1 alıcı)")));
+        QVERIFY2(log().last().endsWith(QStringLiteral("Test maili gönderildi: Günlük Rapor (1 alıcı)")),
+                 qPrintable(log().join(u'\n')));
+        QCOMPARE(m_form->TestMailButon->text(), QStringLiteral("Test Maili Gönder"));
         QVERIFY(!IniFile(ini()).valueExists(QStringLiteral("Mail"), QStringLiteral("SMTP_Server")));
+        m_form->hide();
+    }
+
+    // While the test mail goes, the button is "İptal" and a second click stops it: here a server
+    // that takes the connection and never answers.
+    void testMailiDurdurulur()
+    {
+        QTcpServer sessiz;
+        QVERIFY(sessiz.listen(QHostAddress::LocalHost));
+        mailAyarlari(Parola);
+        m_form->SSLBox->setChecked(false);
+        m_form->PortEdit->setText(QString::number(sessiz.serverPort()));
+        raporEkle(QStringLiteral("18:00"), {21});
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QSignalSpy bitti(m_form.get(), &TZamanlanmisGorevForm::gonderimBitti);
+        QTest::mouseClick(m_form->TestMailButon, Qt::LeftButton);
+        QVERIFY(m_form->GonderimRunner->isRunning());
+        QCOMPARE(m_form->TestMailButon->text(), QStringLiteral("İptal"));
+        QVERIFY(sessiz.waitForNewConnection(30000)); // the mailer waits for the server's greeting
+        QTest::mouseClick(m_form->TestMailButon, Qt::LeftButton);
+        QVERIFY(bitti.wait(10000));
+        QVERIFY2(log().last().endsWith(QStringLiteral("Test maili gönderimi durduruldu: Günlük Rapor")),
+                 qPrintable(log().join(u'\n')));
+        QCOMPARE(m_form->TestMailButon->text(), QStringLiteral("Test Maili Gönder"));
+        QCOMPARE(satirlar("select GonderimTarihi from zamanlanmis_raporlar"), QStringList{"2026-03-09"});
         m_form->hide();
     }
 

@@ -201,6 +201,35 @@ private slots:
         QCOMPARE(dugme.text(), QStringLiteral("Aktar"));
     }
 
+    // A button that both starts the run and stops it, its own handler connected before the
+    // runner's: the click that starts the run does not stop it, the next click does.
+    void baslatanDugmeDurdurmaz()
+    {
+        QPushButton dugme(QStringLiteral("Gönder"));
+        BackgroundRunner r;
+        std::atomic<bool> basladi{false};
+        connect(&dugme, &QPushButton::clicked, &r, [&] {
+            r.start([&](RunContext &c) {
+                basladi = true;
+                while (!c.stopRequested())
+                    QThread::msleep(1);
+                return true;
+            });
+        });
+        r.setStopButton(&dugme);
+        QSignalSpy bitti(&r, &BackgroundRunner::finished);
+        QTest::mouseClick(&dugme, Qt::LeftButton);
+        QVERIFY(r.isRunning());
+        QVERIFY(!r.stopRequested());
+        QVERIFY(QTest::qWaitFor([&] { return basladi.load(); }, 5000));
+        QCOMPARE(dugme.text(), QStringLiteral("İptal"));
+        QVERIFY(!bitti.wait(200));
+        QTest::mouseClick(&dugme, Qt::LeftButton);
+        QVERIFY(bitti.wait(5000));
+        QVERIFY(sonuc(bitti).stopped);
+        QCOMPARE(dugme.text(), QStringLiteral("Gönder"));
+    }
+
     // Going away during a run stops the work and waits for it; nothing is delivered afterwards.
     void yokEdilinceBekler()
     {

@@ -335,7 +335,10 @@ bool SmtpMailer::send(const MailMessage &message, QString *error)
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(s.implicitTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    // TLS whenever the server can; a login insists on it unless the settings allow a plain one
+    // (CURLUSESSL_TRY would log in over the plain connection when STARTTLS is missing or refused).
+    const bool plainRefused = !s.implicitTls && !user.isEmpty() && !s.allowPlainLogin;
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(s.implicitTls || plainRefused ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -391,8 +394,18 @@ bool SmtpMailer::send(const MailMessage &message, QString *error)
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
         return fail(QStringLiteral("Posta sunucusunun (%1) sertifikası doğrulanamadı: %2").arg(server, detail));
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_USE_SSL_FAILED:
+        if (plainRefused) {
+            QString text = QStringLiteral("Posta sunucusu (%1) şifreli bağlantıya (STARTTLS) geçmedi; parola "
+                                          "şifresiz bir bağlantıdan gönderilmedi.")
+                               .arg(server);
+            if (!s.plainLoginSetting.isEmpty())
+                text +=
+                    QStringLiteral(" Sunucu yalnızca şifresiz bağlantı kabul ediyorsa: %1.").arg(s.plainLoginSetting);
+            return fail(text);
+        }
+        [[fallthrough]];
+    case CURLE_SSL_CONNECT_ERROR:
         return fail(QStringLiteral("Posta sunucusuyla (%1) güvenli bağlantı kurulamadı: %2").arg(server, detail));
     default:
         return fail(QStringLiteral("İleti posta sunucusuna (%1) gönderilemedi: %2").arg(server, detail), false);

@@ -19,9 +19,10 @@
 //   }
 //
 // With implicitTls the connection speaks TLS from its first byte; without it the mailer upgrades
-// with STARTTLS whenever the server offers it, so that the password never crosses in the clear
-// to a server that can do TLS. The server's certificate is always verified (against the
-// system's authorities and, when given, an extra CA file) and TLS is 1.2 or later. Messages are
+// with STARTTLS whenever the server offers it. A login (a user given) goes only over an encrypted
+// connection: a server that offers no STARTTLS, or refuses it, gets no password unless
+// allowPlainLogin says so. The server's certificate is always verified (against the system's
+// authorities and, when given, an extra CA file) and TLS is 1.2 or later. Messages are
 // UTF-8 and say so; header texts that are not ASCII go as RFC 2047 words. The password never
 // appears in an error text.
 namespace Net {
@@ -33,6 +34,10 @@ struct SmtpSettings {
     QString password;
     bool implicitTls = false;
     QString caFile; // an extra authority (a company's own server), in PEM
+    // The password may cross a connection the server does not encrypt. `plainLoginSetting` is
+    // how a user allows it, named in the refusal.
+    bool allowPlainLogin = false;
+    QString plainLoginSetting;
     int connectTimeoutMs = 10000;
     int timeoutMs = 300000; // a whole message, however large
 };

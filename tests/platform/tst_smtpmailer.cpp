@@ -1,6 +1,7 @@
 // The SMTP mailer against a local aiosmtpd server: implicit TLS and STARTTLS with a certificate
-// made for the test, messages read back by Python's own mail parser, and the failures a user
-// must hear about at once (wrong password, untrusted certificate).
+// made for the test, messages read back by Python's own mail parser, the password sent only
+// inside TLS, and the failures a user must hear about at once (wrong password, untrusted
+// certificate, no TLS for a login).
 #include "platform/net/SmtpMailer.h"
 #include "tests/support/SmtpTestServer.h"
 
@@ -130,6 +131,66 @@ private slots:
         QCOMPARE(gelen[1][QStringLiteral("rcpt_tos")].toArray().toVariantList(),
                  QVariantList({QStringLiteral("ali@firma.com.tr")}));
         QCOMPARE(gelen[1][QStringLiteral("attachments")].toArray().size(), 0);
+        // The server takes a login before STARTTLS too: the password went only inside TLS.
+        const QList<QJsonObject> girisler = sunucu.logins();
+        QCOMPARE(girisler.isEmpty(), !giris);
+        for (const QJsonObject &l : girisler)
+            QVERIFY(l[QStringLiteral("tls")].toBool());
+    }
+
+    void sifresizGiris_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("izin");
+        QTest::addColumn<bool>("gider");
+        QTest::addColumn<bool>("sifreli");
+        QTest::newRow("no TLS offered: no password") << int(SmtpTestServer::Plain) << false << false << false;
+        QTest::newRow("STARTTLS offered and refused: no password")
+            << int(SmtpTestServer::RefusesTls) << false << false << false;
+        QTest::newRow("no TLS offered, plain login allowed") << int(SmtpTestServer::Plain) << true << true << false;
+        QTest::newRow("STARTTLS refused, plain login allowed")
+            << int(SmtpTestServer::RefusesTls) << true << true << false;
+        QTest::newRow("STARTTLS offered, plain login allowed: still inside TLS")
+            << int(SmtpTestServer::StartTls) << true << true << true;
+    }
+
+    // Without the SSL switch a login waits for STARTTLS: a server that does not encrypt gets no
+    // password (the refusal says why and which setting allows it) unless the setting allows a
+    // plain login; the setting never keeps TLS from being used where the server offers it.
+    void sifresizGiris()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, izin);
+        QFETCH(bool, gider);
+        QFETCH(bool, sifreli);
+        const auto m = SmtpTestServer::Mode(mode);
+        SmtpTestServer sunucu(m, m_cert, Kullanici, Parola);
+        QVERIFY2(sunucu.isRunning(), qPrintable(sunucu.error()));
+        Net::SmtpSettings a = ayarlar(sunucu, m);
+        a.user = Kullanici;
+        a.password = Parola;
+        a.allowPlainLogin = izin;
+        a.plainLoginSetting = QStringLiteral("SifresizGiris=1");
+        Net::SmtpMailer mailer(a);
+        QString hata;
+        const bool gitti = mailer.send(
+            {Kullanici, {}, {QStringLiteral("ayse@firma.com.tr")}, QStringLiteral("x"), QStringLiteral("y")}, &hata);
+        QCOMPARE(gitti, gider);
+        if (!gider) {
+            QVERIFY2(hata.contains(QStringLiteral("şifreli bağlantıya (STARTTLS) geçmedi")), qPrintable(hata));
+            QVERIFY2(hata.contains(QStringLiteral("SifresizGiris=1")), qPrintable(hata));
+            QVERIFY(!hata.contains(Parola));
+            QVERIFY(mailer.serverFailed());
+            QVERIFY(!sunucu.waitForMessages(1, 300));
+            QVERIFY(sunucu.logins().isEmpty());
+            return;
+        }
+        QVERIFY(sunucu.waitForMessages(1));
+        QCOMPARE(sunucu.messages().first()[QStringLiteral("tls")].toBool(), sifreli);
+        const QList<QJsonObject> girisler = sunucu.logins();
+        QCOMPARE(girisler.size(), 1);
+        QCOMPARE(girisler.first()[QStringLiteral("login")].toString(), Kullanici);
+        QCOMPARE(girisler.first()[QStringLiteral("tls")].toBool(), sifreli);
     }
 
     void hatalar_data()

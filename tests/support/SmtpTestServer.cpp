@@ -29,7 +29,7 @@ bool SmtpTestServer::makeCertificate(const QString &folder, Certificate *out, QS
 
 SmtpTestServer::SmtpTestServer(Mode mode, const Certificate &cert, const QString &user, const QString &password)
 {
-    static const char *modes[] = {"implicit", "starttls", "plain"};
+    static const char *modes[] = {"implicit", "starttls", "plain", "refusetls"};
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     QStringList args{QStringLiteral(RV_SOURCE_DIR "/tests/support/smtp_test_server.py"),
@@ -73,18 +73,30 @@ SmtpTestServer::~SmtpTestServer()
 bool SmtpTestServer::waitForMessages(int count, int timeoutMs) const
 {
     const QDir dir(m_dir.path());
-    return QTest::qWaitFor([&] { return dir.entryList({QStringLiteral("*.json")}, QDir::Files).size() >= count; },
+    return QTest::qWaitFor([&] { return dir.entryList({QStringLiteral("[0-9]*.json")}, QDir::Files).size() >= count; },
                            timeoutMs);
 }
 
-QList<QJsonObject> SmtpTestServer::messages() const
+namespace {
+QList<QJsonObject> records(const QString &folder, const QString &prefix)
 {
     QList<QJsonObject> list;
     for (int i = 1;; ++i) {
-        QFile f(QDir(m_dir.path()).filePath(QStringLiteral("%1.json").arg(i)));
+        QFile f(QDir(folder).filePath(QStringLiteral("%1%2.json").arg(prefix).arg(i)));
         if (!f.open(QIODevice::ReadOnly))
             break;
         list << QJsonDocument::fromJson(f.readAll()).object();
     }
     return list;
+}
+} // namespace
+
+QList<QJsonObject> SmtpTestServer::messages() const
+{
+    return records(m_dir.path(), QString());
+}
+
+QList<QJsonObject> SmtpTestServer::logins() const
+{
+    return records(m_dir.path(), QStringLiteral("auth-"));
 }

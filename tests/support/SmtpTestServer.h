@@ -9,12 +9,14 @@ class QProcess;
 
 // A local SMTP server (python3-aiosmtpd, run with /usr/bin/python3) on a free loopback port,
 // speaking implicit TLS, STARTTLS or plain SMTP with a certificate made for the test (openssl),
-// optionally asking for a login. Every message it accepts is read back as Python's mail parser
-// sees it (see tests/support/smtp_test_server.py). Stopped by its PID when the object goes.
+// optionally asking for a login, which it also takes over a plain connection. Every message it
+// accepts is read back as Python's mail parser sees it, and every login attempt with whether it
+// came encrypted (see tests/support/smtp_test_server.py). Stopped by its PID when the object goes.
 class SmtpTestServer
 {
 public:
-    enum Mode { ImplicitTls, StartTls, Plain };
+    // RefusesTls offers STARTTLS and refuses it when asked.
+    enum Mode { ImplicitTls, StartTls, Plain, RefusesTls };
 
     // A certificate for 127.0.0.1 and its key, made once per test program.
     struct Certificate {
@@ -36,6 +38,8 @@ public:
     bool waitForMessages(int count, int timeoutMs = 10000) const;
     // The messages received so far, in order of arrival.
     QList<QJsonObject> messages() const;
+    // The login attempts so far ({"login": user, "tls": encrypted then}), in order.
+    QList<QJsonObject> logins() const;
 
 private:
     QTemporaryDir m_dir;

@@ -1,12 +1,17 @@
 """A local SMTP server for the mail tests, on a free loopback port.
 
-Usage: smtp_test_server.py --mode implicit|starttls|plain --cert C --key K --out DIR
+Usage: smtp_test_server.py --mode implicit|starttls|refusetls|plain --cert C --key K --out DIR
                            [--user U --password P]
+
+"refusetls" offers STARTTLS and then refuses it. A login is taken over a plain connection too,
+so that a test sees whether the client waited for TLS.
 
 Prints "PORT <n>" once it listens. Every message it accepts is written to DIR as
 <n>.json: the envelope, whether the session was encrypted, the login used, and the message
 as Python's own mail parser reads it (headers decoded, each part's type, charset and text,
-the attachments' names and sizes). It runs until it is killed.
+the attachments' names and sizes). Every login attempt, right or wrong, is written as
+auth-<n>.json: the user name and whether the session was encrypted then. It runs until it
+is killed.
 """
 
 import argparse
@@ -18,7 +23,7 @@ import sys
 from email import policy
 from email.parser import BytesParser
 
-from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword, syntax
 
 
 class Saver:
@@ -53,16 +58,28 @@ class Saver:
             "attachments": attachments,
         }
         self.count += 1
-        path = os.path.join(self.out, "%d.json" % self.count)
-        with open(path + ".tmp", "w", encoding="utf-8") as f:
-            json.dump(record, f, ensure_ascii=False)
-        os.replace(path + ".tmp", path)  # the test never sees half a file
+        write_json(self.out, "%d.json" % self.count, record)
         return "250 OK"
+
+
+def write_json(folder, name, record):
+    path = os.path.join(folder, name)
+    with open(path + ".tmp", "w", encoding="utf-8") as f:
+        json.dump(record, f, ensure_ascii=False)
+    os.replace(path + ".tmp", path)  # the test never sees half a file
+
+
+class RefusingTls(SMTP):
+    """Offers STARTTLS in its EHLO and refuses it when asked."""
+
+    @syntax("STARTTLS", when="tls_context")
+    async def smtp_STARTTLS(self, arg):
+        await self.push("454 4.7.0 TLS not available now")
 
 
 def main():
     a = argparse.ArgumentParser()
-    a.add_argument("--mode", choices=["implicit", "starttls", "plain"], required=True)
+    a.add_argument("--mode", choices=["implicit", "starttls", "refusetls", "plain"], required=True)
     a.add_argument("--cert", required=True)
     a.add_argument("--key", required=True)
     a.add_argument("--out", required=True)
@@ -73,9 +90,15 @@ def main():
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     context.load_cert_chain(args.cert, args.key)
 
+    logins = []
+
     def authenticator(server, session, envelope, mechanism, data):
         ok = isinstance(data, LoginPassword) and data.login.decode() == args.user \
             and data.password.decode() == args.password
+        logins.append(1)
+        write_json(args.out, "auth-%d.json" % len(logins), {
+            "login": data.login.decode() if isinstance(data, LoginPassword) else None,
+            "tls": server.transport.get_extra_info("ssl_object") is not None})
         # handled=False: the server answers 535 at once instead of leaving the client waiting.
         return AuthResult(success=ok, handled=False, auth_data=data if ok else None)
 
@@ -84,7 +107,9 @@ def main():
 
     def factory():
         if args.mode == "starttls":
-            return SMTP(saver, tls_context=context, auth_require_tls=True, **auth)
+            return SMTP(saver, tls_context=context, auth_require_tls=False, **auth)
+        if args.mode == "refusetls":
+            return RefusingTls(saver, tls_context=context, auth_require_tls=False, **auth)
         return SMTP(saver, auth_require_tls=False, **auth)
 
     loop = asyncio.new_event_loop()

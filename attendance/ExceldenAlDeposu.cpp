@@ -3,6 +3,7 @@
 #include "core/ExcelOkuma.h"
 #include "core/Fonksiyonlar.h"
 #include "platform/db/BulkLoad.h"
+#include "platform/db/ColumnLimits.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -23,7 +24,6 @@ const QString Bolum = QStringLiteral("Ayarlar");
 constexpr int kTarihSutunSayisi = 101;
 constexpr int kBosKartSiniri = 10;
 constexpr int kSonSatir = 60000;
-constexpr int kVardiyaUzunlugu = 30;
 constexpr int kParca = 1000; // persons per delete statement
 
 // A header cell as a date: a date cell, a date text, or a number on the spreadsheet's date scale.
@@ -216,6 +216,13 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const Okunan &okunan, Sonuc *son
         }
     }
 
+    // A shift name the staging column cannot hold is reported, never cut: its beginning could
+    // name another shift group.
+    Db::ColumnLimits sinirlar;
+    if (!Db::readColumnLimits(db, {}, QStringLiteral("ozelplantampon"), &sinirlar, hata))
+        return false;
+    const Db::ColumnLimit vardiyaSiniri = sinirlar.value(QStringLiteral("vardiyastr"));
+
     // The persons taken, and their plans: person, date, shift text.
     QList<qint64> kisiler;
     QSet<qint64> alinanlar;
@@ -248,10 +255,15 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const Okunan &okunan, Sonuc *son
             kisiler << kisi->id;
         }
         for (int k = 0; k < okunan.tarihler.size(); ++k) {
-            const QString vardiya = satir.hucreler.value(k).left(kVardiyaUzunlugu);
+            const QString vardiya = satir.hucreler.value(k);
             if (vardiya.isEmpty())
                 continue;
             const QDate tarih = okunan.tarihler[k].tarih;
+            if (!vardiyaSiniri.fits(vardiya)) {
+                atla(QStringLiteral("%1 (%2)").arg(vardiyaSiniri.refusal(QStringLiteral("Vardiya adı"), vardiya),
+                                                   TarihMetni(tarih)));
+                continue;
+            }
             tampon.number(kisi->id).date(tarih).text(vardiya).number(istek.kullaniciId).endRow();
             satirlari.insert({kisi->id, tarih}, satir.sayfaSatiri);
         }

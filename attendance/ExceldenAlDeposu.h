@@ -109,10 +109,10 @@ inline const QString AsamaSilme = QStringLiteral("Eski planlar siliniyor...");
 inline const QString AsamaKayit = QStringLiteral("Planlar veritabanına kaydediliyor...");
 
 // Replaces the special plans of the sheet's persons on its dates. A row whose card is empty or
-// matches nobody, a person the user may not change, and a cell naming no shift group are passed
-// over and reported; an empty cell only removes the old plan. All or nothing: a failure (or a
-// stop request `dur`, honoured before anything is written) changes nothing. `asama` is told each
-// phase, `ilerleme` the steps done of all.
+// matches nobody, a person the user may not change, and a cell naming no shift group (or longer
+// than a shift name can be) are passed over and reported; an empty cell only removes the old
+// plan. All or nothing: a failure (or a stop request `dur`, honoured before anything is written)
+// changes nothing. `asama` is told each phase, `ilerleme` the steps done of all.
 bool Aktar(QSqlDatabase db, const Istek &istek, const Okunan &okunan, Sonuc *sonuc, QString *hata,
            const std::function<void(const QString &)> &asama = {},
            const std::function<void(qint64, qint64)> &ilerleme = {}, const std::atomic<bool> *dur = nullptr);

@@ -4,6 +4,7 @@
 #include "core/Fonksiyonlar.h"
 #include "core/Tutar.h"
 #include "platform/db/BulkLoad.h"
+#include "platform/db/ColumnLimits.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
@@ -153,6 +154,15 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const QList<Satir> &satirlar, So
                               : QString();
     if (tablo.isEmpty())
         return *hata = QStringLiteral("Aktarılacak tablo tanınmıyor: ") + istek.tablo, false;
+    // What the columns hold: an amount or a note too large is reported, never cut or clamped.
+    Db::ColumnLimits sinirlar;
+    if (!Db::readColumnLimits(db, {}, tablo, &sinirlar, hata))
+        return false;
+    const Db::ColumnLimit ucretSiniri = sinirlar.value(QStringLiteral("ucret"));
+    if (const Db::ColumnLimit l = sinirlar.value(QStringLiteral("aciklama")); !l.fits(istek.aciklama)) {
+        *hata = l.refusal(QStringLiteral("Açıklama"), istek.aciklama) + QStringLiteral(" Hiçbir kayıt yazılmadı.");
+        return false;
+    }
     const Ayarlar &a = istek.ayarlar;
     const bool sicilden = a.SicilNodanAl == 1;
     const bool dosyadan = a.TarihleriDosyadanAl == 1;
@@ -223,6 +233,12 @@ bool Aktar(QSqlDatabase db, const Istek &istek, const QList<Satir> &satirlar, So
         const Tutar tutar = hucreTutari(satir.hucre[ucretSutunu]);
         if (!(Tutar() < tutar)) {
             atla(QStringLiteral("Tutar sıfırdan büyük değil: \"%1\"").arg(satir.hucre[ucretSutunu].text));
+            continue;
+        }
+        if (!ucretSiniri.fits(tutar.yuvarla(2).metin())) {
+            atla(QStringLiteral("Tutar çok büyük: \"%1\" (%2)")
+                     .arg(satir.hucre[ucretSutunu].text,
+                          ucretSiniri.refusal(QStringLiteral("Ücret"), tutar.yuvarla(2).metin())));
             continue;
         }
         if (istek.mevcutlariSil) {

@@ -92,8 +92,9 @@ struct Sonuc {
 
 // Writes the entries: the rows from index BaslangicSatir - 1 of `satirlar` on. A row without a
 // date (or one before 27.09.1902), without a person, of a person the user may not change, or
-// with an amount not above 0 is passed over and reported. All rows or none are written; a
-// stop request (`dur`) ends the run without writing. `ilerleme` is told rows done of all.
+// with an amount not above 0 or too large for its column is passed over and reported. A note
+// longer than its column writes nothing. All rows or none are written; a stop request (`dur`)
+// ends the run without writing. `ilerleme` is told rows done of all.
 bool Aktar(QSqlDatabase db, const Istek &istek, const QList<Satir> &satirlar, Sonuc *sonuc, QString *hata,
            const std::function<void(int, int)> &ilerleme = {}, const std::atomic<bool> *dur = nullptr);
 

@@ -1,6 +1,7 @@
 #include "terminals/AktarimDosyasiOku.h"
 
 #include "core/Fonksiyonlar.h"
+#include "platform/db/ColumnLimits.h"
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SharedFile.h"
@@ -115,13 +116,6 @@ std::optional<AktarimSatiri> AktarimSatiriCoz(const QString &satir, int format, 
         s.GCDurum = f.Tus.var ? alan(satir, f.Tus) : QStringLiteral("1");
         s.NedenKodu = f.Neden.var ? alan(satir, f.Neden) : QStringLiteral("0");
     }
-    // The widths of the transfer table's columns.
-    s.KartNo.truncate(20);
-    s.Tarih.truncate(20);
-    s.Saat.truncate(20);
-    s.CihazNo.truncate(5);
-    s.GCDurum.truncate(5);
-    s.NedenKodu.truncate(5);
     return s;
 }
 
@@ -182,11 +176,36 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
     QString hata;
     if (!readFile(a.dosya, &veri, &hata))
         return basarisiz(DosyaAlmaDurumu::Hata, hata);
+    // A field longer than its column would be cut by the server (a card cut short may be another
+    // person's): such a line is not taken, but named and left in the file.
+    Db::ColumnLimits sinirlar;
+    if (!Db::readColumnLimits(db, a.tablo, &sinirlar, &hata))
+        return basarisiz(DosyaAlmaDurumu::Hata, hata);
     QStringList satirlar;
+    QList<AktarimSatiri> alanlar;
+    QByteArray kalan;
+    int satirNo = 0;
     for (const QString &s : splitTextLines(QString::fromUtf8(veri))) {
+        ++satirNo;
         const QString t = s.trimmed();
-        if (t.size() >= kEnKisaSatir)
-            satirlar << t;
+        if (t.size() < kEnKisaSatir)
+            continue;
+        const AktarimSatiri f = *AktarimSatiriCoz(t, a.format, kullanici, a.GirisSTR, a.CikisSTR);
+        QString neden;
+        for (const auto &[ad, deger] : {std::pair{"KartNo", &f.KartNo}, std::pair{"Tarih", &f.Tarih},
+                                        std::pair{"Saat", &f.Saat}, std::pair{"CihazNo", &f.CihazNo},
+                                        std::pair{"GCDurum", &f.GCDurum}, std::pair{"NedenKodu", &f.NedenKodu}}) {
+            const Db::ColumnLimit l = sinirlar.value(QString::fromLatin1(ad).toLower());
+            if (neden.isEmpty() && !l.fits(*deger))
+                neden = l.refusal(QString::fromLatin1(ad), *deger);
+        }
+        if (!neden.isEmpty()) {
+            sonuc.reddedilenler << QStringLiteral("%1. satır: %2").arg(satirNo).arg(neden);
+            kalan += t.toUtf8() + "\r\n";
+            continue;
+        }
+        satirlar << t;
+        alanlar << f;
     }
 
     if (!satirlar.isEmpty()) {
@@ -212,8 +231,7 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
                     QVariantList b;
                     b.reserve(n * 6);
                     for (qsizetype j = i; j < i + n; ++j) {
-                        const AktarimSatiri s =
-                            *AktarimSatiriCoz(satirlar[j], a.format, kullanici, a.GirisSTR, a.CikisSTR);
+                        const AktarimSatiri &s = alanlar[j];
                         b << s.KartNo << s.Tarih << s.Saat << s.CihazNo << s.GCDurum << s.NedenKodu;
                     }
                     if (!Db::exec(db, bas + QStringList(int(n), tek).join(QLatin1Char(',')), b, e))
@@ -233,8 +251,8 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
     }
     sonuc.alinan = int(satirlar.size());
 
-    // Blank and short lines go too: the file holds nothing that was not taken.
-    if (!veri.isEmpty() && !saveFileAtomically(a.dosya, QByteArray(), &hata)) {
+    // Blank and short lines go too: the file keeps only the lines refused above.
+    if (!veri.isEmpty() && veri != kalan && !saveFileAtomically(a.dosya, kalan, &hata)) {
         sonuc.durum = DosyaAlmaDurumu::Hata;
         sonuc.hata = QStringLiteral("Aktarım dosyası boşaltılamadı: %1").arg(hata);
     }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -75,11 +76,15 @@ struct DosyaAlmaSonucu {
     DosyaAlmaDurumu durum = DosyaAlmaDurumu::Tamam;
     int alinan = 0; // lines inserted into the table
     QString hata;
+    // Lines with a field longer than its column ("<n>. satır: <why>"): not taken, left in the file.
+    QStringList reddedilenler;
 };
 
 // Takes the lines of the transfer file into the table, appends them to the day's backup
 // "<yedekKlasoru>/yyyy-mm-dd.txt" and empties the file, in that order, under the file's lock.
-// Lines shorter than 11 characters once trimmed are neither inserted nor backed up. The rows
+// Lines shorter than 11 characters once trimmed are neither inserted nor backed up. A line with
+// a field its column cannot hold is neither cut nor inserted: it is reported and stays in the
+// file (the only lines left there), to be mended and taken by a later run. The rows
 // are committed before the file is emptied: a failure in between leaves the lines in the file
 // and the next run inserts them again (the import engine absorbs a punch seen twice).
 // `ilerleme` (optional) follows the lines; it is also called while the lock is waited for.

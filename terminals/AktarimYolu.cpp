@@ -38,6 +38,16 @@ bool dosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &dosya,
     s->alinan = d.alinan;
     if (b.sayaclar)
         b.sayaclar(s->alinan, s->sayaclar);
+    if (!d.reddedilenler.isEmpty()) {
+        // Each refused line in the log, the count once in a message.
+        for (const QString &r : d.reddedilenler)
+            bildir(b.log, QStringLiteral("Aktarım dosyasının satırı alınmadı, %1").arg(r));
+        bildir(b.uyari, QStringLiteral("Aktarım dosyasının %1 satırı, bir alanı aktarım tablosuna sığmadığı için "
+                                       "alınmadı ve dosyada bırakıldı:\r\r%2%3")
+                            .arg(d.reddedilenler.size())
+                            .arg(QStringList(d.reddedilenler.mid(0, 5)).join(QStringLiteral("\r")),
+                                 d.reddedilenler.size() > 5 ? QStringLiteral("\r...") : QString()));
+    }
     switch (d.durum) {
     case DosyaAlmaDurumu::Tamam:
         bildir(b.log, QStringLiteral("Aktarım dosyasından %1 kayıt alındı").arg(d.alinan));

@@ -418,9 +418,41 @@ int DatasetModel::fetchRows(int count)
     return read;
 }
 
+Db::ColumnLimit DatasetModel::columnLimit(const QString &field) const
+{
+    if (field.isEmpty())
+        return {};
+    const QString table = tableName();
+    if (!m_limitsRead || m_limitsTable != table) {
+        m_limitsRead = true;
+        m_limitsTable = table;
+        // Without them nothing is refused here; the editors take any text, as before.
+        if (table.isEmpty() || !Db::readColumnLimits(database(), table, &m_limits))
+            m_limits.clear();
+    }
+    return m_limits.value(field.toLower());
+}
+
+bool DatasetModel::rowFits(const Row &row, QString *error) const
+{
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const QVariant &v = row.values.at(i);
+        if (v.isNull() || (!row.inserted && sameValue(v, row.original.value(i))))
+            continue;
+        const Db::ColumnLimit l = columnLimit(i);
+        if (!l.fits(v)) {
+            if (error)
+                *error = l.refusal(m_fields.at(i), v);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool DatasetModel::read(QString *error, bool announce)
 {
     releaseQuery();
+    m_limitsRead = false;
     const bool detail = m_master && !m_detailField.isEmpty();
     if (detail && !Db::isSafeIdentifier(m_detailField)) {
         fail(QStringLiteral("Geçersiz bağlantı alanı: ") + m_detailField, error);
@@ -1032,6 +1064,11 @@ bool DatasetModel::post(int row, QString *error)
             return false;
         }
         Row &r = m_rows[row];
+        // The server would cut it without a word.
+        if (!rowFits(r, &reason)) {
+            fail(reason, error);
+            return false;
+        }
         if (!r.inserted) {
             bool wrote = true;
             return m_updateSql.modifySql.isEmpty() ? writeUpdate(r, &wrote, error)

@@ -28,10 +28,16 @@
 // answers false with the server's reason, and (when the post was not asked for by post()) emits
 // postFailed() for the screen to show. The key column is never editable.
 //
+// A text (or decimal number) that its column cannot hold is never cut: the post refuses the row,
+// naming the field and the most it takes, from the column's own definition in the written table
+// (columnLimit(), which the grid's and the binder's editors also follow).
+//
 // A detail dataset follows the current row of its master (setMaster). A detail that a grid
 // shows is "deferred": while no grid shows it, a master move only marks it stale, and it reads
 // once, for the master's key of that moment, when a grid shows it again. A new detail row needs
 // a saved master row (canAppend()).
+#include "platform/db/ColumnLimits.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QMap>
@@ -181,6 +187,11 @@ public:
     // re-reads (when open).
     bool setSqlOrder(const QString &orderBy, QString *error = nullptr);
     QString sqlOrder() const { return m_order; }
+
+    // What the column of a field in the written table holds (read from its definition the first
+    // time it is asked for after a read); no limit for a field that is no column of that table.
+    Db::ColumnLimit columnLimit(const QString &field) const;
+    Db::ColumnLimit columnLimit(int column) const { return columnLimit(m_fields.value(column)); }
 
     // Fields, found without regard to case.
     QStringList fieldNames() const { return m_fields; }
@@ -334,4 +345,10 @@ private:
     Keys m_givenKeys;
     QMap<QString, QList<SqlFilter>> m_filters;
     QString m_order;
+    // The column limits of the written table, read when first needed after a read.
+    mutable Db::ColumnLimits m_limits;
+    mutable QString m_limitsTable;
+    mutable bool m_limitsRead = false;
+    // The first field of the row that its column cannot hold, with the refusal.
+    bool rowFits(const Row &row, QString *error) const;
 };

@@ -39,7 +39,8 @@ QString minutesText(qint64 m)
 }
 
 // Editing a lookup column picks one of its texts; a time column is typed as hours and minutes; a
-// number column with digits of its own for typing gets them.
+// number column with digits of its own for typing gets them; a text column takes no more than
+// its column in the table holds.
 class GridDelegate : public QStyledItemDelegate
 {
 public:
@@ -58,8 +59,13 @@ public:
             edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             return edit;
         }
-        if (!c || !c->hasLookup())
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!c || !c->hasLookup()) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            // A text takes no more than its column holds, as in the card's boxes.
+            if (auto *edit = qobject_cast<QLineEdit *>(editor); edit && m_proxy->dataset())
+                FieldBinder::limitText(edit, m_proxy->dataset()->columnLimit(m_proxy->mapToSource(index).column()));
+            return editor;
+        }
         auto *combo = new QComboBox(parent);
         for (const auto &[value, text] : items(*c))
             combo->addItem(text, value);

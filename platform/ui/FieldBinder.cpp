@@ -10,8 +10,11 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTime>
 #include <QTimer>
+#include <QToolTip>
+#include <QValidator>
 #include <memory>
 
 namespace {
@@ -39,9 +42,83 @@ int itemOf(const QComboBox *box, const QVariant &value)
     return -1;
 }
 
+constexpr int kLineEditLength = 32767; // QLineEdit's own maximum
+
+// Refuses a text its column cannot hold (whole: a paste is not cut to fit), or one longer than
+// the box's own length where the form gave it one.
+class ColumnTextValidator : public QValidator
+{
+public:
+    ColumnTextValidator(const Db::ColumnLimit &limit, int boxLength, QObject *parent)
+        : QValidator(parent), m_limit(limit), m_boxLength(boxLength)
+    {}
+    void setLimit(const Db::ColumnLimit &limit) { m_limit = limit; }
+    const Db::ColumnLimit &limit() const { return m_limit; }
+    int boxLength() const { return m_boxLength; }
+    State validate(QString &input, int &) const override
+    {
+        return m_limit.fits(input) && (m_boxLength < 0 || Db::characterCount(input) <= m_boxLength) ? Acceptable
+                                                                                                    : Invalid;
+    }
+
+private:
+    Db::ColumnLimit m_limit;
+    int m_boxLength = -1;
+};
+
+QString limitTip(const Db::ColumnLimit &limit, int boxLength = -1)
+{
+    qint64 characters = limit.characters;
+    if (boxLength >= 0 && (characters < 0 || boxLength < characters))
+        characters = boxLength;
+    return characters >= 0 ? QStringLiteral("Bu alana en çok %1 karakter yazılabilir.").arg(characters)
+                           : QStringLiteral("Bu alana daha uzun bir metin sığmaz (en çok %1 bayt).").arg(limit.bytes);
+}
+
+void showLimitTip(QWidget *editor, const QString &tip)
+{
+    QToolTip::showText(editor->mapToGlobal(QPoint(0, editor->height())), tip, editor);
+}
+
 } // namespace
 
 FieldBinder::FieldBinder(QObject *parent) : QObject(parent) {}
+
+void FieldBinder::limitText(QLineEdit *edit, const Db::ColumnLimit &limit)
+{
+    auto *own = const_cast<ColumnTextValidator *>(dynamic_cast<const ColumnTextValidator *>(edit->validator()));
+    if (!edit->inputMask().isEmpty() || (edit->validator() && !own))
+        return;
+    if (!limit.isText()) {
+        if (own) {
+            if (own->boxLength() >= 0)
+                edit->setMaxLength(own->boxLength());
+            edit->setValidator(nullptr);
+            delete own;
+        }
+        return;
+    }
+    if (own) {
+        own->setLimit(limit);
+        return;
+    }
+    // A length the form gave the box would cut a paste to fit: the validator takes it over.
+    const int boxLength = edit->maxLength() < kLineEditLength ? edit->maxLength() : -1;
+    edit->setMaxLength(kLineEditLength);
+    auto *v = new ColumnTextValidator(limit, boxLength, edit);
+    edit->setValidator(v);
+    connect(edit, &QLineEdit::inputRejected, v,
+            [edit, v] { showLimitTip(edit, limitTip(v->limit(), v->boxLength())); });
+}
+
+void FieldBinder::applyLimits()
+{
+    if (!m_dataset)
+        return;
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.limit && b.editor)
+            b.limit(m_dataset->columnLimit(b.field));
+}
 
 void FieldBinder::setDataset(DatasetModel *dataset)
 {
@@ -59,7 +136,10 @@ void FieldBinder::setDataset(DatasetModel *dataset)
                                      if (row >= from.row() && row <= to.row())
                                          refresh();
                                  });
+        // Another table may stand behind the dataset after a read.
+        m_connections << connect(dataset, &DatasetModel::opened, this, &FieldBinder::applyLimits);
     }
+    applyLimits();
     refresh();
 }
 
@@ -68,10 +148,13 @@ int FieldBinder::currentRow() const
     return m_dataset && m_dataset->isOpen() ? m_dataset->currentRow() : -1;
 }
 
-void FieldBinder::add(QWidget *editor, const QString &field, std::function<void(const QVariant &)> show)
+void FieldBinder::add(QWidget *editor, const QString &field, std::function<void(const QVariant &)> show,
+                      std::function<void(const Db::ColumnLimit &)> limit)
 {
-    m_bindings.append({editor, field, std::move(show), true});
+    m_bindings.append({editor, field, std::move(show), true, std::move(limit)});
     Binding &b = m_bindings.last();
+    if (b.limit && m_dataset)
+        b.limit(m_dataset->columnLimit(field));
     b.show(currentRow() >= 0 ? m_dataset->value(currentRow(), field) : QVariant());
     applyEnabled();
 }
@@ -92,14 +175,17 @@ void FieldBinder::store(const QString &field, const QVariant &value)
 
 void FieldBinder::bind(QLineEdit *edit, const QString &field)
 {
-    add(edit, field, [edit](const QVariant &v) {
-        if (edit->text() == v.toString())
-            return;
-        edit->setText(v.toString());
-        // A long value shows its beginning.
-        if (!edit->hasFocus())
-            edit->setCursorPosition(0);
-    });
+    add(
+        edit, field,
+        [edit](const QVariant &v) {
+            if (edit->text() == v.toString())
+                return;
+            edit->setText(v.toString());
+            // A long value shows its beginning.
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
+        },
+        [edit](const Db::ColumnLimit &l) { limitText(edit, l); });
     connect(edit, &QLineEdit::textEdited, this, [this, field](const QString &text) { store(field, text); });
 }
 
@@ -207,13 +293,39 @@ void FieldBinder::bindNumber(QLineEdit *edit, const QString &field, int decimals
 
 void FieldBinder::bind(QPlainTextEdit *edit, const QString &field)
 {
-    add(edit, field, [edit](const QVariant &v) {
-        if (edit->toPlainText() != v.toString())
-            edit->setPlainText(v.toString());
-    });
-    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field] {
-        if (!m_showing)
-            store(field, edit->toPlainText());
+    // The text last shown or taken, to go back to when an edit makes it too long for its column.
+    struct State {
+        Db::ColumnLimit limit;
+        QString accepted;
+        bool reverting = false;
+    };
+    auto state = std::make_shared<State>();
+    add(
+        edit, field,
+        [edit, state](const QVariant &v) {
+            state->accepted = v.toString();
+            if (edit->toPlainText() != state->accepted)
+                edit->setPlainText(state->accepted);
+        },
+        [state](const Db::ColumnLimit &l) { state->limit = l; });
+    connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, field, state] {
+        if (m_showing || state->reverting)
+            return;
+        const QString text = edit->toPlainText();
+        if (!state->limit.fits(text)) {
+            // Refused whole, as a text box refuses it; the cursor stays where the edit began.
+            const int at = edit->textCursor().position() - int(text.size() - state->accepted.size());
+            state->reverting = true;
+            edit->setPlainText(state->accepted);
+            state->reverting = false;
+            QTextCursor c = edit->textCursor();
+            c.setPosition(qBound(0, at, int(state->accepted.size())));
+            edit->setTextCursor(c);
+            showLimitTip(edit, limitTip(state->limit));
+            return;
+        }
+        state->accepted = text;
+        store(field, text);
     });
 }
 

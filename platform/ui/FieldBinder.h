@@ -15,7 +15,10 @@
 // What the user changes goes into the current row at once; the dataset writes the row when it
 // is left or posted (the navigator's Kaydet). An editor is enabled only while it is editable,
 // a row is current and the dataset is not read-only. A value typed over an empty field that
-// leaves it empty changes nothing.
+// leaves it empty changes nothing. A text editor takes no more than its column holds (the
+// dataset's columnLimit()): what would go beyond is refused whole, with a tip that says why.
+#include "platform/db/ColumnLimits.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -65,6 +68,12 @@ public:
     // Shows the current row again (the dataset's signals do this by themselves).
     void refresh();
 
+    // A text box that takes no more than the column holds: typing stops at the limit, and a
+    // paste or a text that would go beyond it is refused whole, with a tip that says so. A box
+    // with a mask or a validator of its own keeps them; a limit of no text column removes ours.
+    // The data grid's editors get the same.
+    static void limitText(QLineEdit *edit, const Db::ColumnLimit &limit);
+
     // The text of a time value for a box masked "99:99" ("" for none).
     static QString timeText(const QVariant &value);
     // The stored value of a time typed in such a box: "HH:mm:00", NULL for a blank box, and an
@@ -84,8 +93,11 @@ private:
         QString field;
         std::function<void(const QVariant &)> show;
         bool editable = true;
+        std::function<void(const Db::ColumnLimit &)> limit; // text editors: what the column holds
     };
-    void add(QWidget *editor, const QString &field, std::function<void(const QVariant &)> show);
+    void add(QWidget *editor, const QString &field, std::function<void(const QVariant &)> show,
+             std::function<void(const Db::ColumnLimit &)> limit = {});
+    void applyLimits();
     void store(const QString &field, const QVariant &value);
     void applyEnabled();
     int currentRow() const;

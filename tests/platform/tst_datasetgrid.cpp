@@ -6,6 +6,7 @@
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Klavye.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDoubleSpinBox>
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -362,6 +364,55 @@ private slots:
         g.view()->setCurrentIndex(g.proxy()->index(2, kart));
         QCOMPARE(count("ID=1 and KartNo='009'"), 1);
         QCOMPARE(m_mesajlar.size(), 1);
+    }
+
+    // A text cell's editor takes no more than the column holds: typing stops at the limit and a
+    // paste beyond it is refused whole, each with a tip; what the editor shows is what is stored.
+    void textCellTakesTheColumnsLength()
+    {
+        DatasetModel kisi("KisiTable", conn(), "select * from kisi order by ID");
+        QVERIFY(kisi.open());
+        DataGrid g;
+        g.setModel(&kisi);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QModelIndex i = g.proxy()->index(0, kisi.fieldIndex("Adi"));
+        QAbstractItemDelegate *d = g.view()->itemDelegateForIndex(i);
+        std::unique_ptr<QWidget> editor(d->createEditor(g.view()->viewport(), QStyleOptionViewItem(), i));
+        auto *edit = qobject_cast<QLineEdit *>(editor.get());
+        QVERIFY(edit);
+        d->setEditorData(edit, i);
+        edit->show();
+        edit->setFocus();
+        edit->selectAll();
+        harfHarfYaz(edit, QStringLiteral("Gülşen Yılmazoğlu Karadeniz")); // 27 letters
+        QCOMPARE(edit->text(), QStringLiteral("Gülşen Yılmazoğlu Ka"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("Bu alana en çok 20 karakter yazılabilir."));
+        QToolTip::hideText();
+        edit->setText(QStringLiteral("Cem"));
+        edit->selectAll();
+        edit->insert(QStringLiteral("Ahmet Cemalettin Kürşat")); // a paste: 23 letters
+        QCOMPARE(edit->text(), QStringLiteral("Cem"));
+        QCOMPARE(QToolTip::text(), QStringLiteral("Bu alana en çok 20 karakter yazılabilir."));
+        edit->end(false);
+        edit->insert(QStringLiteral(" Kürşat"));
+        d->setModelData(edit, g.proxy(), i);
+        QVERIFY(kisi.post(0));
+        QCOMPARE(count("ID=1 and Adi='Cem Kürşat'"), 1);
+        // Another text column has its own limit; a number column none of ours.
+        const QModelIndex kart = g.proxy()->index(0, kisi.fieldIndex("KartNo"));
+        std::unique_ptr<QWidget> kartEditor(d->createEditor(g.view()->viewport(), QStyleOptionViewItem(), kart));
+        auto *kartEdit = qobject_cast<QLineEdit *>(kartEditor.get());
+        QVERIFY(kartEdit && kartEdit->validator());
+        QString on(10, u'9'), onBir(11, u'9');
+        int at = 0;
+        QCOMPARE(kartEdit->validator()->validate(on, at), QValidator::Acceptable);
+        QCOMPARE(kartEdit->validator()->validate(onBir, at), QValidator::Invalid);
+        const QModelIndex sure = g.proxy()->index(0, kisi.fieldIndex("Sure"));
+        std::unique_ptr<QWidget> sureEditor(d->createEditor(g.view()->viewport(), QStyleOptionViewItem(), sure));
+        QVERIFY(!qobject_cast<QLineEdit *>(sureEditor.get()) ||
+                !qobject_cast<QLineEdit *>(sureEditor.get())->validator());
+        QVERIFY(m_mesajlar.isEmpty());
     }
 
     // A detail's Ekle is off while the master row is new and unsaved.

@@ -218,6 +218,81 @@ private slots:
         QCOMPARE(count(QStringLiteral("ID=1 and KartNo='005'")), 1);
     }
 
+    void columnLimitsMatchTheServer_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("fits");
+        const QString emoji = QStringLiteral("\U0001F600");
+        QTest::newRow("varchar: as long as the column") << "v" << QVariant("abcde") << true;
+        QTest::newRow("varchar: one more") << "v" << QVariant("abcdef") << false;
+        QTest::newRow("varchar: Turkish letters count as one") << "v" << QVariant("ğüşİı") << true;
+        QTest::newRow("varchar: a surrogate pair counts as one") << "v" << QVariant(emoji.repeated(5)) << true;
+        QTest::newRow("varchar: six of them") << "v" << QVariant(emoji.repeated(6)) << false;
+        QTest::newRow("latin1 char") << "l" << QVariant("çöü") << true;
+        QTest::newRow("latin1 char: one more") << "l" << QVariant("abcd") << false;
+        QTest::newRow("tinytext: 255 bytes") << "t" << QVariant(QString(255, u'a')) << true;
+        QTest::newRow("tinytext: 256 bytes") << "t" << QVariant(QString(256, u'a')) << false;
+        QTest::newRow("tinytext: 127 two-byte letters") << "t" << QVariant(QString(127, u'ğ')) << true;
+        QTest::newRow("tinytext: 128 of them") << "t" << QVariant(QString(128, u'ğ')) << false;
+        QTest::newRow("decimal: the largest") << "d" << QVariant("-999.99") << true;
+        QTest::newRow("decimal: leading zeros") << "d" << QVariant("0001.5") << true;
+        QTest::newRow("decimal: one digit more") << "d" << QVariant("1000") << false;
+        QTest::newRow("decimal: a double") << "d" << QVariant(1000.0) << false;
+        QTest::newRow("int: no limit of ours") << "n" << QVariant(12) << true;
+    }
+    // The measure agrees with the server: what fits comes back whole, what does not would be cut
+    // or clamped by the server without a word.
+    void columnLimitsMatchTheServer()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, fits);
+        QVERIFY(run(QStringLiteral("drop table if exists sinir; create table sinir (ID int primary key, v varchar(5), "
+                                   "l char(3) character set latin1, t tinytext, d decimal(5,2), n int)")));
+        Db::ColumnLimits limits;
+        QVERIFY(Db::readColumnLimits(m_db->db(), QStringLiteral("Sinir"), &limits));
+        const Db::ColumnLimit l = limits.value(column);
+        QCOMPARE(l.fits(value), fits);
+        QVERIFY(Db::exec(m_db->db(), QStringLiteral("insert into sinir (ID, %1) values (1, ?)").arg(column), {value}));
+        const QVariant back = Db::scalar(m_db->db(), QStringLiteral("select %1 from sinir").arg(column));
+        const bool whole = column == u'd' ? back.toDouble() == value.toDouble() : back.toString() == value.toString();
+        QCOMPARE(whole, fits);
+        if (!fits)
+            QVERIFY2(l.refusal(QStringLiteral("Alan"), value).startsWith(QStringLiteral("Alan alanına")),
+                     qPrintable(l.refusal(QStringLiteral("Alan"), value)));
+    }
+
+    // A text longer than its column is never cut: the post refuses the row with the reason, the
+    // row keeps what was typed and the table what it had; a row that fits goes through.
+    void tooLongTextIsRefusedAtPost()
+    {
+        DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));
+        QVERIFY(k.open());
+        QCOMPARE(k.columnLimit(QStringLiteral("adi")).maxCharacters(), qint64(20));
+        QCOMPARE(k.columnLimit(QStringLiteral("ID")).kind, Db::ColumnLimit::None);
+        QSignalSpy failed(&k, &DatasetModel::postFailed);
+        const QString uzun = QStringLiteral("Ayşe Nur Gülşen Yılmazoğlu");
+        QVERIFY(k.setValue(0, QStringLiteral("Adi"), uzun));
+        QVERIFY(!k.setCurrentRow(1));
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(1).toString(),
+                 QStringLiteral("Adi alanına en çok 20 karakter yazılabilir; yazılan metin 26 karakter."));
+        QCOMPARE(k.value(0, QStringLiteral("Adi")).toString(), uzun);
+        QCOMPARE(count(QStringLiteral("ID=1 and Adi='Ali'")), 1);
+        // A new row too.
+        k.cancel(0);
+        const int r = k.appendRow();
+        QVERIFY(k.setValue(r, QStringLiteral("Adi"), uzun));
+        QString error;
+        QVERIFY(!k.post(r, &error));
+        QVERIFY(error.contains(QStringLiteral("en çok 20 karakter")));
+        QCOMPARE(count(), 3);
+        QVERIFY(k.setValue(r, QStringLiteral("Adi"), uzun.left(20)));
+        QVERIFY(k.post(r));
+        QCOMPARE(count(QStringLiteral("Adi='Ayşe Nur Gülşen Yılm'")), 1);
+    }
+
     void updateStatementsWithOldValues()
     {
         DatasetModel k(QStringLiteral("KisiTable"), conn(), QStringLiteral("select * from kisi order by ID"));

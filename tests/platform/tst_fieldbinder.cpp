@@ -6,12 +6,14 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/Klavye.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -221,6 +223,45 @@ private slots:
         QCOMPARE(e.ucret->text(), QStringLiteral("10,12"));
         k.cancel(0);
         QCOMPARE(e.ucret->text(), QStringLiteral("1.234,57"));
+    }
+
+    // A text box and a memo take no more than their columns hold: typing stops at the limit, a
+    // paste beyond it is refused whole with a tip, and the row holds what the editor shows.
+    void textEditorsTakeTheColumnsLength()
+    {
+        QVERIFY(Db::execScript(m_db->db(), "alter table kisi modify Notlar varchar(12)"));
+        DatasetModel k("K", conn(), "select * from kisi order by ID");
+        QVERIFY(k.open());
+        Editorler e(&k);
+        e.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e.w));
+        const QString ipucu = QStringLiteral("Bu alana en çok %1 karakter yazılabilir.");
+
+        e.adi->setFocus();
+        e.adi->selectAll();
+        harfHarfYaz(e.adi, QStringLiteral("Gülşen Yılmazoğlu Karadeniz"));
+        QCOMPARE(e.adi->text(), QStringLiteral("Gülşen Yılmazoğlu Ka"));
+        QCOMPARE(k.value(0, "Adi").toString(), e.adi->text());
+        QCOMPARE(QToolTip::text(), ipucu.arg(20));
+        QToolTip::hideText();
+        e.adi->selectAll();
+        e.adi->insert(QStringLiteral("Ahmet Cemalettin Kürşat"));
+        QCOMPARE(e.adi->text(), QStringLiteral("Gülşen Yılmazoğlu Ka"));
+        QCOMPARE(QToolTip::text(), ipucu.arg(20));
+        QToolTip::hideText();
+
+        e.notlar->setFocus();
+        e.notlar->moveCursor(QTextCursor::End);
+        e.notlar->insertPlainText(QStringLiteral(" iyi")); // "not iyi"
+        QCOMPARE(k.value(0, "Notlar").toString(), QStringLiteral("not iyi"));
+        e.notlar->insertPlainText(QStringLiteral(" çalışır")); // 15 letters in all
+        QCOMPARE(e.notlar->toPlainText(), QStringLiteral("not iyi"));
+        QCOMPARE(e.notlar->textCursor().position(), 7);
+        QCOMPARE(QToolTip::text(), ipucu.arg(12));
+        QCOMPARE(k.value(0, "Notlar").toString(), QStringLiteral("not iyi"));
+        QVERIFY(k.post(0));
+        QCOMPARE(satir(1).value(0).section(u'|', 0, 0), QStringLiteral("Gülşen Yılmazoğlu Ka"));
+        QCOMPARE(satir(1).value(0).section(u'|', 6, 6), QStringLiteral("not iyi"));
     }
 };
 

@@ -35,7 +35,7 @@ MailAyarlari Oku(const QString &otoMailIni)
     a.ssl = ini.readBool(Bolum, QStringLiteral("SSL_Durum"), false);
     a.baslik = ini.readString(Bolum, QStringLiteral("Baslik"), a.baslik);
     a.sertifikaDosyasi = ini.readString(Bolum, QStringLiteral("SMTP_CAFile"));
-    a.sifresizGiris = ini.readBool(Bolum, QStringLiteral("SifresizGiris"), false);
+    a.sifrelenmemisGiris = ini.readBool(Bolum, QStringLiteral("SifrelenmemisGiris"), false);
     // A file that holds a password is no one else's to read.
     if (!a.parola.isEmpty())
         restrictToOwner(otoMailIni);
@@ -60,8 +60,8 @@ Net::SmtpSettings SmtpAyarlari(const MailAyarlari &a)
     s.user = a.kullanici;
     s.password = a.parola;
     s.implicitTls = a.ssl;
-    s.allowPlainLogin = a.sifresizGiris;
-    s.plainLoginSetting = QStringLiteral("Dosyalar\\OtoMail.ini dosyasının [Mail] bölümüne SifresizGiris=1 yazın");
+    s.allowPlainLogin = a.sifrelenmemisGiris;
+    s.plainLoginSetting = QStringLiteral("Dosyalar\\OtoMail.ini dosyasının [Mail] bölümüne SifrelenmemisGiris=1 yazın");
     const QString ca = a.sertifikaDosyasi.trimmed();
     if (!ca.isEmpty())
         s.caFile = QDir::isAbsolutePath(ca) ? ca : ProgramFolder::file(ca);

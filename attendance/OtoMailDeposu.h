@@ -19,7 +19,7 @@ struct MailAyarlari {
     bool ssl = false;                                 // SSL_Durum: implicit TLS
     QString baslik = QStringLiteral("Tessaro Rapor"); // Baslik: subject prefix (read only)
     QString sertifikaDosyasi;                         // SMTP_CAFile: an extra authority for a company's own server
-    bool sifresizGiris = false; // SifresizGiris: the login may go over a connection the server does not encrypt
+    bool sifrelenmemisGiris = false; // SifrelenmemisGiris: the login may go over a connection the server does not encrypt
 };
 
 // The scheduled transfers of [Transfer] in the same file.
@@ -58,7 +58,7 @@ AktarimTarihleri TarihleriOku(const QString &otoMailIni, const QDate &varsayilan
 // Writes Tarih<n> (n = 1 .. 10).
 bool TarihYaz(const QString &otoMailIni, int n, const QDate &tarih, QString *hata = nullptr);
 // "Kaydet ve Kapat": every key of both sections that the screen edits ([Mail] without Baslik,
-// SMTP_CAFile and SifresizGiris, which it never writes; [Transfer] without the dates). The booleans of
+// SMTP_CAFile and SifrelenmemisGiris, which it never writes; [Transfer] without the dates). The booleans of
 // [Transfer] go as -1 or 0. A file that gets a password is readable by its owner only from its
 // first byte.
 bool Yaz(const QString &otoMailIni, const MailAyarlari &mail, const TransferAyarlari &transfer,

@@ -130,7 +130,7 @@ private:
 
     QString m_baglanti;
     QString m_ini;
-    MailAyarlari m_mail; // Baslik, SMTP_CAFile and SifresizGiris, which the screen does not show
+    MailAyarlari m_mail; // Baslik, SMTP_CAFile and SifrelenmemisGiris, which the screen does not show
     ZamanlanmisGorev::TransferDurumu m_transfer;
     ZamanlanmisGorev::RaporDenemeleri m_denemeler;
     std::shared_ptr<Gecis> m_gecis;

@@ -138,7 +138,7 @@ private slots:
             QVERIFY(l[QStringLiteral("tls")].toBool());
     }
 
-    void sifresizGiris_data()
+    void sifrelenmemisGiris_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("izin");
@@ -157,7 +157,7 @@ private slots:
     // Without the SSL switch a login waits for STARTTLS: a server that does not encrypt gets no
     // password (the refusal says why and which setting allows it) unless the setting allows a
     // plain login; the setting never keeps TLS from being used where the server offers it.
-    void sifresizGiris()
+    void sifrelenmemisGiris()
     {
         QFETCH(int, mode);
         QFETCH(bool, izin);
@@ -170,7 +170,7 @@ private slots:
         a.user = Kullanici;
         a.password = Parola;
         a.allowPlainLogin = izin;
-        a.plainLoginSetting = QStringLiteral("SifresizGiris=1");
+        a.plainLoginSetting = QStringLiteral("SifrelenmemisGiris=1");
         Net::SmtpMailer mailer(a);
         QString hata;
         const bool gitti = mailer.send(
@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(gitti, gider);
         if (!gider) {
             QVERIFY2(hata.contains(QStringLiteral("şifreli bağlantıya (STARTTLS) geçmedi")), qPrintable(hata));
-            QVERIFY2(hata.contains(QStringLiteral("SifresizGiris=1")), qPrintable(hata));
+            QVERIFY2(hata.contains(QStringLiteral("SifrelenmemisGiris=1")), qPrintable(hata));
             QVERIFY(!hata.contains(Parola));
             QVERIFY(mailer.serverFailed());
             QVERIFY(!sunucu.waitForMessages(1, 300));

@@ -1,7 +1,6 @@
 #include "attendance/RaporMotoru.h"
 
 #include "core/Fonksiyonlar.h"
-#include "platform/php/PhpThread.h"
 
 #include <QFileInfo>
 
@@ -110,17 +109,51 @@ bool IlerlemeDegeri(const QByteArray &satir, int *konum)
 
 QString RaporCiktisiMetni(const QByteArray &cikti)
 {
-    QString metin;
-    for (const QString &satir : Satirlar(QString::fromUtf8(cikti)))
-        metin += satir + QStringLiteral("\r\n");
-    return metin;
+    // The lines as Satirlar reads them (CR, LF or CR LF end one; the text ends at a NUL), made
+    // on the bytes, where every one of these is a byte of its own, and decoded once: a long
+    // report is not held as a list of lines beside two copies of itself.
+    const qsizetype nul = cikti.indexOf('\0');
+    const qsizetype son = nul < 0 ? cikti.size() : nul;
+    QByteArray satirlar;
+    satirlar.reserve(son + son / 32 + 2);
+    for (qsizetype i = 0; i < son;) {
+        const char c = cikti.at(i++);
+        if (c != '\r' && c != '\n') {
+            satirlar += c;
+            continue;
+        }
+        if (c == '\r' && i < son && cikti.at(i) == '\n')
+            ++i;
+        satirlar += "\r\n";
+    }
+    if (!satirlar.isEmpty() && !satirlar.endsWith("\r\n"))
+        satirlar += "\r\n";
+    return QString::fromUtf8(satirlar);
 }
 
-QString RaporHatasi(const PhpEngine::Result &sonuc, const PhpEngine::Variables &degiskenler)
+QString RaporHatasi(const PhpRunResult &sonuc, const PhpEngine::Variables &degiskenler)
 {
     QString ayrinti = sonuc.errors.join(QLatin1Char('\n')).trimmed();
     if (ayrinti.isEmpty())
         ayrinti = QStringLiteral("Betik %1 çıkış koduyla bitti.").arg(sonuc.exitStatus);
+    const auto ayar = [](const char *anahtar, const char *birim) {
+        return QStringLiteral("\n(Bu sınır Ayarlar.ini dosyasının [Rapor] bölümündeki %1 ayarıyla değiştirilebilir; "
+                              "birimi %2.)")
+            .arg(QLatin1String(anahtar), QString::fromUtf8(birim));
+    };
+    switch (sonuc.limit) {
+    case PhpRunResult::Limit::Time:
+        ayrinti += ayar("BetikSureSiniri", "saniye");
+        break;
+    case PhpRunResult::Limit::Memory:
+        ayrinti += ayar("BetikBellekSiniri", "MB");
+        break;
+    case PhpRunResult::Limit::Output:
+        ayrinti += ayar("BetikCiktiSiniri", "MB");
+        break;
+    case PhpRunResult::Limit::None:
+        break;
+    }
     // Every password the variables carry is kept out of what the user is shown.
     for (const auto &[ad, deger] : degiskenler)
         if (ad == Parola && !deger.isEmpty())
@@ -176,7 +209,7 @@ void HareketRaporuDegiskenleri(TRaporDegiskenleri &d, const HareketRaporuGirdisi
 // ---------------------------------------------------------------------------------------------
 RaporMotoru::RaporMotoru(QObject *parent) : QObject(parent) {}
 
-RaporMotoru::~RaporMotoru() = default; // a run still going is cancelled with its PhpRun
+RaporMotoru::~RaporMotoru() = default; // a run still going is cancelled (its script ended) with its PhpRun
 
 bool RaporMotoru::RunPHP(const QString &dosya, QString *hata)
 {
@@ -202,7 +235,7 @@ bool RaporMotoru::baslat(const QString &dosya, bool ekran, QString *hata)
             *hata = neden;
         return false;
     };
-    if (m_run || PhpThread::instance().pending() > 0)
+    if (m_run)
         return reddet(QStringLiteral("Bir rapor hâlâ çalışıyor. Lütfen bitmesini bekleyin."));
     if (!QFileInfo(dosya).isFile())
         return reddet(QStringLiteral("Rapor dosyası bulunamadı: ") + dosya);

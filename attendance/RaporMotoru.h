@@ -1,13 +1,11 @@
 #pragma once
 #include "platform/db/Database.h"
-#include "platform/php/PhpEngine.h"
+#include "platform/php/PhpRunner.h"
 
 #include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <optional>
-
-class PhpRun;
 
 // The ordered variables handed to a report script. A name is trimmed of blanks and control
 // characters at both ends; nothing checks for a name already there: the script sees the later
@@ -39,8 +37,9 @@ bool IlerlemeDegeri(const QByteArray &satir, int *konum);
 QString RaporCiktisiMetni(const QByteArray &cikti);
 
 // Why a script run failed, for the user: the engine's error lines (or its exit status), with
-// every database password the variables carried masked.
-QString RaporHatasi(const PhpEngine::Result &sonuc, const PhpEngine::Variables &degiskenler);
+// every database password the variables carried masked; a run ended by a limit also names the
+// setting of that limit ([Rapor] of Ayarlar.ini).
+QString RaporHatasi(const PhpRunResult &sonuc, const PhpEngine::Variables &degiskenler);
 
 // The logged-in user (or the scheduled report's recipient) as the scripts learn it.
 struct RaporKullanicisi {
@@ -105,9 +104,9 @@ struct RaporSonucu {
 };
 Q_DECLARE_METATYPE(RaporSonucu)
 
-// Runs report scripts on the PHP engine's thread for one caller (the reports screen, the
-// movement report or the scheduled mail). Start it from the main thread; the end comes as
-// `bitti`. One run at a time in the whole program: a second start while any script runs is
+// Runs report scripts for one caller (the reports screen, the movement report or the scheduled
+// mail), each in a runner process of its own (PhpRunner). Start it from the main thread; the end
+// comes as `bitti`. One run at a time for each caller: a second start while its script runs is
 // refused.
 class RaporMotoru : public QObject
 {
@@ -128,7 +127,8 @@ public:
     bool RunPHP(const QString &dosya, QString *hata = nullptr);
     bool RunMailPHP(const QString &dosya, QString *hata = nullptr);
 
-    // The busy dialog's İptal: the run goes on, its output is thrown away.
+    // The busy dialog's İptal: the script is ended at once and its output thrown away; the
+    // next report can start right after `bitti`.
     void iptalEt();
     bool IptalIstendi() const { return m_iptal; }
     bool calisiyor() const { return !m_run.isNull(); }

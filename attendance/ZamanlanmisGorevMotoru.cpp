@@ -115,7 +115,7 @@ namespace {
 PhpRunResult varsayilanBetik(const QString &dosya, const PhpEngine::Variables &degiskenler,
                              const std::atomic<bool> *dur)
 {
-    return PhpThread::instance().runAndWait(dosya, degiskenler, &IlerlemeSatiriMi, dur);
+    return PhpRunner::instance().runAndWait(dosya, degiskenler, &IlerlemeSatiriMi, dur);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "attendance/OtoMailDeposu.h"
 #include "attendance/ZamanlanmisGorevDeposu.h"
 #include "platform/db/Database.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -97,8 +97,8 @@ struct GonderimOrtami {
     QString programKlasoru;
     DbSettings baglanti;                    // handed to the scripts (db_host, ...)
     const std::atomic<bool> *dur = nullptr; // İptal, or the program ending
-    // Runs one script (its progress lines dropped); by default on the PHP engine's thread,
-    // waited for.
+    // Runs one script (its progress lines dropped); by default in the script runner, waited
+    // for (the runner's limits end a script that does not end by itself).
     std::function<PhpRunResult(const QString &dosya, const PhpEngine::Variables &degiskenler,
                                const std::atomic<bool> *dur)>
         betik;

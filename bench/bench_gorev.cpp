@@ -8,7 +8,7 @@
 #include "attendance/ZamanlanmisGorevMotoru.h"
 #include "bench/BenchRegistry.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestDatabase.h"
@@ -102,7 +102,7 @@ int gorev(const QStringList &args)
     ortam.mail.sertifikaDosyasi = sertifika.certFile;
     ortam.programKlasoru = program.path();
     ortam.baglanti = tohum.settings();
-    PhpThread::instance().start(program.path());
+    PhpRunner::instance().start(program.path());
 
     // The idle pass.
     const double birSelect = selectOneMicros(db);
@@ -117,7 +117,7 @@ int gorev(const QStringList &args)
         }
     const double bosMikro = double(t.nsecsElapsed()) / 1000.0 / bosTur;
 
-    // The script once before measuring, as the program loads the engine at start.
+    // The script once before measuring, so that the runner's files are in the cache.
     ZamanlanmisRapor rapor;
     bool bulundu = false;
     ZamanlanmisGorevDeposu::RaporOku(db, 1, &rapor, &bulundu);
@@ -174,7 +174,7 @@ int gorev(const QStringList &args)
             return 1;
         }
     const double postaSn = double(t.nsecsElapsed()) / 1e9;
-    PhpThread::instance().stop();
+    PhpRunner::instance().stop();
 
     out << "report: GunlukDevam.php over " << kisi << " persons, " << html.size() / 1024 << " KiB of HTML, to " << alici
         << " recipients" << Qt::endl;

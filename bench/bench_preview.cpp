@@ -12,7 +12,7 @@
 #include "attendance/RaporSayfalari.h"
 #include "attendance/YazdirmaDurumUnit.h"
 #include "bench/BenchRegistry.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -64,9 +64,9 @@ int preview(const QStringList &args)
         return 1;
     }
 
-    // The report, as the screen gets it (the engine is loaded once before the timed run).
+    // The report, as the screen gets it (run once before the timed run).
     QTemporaryDir klasor;
-    PhpThread::instance().start(klasor.path());
+    PhpRunner::instance().start(klasor.path());
     RaporMotoru motor;
     RaporSonucu sonuc;
     QEventLoop dongu;
@@ -90,7 +90,7 @@ int preview(const QStringList &args)
             return 1;
         }
     }
-    PhpThread::instance().stop();
+    PhpRunner::instance().stop();
     const QString html = sonuc.metin;
     resetPeakMemory();
 

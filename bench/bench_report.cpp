@@ -1,12 +1,12 @@
 // rvbench report: the monthly timesheet summary script (reports/AylikPuantaj.php) run through
-// the embedded PHP engine over the calculated results of the `rvbench calc` workplace, against
-// the same queries run directly through the client library in the same process. Prints the
-// seconds of each, their ratio and the peak memory of the report runs.
+// the script runner (rvphp, one process a run) over the calculated results of the `rvbench calc`
+// workplace, against the same queries run directly through the client library in the same
+// process. Prints the seconds of each, their ratio and the peak memory of the report runs.
 #include "attendance/PuantajHesapMotoru.h"
 #include "attendance/RaporMotoru.h"
 #include "bench/BenchRegistry.h"
 #include "core/Fonksiyonlar.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QElapsedTimer>
@@ -113,13 +113,13 @@ int report(const QStringList &args)
         << hesap.sayac().satir << " result rows) in " << t.elapsed() << " ms" << Qt::endl;
 
     QTemporaryDir iniKlasoru; // the engine's own defaults, no php.ini
-    PhpThread::instance().start(iniKlasoru.path());
+    PhpRunner::instance().start(iniKlasoru.path());
     RaporMotoru motor;
     motor.DurumGoster = true; // the progress lines travel as with the busy dialog shown
     int ilerleme = 0;
     QObject::connect(&motor, &RaporMotoru::ilerleme, [&ilerleme](int) { ++ilerleme; });
 
-    // Load the engine and the report's code once before measuring, as the program does at start.
+    // One run before measuring, so that the files of the runner and the report are in the cache.
     QEventLoop dongu;
     RaporSonucu sonuc;
     QObject::connect(&motor, &RaporMotoru::bitti, &dongu, [&](const RaporSonucu &s) {
@@ -160,12 +160,12 @@ int report(const QStringList &args)
     const double b = medyan(betikSn), d = medyan(dogrudanSn);
     out << "report: " << Betik << ", " << kisi << " persons, " << sonuc.metin.size() / 1024 << " KiB of HTML, "
         << ilerleme / (tekrar + 1) << " progress lines a run" << Qt::endl;
-    out << "script through the embedded engine: " << QString::number(b, 'f', 3) << " s (median of " << tekrar << ")"
-        << Qt::endl;
+    out << "script through the runner (a process a run): " << QString::number(b, 'f', 3) << " s (median of " << tekrar
+        << ")" << Qt::endl;
     out << "its queries through the client library: " << QString::number(d, 'f', 3) << " s" << Qt::endl;
     out << "ratio: " << QString::number(d > 0 ? b / d : 0, 'f', 2) << " (goal <= 2)" << Qt::endl;
     out << "memory: " << onceKiB << " KiB before the runs, peak " << peakMemoryKiB() << " KiB during them" << Qt::endl;
-    PhpThread::instance().stop();
+    PhpRunner::instance().stop();
     return 0;
 }
 

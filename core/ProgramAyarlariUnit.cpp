@@ -16,6 +16,7 @@ const QString kYemekhane = QStringLiteral("Yemekhane");
 const QString kAccessKontrol = QStringLiteral("AccessKontrol");
 const QString kTetikTipi = QStringLiteral("Tetik_Tipi");
 const QString kHareketRapor = QStringLiteral("HareketKontrolRaporForm");
+const QString kRapor = QStringLiteral("Rapor");
 } // namespace
 
 bool IniBoolOku(IniFile &ini, const QString &bolum, const QString &anahtar, bool varsayilan)
@@ -169,6 +170,13 @@ ProgramAyarlariVeri ProgramAyarlariOku(const QString &programKlasoru)
         a.FormEkGenislik = ini.readInteger(kAyarlar, QStringLiteral("FormEkGenislik"), 8);
         a.FormEkYukesklik = ini.readInteger(kAyarlar, QStringLiteral("FormEkYukesklik"), 4);
     }
+    const auto sinir = [&ini](const char *anahtar, int varsayilan) {
+        const int d = ini.readInteger(kRapor, QLatin1String(anahtar), varsayilan);
+        return d < 0 ? varsayilan : d;
+    };
+    a.BetikSureSiniri = sinir("BetikSureSiniri", 600);
+    a.BetikBellekSiniri = sinir("BetikBellekSiniri", 512);
+    a.BetikCiktiSiniri = sinir("BetikCiktiSiniri", 100);
     return a;
 }
 

@@ -58,6 +58,12 @@ struct ProgramAyarlariVeri {
     int Gorunum = -1;
     int FormEkGenislik = 8;
     int FormEkYukesklik = 4;
+
+    // [Rapor]: the bounds of a report script's run (read only, never written back; 0 switches
+    // one off, a negative or unreadable value gives the default).
+    int BetikSureSiniri = 600;   // seconds of one run
+    int BetikBellekSiniri = 512; // MB of the script's memory
+    int BetikCiktiSiniri = 100;  // MB of what the script writes
 };
 
 // The one settings state of the process.

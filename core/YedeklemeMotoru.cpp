@@ -135,8 +135,8 @@ QString GeriYuklemeSorunu(const QString &dosya)
 }
 QString DumpDegil(const QString &dosya, const QString &neden)
 {
-    return QStringLiteral("%1 dosyası bu programın veritabanının bir yedeği değil; geri yükleme yapılmadı, "
-                          "veritabanında hiçbir şey değiştirilmedi.\n%2")
+    return QStringLiteral("%1 dosyası bu programın veritabanının bir yedeği değil.\n%2\nGeri yükleme yapılmadı; "
+                          "veritabanında hiçbir şey değiştirilmedi.")
         .arg(dosya, neden);
 }
 } // namespace YedekMesaji

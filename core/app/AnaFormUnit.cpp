@@ -1,10 +1,11 @@
 #include "core/app/AnaFormUnit.h"
 
 #include "attendance/RaporGoruntuleyici.h"
+#include "core/ProgramAyarlariUnit.h"
 #include "core/YetkiKontrol.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -241,8 +242,11 @@ TAnaForm::TAnaForm(const AnaFormAyarlari &ayarlar, QWidget *parent) : QMainWindo
 
     ayarlariUygula(ayarlar);
 
-    // Loaded now, on its own thread, so that the first report does not wait for it.
-    PhpThread::instance().start(ProgramFolder::path());
+    // Report scripts run in the runner beside the program, within the bounds of [Rapor].
+    const ProgramAyarlariVeri &program = ProgramAyarlari;
+    PhpRunner::instance().setLimits({program.BetikSureSiniri, qint64(program.BetikBellekSiniri) << 20,
+                                     qint64(program.BetikCiktiSiniri) << 20});
+    PhpRunner::instance().start(ProgramFolder::path());
 }
 
 TAnaForm::~TAnaForm() = default;

@@ -8,10 +8,11 @@
 
 class QThread;
 
-// The program's one embedded PHP engine, which runs the report scripts. There is one per
-// process and it is used from one thread only: the thread that started it (in the program,
-// the engine thread of PhpThread; a call from any other thread is refused). Every run gets a
-// fresh request, so a script may declare the same functions and classes again on its next run.
+// The embedded PHP engine that runs a report script. It lives in the script runner `rvphp`
+// (platform/php/engine, one run per process; the program itself holds no engine and only uses
+// the types below, through PhpRunner). There is one per process and it is used from one thread
+// only: the thread that started it (a call from any other thread is refused). Every run gets a
+// fresh request, so a script may run again in the same engine (the engine's own tests do).
 class PhpEngine
 {
 public:
@@ -28,11 +29,15 @@ public:
     using Variables = QList<QPair<QString, QString>>;
 
     struct Result {
-        bool ok = false;          // the script ran to its end without a fatal error
-        QByteArray output;        // everything it wrote that the output filter kept
-        QStringList errors;       // the engine's error and warning lines of this run
+        bool ok = false;    // the script ran to its end without a fatal error
+        QByteArray output;  // everything it wrote that the output filter kept
+        QStringList errors; // the engine's error and warning lines of this run (the first 1000)
         int exitStatus = 0;
     };
+
+    // The script's memory_limit in bytes for the runs from now on (0: php.ini's or PHP's own);
+    // it outranks php.ini.
+    void setMemoryLimit(qint64 bytes);
 
     // Runs a script file (a full path) and answers what it wrote.
     Result runFile(const QString &path, const Variables &variables = {});

@@ -12,7 +12,7 @@
 #include "core/IslemDurumUnit.h"
 #include "platform/db/DatasetModel.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MessageBox.h"
@@ -86,7 +86,7 @@ private slots:
     {
         ProgramFolder::setPath(m_program.path());
         QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/Özel/Hareket.php")), DegiskenBetigi));
-        PhpThread::instance().start(m_program.path());
+        PhpRunner::instance().start(m_program.path());
         m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("Baglanti"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         sql("insert into sirketler (id, Adi) values (1, 'Beta A.Ş.'), (2, 'Alfa Ltd.')");

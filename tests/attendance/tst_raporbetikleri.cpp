@@ -1,6 +1,6 @@
 #include "attendance/RaporMotoru.h"
 #include "platform/ini/IniFile.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -71,7 +71,7 @@ private slots:
         qRegisterMetaType<RaporSonucu>();
         m_db = std::make_unique<TestDatabase>(TestDatabase::Initial);
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
-        PhpThread::instance().start(m_dir.path());
+        PhpRunner::instance().start(m_dir.path());
         // Four persons: three in work (two in department 1, one in 2), one who left in February.
         // Results of two March days, movements, leave, and a user limited to department 2.
         const QStringList sql = {
@@ -346,7 +346,7 @@ private slots:
         QVERIFY(!s.metin.contains(b.password));
     }
 
-    void cleanupTestCase() { QVERIFY(PhpThread::instance().stop()); }
+    void cleanupTestCase() { QVERIFY(PhpRunner::instance().stop()); }
 };
 
 QTEST_MAIN(TestRaporBetikleri)

@@ -14,7 +14,7 @@
 #include "core/IslemDurumUnit.h"
 #include "core/ProgramAyarlariUnit.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtTurkcesi.h"
@@ -28,6 +28,7 @@
 #include <QDateEdit>
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -135,10 +136,15 @@ private slots:
         }
         QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/Test/Bekle1.php")), bekleyenBetik(true)));
         QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/Test/Bekle0.php")), bekleyenBetik(false)));
+        QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/Test/Sonsuz.php")),
+                         "<?php\n/*\n[Rapor]\nBaslik=Sonsuz Rapor\nTekTarih=1\nDurumGoster=1\n*/\n"
+                         "echo '<?---5---';\nwhile (true) { }\n"));
+        QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/Test/Hizli.php")),
+                         "<?php\n/*\n[Rapor]\nBaslik=Hızlı Rapor\nTekTarih=1\n*/\necho '<p>hızlı rapor</p>';\n"));
         QVERIFY(QDir().mkpath(m_program.filePath(QStringLiteral("Dosyalar")))); // made by the program's start
         ProgramFolder::setPath(m_program.path());
         ProgramAyarlari.ProgramAciklamasi = Aciklama;
-        PhpThread::instance().start(m_program.path());
+        PhpRunner::instance().start(m_program.path());
 
         m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("Baglanti"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
@@ -333,7 +339,7 @@ private slots:
         QTest::newRow("without (the busy dialog after a second)") << false;
     }
 
-    // İptal of the busy dialog: the script runs to its end, and its output is thrown away.
+    // İptal of the busy dialog: the script is ended, and its output is thrown away.
     void iptal()
     {
         QFETCH(bool, durumGoster);
@@ -379,6 +385,40 @@ private slots:
         m_form->KaydetButonClick();
         DosyaSecimi::setInterceptor(nullptr);
         QCOMPARE(klasorler, (QStringList{belgeler, belgeler}));
+    }
+
+    // A script that never ends: a click on the busy dialog's İptal ends it within two seconds
+    // and the next report runs; past the time limit it ends by itself, and a box says so.
+    void sonsuzRapor()
+    {
+        m_secim = [](TRaporSecimForm &f) { f.TumPersonelBox->setChecked(true); };
+        QSignalSpy bitti(m_form.get(), &TRaporForm::raporBitti);
+        m_form->RaporDugmesi(QStringLiteral("Sonsuz Rapor"))->click();
+        QVERIFY(m_form->calisiyor());
+        QVERIFY(QTest::qWaitFor([] { return IslemDurumForm && IslemDurumForm->DurumBar->value() == 5; }, 10000));
+        QElapsedTimer sure;
+        sure.start();
+        QTest::mouseClick(IslemDurumForm->KapatButon, Qt::LeftButton);
+        QVERIFY(bitti.wait(2000));
+        QVERIFY2(sure.elapsed() < 2000, qPrintable(QString::number(sure.elapsed())));
+        QVERIFY(!m_form->calisiyor());
+        QVERIFY(m_form->RaporBar->isEnabled());
+        QVERIFY(calistir(QStringLiteral("Hızlı Rapor")));
+        QVERIFY(m_form->GorunenHtml.contains(QStringLiteral("hızlı rapor")));
+        QVERIFY(m_mesajlar.isEmpty());
+
+        const PhpLimits onceki = PhpRunner::instance().limits();
+        PhpLimits kisa = onceki;
+        kisa.seconds = 1;
+        PhpRunner::instance().setLimits(kisa);
+        const bool bittiMi = calistir(QStringLiteral("Sonsuz Rapor"));
+        PhpRunner::instance().setLimits(onceki);
+        QVERIFY(bittiMi);
+        QCOMPARE(m_mesajlar.size(), 1);
+        QVERIFY2(m_mesajlar[0].metin.contains(QStringLiteral("süre sınırını aştığı için durduruldu")),
+                 qPrintable(m_mesajlar[0].metin));
+        QVERIFY(m_form->GorunenHtml.contains(QStringLiteral("hızlı rapor"))); // the last report stays
+        QVERIFY(QTest::qWaitFor([] { return IslemDurumForm.isNull(); }, 5000));
     }
 
     void kaydet()

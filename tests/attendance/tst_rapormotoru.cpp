@@ -1,7 +1,8 @@
 #include "attendance/RaporMotoru.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "tests/support/Dosya.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,7 +57,7 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<RaporSonucu>();
-        PhpThread::instance().start(m_dir.path());
+        PhpRunner::instance().start(m_dir.path());
     }
 
     void ilerlemeSatirlari_data()
@@ -102,6 +103,9 @@ private slots:
         QTest::newRow("mixed breaks") << QByteArray("a\nb\r\nc\rd\n") << QStringLiteral("a\r\nb\r\nc\r\nd\r\n");
         QTest::newRow("empty lines kept") << QByteArray("a\n\nb") << QStringLiteral("a\r\n\r\nb\r\n");
         QTest::newRow("Turkish text") << QByteArray("Şükrü Işık") << QStringLiteral("Şükrü Işık\r\n");
+        QTest::newRow("two CRs") << QByteArray("a\r\rb") << QStringLiteral("a\r\n\r\nb\r\n");
+        QTest::newRow("a NUL ends the text") << QByteArray("a\nb\0c\n", 6) << QStringLiteral("a\r\nb\r\n");
+        QTest::newRow("only a break") << QByteArray("\n") << QStringLiteral("\r\n");
     }
     void ciktiSatirlari()
     {
@@ -316,6 +320,41 @@ private slots:
         QCOMPARE(m.SonRaporCiktisi, QStringLiteral("önceki\r\n"));
     }
 
+    // A script that never ends: İptal ends it within two seconds, and the next report runs at
+    // once; without İptal the time limit ends it, with a message that names the setting.
+    void sonsuzBetik()
+    {
+        RaporMotoru m;
+        const QString sonsuz = betik(QStringLiteral("sonsuz.php"), "<?php echo '<?---10'; while (true) { }");
+        m.DurumGoster = true;
+        QSignalSpy ilerleme(&m, &RaporMotoru::ilerleme);
+        QSignalSpy bitti(&m, &RaporMotoru::bitti);
+        QVERIFY(m.RunPHP(sonsuz));
+        QVERIFY(ilerleme.wait(20000));
+        QElapsedTimer sure;
+        sure.start();
+        m.iptalEt();
+        QVERIFY(bitti.wait(2000));
+        QVERIFY2(sure.elapsed() < 2000, qPrintable(QString::number(sure.elapsed())));
+        QCOMPARE(bitti.first().first().value<RaporSonucu>().durum, RaporSonucu::Iptal);
+        QCOMPARE(calistir(m, betik(QStringLiteral("sonraki.php"), "<?php echo 'sonraki';")).metin,
+                 QStringLiteral("sonraki\r\n"));
+
+        const PhpLimits onceki = PhpRunner::instance().limits();
+        PhpLimits kisa = onceki;
+        kisa.seconds = 1;
+        PhpRunner::instance().setLimits(kisa);
+        sure.restart();
+        const RaporSonucu s = calistir(m, sonsuz);
+        PhpRunner::instance().setLimits(onceki);
+        QCOMPARE(s.durum, RaporSonucu::Hata);
+        QVERIFY2(s.hata.contains(QStringLiteral("1 saniyelik süre sınırını aştığı için durduruldu")) &&
+                     s.hata.contains(QStringLiteral("[Rapor] bölümündeki BetikSureSiniri")),
+                 qPrintable(s.hata));
+        QVERIFY(sure.elapsed() < 5000);
+        QCOMPARE(m.SonRaporCiktisi, QStringLiteral("sonraki\r\n"));
+    }
+
     void eksikDosya()
     {
         RaporMotoru m;
@@ -325,7 +364,7 @@ private slots:
         QVERIFY(!m.calisiyor());
     }
 
-    void cleanupTestCase() { QVERIFY(PhpThread::instance().stop()); }
+    void cleanupTestCase() { QVERIFY(PhpRunner::instance().stop()); }
 };
 
 QTEST_GUILESS_MAIN(TestRaporMotoru)

@@ -8,11 +8,12 @@
 #include "core/AktifKullanici.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,8 +107,10 @@ private slots:
         QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/RaporOrtak.inc")),
                          dosyaOku(sourcePath(QStringLiteral("reports/RaporOrtak.inc")))));
         QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/Yetki.php")), YetkiBetigi));
+        QVERIFY(dosyaYaz(m_program.filePath(QStringLiteral("Raporlar/Sonsuz.php")),
+                         "<?php\n/*\n[Rapor]\nBaslik=Sonsuz\n*/\nwhile (true) { }\n"));
         ProgramFolder::setPath(m_program.path());
-        PhpThread::instance().start(m_program.path());
+        PhpRunner::instance().start(m_program.path());
 
         m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("Baglanti"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
@@ -608,7 +611,7 @@ private slots:
         int betikler = 0;
         o.betik = [&betikler](const QString &d, const PhpEngine::Variables &v, const std::atomic<bool> *dur) {
             ++betikler;
-            return PhpThread::instance().runAndWait(d, v, {}, dur);
+            return PhpRunner::instance().runAndWait(d, v, {}, dur);
         };
         ZamanlanmisRapor r = rapor(kullanicilar);
         r.raporDosyaAdi = dosya;
@@ -658,6 +661,64 @@ private slots:
             queryRows(m_db->db(), QStringLiteral("select id, GonderimTarihi from zamanlanmis_raporlar order by id")),
             (QStringList{"1 2026-03-10", "2 2026-03-09", "3 2026-03-10"}));
         QVERIFY(sunucu.waitForMessages(3));
+    }
+
+    // A report whose script never ends is stopped by the time limit and named; the other
+    // reports of the pass are mailed, and the next pass mails the reports due then.
+    void sonsuzRaporBeklemez()
+    {
+        SmtpTestServer sunucu(SmtpTestServer::ImplicitTls, m_sertifika, QStringLiteral("rapor"),
+                              QStringLiteral("Gizli-7"));
+        QVERIFY2(sunucu.isRunning(), qPrintable(sunucu.error()));
+        const PhpLimits onceki = PhpRunner::instance().limits();
+        PhpLimits kisa = onceki;
+        kisa.seconds = 1;
+        PhpRunner::instance().setLimits(kisa);
+        sql("delete from zamanlanmis_raporlar");
+        sql(QStringLiteral("insert into zamanlanmis_raporlar (id, RaporAdi, RaporDosyaAdi, GonderimSaati, "
+                           "GonderimTarihi, Kullanicilar) values (1, 'Sonsuz', 'Sonsuz', '08:00:00', '%1', '21'), "
+                           "(2, 'Tam', 'Yetki', '08:00:00', '%1', '21;22')")
+                .arg(Bugun.addDays(-1).toString(Qt::ISODate)));
+        const auto gecis = [&](const QDateTime &simdi, RaporDenemeleri &denemeler, QList<RaporGonderimi> *sonuclar) {
+            QList<ZamanlanmisRapor> bekleyenler;
+            QString hata;
+            if (!ZamanlanmisGorevDeposu::BekleyenRaporlar(m_db->db(), simdi, &bekleyenler, &hata))
+                return hata;
+            const QList<ZamanlanmisRapor> denenecekler = Denenecekler(bekleyenler, denemeler, simdi);
+            if (!RaporlariGonder(m_db->db(), denenecekler, denemeler, Bugun, ortam(sunucu), {}, sonuclar, &hata))
+                return hata;
+            for (const RaporGonderimi &g : std::as_const(*sonuclar))
+                SonucuIsle(denemeler, g, Bugun, simdi);
+            return QString();
+        };
+        RaporDenemeleri denemeler;
+        QList<RaporGonderimi> sonuclar;
+        QElapsedTimer sure;
+        sure.start();
+        QString hata = gecis(an("09:00:00"), denemeler, &sonuclar);
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+        QVERIFY2(sure.elapsed() < 10000, qPrintable(QString::number(sure.elapsed())));
+        QCOMPARE(sonuclar.size(), 2);
+        QVERIFY(!sonuclar[0].tamam);
+        QVERIFY2(sonuclar[0].hatalar.value(0).contains(QStringLiteral("süre sınırını aştığı için durduruldu")),
+                 qPrintable(sonuclar[0].hatalar.join('\n')));
+        QVERIFY(sonuclar[1].tamam);
+        QVERIFY(sunucu.waitForMessages(2));
+
+        // The next pass: a report that fell due meanwhile goes; the stopped one waits its turn.
+        sql(QStringLiteral("insert into zamanlanmis_raporlar (id, RaporAdi, RaporDosyaAdi, GonderimSaati, "
+                           "GonderimTarihi, Kullanicilar) values (3, 'Sonra', 'Yetki', '09:02:00', '%1', '22')")
+                .arg(Bugun.addDays(-1).toString(Qt::ISODate)));
+        hata = gecis(an("09:03:00"), denemeler, &sonuclar);
+        PhpRunner::instance().setLimits(onceki);
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
+        QCOMPARE(sonuclar.size(), 1);
+        QCOMPARE(sonuclar[0].raporId, 3);
+        QVERIFY(sonuclar[0].tamam);
+        QVERIFY(sunucu.waitForMessages(3));
+        QCOMPARE(
+            queryRows(m_db->db(), QStringLiteral("select id, GonderimTarihi from zamanlanmis_raporlar order by id")),
+            (QStringList{"1 2026-03-09", "2 2026-03-10", "3 2026-03-10"}));
     }
 };
 

@@ -9,7 +9,7 @@
 #include "platform/db/DatasetModel.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
-#include "platform/php/PhpThread.h"
+#include "platform/php/PhpRunner.h"
 #include "platform/ui/BackgroundRunner.h"
 #include "platform/ui/DatasetNavigator.h"
 #include "platform/ui/LogView.h"
@@ -145,7 +145,7 @@ private slots:
                          "<?php\n/*\n[Rapor]\nBaslik=Aylık Özet\n*/\necho 'aylık';\n"));
         QVERIFY(QDir().mkpath(m_program.filePath(QStringLiteral("Dosyalar"))));
         ProgramFolder::setPath(m_program.path());
-        PhpThread::instance().start(m_program.path());
+        PhpRunner::instance().start(m_program.path());
         m_db = std::make_unique<TestDatabase>(TestDatabase::Initial, QStringLiteral("Baglanti"));
         QVERIFY2(m_db->isValid(), qPrintable(m_db->error()));
         sql("insert into kullanicilar (id, Adi, MailAdres) values (21, 'zeynep', 'zeynep@firma.com.tr'), "

@@ -228,6 +228,7 @@ private slots:
         QVERIFY(!f->LogMemo->toPlainText().contains(QStringLiteral("geri yüklendi")));
         QCOMPARE(queryRows(m_db->db(), QStringLiteral("select count(*), sum(ID) from hareketler")), once);
         QVERIFY(QDir(klasor()).entryList(QDir::Files).isEmpty());
+        saveScreenshot(f.get(), QStringLiteral("YedeklemeForm-reddedildi"));
     }
 
     // The backup timer: every 31st tick tests the due table; a due backup runs into the backup

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QThread>
 #include <QTimeZone>
-
 #include <signal.h>
 #include <string.h>
 
@@ -63,6 +62,19 @@ void phpIniDefaults(HashTable *configuration)
 }
 
 bool g_requestActive = false;
+qint64 g_memoryLimit = 0;
+constexpr qsizetype kErrorLines = 1000; // error lines kept of one run
+
+// The limit stays for the request: set before the script, it outranks php.ini.
+void applyMemoryLimit()
+{
+    if (g_memoryLimit <= 0)
+        return;
+    const QByteArray value = QByteArray::number(g_memoryLimit);
+    zend_string *name = zend_string_init("memory_limit", strlen("memory_limit"), 0);
+    zend_alter_ini_entry_chars(name, value.constData(), size_t(value.size()), PHP_INI_SYSTEM, PHP_INI_STAGE_RUNTIME);
+    zend_string_release(name);
+}
 
 // No C++ object with a destructor may live inside these: a fatal error longjmps out.
 bool freshRequest()
@@ -76,6 +88,7 @@ bool freshRequest()
     SG(headers_sent) = 1;
     SG(request_info).no_headers = 1;
     EG(exit_status) = 0;
+    applyMemoryLimit();
     return true;
 }
 
@@ -86,7 +99,8 @@ bool executeFile(const char *path, int *exitStatus)
 {
     zend_file_handle fh;
     zend_stream_init_filename(&fh, path);
-    zend_try {
+    zend_try
+    {
         php_execute_script(&fh);
     }
     zend_end_try();
@@ -99,7 +113,8 @@ bool executeFile(const char *path, int *exitStatus)
 bool executeEmpty(int *exitStatus)
 {
     bool ok = false;
-    zend_try {
+    zend_try
+    {
         ok = zend_eval_stringl(";", 1, nullptr, "bos") == SUCCESS; // an empty statement: nothing compiles from ""
     }
     zend_end_try();
@@ -115,7 +130,10 @@ PhpEngine &PhpEngine::instance()
     return engine;
 }
 
-bool PhpEngine::isStarted() const { return m_state == 1; }
+bool PhpEngine::isStarted() const
+{
+    return m_state == 1;
+}
 
 bool PhpEngine::onOwnerThread(QString *error) const
 {
@@ -162,8 +180,14 @@ bool PhpEngine::start(const QString &iniFolder, QString *error)
     return m_state == 1;
 }
 
-void PhpEngine::setOutputFilter(OutputFilter filter) { m_filter = std::move(filter); }
-void PhpEngine::setLogHandler(LogHandler handler) { m_log = std::move(handler); }
+void PhpEngine::setOutputFilter(OutputFilter filter)
+{
+    m_filter = std::move(filter);
+}
+void PhpEngine::setLogHandler(LogHandler handler)
+{
+    m_log = std::move(handler);
+}
 
 void PhpEngine::written(const char *data, size_t length)
 {
@@ -174,10 +198,16 @@ void PhpEngine::written(const char *data, size_t length)
         m_current->output += bytes;
 }
 
+void PhpEngine::setMemoryLimit(qint64 bytes)
+{
+    g_memoryLimit = bytes;
+}
+
 void PhpEngine::logged(const char *message)
 {
     const QString line = QString::fromUtf8(message);
-    if (m_current)
+    // A script that warns in a loop must not grow the list without end.
+    if (m_current && m_current->errors.size() < kErrorLines)
         m_current->errors << line;
     if (m_log)
         m_log(line);
@@ -189,7 +219,10 @@ PhpEngine::Result PhpEngine::runFile(const QString &path, const Variables &varia
     return run(&native, variables);
 }
 
-PhpEngine::Result PhpEngine::runEmpty() { return run(nullptr, {}); }
+PhpEngine::Result PhpEngine::runEmpty()
+{
+    return run(nullptr, {});
+}
 
 PhpEngine::Result PhpEngine::run(const QByteArray *path, const Variables &variables)
 {

@@ -1,6 +1,7 @@
 #include "platform/db/BulkLoad.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/ServerSilence.h"
 
 #include <QAtomicInteger>
 #include <QSqlDriver>
@@ -364,6 +365,9 @@ bool bulkInsert(QSqlDatabase db, const QString &table, const BulkRows &rows, QSt
                                " character set utf8mb4 fields terminated by '\\t' escaped by '\\\\' "
                                "lines terminated by '\\n' " +
                                columns + set;
+        // On a Galera node a load can come back short when the cluster's membership changes under
+        // it: its count check then says so.
+        const qint64 viewBefore = clusterView(db);
         mysql_set_local_infile_handler(m, sourceInit, sourceRead, sourceEnd, sourceError, &source);
         QSqlQuery q;
         QString e;
@@ -376,8 +380,9 @@ bool bulkInsert(QSqlDatabase db, const QString &table, const BulkRows &rows, QSt
             if (used)
                 *used = BulkPath::LoadData;
             if (affected != rows.rowCount()) {
+                const QString text = shortfallText(db, affected, rows.rowCount(), viewBefore);
                 if (error)
-                    *error = QStringLiteral("LOAD DATA wrote %1 of %2 rows").arg(affected).arg(rows.rowCount());
+                    *error = text;
                 return false;
             }
             return true;

@@ -7,14 +7,16 @@
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
-#include <optional>
+#include <atomic>
 #include <mysql.h>
+#include <optional>
 
 namespace Db {
 
@@ -22,6 +24,8 @@ namespace {
 
 // Client and server error numbers that this layer tells apart.
 enum : int {
+    NodeNotReady = 1047,      // a Galera node outside the primary component, or not synced yet
+    ErrorDuringCommit = 1180, // on a Galera node: the commit could not be replicated
     ServerShutdown = 1053,
     LockWaitTimeout = 1205,
     Deadlock = 1213,
@@ -43,7 +47,19 @@ constexpr const char *TrackedTransaction = "rvTransaction";  // begun through be
 constexpr const char *LostTransaction = "rvLostTransaction"; // lost inside a tracked transaction
 constexpr const char *LostReason = "rvLostReason";           // why: the text its loss was reported with
 constexpr const char *LastFailureCode = "rvLastFailureCode"; // error number of the last failure
+constexpr const char *LastFailureKind = "rvLastFailureKind"; // RetryKind of the last failure
 constexpr const char *LastRetries = "rvLastRetries";         // reruns of the last transaction
+constexpr const char *CommitUnknown = "rvCommitUnknown";     // the last commit may or may not have happened
+constexpr const char *RetryOwner = "rvRetryOwner";           // transaction() runs: it alone runs work again
+constexpr const char *ClusterNode = "rvClusterNode";         // the server is a Galera node (asked once)
+constexpr const char *FailingCommits = "rvFailingCommits";   // test hook: commits still to fail
+constexpr const char *FailingCommitCode = "rvFailingCommitCode";
+constexpr const char *FailingCommitText = "rvFailingCommitText";
+constexpr const char *LastFailureDetail = "rvLastFailureDetail"; // the server's text of a failure to retry
+
+// Why failed work may run again: another transaction's lock, or a Galera cluster whose
+// membership changes (the work was refused or rolled back, never half done).
+enum class RetryKind { None = 0, Conflict = 1, Cluster = 2 };
 
 int errorNumber(const QSqlError &error)
 {
@@ -61,6 +77,42 @@ void setState(const QSqlDatabase &db, const char *name, const QVariant &value)
 {
     if (db.driver())
         db.driver()->setProperty(name, value);
+}
+
+bool mentionsCluster(const QString &text)
+{
+    return text.contains(QLatin1String("WSREP"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("Primary Component"), Qt::CaseInsensitive);
+}
+
+RetryKind retryKind(const QSqlDatabase &db, const QSqlError &e)
+{
+    switch (errorNumber(e)) {
+    case Deadlock:
+    case LockWaitTimeout:
+        return RetryKind::Conflict;
+    case NodeNotReady:
+        // "WSREP has not yet prepared node for application use": nothing of the statement ran.
+        return mentionsCluster(e.text()) ? RetryKind::Cluster : RetryKind::None;
+    case ErrorDuringCommit:
+        // A commit the node could not replicate ("... Not connected to Primary Component") is
+        // rolled back, on every node.
+        return mentionsCluster(e.text()) || state(db, ClusterNode).toBool() ? RetryKind::Cluster : RetryKind::None;
+    default:
+        return RetryKind::None;
+    }
+}
+
+void noteFailure(const QSqlDatabase &db, int code, RetryKind kind, const QString &detail = QString())
+{
+    setState(db, LastFailureCode, code);
+    setState(db, LastFailureKind, int(kind));
+    setState(db, LastFailureDetail, detail);
+}
+
+RetryKind lastFailureKind(const QSqlDatabase &db)
+{
+    return RetryKind(state(db, LastFailureKind).toInt());
 }
 
 MYSQL *handle(const QSqlDatabase &db)
@@ -179,12 +231,15 @@ qint64 mayHaveRunAfterMs(const QSqlDatabase &db)
     return timeoutMs > 0 ? std::min(MayHaveRunMs, timeoutMs - 250) : MayHaveRunMs;
 }
 
-// Decides whether work undone by a lock conflict runs again. Under contention (writers of one
-// import, two programs, or the nodes of a Galera cluster, whose certification failures arrive
-// as deadlocks) a conflict can repeat many times, so there is no fixed number of runs: the work
-// runs again as long as one more run, judged by the length of the last one, still ends within
-// the connection's time-out (ZamanAsimi) counted from the first start. So no retried work
-// outlives the bound that holds for a single statement.
+// Decides whether work undone by a lock conflict, or refused while a Galera cluster's membership
+// changes, runs again. Under contention (writers of one import, two programs, or the nodes of a
+// Galera cluster, whose certification failures arrive as deadlocks) a conflict can repeat many
+// times, and a node that left the primary component refuses work until it is back in it (a few
+// seconds while a node leaves or joins), so there is no fixed number of runs: after a conflict
+// the work runs again as long as one more run, judged by the length of the last one, still ends
+// within the connection's time-out (ZamanAsimi) counted from the first start, so no retried work
+// outlives the bound that holds for a single statement; after the cluster's refusal, as long as
+// the next run still starts within it.
 class ConflictRetry
 {
 public:
@@ -196,29 +251,46 @@ public:
         m_total.start();
         m_run.start();
     }
-    // Called when a run failed on a lock conflict: pauses and answers true when the work should
-    // run again, false when another run could not end in time.
-    bool again()
+    // Called when a run failed for `kind`: pauses and answers true when the work should run
+    // again, false when another run could not end in time.
+    bool again(RetryKind kind)
     {
-        const qint64 lastRunMs = m_run.elapsed() + (m_retries == 0 ? m_firstRunMs : 0);
+        m_last = kind;
+        const qint64 lastRunMs = m_run.elapsed() + (retries() == 0 ? m_firstRunMs : 0);
         // A short random pause: the other transaction usually ends within milliseconds, and
-        // random lengths keep two waiters apart; longer as conflicts repeat.
-        const int n = m_retries + 1;
-        const qint64 pauseMs = 20 + QRandomGenerator::global()->bounded(std::min(30 * n * n, 1000));
-        if (elapsedMs() + pauseMs + lastRunMs > m_budgetMs)
+        // random lengths keep two waiters apart; longer as conflicts repeat. A cluster takes
+        // longer to settle: its node is not asked again at once.
+        const int n = retries() + 1;
+        const qint64 pauseMs =
+            (kind == RetryKind::Cluster ? 100 : 20) + QRandomGenerator::global()->bounded(std::min(30 * n * n, 1000));
+        // A run the cluster refused tells nothing of how long the work takes (it may have
+        // waited out a frozen node): work refused by the cluster runs again while its next run
+        // still starts within the bound.
+        if (elapsedMs() + pauseMs + (kind == RetryKind::Cluster ? 0 : lastRunMs) > m_budgetMs)
             return false;
         QThread::msleep(pauseMs);
-        ++m_retries;
+        ++(kind == RetryKind::Cluster ? m_cluster : m_conflicts);
         m_run.restart();
         return true;
     }
-    int retries() const { return m_retries; }
+    int retries() const { return m_conflicts + m_cluster; }
     qint64 elapsedMs() const { return m_total.elapsed() + m_firstRunMs; }
+    qint64 budgetMs() const { return m_budgetMs; }
+    // The log's words for what made the work run again.
+    QString cause() const
+    {
+        const bool cluster = m_cluster > 0 || m_last == RetryKind::Cluster;
+        const bool conflict = m_conflicts > 0 || m_last == RetryKind::Conflict;
+        if (cluster && conflict)
+            return QStringLiteral("Kilit çakışması ve küme üyeliği değişikliği (%1 kez küme)").arg(m_cluster);
+        return cluster ? QStringLiteral("Küme üyeliği değişikliği") : QStringLiteral("Kilit çakışması");
+    }
 
 private:
     qint64 m_budgetMs, m_firstRunMs;
     QElapsedTimer m_total, m_run;
-    int m_retries = 0;
+    int m_conflicts = 0, m_cluster = 0;
+    RetryKind m_last = RetryKind::None;
 };
 
 Q_LOGGING_CATEGORY(lcDb, "rv.db")
@@ -255,6 +327,16 @@ bool lastFailureWasLockConflict(QSqlDatabase db)
     return n == Deadlock || n == LockWaitTimeout;
 }
 
+bool isClusterStateError(const QSqlError &error)
+{
+    return retryKind(QSqlDatabase(), error) == RetryKind::Cluster;
+}
+
+bool lastFailureWasClusterState(QSqlDatabase db)
+{
+    return lastFailureKind(db) == RetryKind::Cluster;
+}
+
 QString errorText(const QSqlError &error)
 {
     struct Sentence {
@@ -282,6 +364,13 @@ QString errorText(const QSqlError &error)
     for (const Sentence &s : sentences)
         if (std::find(s.codes.begin(), s.codes.end(), n) != s.codes.end())
             sentence = QString::fromUtf8(s.text);
+    if (n == NodeNotReady && mentionsCluster(error.text()))
+        sentence =
+            QStringLiteral("Veritabanı kümesinin bu düğümü şu an iş kabul etmiyor: küme üyeliği değişirken düğüm "
+                           "birincil bileşenin (Primary Component) dışında kaldı.");
+    else if (n == ErrorDuringCommit && mentionsCluster(error.text()))
+        sentence = QStringLiteral("Veritabanı kümesi işlemi kaydedemedi: küme üyeliği değişirken bu düğüm birincil "
+                                  "bileşenin (Primary Component) dışında kaldı; işlem geri alındı.");
     // The driver's text is "<server text> QMYSQL: <what Qt tried>"; both parts help.
     return withDetail(sentence, error.text());
 }
@@ -344,6 +433,90 @@ bool reopen(QSqlDatabase db, QString *error)
 
 namespace {
 
+// Whether the server of `db` is a Galera cluster node, asked once per connection. False with an
+// error only when the server could not be asked.
+bool askClusterNode(QSqlDatabase db, bool *node, QString *error)
+{
+    const QVariant known = state(db, ClusterNode);
+    if (known.isValid()) {
+        *node = known.toBool();
+        return true;
+    }
+    *node = false;
+    QSqlQuery q;
+    QString e;
+    // A node outside the primary component answers this too (no table is read).
+    if (!run(db, &q, QStringLiteral("select @@global.wsrep_on, @@global.wsrep_provider"), {}, &e)) {
+        // A server built without Galera knows no such variable.
+        if (state(db, LastFailureCode).toInt() == 1193) {
+            setState(db, ClusterNode, false);
+            return true;
+        }
+        if (error)
+            *error = e;
+        return false;
+    }
+    *node = q.next() && q.value(0).toInt() == 1 &&
+            q.value(1).toString().compare(QLatin1String("none"), Qt::CaseInsensitive) != 0;
+    setState(db, ClusterNode, *node);
+    return true;
+}
+
+// The node's own word on its cluster, for a message: SHOW STATUS answers on a node outside the
+// primary component too. Empty when it cannot be read.
+QString readClusterState(QSqlDatabase db)
+{
+    // A connection closed to end a transaction the node could not roll back is opened again.
+    if (!db.isOpen() && !reopen(db))
+        return {};
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("show status where Variable_name in ('wsrep_cluster_status', "
+                               "'wsrep_local_state_comment', 'wsrep_cluster_size')")))
+        return {};
+    QString status, local, size;
+    while (q.next()) {
+        const QString name = q.value(0).toString().toLower();
+        (name == QLatin1String("wsrep_cluster_status")        ? status
+         : name == QLatin1String("wsrep_local_state_comment") ? local
+                                                              : size) = q.value(1).toString();
+    }
+    if (status.isEmpty())
+        return {};
+    QString where;
+    if (status.compare(QLatin1String("Primary"), Qt::CaseInsensitive) == 0)
+        where = QStringLiteral("bu düğüm birincil bileşende (Primary)");
+    else if (status.compare(QLatin1String("Disconnected"), Qt::CaseInsensitive) == 0)
+        where = QStringLiteral("bu düğümün kümeyle bağlantısı yok (Disconnected)");
+    else
+        where = QStringLiteral("bu düğüm birincil bileşende değil (%1)").arg(status);
+    QString text = QStringLiteral("kümenin durumu: ") + where;
+    if (!local.isEmpty())
+        text += QStringLiteral(", düğümün durumu ") + local;
+    if (!size.isEmpty() && size != QLatin1String("0"))
+        text += QStringLiteral(", kümede %1 düğüm görünüyor").arg(size);
+    return text;
+}
+
+// The message of work that a cluster kept refusing until the connection's time-out: what was
+// tried (a transaction, rolled back, or a statement of its own), for how long, and the cluster's
+// state now; `detail` is the server's last word.
+QString clusterGaveUpText(QSqlDatabase db, const ConflictRetry &retry, bool transaction, const QString &detail)
+{
+    const int seconds = timeoutSeconds(db);
+    QString text = QStringLiteral("Veritabanı kümesinin üyeliği değişirken bu düğüm işi kabul etmedi ve küme %1 "
+                                  "saniye içinde toparlanmadı (%2). ")
+                       .arg(retry.budgetMs() / 1000)
+                       .arg(seconds > 0 ? QStringLiteral("Ayarlar.ini [Database] ZamanAsimi")
+                                        : QStringLiteral("bağlantının süre sınırı"));
+    text += transaction ? QStringLiteral("İşlem %1 kez yeniden denendi ve geri alındı.").arg(retry.retries())
+                        : QStringLiteral("Komut %1 kez yeniden denendi, çalıştırılamadı.").arg(retry.retries());
+    const QString now = readClusterState(db);
+    text += now.isEmpty() ? QStringLiteral(" Kümenin durumu okunamadı.")
+                          : QLatin1Char(' ') + now.at(0).toUpper() + now.mid(1) + QLatin1Char('.');
+    text += QStringLiteral(" Küme toparlandığında yeniden deneyin.");
+    return withDetail(text, detail);
+}
+
 // After a connection was lost under a statement (which ran `elapsedMs`): reopens it and answers
 // true when the statement may simply run again, else false with the reason in `*text`.
 bool runAgainAfterLoss(QSqlDatabase db, const QSqlError &e, qint64 elapsedMs, QString *text)
@@ -388,11 +561,40 @@ bool runAgainAfterLoss(QSqlDatabase db, const QSqlError &e, qint64 elapsedMs, QS
 
 } // namespace
 
+namespace {
+
+// A statement of its own (no transaction around it, none that transaction() runs again as a
+// whole) may simply run again: the server undid it whole.
+bool runsAlone(QSqlDatabase db)
+{
+    return !inTransaction(db) && !state(db, TrackedTransaction).toBool() && !state(db, RetryOwner).toBool();
+}
+
+void logRetries(const ConflictRetry &retry, const char *what)
+{
+    qCInfo(lcDb).noquote() << QStringLiteral("%1: %2 %3 kez yeniden çalıştırıldı (%4 ms)")
+                                  .arg(retry.cause(), QString::fromUtf8(what))
+                                  .arg(retry.retries())
+                                  .arg(retry.elapsedMs());
+}
+
+void logGaveUp(const ConflictRetry &retry, const char *what)
+{
+    qCWarning(lcDb).noquote() << QStringLiteral("%1: %2 %3 kez yeniden çalıştırıldıktan sonra %4 ms içinde "
+                                                "bitirilemedi")
+                                     .arg(retry.cause(), QString::fromUtf8(what))
+                                     .arg(retry.retries())
+                                     .arg(retry.elapsedMs());
+}
+
+} // namespace
+
 bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantList &binds, QString *error,
          bool forwardOnly)
 {
-    const auto fail = [&](const QString &text, int code) {
-        setState(db, LastFailureCode, code);
+    const auto fail = [&](const QString &text, int code, RetryKind kind = RetryKind::None,
+                          const QString &detail = QString()) {
+        noteFailure(db, code, kind, detail);
         if (error)
             *error = text;
         return false;
@@ -424,7 +626,7 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
     }
     bool reopenedOnce = false;
     int reprepared = 0;
-    std::optional<ConflictRetry> conflicts;
+    std::optional<ConflictRetry> retry;
     for (;;) {
         *query = QSqlQuery(db);
         query->setForwardOnly(forwardOnly);
@@ -432,10 +634,8 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
         sure.start();
         if (execOnce(*query, sql, binds)) {
             Silence::clear(db); // the server answers
-            if (conflicts)
-                qCInfo(lcDb).noquote() << QStringLiteral("Kilit çakışması: komut %1 kez yeniden çalıştırıldı (%2 ms)")
-                                              .arg(conflicts->retries())
-                                              .arg(conflicts->elapsedMs());
+            if (retry)
+                logRetries(*retry, "komut");
             return true;
         }
         const QSqlError e = query->lastError();
@@ -447,15 +647,18 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
             ++reprepared;
             continue;
         }
-        // A statement of its own: the server undid it whole, so it can simply run again.
-        if (isLockConflict(e) && !inTransaction(db)) {
-            if (!conflicts)
-                conflicts.emplace(db, sure.elapsed());
-            if (conflicts->again())
+        const RetryKind kind = retryKind(db, e);
+        if (kind != RetryKind::None && runsAlone(db)) {
+            if (!retry)
+                retry.emplace(db, sure.elapsed());
+            if (retry->again(kind))
                 continue;
+            logGaveUp(*retry, "komut");
+            if (kind == RetryKind::Cluster)
+                return fail(clusterGaveUpText(db, *retry, false, e.text()), errorNumber(e), kind, e.text());
         }
         if (!isConnectionLost(e) || reopenedOnce)
-            return fail(errorText(e), errorNumber(e));
+            return fail(errorText(e), errorNumber(e), kind, e.text());
         reopenedOnce = true;
         QString text;
         if (!runAgainAfterLoss(db, e, sure.elapsed(), &text))
@@ -466,6 +669,7 @@ bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantLi
 bool begin(QSqlDatabase db, QString *error)
 {
     clearLost(db);
+    setState(db, CommitUnknown, QVariant());
     QSqlQuery q;
     if (!run(db, &q, QStringLiteral("START TRANSACTION"), {}, error))
         return false;
@@ -482,6 +686,18 @@ bool commit(QSqlDatabase db, QString *error)
             *error = text;
         return false;
     }
+    if (const int failing = state(db, FailingCommits).toInt(); failing > 0) {
+        // A test stands in for a cluster's commit that could not be replicated: rolled back, and
+        // the cluster's error.
+        setState(db, FailingCommits, failing - 1);
+        const QSqlError e(QString(), state(db, FailingCommitText).toString(), QSqlError::TransactionError,
+                          state(db, FailingCommitCode).toString());
+        rollback(db);
+        noteFailure(db, errorNumber(e), retryKind(db, e), e.text());
+        if (error)
+            *error = errorText(e);
+        return false;
+    }
     QSqlQuery q;
     QElapsedTimer sure;
     sure.start();
@@ -491,8 +707,18 @@ bool commit(QSqlDatabase db, QString *error)
         *error = timeoutText(timeoutSeconds(db)) +
                  QStringLiteral(" İşlemin kaydedilip kaydedilmediği bilinmiyor; sunucu yeniden yanıt verdiğinde "
                                 "sonucunu kontrol edin.");
-    if (!ok)
+    if (!ok) {
+        // Lost with the commit sent: the server may have committed before it went.
+        const QVariant code = state(db, LastFailureCode);
+        if (std::find(std::begin(LostCodes), std::end(LostCodes), code.toInt()) != std::end(LostCodes))
+            setState(db, CommitUnknown, true);
+        // What the commit failed on, not what the rollback answers.
+        const QVariant kind = state(db, LastFailureKind), detail = state(db, LastFailureDetail);
         rollback(db);
+        setState(db, LastFailureCode, code);
+        setState(db, LastFailureKind, kind);
+        setState(db, LastFailureDetail, detail);
+    }
     setState(db, TrackedTransaction, QVariant());
     clearLost(db);
     return ok;
@@ -516,33 +742,33 @@ bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &wor
     if (inTransaction(db))
         return work(error);
     setState(db, LastRetries, 0);
-    ConflictRetry conflicts(db);
+    // Its statements (the start of the transaction too) are not run again one by one: the whole
+    // work is, here, within one bound.
+    setState(db, RetryOwner, true);
+    const auto owner = qScopeGuard([&] { setState(db, RetryOwner, QVariant()); });
+    ConflictRetry retry(db);
     for (;;) {
-        if (!begin(db, error))
-            return false;
-        setState(db, LastFailureCode, QVariant());
         QString e;
-        if (work(&e) && commit(db, &e)) {
-            if (conflicts.retries() > 0)
-                qCInfo(lcDb).noquote() << QStringLiteral("Kilit çakışması: işlem %1 kez yeniden çalıştırıldı (%2 ms)")
-                                              .arg(conflicts.retries())
-                                              .arg(conflicts.elapsedMs());
+        noteFailure(db, 0, RetryKind::None);
+        const bool begun = begin(db, &e);
+        if (begun && work(&e) && commit(db, &e)) {
+            if (retry.retries() > 0)
+                logRetries(retry, "işlem");
             return true;
         }
-        const bool conflict = lastFailureWasLockConflict(db);
-        rollback(db);
-        if (!conflict || !conflicts.again()) {
-            if (conflict)
-                qCWarning(lcDb).noquote()
-                    << QStringLiteral("Kilit çakışması: işlem %1 kez yeniden çalıştırıldıktan sonra %2 ms içinde "
-                                      "bitirilemedi")
-                           .arg(conflicts.retries())
-                           .arg(conflicts.elapsedMs());
+        // Read before the rollback, whose own answer does not count.
+        const RetryKind kind = lastFailureKind(db);
+        const QString detail = state(db, LastFailureDetail).toString();
+        if (begun)
+            rollback(db);
+        if (kind == RetryKind::None || !retry.again(kind)) {
+            if (kind != RetryKind::None)
+                logGaveUp(retry, "işlem");
             if (error)
-                *error = e;
+                *error = kind == RetryKind::Cluster ? clusterGaveUpText(db, retry, true, detail) : e;
             return false;
         }
-        setState(db, LastRetries, conflicts.retries());
+        setState(db, LastRetries, retry.retries());
     }
 }
 
@@ -550,6 +776,100 @@ int lastTransactionRetries(QSqlDatabase db)
 {
     return state(db, LastRetries).toInt();
 }
+
+bool lastCommitOutcomeUnknown(QSqlDatabase db)
+{
+    return state(db, CommitUnknown).toBool();
+}
+
+bool isClusterNode(QSqlDatabase db)
+{
+    bool node = false;
+    return askClusterNode(db, &node, nullptr) && node;
+}
+
+namespace {
+std::atomic<bool> s_causalWaits{true};
+} // namespace
+
+bool awaitCluster(QSqlDatabase db, QString *error)
+{
+    if (!s_causalWaits.load(std::memory_order_relaxed))
+        return true;
+    bool node = false;
+    if (!askClusterNode(db, &node, error))
+        return false;
+    if (!node)
+        return true;
+    // The session's causality wait for this one statement: it starts only once the node has
+    // applied every write set the cluster ordered before it.
+    QSqlQuery q;
+    return run(db, &q, QStringLiteral("set statement wsrep_sync_wait=1 for select 1"), {}, error);
+}
+
+QString clusterState(QSqlDatabase db)
+{
+    return readClusterState(db);
+}
+
+qint64 clusterView(QSqlDatabase db)
+{
+    if (!db.isOpen() || !isClusterNode(db))
+        return -1;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("show status like 'wsrep_cluster_conf_id'")) || !q.next())
+        return -1;
+    return q.value(1).toLongLong();
+}
+
+QString shortfallText(QSqlDatabase db, qint64 written, qint64 rows, qint64 viewBefore)
+{
+    // The server's first complaint says what became of the rows (a duplicate key, a transaction
+    // aborted under the load).
+    QString warning;
+    int warningCode = 0;
+    if (db.isOpen()) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("show warnings limit 1")) && q.next()) {
+            warningCode = q.value(1).toInt();
+            warning = q.value(2).toString();
+        }
+    }
+    QString text = QStringLiteral("Toplu yazma eksik kaldı: %1 satırdan %2 tanesi yazıldı.").arg(rows).arg(written);
+    const qint64 viewNow = viewBefore >= 0 ? clusterView(db) : -1;
+    const bool changed = viewBefore >= 0 && viewNow != viewBefore;
+    if (changed) {
+        const QString now = readClusterState(db);
+        text += QStringLiteral(" Yazma sürerken veritabanı kümesinin üyeliği değişti (bir düğüm ayrıldı ya da "
+                               "katıldı)") +
+                (now.isEmpty() ? QString() : QStringLiteral("; ") + now) + QLatin1Char('.');
+    }
+    // Inside a transaction the rows written are undone with it: work that the cluster's change or
+    // a conflict cut short runs again as a whole.
+    RetryKind kind = changed ? RetryKind::Cluster : RetryKind::None;
+    if (kind == RetryKind::None && warningCode > 0)
+        kind = retryKind(db, QSqlError(QString(), warning, QSqlError::StatementError, QString::number(warningCode)));
+    if (!state(db, TrackedTransaction).toBool())
+        kind = RetryKind::None;
+    noteFailure(db, warningCode, kind, warning);
+    return withDetail(text, warning);
+}
+
+namespace TestHooks {
+
+void failCommits(QSqlDatabase db, int count, int code, const QString &text)
+{
+    setState(db, FailingCommits, count);
+    setState(db, FailingCommitCode, code);
+    setState(db, FailingCommitText, text);
+}
+
+void setCausalWaits(bool on)
+{
+    s_causalWaits = on;
+}
+
+} // namespace TestHooks
 
 qint64 RawRow::number(int i) const
 {
@@ -685,22 +1005,28 @@ bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
         }
         const QSqlError e(QString(), QString::fromUtf8(mysql_error(m)), QSqlError::StatementError,
                           QString::number(mysql_errno(m)));
+        const RetryKind kind = retryKind(db, e);
         const auto fail = [&](const QString &text) {
-            setState(db, LastFailureCode, errorNumber(e));
+            noteFailure(db, errorNumber(e), kind, e.text());
             if (error)
                 *error = text;
             return false;
         };
-        if (!isConnectionLost(e))
-            return fail(errorText(e));
-        if (handedOut)
+        if (!isConnectionLost(e)) {
+            // Refused before any row by a lock or a cluster's change: the runner below runs it
+            // again within its bound, as it does any statement of its own.
+            if (kind == RetryKind::None || handedOut || !runsAlone(db))
+                return fail(errorText(e));
+        } else if (handedOut) {
             // Part of the rows went out: the caller must not take them for all.
             return fail(lastedTimeout(sure.elapsed(), timeoutSeconds(db)) ? withDetail(timeoutText(timeoutSeconds(db)), e.text())
                                                                            : errorText(e));
-        // As run() does: the query runs again on the reopened connection only when it cannot have run.
-        QString reason;
-        if (!runAgainAfterLoss(db, e, sure.elapsed(), &reason))
-            return fail(reason);
+        } else {
+            // As run() does: the query runs again on the reopened connection only when it cannot have run.
+            QString reason;
+            if (!runAgainAfterLoss(db, e, sure.elapsed(), &reason))
+                return fail(reason);
+        }
     }
     QSqlQuery q;
     if (!run(db, &q, sql, binds, error))

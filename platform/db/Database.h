@@ -90,7 +90,8 @@ bool readRows(QSqlDatabase db, const QString &sql, const QVariantList &binds,
 // the next statement of the connection works. A statement lost after the server had it for a
 // while (a read time-out: the server may still finish it) fails without being run again. A connection that could not be
 // reopened is tried again by the next statement. A deadlock or lock wait time-out of a statement outside a transaction
-// is run again within the same bound as a transaction's (see transaction()). On failure `error` gets errorText() of what went wrong.
+// is run again within the same bound as a transaction's (see transaction()), and so is a Galera node's refusal while
+// the cluster's membership changes (isClusterStateError). On failure `error` gets errorText() of what went wrong.
 bool run(QSqlDatabase db, QSqlQuery *query, const QString &sql, const QVariantList &binds = {},
          QString *error = nullptr, bool forwardOnly = true);
 
@@ -100,6 +101,13 @@ bool isConnectionLost(const QSqlError &error);
 bool isLockConflict(const QSqlError &error);
 // The last statement that failed on this connection (through run()) met a lock conflict.
 bool lastFailureWasLockConflict(QSqlDatabase db);
+// A Galera node's refusal while its cluster's membership changes: 1047 "WSREP has not yet
+// prepared node for application use" (the node is outside the primary component, or not synced
+// yet) and 1180 of a commit the node could not replicate ("... Not connected to Primary
+// Component"). Nothing of the work stayed; it may run again once the node is back.
+bool isClusterStateError(const QSqlError &error);
+// The last failure on this connection was such a refusal (also after transaction() gave up).
+bool lastFailureWasClusterState(QSqlDatabase db);
 // A Turkish sentence saying what failed, with the driver's text as detail.
 QString errorText(const QSqlError &error);
 
@@ -117,14 +125,52 @@ bool commit(QSqlDatabase db, QString *error = nullptr);
 void rollback(QSqlDatabase db);
 
 // Runs `work` in a transaction and commits it. A lock conflict (deadlock 1213, lock wait time-out
-// 1205, and on a Galera cluster the certification failure of a commit, which arrives as 1213)
-// rolls back and runs `work` again after a short random pause, as long as one more run can still
-// end within the connection's statement time-out (ZamanAsimi; 60 s without one) counted from the
-// first start: `work` must start from the same state each time. Each run after a conflict is
-// counted in the log (category "rv.db"). Any other failure rolls back and answers false with the
-// error of `work`. Inside a transaction the caller already holds, `work` simply runs in it.
+// 1205, and on a Galera cluster the certification failure of a commit, which arrives as 1213), or
+// a Galera node's refusal while the cluster's membership changes (isClusterStateError), rolls
+// back and runs `work` again after a short random pause, as long as one more run can still end
+// (after the cluster's refusal: start) within the connection's statement time-out (ZamanAsimi;
+// 60 s without one) counted from the first start: `work` must start from the same state each
+// time. So work goes on through the same node once it is back in the primary component. Each
+// run again is counted in the log (category "rv.db"). When the cluster is not back in time, the
+// error says so and names the cluster's state (clusterState()). Any other failure rolls back and
+// answers false with the error of `work`. Inside a transaction the caller already holds, `work`
+// simply runs in it.
 bool transaction(QSqlDatabase db, const std::function<bool(QString *error)> &work, QString *error = nullptr);
 // How many times the last transaction() of this connection ran its work again after a conflict.
 int lastTransactionRetries(QSqlDatabase db);
+// Whether the last commit() of this connection failed without the server's word on it (the
+// connection was lost or timed out with the commit sent): it may have committed. After any other
+// failed commit or work the transaction was rolled back.
+bool lastCommitOutcomeUnknown(QSqlDatabase db);
+
+// ---- Galera clusters ----------------------------------------------------------------------
+
+// Whether the server is a node of a Galera cluster (wsrep on, with a provider); asked once per
+// connection.
+bool isClusterNode(QSqlDatabase db);
+// Before a read that decides what to take (the waiting punches an import takes, the rows a
+// hand-over moves, a batch's claims): on a Galera node, waits until the node has applied every
+// transaction the cluster committed before the call (the session's causality wait,
+// wsrep_sync_wait), so that a read on this connection, or on another one to the same node,
+// started after it sees them. A node lags the cluster by a moment (seconds after a large write
+// through another node). Elsewhere nothing. Run again like any statement while the cluster's
+// membership changes.
+bool awaitCluster(QSqlDatabase db, QString *error = nullptr);
+// The node's word on its cluster, for messages: "kümenin durumu: bu düğüm birincil bileşende
+// değil (non-Primary), düğümün durumu Initialized, kümede 1 düğüm görünüyor"; empty where the
+// server says nothing of a cluster.
+QString clusterState(QSqlDatabase db);
+
+// ---- Test hooks ---------------------------------------------------------------------------
+
+namespace TestHooks {
+// The next `count` commits of transactions on this connection roll back and fail with the
+// server error `code` and `text`, as a Galera node's commit does when the node leaves the
+// primary component (1180). Nothing but a test calls it.
+void failCommits(QSqlDatabase db, int count, int code, const QString &text);
+// Turns awaitCluster() into nothing for the whole process (on by default), for the benchmark
+// that measures what the waits cost and what they prevent.
+void setCausalWaits(bool on);
+} // namespace TestHooks
 
 } // namespace Db

@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QString>
 
 // A server that took a connection but gave no answer within the connect time-out (frozen, or a
 // network that swallows its packets) is "silent": for one statement time-out ([Database]
@@ -14,6 +15,15 @@ namespace Db {
 // none). Work on a frozen server ends within about twice this, with a message naming it,
 // whatever its number of statements, connections and retries.
 int timeoutSeconds(const QSqlDatabase &db);
+
+// For the count check of a bulk load on a Galera node: the node's view of its cluster
+// (wsrep_cluster_conf_id, which every change of membership counts up), -1 elsewhere.
+qint64 clusterView(QSqlDatabase db);
+// The message of a bulk load that wrote `written` of `rows` rows, saying whether the cluster's
+// membership changed since `viewBefore` (clusterView before the load) and the server's first
+// warning. Inside a transaction a load cut short by the cluster's change or a conflict counts as
+// such, so that the transaction runs again.
+QString shortfallText(QSqlDatabase db, qint64 written, qint64 rows, qint64 viewBefore);
 } // namespace Db
 
 namespace Db::Silence {

@@ -123,7 +123,13 @@ private slots:
         QVERIFY(db().transaction());
         QString error;
         QVERIFY(!write(path, rows, &error, nullptr));
-        QVERIFY(!error.isEmpty());
+        // The load says how many rows it wrote and why not the others; one server has no
+        // cluster whose change could be the reason.
+        if (path == Db::BulkPath::LoadData)
+            QVERIFY2(error.startsWith(QStringLiteral("Toplu yazma eksik kaldı: 2 satırdan 1 tanesi yazıldı.")) &&
+                         !error.contains(QStringLiteral("küme")),
+                     qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Duplicate entry")), qPrintable(error));
         QVERIFY(db().rollback());
         QCOMPARE(queryRows(db(), QStringLiteral("select k from t")), QStringList{"0"});
 

@@ -46,6 +46,20 @@ bool killConnection(QSqlDatabase victim, QSqlDatabase killer)
     return false;
 }
 
+// The texts a Galera node answers with while its cluster's membership changes.
+const QString kNodeNotReady = QStringLiteral("WSREP has not yet prepared node for application use");
+const QString kNotPrimary = QStringLiteral("Error while appending streaming replication fragment(provider status: "
+                                           "Not connected to Primary Component)");
+
+// A statement that fails with the server error `code` (and `text`, when given).
+QString signal(int code, const QString &text = QString())
+{
+    return text.isEmpty() ? QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = %1").arg(code)
+                          : QStringLiteral("SIGNAL SQLSTATE 'HY000' SET MYSQL_ERRNO = %1, MESSAGE_TEXT = %2")
+                                .arg(code)
+                                .arg(Db::quote(text));
+}
+
 } // namespace
 
 class TestDatabaseLayer : public QObject
@@ -495,28 +509,44 @@ private slots:
     // A conflict that keeps coming back (a Galera cluster's certification failures arrive as
     // deadlocks, several in a row) is run again past any fixed count, each run starting over;
     // the log counts the runs. Other errors are not run again.
+    // A Galera node refuses work while its cluster's membership changes (a node leaving or
+    // joining): such work is run again too, until the node is back in the primary component.
+    // The server's own texts of those errors, stood in for by SIGNAL on one server.
     void conflictsRunAgainWhileTimeAllows_data()
     {
         QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("failingRuns");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("runs");
-        QTest::newRow("deadlock eight times") << 1213 << 8 << true << 9;
-        QTest::newRow("lock wait time-out eight times") << 1205 << 8 << true << 9;
-        QTest::newRow("duplicate key") << 1062 << 1 << false << 1;
+        QTest::addColumn<QString>("logged");
+        const QString conflict = QStringLiteral("Kilit çakışması");
+        const QString cluster = QStringLiteral("Küme üyeliği değişikliği");
+        QTest::newRow("deadlock eight times") << 1213 << QString() << 8 << true << 9 << conflict;
+        QTest::newRow("lock wait time-out eight times") << 1205 << QString() << 8 << true << 9 << conflict;
+        QTest::newRow("duplicate key") << 1062 << QString() << 1 << false << 1 << QString();
+        QTest::newRow("node outside the primary component") << 1047 << kNodeNotReady << 3 << true << 4 << cluster;
+        QTest::newRow("commit not replicated") << 1180 << kNotPrimary << 3 << true << 4 << cluster;
+        // The same numbers without a cluster behind them are not worth another run.
+        QTest::newRow("unknown command") << 1047 << QStringLiteral("Unknown command") << 1 << false << 1 << QString();
+        QTest::newRow("engine error during commit")
+            << 1180 << QStringLiteral("Got error 1 during COMMIT") << 1 << false << 1 << QString();
     }
     void conflictsRunAgainWhileTimeAllows()
     {
         QFETCH(int, code);
+        QFETCH(QString, text);
         QFETCH(int, failingRuns);
         QFETCH(bool, ok);
         QFETCH(int, runs);
+        QFETCH(QString, logged);
         QSqlDatabase db = m_db->db();
         QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS yeniden (n int) ENGINE=InnoDB")));
         QVERIFY(Db::exec(db, QStringLiteral("DELETE FROM yeniden")));
         if (ok)
-            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(
-                                                "^Kilit çakışması: işlem %1 kez yeniden çalıştırıldı").arg(runs - 1)));
+            QTest::ignoreMessage(
+                QtInfoMsg,
+                QRegularExpression(QStringLiteral("^%1: işlem %2 kez yeniden çalıştırıldı").arg(logged).arg(runs - 1)));
         int run = 0;
         QString error;
         const bool done = Db::transaction(
@@ -525,8 +555,7 @@ private slots:
                 ++run;
                 if (!Db::exec(db, QStringLiteral("INSERT INTO yeniden VALUES (?)"), {run}, e))
                     return false;
-                return run > failingRuns ||
-                       Db::exec(db, QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = %1").arg(code), {}, e);
+                return run > failingRuns || Db::exec(db, signal(code, text), {}, e);
             },
             &error);
         QCOMPARE(done, ok);
@@ -565,6 +594,129 @@ private slots:
             QVERIFY2(error.startsWith(QStringLiteral("Başka bir programın işlemiyle kilitlenme oldu")), qPrintable(error));
         }
         Db::close(name);
+    }
+
+    // A cluster that does not come back within the connection's time-out (ZamanAsimi) ends the
+    // work with a message that says so and names the cluster's state; the log says how many
+    // runs it took.
+    void clusterRefusalGivesUpWithTheClusterState()
+    {
+        DbSettings settings = m_db->settings();
+        settings.timeoutSeconds = 2;
+        const QString name = QStringLiteral("cluster_timeout");
+        QString error;
+        QVERIFY2(Db::open(name, settings, &error), qPrintable(error));
+        {
+            QSqlDatabase db = Db::connection(name);
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: işlem \\d+ kez yeniden "
+                                                                "çalıştırıldıktan sonra \\d+ ms içinde bitirilemedi")));
+            int runs = 0;
+            QElapsedTimer t;
+            t.start();
+            const bool done = Db::transaction(
+                db,
+                [&](QString *e) {
+                    ++runs;
+                    return Db::exec(db, signal(1047, kNodeNotReady), {}, e);
+                },
+                &error);
+            QVERIFY(!done);
+            QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+            QVERIFY2(runs > 1, qPrintable(QString::number(runs)));
+            QVERIFY(Db::lastFailureWasClusterState(db));
+            QVERIFY(!Db::lastFailureWasLockConflict(db));
+            QVERIFY2(error.startsWith(QStringLiteral("Veritabanı kümesinin üyeliği değişirken bu düğüm işi kabul "
+                                                     "etmedi ve küme 2 saniye içinde toparlanmadı (Ayarlar.ini "
+                                                     "[Database] ZamanAsimi). İşlem %1 kez yeniden denendi ve geri "
+                                                     "alındı.")
+                                          .arg(runs - 1)),
+                     qPrintable(error));
+            // This server is no node: it says it has no cluster.
+            QVERIFY2(error.contains(QStringLiteral("Kümenin durumu: bu düğümün kümeyle bağlantısı yok (Disconnected)")),
+                     qPrintable(error));
+            QVERIFY2(error.contains(QStringLiteral("(Ayrıntı: ") + kNodeNotReady), qPrintable(error));
+
+            // A statement of its own meets the same bound and says the same.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: komut ")));
+            QVERIFY(!Db::exec(db, signal(1047, kNodeNotReady), {}, &error));
+            QVERIFY2(error.contains(QStringLiteral("Komut ")) && error.contains(QStringLiteral("çalıştırılamadı")),
+                     qPrintable(error));
+        }
+        Db::close(name);
+    }
+
+    // A statement of its own that the node refuses a few times runs again and answers as if
+    // nothing happened, read row by row too; inside a transaction the caller holds it fails at
+    // once, for the transaction to run again as a whole.
+    void clusterRefusedStatementRunsAgain()
+    {
+        QSqlDatabase db = m_db->db();
+        QVERIFY(Db::exec(db, QStringLiteral("DROP FUNCTION IF EXISTS kume_reddi")));
+        QVERIFY(Db::exec(db, QStringLiteral("CREATE FUNCTION kume_reddi() RETURNS int BEGIN "
+                                            "IF @kume_red > 0 THEN SET @kume_red = @kume_red - 1; "
+                                            "SIGNAL SQLSTATE 'HY000' SET MYSQL_ERRNO = 1047, MESSAGE_TEXT = %1; "
+                                            "END IF; RETURN 42; END")
+                                 .arg(Db::quote(kNodeNotReady))));
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: komut 2 kez yeniden")));
+        QVERIFY(Db::exec(db, QStringLiteral("SET @kume_red = 2")));
+        QString error;
+        QCOMPARE(Db::scalar(db, QStringLiteral("SELECT kume_reddi()"), {}, &error).toInt(), 42);
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: komut 1 kez yeniden")));
+        QVERIFY(Db::exec(db, QStringLiteral("SET @kume_red = 2")));
+        QStringList read;
+        QVERIFY2(Db::readRows(
+                     db, QStringLiteral("SELECT kume_reddi(), ?"), {7},
+                     [&](const Db::RawRow &r) { read << r.text(0) + QLatin1Char(' ') + r.text(1); }, &error),
+                 qPrintable(error));
+        QCOMPARE(read, QStringList{QStringLiteral("42 7")});
+
+        QVERIFY(Db::exec(db, QStringLiteral("SET @kume_red = 1")));
+        QVERIFY(Db::begin(db, &error));
+        QVERIFY(!Db::exec(db, QStringLiteral("SELECT kume_reddi()"), {}, &error));
+        QVERIFY(Db::lastFailureWasClusterState(db));
+        QVERIFY2(error.startsWith(QStringLiteral("Veritabanı kümesinin bu düğümü şu an iş kabul etmiyor")),
+                 qPrintable(error));
+        Db::rollback(db);
+    }
+
+    // A commit the node could not replicate is rolled back by the server: the transaction runs
+    // again and its rows are in once.
+    void refusedCommitRunsAgain()
+    {
+        QSqlDatabase db = m_db->db();
+        QVERIFY(Db::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS yeniden (n int) ENGINE=InnoDB")));
+        QVERIFY(Db::exec(db, QStringLiteral("DELETE FROM yeniden")));
+        Db::TestHooks::failCommits(db, 2, 1180, kNotPrimary);
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: işlem 2 kez yeniden")));
+        int runs = 0;
+        QString error;
+        QVERIFY2(Db::transaction(
+                     db,
+                     [&](QString *e) {
+                         ++runs;
+                         return Db::exec(db, QStringLiteral("INSERT INTO yeniden VALUES (?)"), {runs}, e);
+                     },
+                     &error),
+                 qPrintable(error));
+        QCOMPARE(runs, 3);
+        QVERIFY(!Db::lastCommitOutcomeUnknown(db));
+        QCOMPARE(queryRows(db, QStringLiteral("SELECT n FROM yeniden")), QStringList{QStringLiteral("3")});
+    }
+
+    // One server is no cluster node: the causality wait before a decisive read costs nothing.
+    void noClusterNoCausalityWait()
+    {
+        QSqlDatabase db = m_db->db();
+        QVERIFY(!Db::isClusterNode(db));
+        QString error;
+        QVERIFY2(Db::awaitCluster(db, &error), qPrintable(error));
+        QCOMPARE(Db::clusterState(db),
+                 QStringLiteral("kümenin durumu: bu düğümün kümeyle bağlantısı yok (Disconnected)"));
     }
 
     void errorsAreTurkishWithTheServersDetail_data()

@@ -46,6 +46,9 @@ bool Aktar(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata,
     const QString kosul = istek.yedektenYukle ? QStringLiteral("(h.Tarih between ? and ?) and (h.GirisIzin = 1)")
                                               : QStringLiteral("(h.Aktarildi = 0) and (h.GirisIzin = 1)");
     const QVariantList binds = istek.yedektenYukle ? QVariantList{istek.tarihinden, istek.tarihine} : QVariantList{};
+    // Passes the door side committed through another node of a cluster are copied too.
+    if (!Db::awaitCluster(db, hata))
+        return false;
     QSqlQuery q(db);
     if (!Db::exec(db,
                   QStringLiteral("select p.KartNo, h.ID, DATE_FORMAT(h.Tarih, '%Y/%m/%d'), "
@@ -110,6 +113,13 @@ bool Aktar(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata,
         QString e;
         if (kopyala(i, son, &e)) {
             s.aktarilan += son - i;
+        } else if (Db::lastFailureWasClusterState(db)) {
+            // The cluster did not come back within the time-out: no pass would copy now.
+            if (sonuc)
+                *sonuc = s;
+            if (hata)
+                *hata = e;
+            return false;
         } else {
             // One by one, so that only the passes that cannot be copied are left behind.
             for (int j = i; j < son; ++j)

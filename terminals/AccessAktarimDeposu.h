@@ -30,7 +30,9 @@ struct Sonuc {
 QString Kontrol(const Istek &istek);
 
 // Copies the passes. `ilerleme` gets (done, total) after each batch and may answer false to stop
-// (the passes not reached stay not copied). False only when the passes cannot be read.
+// (the passes not reached stay not copied). False when the passes cannot be read, or when a
+// Galera cluster whose membership changes refuses the work past the time-out (the passes copied
+// until then are counted in `sonuc`, the rest stay not copied).
 bool Aktar(QSqlDatabase db, const Istek &istek, Sonuc *sonuc, QString *hata = nullptr,
            const std::function<bool(int yapilan, int toplam)> &ilerleme = {});
 

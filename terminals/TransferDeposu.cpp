@@ -383,6 +383,9 @@ bool BekleyenSatirlariOku(QSqlDatabase db, const QString &tablo, QList<qint64> *
 {
     if (kartlar)
         *kartlar = SatirKartlari();
+    // On a cluster node, punches committed through another node just now are read too.
+    if (!Db::awaitCluster(db, hata))
+        return false;
     // A large table in ranges of ids, each read and sorted on a connection of its own side by
     // side (the read is a walk of the whole key, the longest step before a large run's writers
     // start), the sorted ranges then merged. The last range is open above, as one walk is.
@@ -531,6 +534,9 @@ bool TransferDeposu::NedenKodlariVeBekleyenler(NedenKoduSonucu *neden, QList<qin
             *hata = QStringLiteral("Geçersiz transfer tablosu veritabanı adı");
         return false;
     }
+    // Both see what the cluster committed through any node before the run.
+    if (!Db::awaitCluster(m_db, hata))
+        return false;
     // The pass deletes reason rows and changes reason codes, neither of which the read of the
     // waiting rows takes (id, date, time and card): read beside it, the rows are the pass's
     // outcome once its deleted rows are left out. Both scan the whole table, so side by side
@@ -1471,7 +1477,9 @@ bool TransferDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &say
             m_db,
             [&](QString *e) {
                 g = Grup();
-                return grubuAra(idler, g, e) && grubuYaz(g, e);
+                // The claims read what the cluster committed before them (a run through
+                // another node may have taken these rows).
+                return Db::awaitCluster(m_db, e) && grubuAra(idler, g, e) && grubuYaz(g, e);
             },
             hata))
         return false;

@@ -104,6 +104,9 @@ bool YemekhaneAktarimDeposu::tekBaglantidaIsle(const QList<qint64> &idler, int o
 
 bool YemekhaneAktarimDeposu::grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata)
 {
+    // What another node's import committed before this batch is seen (Galera).
+    if (!Db::awaitCluster(m_db, hata))
+        return false;
     // The rows are read again under lock: a row deleted or changed meanwhile is seen as it is now.
     // By runs of the key (the rows of a batch mostly follow one another), at most kInListesi a
     // statement.

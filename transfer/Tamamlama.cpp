@@ -4,12 +4,13 @@
 #include "platform/db/Database.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SharedFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/hooks/KillPoint.h"
 #include "transfer/AktarimDosyasi.h"
 #include "transfer/AnaSayfa.h"
 #include "transfer/Ayarlar.h"
 #include "transfer/DataUnit.h"
 #include "transfer/Fonksiyonlar.h"
-#include "platform/hooks/KillPoint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace rl {
@@ -553,7 +555,42 @@ bool Tamamlama::aktar(QStringList &hatalar)
         return false;
 
     // The hand-over is one transaction, run again when another program's transaction met it
-    // (nothing is written to a file before its last statement).
+    // (nothing is written to a file before its last statement). The files are written before
+    // the commit, so that a punch is in them before it leaves cihaz_hareket; when the server then
+    // refuses the commit (a conflict, a cluster's change of membership) or the work fails after
+    // a file was written, the files get back what they held before: a run again then starts
+    // from the same files, and a run given up leaves files and tables as they were. (A commit
+    // whose outcome is unknown keeps the new files: a punch twice rather than none.)
+    struct OncekiDosya {
+        QString yol;
+        bool vardi = false;
+        QByteArray icerik;
+    };
+    QList<OncekiDosya> oncekiler;
+    for (const QString &yol : {dosya, dosya2, yedek}) {
+        if (yol.isEmpty() || std::any_of(oncekiler.cbegin(), oncekiler.cend(), [&](const OncekiDosya &o) {
+                return QFileInfo(o.yol).absoluteFilePath() == QFileInfo(yol).absoluteFilePath();
+            }))
+            continue;
+        OncekiDosya o{yol, QFileInfo::exists(yol), {}};
+        QString e;
+        if (o.vardi && !readFile(yol, &o.icerik, &e)) {
+            hatalar << QStringLiteral("Dosya okunamadı: %1; hareketler sonraki aktarıma kaldı").arg(e);
+            return false;
+        }
+        oncekiler << o;
+    }
+    bool yazildi = false;
+    const auto geriYukle = [&](QString *e) {
+        for (const OncekiDosya &o : std::as_const(oncekiler))
+            if (o.vardi ? !saveFileAtomically(o.yol, o.icerik, e) : QFile::exists(o.yol) && !QFile::remove(o.yol)) {
+                if (!o.vardi)
+                    *e = QStringLiteral("%1 silinemedi").arg(o.yol);
+                return false;
+            }
+        yazildi = false;
+        return true;
+    };
     QString neden, ayrinti;
     QSet<QString> uzunlar;
     const auto basarisiz = [&](const QString &n) {
@@ -564,6 +601,8 @@ bool Tamamlama::aktar(QStringList &hatalar)
         m_db,
         [&](QString *e) {
             QString &hata = *e;
+            if (yazildi && !geriYukle(&hata))
+                return basarisiz(QStringLiteral("Aktarım dosyaları önceki hallerine getirilemedi"));
 
             bool yuklendi = false;
             QStringList artan;
@@ -596,6 +635,9 @@ bool Tamamlama::aktar(QStringList &hatalar)
             // rolled back and runs again.
             QList<qint64> idler;
             uzunlar.clear();
+            // On a cluster node, punches another Rosterlink stored through another node are read.
+            if (!Db::awaitCluster(m_db, &hata))
+                return basarisiz(QStringLiteral("Hareketler okunamadı"));
             {
                 QSqlQuery q(m_db);
                 if (!Db::exec(m_db, kHareketSecimi + QStringLiteral("order by Tarih, Saat, ID, PersonelID for update"),
@@ -677,6 +719,7 @@ bool Tamamlama::aktar(QStringList &hatalar)
                                      .arg(silinen));
 
             // The backup first: a punch must be in the day's backup before it leaves cihaz_hareket.
+            yazildi = true;
             if (yedekListesi.size() > eskiYedek && !saveFileAtomically(yedek, dosyaMetni(yedekListesi), &hata))
                 return basarisiz(QStringLiteral("Günlük yedek dosyası kaydedilemedi"));
             if (yuklendi || !dosyaListesi.isEmpty()) {
@@ -690,6 +733,13 @@ bool Tamamlama::aktar(QStringList &hatalar)
             return true;
         },
         &ayrinti);
+    if (!aktarildi && yazildi && !Db::lastCommitOutcomeUnknown(m_db)) {
+        QString e;
+        if (!geriYukle(&e))
+            hatalar << QStringLiteral("Aktarım dosyaları önceki hallerine getirilemedi: %1; dosyalardaki hareketleri "
+                                      "denetleyin")
+                           .arg(e);
+    }
     if (!aktarildi) {
         hatalar << (neden.isEmpty() ? QStringLiteral("Hareketler kaydedilemedi") : neden) +
                        (ayrinti.isEmpty() ? QString() : QStringLiteral(": ") + ayrinti) +

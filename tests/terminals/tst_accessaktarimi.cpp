@@ -10,6 +10,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -129,6 +130,34 @@ private slots:
         QCOMPARE(transfer().size(), 2);
         QVERIFY(exec("drop trigger transfer_red"));
         QCOMPARE(aktar().aktarilan, 1);
+    }
+
+    // A cluster node that keeps refusing the copies (outside the primary component) ends the run
+    // once the connection's time-out is over, with the cluster's message, instead of trying each
+    // pass on its own for as long again; every pass stays not copied for the next run.
+    void kumeReddettiginde()
+    {
+        QVERIFY(exec("create trigger transfer_red before insert on transfertable for each row "
+                     "signal sqlstate 'HY000' set mysql_errno = 1047, "
+                     "message_text = 'WSREP has not yet prepared node for application use'"));
+        DbSettings kisa = m_db->settings();
+        kisa.timeoutSeconds = 1;
+        QString e;
+        QVERIFY2(Db::open(QStringLiteral("kisa"), kisa, &e), qPrintable(e));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: işlem")));
+        QElapsedTimer t;
+        t.start();
+        Sonuc s;
+        const bool ok = Aktar(Db::connection(QStringLiteral("kisa")), {}, &s, &e);
+        Db::close(QStringLiteral("kisa"));
+        QVERIFY(!ok);
+        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+        QVERIFY2(e.startsWith(QStringLiteral("Veritabanı kümesinin üyeliği değişirken")), qPrintable(e));
+        QCOMPARE(s.secilen, 3);
+        QCOMPARE(s.aktarilan, 0);
+        QCOMPARE(sorgu("select count(*) from access_hareketler where Aktarildi=1"), QStringList{"1"});
+        QVERIFY(exec("drop trigger transfer_red"));
+        QCOMPARE(aktar().aktarilan, 3);
     }
 
     void kontrol_data()

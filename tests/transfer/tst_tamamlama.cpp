@@ -735,6 +735,102 @@ private slots:
         QCOMPARE(m_temizlenen, QList<int>{1});
     }
 
+    // The hand-over writes its files before its commit. A commit the server refuses (a Galera
+    // node that left the primary component: rolled back, error 1180) runs the hand-over again
+    // from the files as they were, so the result is that of a hand-over that met no refusal;
+    // refused past the connection's time-out, the files are back as they were and the next run
+    // hands every punch over once.
+    void reddedilenTeslimDosyalariEskiHalineGetirir_data()
+    {
+        QTest::addColumn<bool>("dosyaModu");
+        QTest::newRow("transfer file") << true;
+        QTest::newRow("transfer table") << false;
+    }
+    void reddedilenTeslimDosyalariEskiHalineGetirir()
+    {
+        QFETCH(bool, dosyaModu);
+        struct Sonuc {
+            QStringList dosya, yedek, transfer;
+            int kalan = 0;
+            QStringList hatalar;
+        };
+        // A short time-out, so that refusals that never end give up within seconds.
+        DbSettings kisa = m_tdb->settings();
+        kisa.timeoutSeconds = 2;
+        const QString ad = QStringLiteral("kisa_zaman_asimi");
+        QString hata;
+        QVERIFY2(Db::open(ad, kisa, &hata), qPrintable(hata));
+        const QString kNotPrimary = QStringLiteral("Error while appending streaming replication fragment(provider "
+                                                   "status: Not connected to Primary Component)");
+        // A run from the same start: the previous file and the day's backup hold punches, and
+        // the terminal gives two new ones; `reddedilen` commits of the hand-over are refused.
+        const auto calistir = [&](int reddedilen) {
+            init();
+            ayar.GirisSTR = "1";
+            ayar.CikisSTR = "0";
+            dosyaYaz(dosya(),
+                     {"Cihaz,Perso,Y Tarih", "001,00200,1 2024/03/05 09:00:000", "001,00202,1 2024/03/05 07:00:000"});
+            QDir().mkpath(QFileInfo(yedek()).absolutePath());
+            dosyaYaz(yedek(), {"001,00200,1 2024/03/05 09:00:000"});
+            CihazIsListesi liste;
+            liste.push_back(slot(
+                1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00300", 0, 0), kayit("2024-03-05 09:00 00301", 1, 0)})}));
+            QSqlDatabase c = Db::connection(ad);
+            bool kuruldu = false;
+            KillPoint::setWatcher([&](const char *nokta) {
+                if (qstrcmp(nokta, "aktarim") == 0 && !kuruldu && reddedilen > 0) {
+                    kuruldu = true;
+                    Db::TestHooks::failCommits(c, reddedilen, 1180, kNotPrimary);
+                }
+            });
+            Tamamlama t(c);
+            t.ayarlar.DosyaModu = dosyaModu;
+            t.ayarlar.HafizaBosalt = true;
+            t.ayarlar.KilitBeklemeMs = 300;
+            const AktarimSonucu r = t.Tamamla(liste);
+            KillPoint::setWatcher({});
+            Db::TestHooks::failCommits(c, 0, 0, QString());
+            return Sonuc{dosyaSatirlari(dosya()), dosyaSatirlari(yedek()), transferSatirlari(),
+                         sayi("select count(*) from cihaz_hareket"), r.hatalar};
+        };
+        const Sonuc duz = calistir(0);
+        QVERIFY2(duz.hatalar.isEmpty(), qPrintable(duz.hatalar.join('\n')));
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: işlem 1 kez yeniden")));
+        const Sonuc birKez = calistir(1);
+        QVERIFY2(birKez.hatalar.isEmpty(), qPrintable(birKez.hatalar.join('\n')));
+        QCOMPARE(birKez.dosya, duz.dosya);
+        QCOMPARE(birKez.yedek, duz.yedek);
+        QCOMPARE(birKez.transfer, duz.transfer);
+        QCOMPARE(birKez.kalan, 0);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: işlem \\d+ "
+                                                                             "kez yeniden çalıştırıldıktan sonra")));
+        const Sonuc vazgecilen = calistir(1000);
+        QCOMPARE(vazgecilen.hatalar.size(), 1);
+        QVERIFY2(vazgecilen.hatalar.first().contains(QStringLiteral("küme 2 saniye içinde toparlanmadı")),
+                 qPrintable(vazgecilen.hatalar.first()));
+        QCOMPARE(vazgecilen.dosya, (QStringList{"Cihaz,Perso,Y Tarih", "001,00200,1 2024/03/05 09:00:000",
+                                                "001,00202,1 2024/03/05 07:00:000"}));
+        QCOMPARE(vazgecilen.yedek, QStringList{"001,00200,1 2024/03/05 09:00:000"});
+        QCOMPARE(vazgecilen.transfer, QStringList{});
+        QCOMPARE(vazgecilen.kalan, 2);
+        // The next run, the cluster back: as if nothing had happened.
+        {
+            Tamamlama t(Db::connection(ad));
+            t.ayarlar.DosyaModu = dosyaModu;
+            t.ayarlar.KilitBeklemeMs = 300;
+            CihazIsListesi bos;
+            const AktarimSonucu r = t.Tamamla(bos);
+            QVERIFY2(r.basarili(), qPrintable(r.hatalar.join('\n')));
+        }
+        QCOMPARE(dosyaSatirlari(dosya()), duz.dosya);
+        QCOMPARE(dosyaSatirlari(yedek()), duz.yedek);
+        QCOMPARE(transferSatirlari(), duz.transfer);
+        Db::close(ad);
+    }
+
     // Another Rosterlink commits a punch while the hand-over runs, with an id below those already
     // here (on a Galera cluster each node counts ids in its own steps): the punch is neither
     // handed over nor deleted by this run, and the next run hands it over once.

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <signal.h>
 #include <thread>
 
 namespace {
@@ -61,6 +63,8 @@ DbSettings dugumAyarlari(const QString &dosya, const QString &veritabani)
 // The reruns the database layer and the import's writers log ("... N kez yeniden çalıştırıldı"),
 // summed over the process; transactions the database layer gave up.
 std::atomic<int> g_yenidenCalisma{0}, g_vazgecilen{0}, g_enCok{0};
+// Of those, the runs after a cluster's refusal while its membership changed.
+std::atomic<int> g_kumeYeniden{0};
 QtMessageHandler g_oncekiYakalayici = nullptr;
 void yakala(QtMsgType tur, const QMessageLogContext &baglam, const QString &metin)
 {
@@ -71,6 +75,12 @@ void yakala(QtMsgType tur, const QMessageLogContext &baglam, const QString &meti
         if (m.hasMatch()) {
             const int n = m.captured(1).toInt();
             g_yenidenCalisma += n;
+            if (metin.contains(QStringLiteral("küme üyeliği"), Qt::CaseInsensitive)) {
+                // "Kilit çakışması ve küme üyeliği değişikliği (K kez küme): ..." or all of them
+                static const QRegularExpression kume(QStringLiteral("\\((\\d+) kez küme\\)"));
+                const QRegularExpressionMatch km = kume.match(metin);
+                g_kumeYeniden += km.hasMatch() ? km.captured(1).toInt() : n;
+            }
             int enCok = g_enCok.load();
             while (n > enCok && !g_enCok.compare_exchange_weak(enCok, n)) {
             }
@@ -123,24 +133,32 @@ struct AktarimKosusu {
     QString hata;
 };
 
+struct AktarimSecenekleri {
+    // The run first waits for what the cluster holds (the reset went through node 1): without
+    // it, the run reads as a workstation right after a hand-over through another node does.
+    bool onceEsitle = true;
+    std::function<bool(int, int)> ilerleme; // as the transfer screen's progress bar gets it
+};
+
 // One import as the transfer screen runs it (the reason-code pass, then the engine), on a
 // connection of its own to one node.
 AktarimKosusu aktar(const DbSettings &s, const QString &ad, const AktarimAyarlari &a,
-                    const QList<qint64> *yalnizca = nullptr)
+                    const QList<qint64> *yalnizca = nullptr, const AktarimSecenekleri &secenek = {})
 {
     AktarimKosusu k;
     if (!Db::open(ad, s, &k.hata))
         return k;
     {
         QSqlDatabase db = Db::connection(ad);
-        // The run starts from what the cluster holds (the reset went through node 1), then reads
-        // as a workstation does: what its node has applied.
-        esitle(db);
-        Db::scalar(db, QStringLiteral("select count(*) from transfertable"));
-        Db::exec(db, QStringLiteral("set session wsrep_sync_wait=0"));
+        if (secenek.onceEsitle) {
+            esitle(db);
+            Db::scalar(db, QStringLiteral("select count(*) from transfertable"));
+            Db::exec(db, QStringLiteral("set session wsrep_sync_wait=0"));
+        }
         QElapsedTimer t;
         t.start();
         TransferDeposu depo(db, a);
+        depo.ilerleme = secenek.ilerleme;
         AktarimSayaclari sayac;
         NedenKoduSonucu neden;
         k.tamam = yalnizca ? depo.Isle(*yalnizca, sayac, &k.hata)
@@ -162,6 +180,48 @@ QString sureler(QList<double> v)
         .arg(v.first(), 0, 'f', 2)
         .arg(v[v.size() / 2], 0, 'f', 2)
         .arg(v.last(), 0, 'f', 2);
+}
+
+// The import benchmark's workplace with `rows` transfer rows, kept besides in transfer_tohum for
+// the resets.
+bool tohumla(const TestDatabase &tdb, int rows, int persons)
+{
+    if (!tdb.isValid()) {
+        out() << "no database: " << tdb.error() << Qt::endl;
+        return false;
+    }
+    QSqlDatabase db = tdb.db();
+    int bilinmeyen = 0;
+    return seedImportWorkplace(db, rows, persons, &bilinmeyen) &&
+           Db::exec(db, QStringLiteral("create table transfer_tohum like transfertable")) &&
+           Db::exec(db, QStringLiteral("insert into transfer_tohum select * from transfertable"));
+}
+
+// Back to the seeded rows, nothing imported (through the node of `db`).
+bool tohumaDondur(QSqlDatabase db, QString *hata = nullptr)
+{
+    return Db::exec(db, QStringLiteral("delete from hareketler"), {}, hata) &&
+           Db::exec(db, QStringLiteral("delete from personelizin"), {}, hata) &&
+           Db::exec(db, QStringLiteral("delete from transfertable"), {}, hata) &&
+           Db::exec(db, QStringLiteral("insert into transfertable select * from transfer_tohum"), {}, hata);
+}
+
+// Each node's view (izi) once it has caught up; a node that cannot be reached gives its error.
+QStringList dugumIzleri(const QList<DbSettings> &yerler)
+{
+    QStringList l;
+    for (int i = 0; i < yerler.size(); ++i) {
+        const QString ad = QStringLiteral("cluster_iz%1").arg(i + 1);
+        QString e;
+        if (!Db::open(ad, yerler[i], &e)) {
+            l << e;
+            continue;
+        }
+        esitle(Db::connection(ad));
+        l << izi(Db::connection(ad));
+        Db::close(ad);
+    }
+    return l;
 }
 
 // The two copies of a punch that the terminal gave twice (two transfer rows), each taken by
@@ -246,43 +306,16 @@ int ikiAktarim(const QList<DbSettings> &dugumler, const QStringList &args)
     a.Yazicilar = benchOption(args, QStringLiteral("--writers"), QStringLiteral("0")).toInt();
 
     TestDatabase tdb(TestDatabase::Initial, QStringLiteral("cluster"));
-    if (!tdb.isValid()) {
-        out() << "no database: " << tdb.error() << Qt::endl;
+    if (!tohumla(tdb, rows, persons))
         return 1;
-    }
     QSqlDatabase db = tdb.db();
-    int bilinmeyen = 0;
-    if (!seedImportWorkplace(db, rows, persons, &bilinmeyen) ||
-        !Db::exec(db, QStringLiteral("create table transfer_tohum like transfertable")) ||
-        !Db::exec(db, QStringLiteral("insert into transfer_tohum select * from transfertable")))
-        return 1;
     QList<DbSettings> yerler;
     for (DbSettings s : dugumler) {
         s.database = tdb.name();
         yerler << s;
     }
-    const auto sifirla = [&]() {
-        return Db::exec(db, QStringLiteral("delete from hareketler")) &&
-               Db::exec(db, QStringLiteral("delete from personelizin")) &&
-               Db::exec(db, QStringLiteral("delete from transfertable")) &&
-               Db::exec(db, QStringLiteral("insert into transfertable select * from transfer_tohum"));
-    };
-    // Each node's view once it has caught up.
-    const auto izler = [&]() {
-        QStringList l;
-        for (int i = 0; i < yerler.size(); ++i) {
-            const QString ad = QStringLiteral("cluster_iz%1").arg(i + 1);
-            QString e;
-            if (!Db::open(ad, yerler[i], &e)) {
-                l << e;
-                continue;
-            }
-            esitle(Db::connection(ad));
-            l << izi(Db::connection(ad));
-            Db::close(ad);
-        }
-        return l;
-    };
+    const auto sifirla = [&]() { return tohumaDondur(db); };
+    const auto izler = [&]() { return dugumIzleri(yerler); };
 
     out() << "two imports through two nodes: " << rows << " transfer rows of " << persons << " persons, " << denemeler
           << " tries" << Qt::endl;
@@ -538,6 +571,371 @@ int ikiTamamlama(const QList<DbSettings> &dugumler, const QStringList &dosyalar,
           << " feeding errors)" << Qt::endl;
     return hepsiBirKez ? 0 : 1;
 }
+
+// ---- Nodes that leave, join and freeze during an import --------------------------------------
+
+// A node of `./dev cluster`: its folder (beside its client option file) holds its server's pid.
+struct Dugum {
+    int no = 0;
+    QString cnf; // its client option file
+    QString dizin;
+    DbSettings ayar;
+    qint64 pid() const
+    {
+        QFile f(dizin + QStringLiteral("/mysqld.pid"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed().toLongLong() : 0;
+    }
+};
+
+bool yasiyor(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+}
+
+QString yuk()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
+}
+
+// The nodes that are down are started again by `./dev cluster start`, which waits until each
+// has joined the cluster and is synced.
+bool kumeyiBaslat(QString *cikti)
+{
+    const QString dev = qEnvironmentVariable("RV_CLUSTER_DEV");
+    if (dev.isEmpty()) {
+        *cikti = QStringLiteral("RV_CLUSTER_DEV is not set (./dev cluster bench sets it)");
+        return false;
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(dev, {QStringLiteral("cluster"), QStringLiteral("start")});
+    const bool bitti = p.waitForFinished(15 * 60 * 1000);
+    *cikti = QString::fromUtf8(p.readAll()).trimmed();
+    return bitti && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Every node synced in a cluster of all of them, within `saniye`.
+bool kumeHazir(const QList<Dugum> &dugumler, int saniye)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        int hazir = 0;
+        for (const Dugum &d : dugumler) {
+            const QString ad = QStringLiteral("kume_durum_%1").arg(d.no);
+            DbSettings s = d.ayar;
+            s.timeoutSeconds = 5;
+            if (Db::open(ad, s)) {
+                QSqlQuery q(Db::connection(ad));
+                QString durum, boyut;
+                if (q.exec(QStringLiteral("show status where Variable_name in ('wsrep_local_state_comment', "
+                                          "'wsrep_cluster_size')")))
+                    while (q.next())
+                        (q.value(0).toString().toLower() == QLatin1String("wsrep_cluster_size") ? boyut : durum) =
+                            q.value(1).toString();
+                hazir += durum == QLatin1String("Synced") && boyut.toInt() == dugumler.size();
+            }
+            Db::close(ad);
+        }
+        if (hazir == dugumler.size())
+            return true;
+        QThread::msleep(500);
+    } while (t.elapsed() < qint64(saniye) * 1000);
+    return false;
+}
+
+// A database of node 1 copied whole to another server (the single server of the reference run).
+bool kopyala(const QString &kaynakCnf, const QString &hedefCnf, const QString &veritabani, QString *hata)
+{
+    QProcess dok, yukle;
+    dok.setStandardOutputProcess(&yukle);
+    dok.start(QStringLiteral("mariadb-dump"),
+              {QStringLiteral("--defaults-file=") + kaynakCnf, QStringLiteral("--single-transaction"), veritabani});
+    yukle.start(QStringLiteral("mariadb"), {QStringLiteral("--defaults-file=") + hedefCnf,
+                                            QStringLiteral("--default-character-set=utf8mb4"), veritabani});
+    const bool ok =
+        dok.waitForFinished(600000) && yukle.waitForFinished(600000) && dok.exitCode() == 0 && yukle.exitCode() == 0;
+    if (!ok)
+        *hata = QString::fromUtf8(dok.readAllStandardError() + yukle.readAllStandardError());
+    return ok;
+}
+
+int arizalar(const QList<Dugum> &dugumler, const QStringList &args)
+{
+    // Long enough that a node's leaving (noticed after some 5 s) falls inside the import.
+    const int rows = benchOption(args, QStringLiteral("--rows"), QStringLiteral("300000")).toInt();
+    const int persons = benchOption(args, QStringLiteral("--persons"), QStringLiteral("6000")).toInt();
+    const int oldurme = benchOption(args, QStringLiteral("--kill-tries"), QStringLiteral("5")).toInt();
+    const int bayat = benchOption(args, QStringLiteral("--stale-tries"), QStringLiteral("3")).toInt();
+    const int donma = benchOption(args, QStringLiteral("--freeze-seconds"), QStringLiteral("30")).toInt();
+    const int olcum = benchOption(args, QStringLiteral("--compare-runs"), QStringLiteral("5")).toInt();
+    const QString tekCnf = qEnvironmentVariable("RV_SINGLE_DEFAULTS");
+    AktarimAyarlari a;
+    a.Yazicilar = benchOption(args, QStringLiteral("--writers"), QStringLiteral("0")).toInt();
+    if (dugumler.size() < 3 || tekCnf.isEmpty()) {
+        out() << "needs three nodes (RV_CLUSTER_DEFAULTS) and the single server (RV_SINGLE_DEFAULTS); "
+                 "./dev cluster bench sets both"
+              << Qt::endl;
+        return 2;
+    }
+    out() << "faults during imports: " << rows << " transfer rows of " << persons << " persons, load " << yuk()
+          << Qt::endl;
+    if (!kumeHazir(dugumler, 10)) {
+        QString c;
+        if (!kumeyiBaslat(&c) || !kumeHazir(dugumler, 120)) {
+            out() << "the cluster is not whole: " << c << Qt::endl;
+            return 1;
+        }
+    }
+    TestDatabase tdb(TestDatabase::Initial, QStringLiteral("kume_ariza"));
+    if (!tohumla(tdb, rows, persons))
+        return 1;
+    QSqlDatabase db = tdb.db();
+    QList<DbSettings> yerler;
+    for (const Dugum &d : dugumler) {
+        DbSettings s = d.ayar;
+        s.database = tdb.name();
+        yerler << s;
+    }
+    const auto sifirla = [&]() {
+        QString e;
+        const bool ok = tohumaDondur(db, &e);
+        if (!ok)
+            out() << "reset through node 1 failed: " << e << Qt::endl;
+        return ok;
+    };
+    const auto izler = [&]() { return dugumIzleri(yerler); };
+
+    // The reference: the same rows imported on the single server, into a copy of the database.
+    QString beklenen;
+    {
+        DbSettings tek = dugumAyarlari(tekCnf, QString());
+        const QString admin = QStringLiteral("tek_admin");
+        QString e;
+        if (!Db::open(admin, tek, &e) ||
+            !Db::exec(
+                Db::connection(admin),
+                QStringLiteral("create database `%1` character set utf8mb4 collate utf8mb4_turkish_ci").arg(tdb.name()),
+                {}, &e) ||
+            !kopyala(dugumler[0].cnf, tekCnf, tdb.name(), &e)) {
+            out() << "the single server's copy failed: " << e << Qt::endl;
+            return 1;
+        }
+        tek.database = tdb.name();
+        const AktarimKosusu k = aktar(tek, QStringLiteral("tek_aktarim"), a, nullptr, {false, {}});
+        if (k.tamam && Db::open(QStringLiteral("tek_iz"), tek, &e))
+            beklenen = izi(Db::connection(QStringLiteral("tek_iz")));
+        Db::close(QStringLiteral("tek_iz"));
+        Db::exec(Db::connection(admin), QStringLiteral("drop database `%1`").arg(tdb.name()));
+        Db::close(admin);
+        if (!k.tamam) {
+            out() << "the single server's import failed: " << k.hata << Qt::endl;
+            return 1;
+        }
+        out() << "one import on the single server: " << QString::number(k.saniye, 'f', 2) << " s, " << k.islenen
+              << " rows; " << beklenen << Qt::endl;
+    }
+    if (!sifirla())
+        return 1;
+    {
+        const AktarimKosusu k = aktar(yerler[1], QStringLiteral("kume_tek"), a);
+        const QStringList l = izler();
+        const bool esit = k.tamam && l.count(beklenen) == l.size();
+        out() << "one import through node 2, nothing failing: "
+              << (esit ? QStringLiteral("every node identical to the single server's import")
+                       : QStringLiteral("DIFFERS: ") + (k.tamam ? l.join(QStringLiteral(" | ")) : k.hata))
+              << Qt::endl;
+        if (!esit)
+            return 1;
+    }
+    int basarisiz = 0;
+
+    // A node other than the import's killed at about a third of the import, started again a
+    // few seconds later (it leaves and joins while the import runs).
+    int biten = 0, ayni = 0;
+    for (int d = 1; d <= oldurme; ++d) {
+        if (!sifirla())
+            return 1;
+        const Dugum &kurban = dugumler[d % 2 ? 0 : 2];
+        const int onceki = g_yenidenCalisma.load(), kumeOnceki = g_kumeYeniden.load();
+        std::atomic<bool> olduruldu{false};
+        std::thread baslatici;
+        QString baslatma;
+        std::atomic<bool> baslatildi{false};
+        AktarimSecenekleri sec;
+        QElapsedTimer saat;
+        double an = 0;
+        saat.start();
+        sec.ilerleme = [&](int yapilan, int toplam) {
+            if (!olduruldu && qint64(yapilan) * 10 >= qint64(toplam) * 3) {
+                ::kill(pid_t(kurban.pid()), SIGKILL);
+                an = saat.nsecsElapsed() / 1e9;
+                olduruldu = true;
+                baslatici = std::thread([&] {
+                    QThread::sleep(3);
+                    baslatildi = kumeyiBaslat(&baslatma);
+                });
+            }
+            return true;
+        };
+        const AktarimKosusu k = aktar(yerler[1], QStringLiteral("kume_b"), a, nullptr, sec);
+        if (baslatici.joinable())
+            baslatici.join();
+        const bool butun = olduruldu && baslatildi && kumeHazir(dugumler, 120);
+        const QStringList l = butun ? izler() : QStringList();
+        const bool esit = k.tamam && butun && l.count(beklenen) == l.size();
+        biten += k.tamam;
+        ayni += esit;
+        out() << "kill try " << d << ": node " << kurban.no
+              << (olduruldu ? QStringLiteral(" killed %1 s after the start").arg(an, 0, 'f', 1)
+                            : QStringLiteral(" NOT killed (import too short)"))
+              << " during an import through node 2, started again " << (baslatildi ? "and synced" : "FAILED")
+              << "; import " << (k.tamam ? QStringLiteral("finished") : QStringLiteral("FAILED: ") + k.hata) << " in "
+              << QString::number(k.saniye, 'f', 2) << " s, " << k.islenen << " rows, run again "
+              << g_yenidenCalisma.load() - onceki << " times (" << g_kumeYeniden.load() - kumeOnceki
+              << " after the cluster's refusals); "
+              << (esit ? QStringLiteral("every node identical to the single server's import")
+                       : QStringLiteral("DIFFERS: ") + l.join(QStringLiteral(" | ")) + baslatma)
+              << " (load " << yuk() << ")" << Qt::endl;
+        if (!butun && !kumeHazir(dugumler, 300))
+            return 1;
+    }
+    out() << "a node killed and started again during an import: " << biten << " of " << oldurme << " finished, " << ayni
+          << " of " << oldurme << " identical to the single server's import" << Qt::endl;
+    basarisiz += biten != oldurme || ayni != oldurme;
+
+    // A node frozen (SIGSTOP) for a while during an import: another node, then the import's own.
+    for (const int no : {3, 2}) {
+        if (!sifirla())
+            return 1;
+        const Dugum &kurban = dugumler[no - 1];
+        const int onceki = g_yenidenCalisma.load(), kumeOnceki = g_kumeYeniden.load();
+        std::atomic<bool> donduruldu{false};
+        std::thread cozucu;
+        AktarimSecenekleri sec;
+        QElapsedTimer saat;
+        double an = 0;
+        saat.start();
+        sec.ilerleme = [&](int yapilan, int toplam) {
+            if (!donduruldu && qint64(yapilan) * 10 >= qint64(toplam) * 3) {
+                const qint64 pid = kurban.pid();
+                ::kill(pid_t(pid), SIGSTOP);
+                an = saat.nsecsElapsed() / 1e9;
+                donduruldu = true;
+                cozucu = std::thread([pid, donma] {
+                    QThread::sleep(donma);
+                    ::kill(pid_t(pid), SIGCONT);
+                });
+            }
+            return true;
+        };
+        const AktarimKosusu k = aktar(yerler[1], QStringLiteral("kume_b"), a, nullptr, sec);
+        if (cozucu.joinable())
+            cozucu.join();
+        bool butun = kumeHazir(dugumler, 180);
+        QString baslatma;
+        if (!butun) {
+            // A node that does not find its way back is started anew.
+            ::kill(pid_t(kurban.pid()), SIGKILL);
+            butun = kumeyiBaslat(&baslatma) && kumeHazir(dugumler, 120);
+        }
+        // Ended with the cluster's message: a second run takes what is left, and nothing is lost.
+        AktarimKosusu ikinci;
+        if (!k.tamam && butun)
+            ikinci = aktar(yerler[1], QStringLiteral("kume_b"), a);
+        const QStringList l = butun ? izler() : QStringList();
+        const bool kumeMesaji = k.tamam || k.hata.contains(QStringLiteral("küme"), Qt::CaseInsensitive);
+        const bool esit = butun && (k.tamam || ikinci.tamam) && l.count(beklenen) == l.size();
+        out() << "node " << no << (no == 2 ? " (the import's own)" : " (another)") << " frozen for " << donma << " s "
+              << (donduruldu ? QStringLiteral("%1 s after the start ").arg(an, 0, 'f', 1)
+                             : QStringLiteral("(NOT frozen: import too short) "))
+              << "during an import through node 2: "
+              << (k.tamam ? QStringLiteral("finished") : QStringLiteral("ended: ") + k.hata) << " in "
+              << QString::number(k.saniye, 'f', 2) << " s, run again " << g_yenidenCalisma.load() - onceki << " times ("
+              << g_kumeYeniden.load() - kumeOnceki << " after the cluster's refusals); "
+              << (k.tamam ? QString()
+                          : QStringLiteral("a second run ") + (ikinci.tamam ? QStringLiteral("finished; ")
+                                                                            : QStringLiteral("FAILED: ") + ikinci.hata))
+              << (esit ? QStringLiteral("nothing lost, every node identical to the single server's import")
+                       : QStringLiteral("DIFFERS: ") + l.join(QStringLiteral(" | ")) + baslatma)
+              << " (load " << yuk() << ")" << Qt::endl;
+        basarisiz += !donduruldu || !kumeMesaji || !esit;
+        if (!butun)
+            return 1;
+    }
+
+    // Rows written through node 1, imported through node 2 at once.
+    const auto bayatDene = [&](bool bekle) {
+        Db::TestHooks::setCausalWaits(bekle);
+        int tamam = 0;
+        for (int d = 1; d <= bayat; ++d) {
+            if (!sifirla())
+                return -1;
+            const AktarimKosusu k = aktar(yerler[1], QStringLiteral("kume_b"), a, nullptr, {false, {}});
+            const QStringList l = izler();
+            const bool esit = k.tamam && l.count(beklenen) == l.size();
+            tamam += esit;
+            out() << "  " << (bekle ? "with" : "without") << " the causality wait, try " << d << ": read " << k.islenen
+                  << " of " << rows << " rows in " << QString::number(k.saniye, 'f', 2) << " s, "
+                  << (esit      ? QStringLiteral("all imported, identical to the single server's import")
+                      : k.tamam ? QStringLiteral("NOT all imported")
+                                : QStringLiteral("FAILED: ") + k.hata)
+                  << Qt::endl;
+        }
+        Db::TestHooks::setCausalWaits(true);
+        return tamam;
+    };
+    out() << "rows written through node 1, imported through node 2 at once:" << Qt::endl;
+    const int bekleyerek = bayatDene(true);
+    const int beklemeden = bayatDene(false);
+    out() << "written through node 1, imported through node 2 at once: " << bekleyerek << " of " << bayat
+          << " with the causality wait all imported; without it " << beklemeden << " of " << bayat << Qt::endl;
+    basarisiz += bekleyerek != bayat;
+
+    // What the waits cost: imports through node 2 alone, with and without them, alternating.
+    QList<double> ile, olmadan;
+    const QString yukOnce = yuk();
+    for (int d = 0; d < olcum; ++d)
+        for (const bool bekle : {true, false}) {
+            if (!sifirla())
+                return 1;
+            Db::TestHooks::setCausalWaits(bekle);
+            const AktarimKosusu k = aktar(yerler[1], QStringLiteral("kume_b"), a);
+            Db::TestHooks::setCausalWaits(true);
+            if (!k.tamam) {
+                out() << "the import failed: " << k.hata << Qt::endl;
+                return 1;
+            }
+            (bekle ? ile : olmadan) << k.saniye;
+        }
+    out() << "one import through node 2 alone, " << olcum << " runs each: with the causality waits " << sureler(ile)
+          << ", without " << sureler(olmadan) << " (load " << yukOnce << " before, " << yuk() << " after)" << Qt::endl;
+    return basarisiz ? 1 : 0;
+}
+
+int clusterFaultsBench(const QStringList &args)
+{
+    g_oncekiYakalayici = qInstallMessageHandler(yakala);
+    const QStringList dosyalar =
+        qEnvironmentVariable("RV_CLUSTER_DEFAULTS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    QList<Dugum> dugumler;
+    for (int i = 0; i < dosyalar.size(); ++i)
+        dugumler << Dugum{i + 1, dosyalar[i], QFileInfo(dosyalar[i]).absolutePath(),
+                          dugumAyarlari(dosyalar[i], QString())};
+    QElapsedTimer t;
+    t.start();
+    const int r = arizalar(dugumler, args);
+    out() << "cluster faults bench: " << QString::number(t.elapsed() / 60000.0, 'f', 1) << " minutes" << Qt::endl;
+    return r;
+}
+
+BenchRegistry::Add registerClusterFaults(
+    QStringLiteral("cluster-faults"),
+    QStringLiteral("[--rows N] [--persons N] [--kill-tries N] [--freeze-seconds S] [--stale-tries N] "
+                   "[--compare-runs N] [--writers N]"),
+    clusterFaultsBench);
 
 int clusterBench(const QStringList &args)
 {

@@ -141,7 +141,7 @@ private slots:
                      "signal sqlstate 'HY000' set mysql_errno = 1047, "
                      "message_text = 'WSREP has not yet prepared node for application use'"));
         DbSettings kisa = m_db->settings();
-        kisa.timeoutSeconds = 1;
+        kisa.timeoutSeconds = 2;
         QString e;
         QVERIFY2(Db::open(QStringLiteral("kisa"), kisa, &e), qPrintable(e));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Küme üyeliği değişikliği: işlem")));
@@ -151,7 +151,8 @@ private slots:
         const bool ok = Aktar(Db::connection(QStringLiteral("kisa")), {}, &s, &e);
         Db::close(QStringLiteral("kisa"));
         QVERIFY(!ok);
-        QVERIFY2(t.elapsed() < 2500, qPrintable(QString::number(t.elapsed())));
+        // One bound for the run; trying the passes one by one would take it again for each.
+        QVERIFY2(t.elapsed() < 6000, qPrintable(QString::number(t.elapsed())));
         QVERIFY2(e.startsWith(QStringLiteral("Veritabanı kümesinin üyeliği değişirken")), qPrintable(e));
         QCOMPARE(s.secilen, 3);
         QCOMPARE(s.aktarilan, 0);

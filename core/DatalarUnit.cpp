@@ -2,7 +2,9 @@
 
 #include "core/ProgramAyarlariUnit.h"
 #include "core/YillikIzinDeposu.h"
+#include "platform/db/ServerCheck.h"
 #include "platform/db/SqlScript.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QRegularExpression>
@@ -321,12 +323,30 @@ bool TDatalar::Baglan()
 {
     Baglandi = false;
     BaglantiHatasi.clear();
+    SunucuUygunDegil = false;
+    BaglantiUyarisi.clear();
     for (auto it = m_veriKumeleri.crbegin(); it != m_veriKumeleri.crend(); ++it)
         (*it)->close();
     for (DatasetModel *k : m_isSorgulari)
         k->close();
     if (!Db::open(Baglanti.ad, Baglanti.ayarlar, &BaglantiHatasi) || !Baglanti.bagliMi())
         return false;
+
+    // A server the program cannot work with is named once, before anything reads a table: on
+    // one that folds no table names every dataset would fail on its own.
+    Db::ServerCheck sunucu;
+    if (!Db::checkServer(Baglanti.db(), &sunucu, &BaglantiHatasi)) {
+        Db::close(Baglanti.ad);
+        return false;
+    }
+    const QString yardim = ProgramFolder::file(QStringLiteral("Dosyalar\\Yardım.htm"));
+    if (!sunucu.refusals().isEmpty()) {
+        SunucuUygunDegil = true;
+        BaglantiHatasi = Db::refusalMessage(sunucu, yardim);
+        Db::close(Baglanti.ad);
+        return false;
+    }
+    BaglantiUyarisi = Db::collationMessage(sunucu, yardim);
 
     if (semaAdimi)
         semaAdimi(Baglanti.db());

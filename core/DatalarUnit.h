@@ -67,6 +67,11 @@ public:
     TIslemYetkiTablo IslemYetkiTablo;
     // The server's text of the last failed connect (never holds the password).
     QString BaglantiHatasi;
+    // The last connect found a server the programs cannot work with (BaglantiHatasi then says
+    // which setting, and where to read how to set it).
+    bool SunucuUygunDegil = false;
+    // A warning of the last connect to show once (a database that does not sort Turkish), or empty.
+    QString BaglantiUyarisi;
 
     // Shared datasets, in the order Baglan opens them (every master before its details).
     DatasetModel PersonelTable, UcretTable, GunTable, GunBordroTable, BordroAlanTable, MolaTable, CezaTable, GrupTable,
@@ -101,7 +106,8 @@ public:
     // Puts back the designed SQL text of every shared dataset (a login narrows some of them to
     // the user's groups; the next login starts from the designed texts).
     void VarsayilanSqlleriYukle();
-    // Connects with Baglanti.ayarlar and prepares the module's data; false when the connect fails.
+    // Connects with Baglanti.ayarlar and prepares the module's data; false when the connect fails,
+    // and before the schema step or any dataset when the server cannot serve the program.
     bool Baglan();
     // Points TransferTable at the database named by Ayarlar.TransferTabloDataBase when it exists
     // and holds transfertable; leaves the prefix (or "") in that field.

@@ -585,6 +585,11 @@ GirisSonucu GirisFormunuGoster(TDatalar &d, const GirisOrtami &ortam)
 
     if (!d.Baglan()) {
         Parola::sil(parola);
+        if (d.SunucuUygunDegil) {
+            // One message naming the setting; the program cannot be used with this server.
+            uyariGoster(ortam.parent, d.BaglantiHatasi, QStringLiteral("Veritabanı Sunucusu Uygun Değil"));
+            return GirisSonucu::Basarisiz;
+        }
         uyariGoster(ortam.parent,
                     QStringLiteral("Veritabanına bağlantı kurulamadı.\rKullanıcı adı ya da parolayı yanlış girmiş "
                                    "olabilirsiniz.\rYa da Ayarlar.ini dosyasındaki bağlantı ayarları yanlış girilmiş "
@@ -593,6 +598,9 @@ GirisSonucu GirisFormunuGoster(TDatalar &d, const GirisOrtami &ortam)
                     QStringLiteral("Veritabanına Bağlantı Kurulamadı"));
         return GirisSonucu::Basarisiz;
     }
+
+    if (!d.BaglantiUyarisi.isEmpty())
+        uyariGoster(ortam.parent, d.BaglantiUyarisi, QStringLiteral("Veritabanı Karşılaştırması Türkçe Değil"));
 
     // A refused login leaves nothing open to use.
     auto kapat = [&d] {

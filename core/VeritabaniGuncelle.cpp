@@ -3,6 +3,7 @@
 #include "core/SilinenPersonelDeposu.h"
 #include "core/TabloKatalogu.h"
 #include "platform/db/Database.h"
+#include "platform/db/ServerCheck.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -579,7 +580,22 @@ void SemaGuncelleyici::arsivler()
 
 bool SemaGuncelleyici::calistir()
 {
-    if (!m_db.isOpen() || !yukle())
+    if (!m_db.isOpen())
+        return false;
+    // On a server that the programs cannot work with nothing is created: a table made there
+    // would be found by one spelling of its name and missed by the next.
+    Db::ServerCheck sunucu;
+    QString hata;
+    if (!Db::checkServer(m_db, &sunucu, &hata)) {
+        okunamadi(hata);
+        return false;
+    }
+    if (!sunucu.refusals().isEmpty()) {
+        if (m_hatalar)
+            *m_hatalar << sunucu.refusals();
+        return false;
+    }
+    if (!yukle())
         return false;
     if (!tabloVar(QStringLiteral("genel_ayarlar"))) {
         if (m_hatalar)

@@ -22,7 +22,8 @@ inline constexpr const char *EnYeniVersiyon = "1.0.0.8";
 // nothing. A statement that fails is reported in `hatalar` ("SQL Komut Hatası : " and the
 // statement) and the step goes on; a failed version step stops the version steps without writing
 // its version, so that the next connect tries it again. Answers false only when the database
-// cannot be read at all (lost connection, no `genel_ayarlar`): the connect must not go on.
+// cannot be read at all (lost connection, no `genel_ayarlar`) or the server is one the programs
+// cannot work with (Db::ServerCheck; nothing is created then): the connect must not go on.
 bool Guncelle(QSqlDatabase db, const GuncelleSecenekleri &secenekler, QStringList *hatalar = nullptr);
 
 // "1.0.0.4" -> {1, 0, 0, 4}; a missing or non-numeric piece counts as 0.

@@ -246,12 +246,19 @@ bool Tmainform::FormShow()
 
     m_datalar.setBaglantiAyarlari(BaglantiAyarlari(ProgramFolder::path()));
     QString hata;
-    if (!m_datalar.Baglan(&hata) && !m_datalar.VeriTabaniOlustur(&hata)) {
-        qWarning().noquote() << "Rosterlink:" << hata;
-        Mesaj::hata(QStringLiteral("MySQL veritabanına bağlantı kurulamadı"), QString(), this);
+    if (!m_datalar.Baglan(&hata) && (m_datalar.SunucuUygunDegil() || !m_datalar.VeriTabaniOlustur(&hata))) {
+        // A server the programs cannot work with is named, with its setting, in the one message.
+        if (m_datalar.SunucuUygunDegil()) {
+            Mesaj::hata(hata, QString(), this);
+        } else {
+            qWarning().noquote() << "Rosterlink:" << hata;
+            Mesaj::hata(QStringLiteral("MySQL veritabanına bağlantı kurulamadı"), QString(), this);
+        }
         bitir(1);
         return false;
     }
+    if (!m_datalar.BaglantiUyarisi().isEmpty())
+        Mesaj::uyari(m_datalar.BaglantiUyarisi(), QString(), this);
 
     PersonelData = PersonelVeriAyarlariniOku(ayarDosyasi, m_datalar.baglantiAyarlari());
     YedektenOku = false;

@@ -1,5 +1,6 @@
 #include "transfer/DataUnit.h"
 
+#include "platform/db/ServerCheck.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/ini/IniFile.h"
 #include "transfer/Ayarlar.h"
@@ -182,10 +183,29 @@ Tdatalar::~Tdatalar()
     Db::close(Bag2Adi);
 }
 
+bool Tdatalar::sunucuUygunMu(QSqlDatabase db, QString *hata)
+{
+    m_sunucuUygunDegil = false;
+    m_baglantiUyarisi.clear();
+    Db::ServerCheck sunucu;
+    if (!Db::checkServer(db, &sunucu, hata))
+        return false;
+    // The main program's help document, one folder up.
+    const QString yardim = ProgramFolder::file(QStringLiteral("..\\Dosyalar\\Yardım.htm"));
+    if (!sunucu.refusals().isEmpty()) {
+        m_sunucuUygunDegil = true;
+        *hata = Db::refusalMessage(sunucu, yardim);
+        return false;
+    }
+    m_baglantiUyarisi = Db::collationMessage(sunucu, yardim);
+    return true;
+}
+
 bool Tdatalar::Baglan(QString *hata)
 {
     QString e;
-    if (!Db::open(BaglantiAdi, sunucuAyari(m_ayarlar), &e) || !BaglantiAfterConnect(&e)) {
+    if (!Db::open(BaglantiAdi, sunucuAyari(m_ayarlar), &e) || !sunucuUygunMu(Baglanti(), &e) ||
+        !BaglantiAfterConnect(&e)) {
         Db::close(BaglantiAdi);
         m_sonHata = e;
         if (hata)
@@ -295,8 +315,12 @@ bool Tdatalar::VeriTabaniOlustur(QString *hata)
         // No default database: the helper needs no right on the server's own schema.
         DbSettings sunucu = sunucuAyari(m_ayarlar);
         sunucu.database.clear();
-        const bool olustu = Db::open(Bag2Adi, sunucu, &e) &&
-                            Db::exec(Db::connection(Bag2Adi), QStringLiteral("CREATE DATABASE ") + ad, {}, &e);
+        // Turkish names must sort and match the Turkish way, whatever the server's default.
+        const bool olustu =
+            Db::open(Bag2Adi, sunucu, &e) && sunucuUygunMu(Db::connection(Bag2Adi), &e) &&
+            Db::exec(Db::connection(Bag2Adi),
+                     QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4 COLLATE utf8mb4_turkish_ci").arg(ad), {},
+                     &e);
         Db::close(Bag2Adi);
         if (olustu && Baglan(&e)) {
             BaglantiyiKes();

@@ -61,15 +61,20 @@ public:
     const DbSettings &baglantiAyarlari() const { return m_ayarlar; }
 
     // Connects `Baglanti` and runs BaglantiAfterConnect; a failed table creation fails the
-    // connect. The error text never holds the password.
+    // connect. The error text never holds the password. A server the programs cannot work with
+    // fails it before any table is made (SunucuUygunDegil; the text names the setting).
     bool Baglan(QString *hata = nullptr);
+    bool SunucuUygunDegil() const { return m_sunucuUygunDegil; }
+    // A warning of the last connect to show once (a database that does not sort Turkish), or empty.
+    QString BaglantiUyarisi() const { return m_baglantiUyarisi; }
     void BaglantiyiKes();
     bool Bagli() const;
     QSqlDatabase Baglanti() const;
 
-    // Creates the database named in the connection settings through `Bag2`, then connects
-    // (which creates the terminal tables) and reconnects. Shows nothing; false on any error
-    // and for a database name that is not a plain identifier.
+    // Creates the database named in the connection settings (utf8mb4, Turkish collation) through
+    // `Bag2`, then connects (which creates the terminal tables) and reconnects. Shows nothing;
+    // false on any error, for a database name that is not a plain identifier and on a server
+    // the programs cannot work with.
     bool VeriTabaniOlustur(QString *hata = nullptr);
 
     // The server's major version (4 when unreadable); sets the engine word.
@@ -102,8 +107,13 @@ private:
     std::optional<QString> kolonBilgisi(const QString &tablo, const QString &kolon);
 
     DbSettings m_ayarlar;
+    // Refuses a server the programs cannot work with (the text in `hata`); notes a warning.
+    bool sunucuUygunMu(QSqlDatabase db, QString *hata);
+
     QString m_motor = QStringLiteral("TYPE");
     QString m_sonHata;
+    bool m_sunucuUygunDegil = false;
+    QString m_baglantiUyarisi;
 };
 
 } // namespace rl

@@ -62,6 +62,15 @@ int rl::ProgramCalistir(int argc, char **argv)
     QtTurkcesi::yukle(); // Turkish numbers, dates, calendars and Qt's own dialogs, whatever the machine's locale
     QApplication::setApplicationName(rl::ProgramBasligi());
 
+    // An installed program works in the user's own folder, made from the shipped files.
+    QString hata;
+    if (!ProgramFolder::prepare(&hata)) {
+        const QString metin = QStringLiteral("Program klasörü hazırlanamadı: %1").arg(hata);
+        qWarning().noquote() << "Rosterlink:" << metin;
+        if (!rl::OtomatikModMu(false, app.arguments().mid(1)))
+            Mesaj::hata(metin);
+        return 1;
+    }
     const QString klasor = ProgramFolder::path();
     const bool otomatik = rl::OtomatikModMu(rl::OtoParametreOku(klasor), app.arguments().mid(1));
 

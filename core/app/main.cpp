@@ -3,8 +3,10 @@
 #include "core/app/Baslangic.h"
 #include "core/app/CihazKontrolBaslat.h"
 #include "core/app/ProgramBaslat.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/files/RuntimeFolder.h"
 #include "platform/net/Curl.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/QtTurkcesi.h"
 
 #include <QApplication>
@@ -25,6 +27,12 @@ int main(int argc, char **argv)
     RuntimeFolder::prepare();
     QApplication app(argc, argv);
     QtTurkcesi::yukle(); // Turkish numbers, dates, calendars and Qt's own dialogs, whatever the machine's locale
+    // An installed program works in the user's own folder, made from the shipped files.
+    QString hata;
+    if (!ProgramFolder::prepare(&hata)) {
+        Mesaj::hata(QStringLiteral("Program klasörü hazırlanamadı: %1").arg(hata));
+        return 1;
+    }
 
     const int kod = baslangicModu(app.arguments().mid(1)) == BaslangicModu::CihazPersonel
                         ? CihazPersonelModCalistir(app)

@@ -1,5 +1,8 @@
 #include "platform/files/ProgramFolder.h"
 
+#include "platform/files/ShippedFiles.h"
+#include "platform/ini/IniFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +75,49 @@ QString file(const QString &windowsRelativePath)
 bool exists(const QString &windowsRelativePath)
 {
     return QFileInfo::exists(file(windowsRelativePath));
+}
+
+bool prepare(QString *error)
+{
+    return prepare(QCoreApplication::applicationDirPath(), error);
+}
+
+bool prepare(const QString &here, QString *error)
+{
+    const QString marker = QDir(here).filePath(QString::fromLatin1(InstalledMarker));
+    if (!QFileInfo::exists(marker))
+        return true;
+    const IniFile ini(marker);
+    const QString section = QStringLiteral("ProgramFolder");
+    QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    // The variable counts only as an absolute path.
+    if (data.isEmpty() || QDir::isRelativePath(data))
+        data = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString root = QDir::cleanPath(
+        data + QLatin1Char('/') + ini.readString(section, QStringLiteral("Folder"), QStringLiteral("Rostervale")));
+    const auto besideMarker = [&here](const QString &relative) {
+        return QDir::cleanPath(QDir(here).filePath(relative));
+    };
+    const QString programs = besideMarker(ini.readString(section, QStringLiteral("Programs"), QStringLiteral(".")));
+    QList<ShippedFiles::Link> links;
+    for (int i = 1;; ++i) {
+        const QString link = ini.readString(section, QStringLiteral("Link%1").arg(i));
+        if (link.isEmpty())
+            break;
+        links.append({link, QDir(programs).filePath(link)});
+    }
+    const QString shipped = ini.readString(section, QStringLiteral("Shipped"));
+    if (!shipped.isEmpty() && !ShippedFiles::update(root, besideMarker(shipped), links, error))
+        return false;
+    const QString program = ini.readString(section, QStringLiteral("Program"));
+    const QString folder = program.isEmpty() ? root : QDir::cleanPath(root + QLatin1Char('/') + program);
+    if (!QDir().mkpath(folder)) {
+        if (error)
+            *error = QStringLiteral("%1 klasörü oluşturulamadı.").arg(folder);
+        return false;
+    }
+    setPath(folder);
+    return true;
 }
 
 } // namespace ProgramFolder

@@ -15,7 +15,8 @@ bool writeDatabaseIni(const QString &path, const DbSettings &s)
     return true;
 }
 
-ProgramRun runOffscreen(const QString &exe, const QStringList &args, const QString &workingDir, int timeoutMs)
+ProgramRun runOffscreen(const QString &exe, const QStringList &args, const QString &workingDir, int timeoutMs,
+                        const QByteArray &input)
 {
     ProgramRun r;
     QProcess p;
@@ -26,6 +27,10 @@ ProgramRun runOffscreen(const QString &exe, const QStringList &args, const QStri
     p.start(exe, args);
     if (!p.waitForStarted())
         return r;
+    if (!input.isEmpty()) {
+        p.write(input);
+        p.closeWriteChannel();
+    }
     r.finished = p.waitForFinished(timeoutMs);
     if (!r.finished) {
         p.kill();

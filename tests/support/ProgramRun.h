@@ -9,7 +9,7 @@
 bool writeDatabaseIni(const QString &path, const DbSettings &s);
 
 // Runs a built program on the offscreen platform and waits for it to end by itself (it is
-// killed after `timeoutMs`).
+// killed after `timeoutMs`); `input` is its standard input.
 struct ProgramRun {
     bool finished = false;
     bool normalExit = false;
@@ -17,4 +17,5 @@ struct ProgramRun {
     QByteArray stderrText;
     QByteArray stdoutText;
 };
-ProgramRun runOffscreen(const QString &exe, const QStringList &args, const QString &workingDir, int timeoutMs = 60000);
+ProgramRun runOffscreen(const QString &exe, const QStringList &args, const QString &workingDir, int timeoutMs = 60000,
+                        const QByteArray &input = QByteArray());

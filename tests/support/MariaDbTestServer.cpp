@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -101,6 +103,8 @@ bool MariaDbTestServer::start(int lowerCaseTableNames, QString *error)
                  {}, error))
         return false;
     m_server = std::make_unique<QProcess>();
+    // A test that dies leaves no server behind.
+    m_server->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_server->setStandardOutputFile(QProcess::nullDevice());
     m_server->setStandardErrorFile(d + QStringLiteral("/server.out"), QIODevice::Append);
     m_server->start(QStringLiteral("mariadbd"), {QStringLiteral("--defaults-file=") + cnf});

@@ -80,6 +80,7 @@ private slots:
             QStringLiteral("usr/lib/rostervale/Rostervale"),
             QStringLiteral("usr/lib/rostervale/Rosterlink/Rosterlink"),
             QStringLiteral("usr/lib/rostervale/rostervale-kurulum"),
+            QStringLiteral("usr/lib/rostervale/rvphp"), // the report scripts run in it, beside the program
             QStringLiteral("usr/lib/rostervale/program-folder.ini"),
             QStringLiteral("usr/lib/rostervale/Rosterlink/program-folder.ini"),
             QStringLiteral("usr/bin/rostervale"),
@@ -183,7 +184,8 @@ private slots:
         // And the loader finds all of them from the unpacked tree.
         for (const QString &p : {QStringLiteral("usr/lib/rostervale/Rostervale"),
                                  QStringLiteral("usr/lib/rostervale/Rosterlink/Rosterlink"),
-                                 QStringLiteral("usr/lib/rostervale/rostervale-kurulum")}) {
+                                 QStringLiteral("usr/lib/rostervale/rostervale-kurulum"),
+                                 QStringLiteral("usr/lib/rostervale/rvphp")}) {
             const Cikti l2 = calistir(QStringLiteral("ldd"), {yol(p)});
             QVERIFY2(l2.kod == 0 && !l2.cikti.contains(QLatin1String("not found")), qPrintable(p + l2.cikti));
             QVERIFY2(!l2.cikti.contains(QLatin1String(RV_BUILD_DIR)), qPrintable(l2.cikti));

@@ -218,6 +218,168 @@ Duzeltme HareketiDuzelt(const Secimler &s, const QDate &tarih, const RastgeleKay
     return Kural(s).uygula(tarih, rastgele);
 }
 
+namespace {
+
+// A person in scope, with the hire and leaving dates that narrow the range of his movements.
+struct Kisi {
+    qint64 id;
+    QDate giris, cikis;
+};
+
+// A movement to correct.
+struct Satir {
+    qint64 id, kisi;
+    QDate tarih;
+};
+
+// The persons in scope in card order.
+bool kisileriOku(QSqlDatabase db, const Kapsam &k, QVector<Kisi> *kisiler, QString *hata)
+{
+    QString sql = QStringLiteral("Select p.id, p.GirisTarihi, p.CikisTarihi from Personel p where (%1)")
+                      .arg(k.yetkiKosulu.isEmpty() ? QStringLiteral("0 = 1") : k.yetkiKosulu);
+    if (!k.tumPersonel)
+        sql += QStringLiteral(" and p.id in (%1)").arg(Db::idList(k.secim));
+    return Db::readRows(
+        db, sql + QStringLiteral(" order by p.KartNo, p.id"), {},
+        [&](const Db::RawRow &r) {
+            kisiler->append({r.number(0), r.date(1), r.date(2)});
+        },
+        hata);
+}
+
+// Their movements of the range, read by the (PersonelID, Tarih) key alone, each person's by date
+// and id.
+bool hareketleriOku(QSqlDatabase db, const Secimler &s, const QVector<Kisi> &kisiler,
+                    QHash<qint64, QVector<QPair<qint64, QDate>>> *hareketleri, QString *hata)
+{
+    if (kisiler.isEmpty())
+        return true;
+    QList<qint64> idler;
+    idler.reserve(kisiler.size());
+    for (const Kisi &kisi : kisiler)
+        idler << kisi.id;
+    QVariantList baglar = {TarihSQL(s.tarihBasla), TarihSQL(s.tarihBitis)};
+    QString sql = QStringLiteral("Select h.id, h.PersonelID, h.Tarih from Hareketler h where (") +
+                  Db::idCondition(QStringLiteral("h.PersonelID"), idler) +
+                  QStringLiteral(") and (h.Tarih between ? and ?)");
+    if (s.girisAralik)
+        sql += aralikKosulu(QStringLiteral("h.GirisSaat"), s.girisAralikBasla, s.girisAralikBitis, baglar);
+    if (s.cikisAralik)
+        sql += aralikKosulu(QStringLiteral("h.CikisSaat"), s.cikisAralikBasla, s.cikisAralikBitis, baglar);
+    return Db::readRows(
+        db, sql + QStringLiteral(" order by h.PersonelID, h.Tarih, h.id"), baglar,
+        [&](const Db::RawRow &r) {
+            (*hareketleri)[r.number(1)].append({r.number(0), r.date(2)});
+        },
+        hata);
+}
+
+// The movements to correct in card order, those outside a person's employment left out.
+bool duzeltilecekleriOku(QSqlDatabase db, const Secimler &s, const Kapsam &k, QVector<Satir> *satirlar, QString *hata)
+{
+    QVector<Kisi> kisiler;
+    QHash<qint64, QVector<QPair<qint64, QDate>>> hareketleri;
+    if (!kisileriOku(db, k, &kisiler, hata) || !hareketleriOku(db, s, kisiler, &hareketleri, hata))
+        return false;
+    for (const Kisi &kisi : std::as_const(kisiler)) {
+        for (const auto &[id, tarih] : hareketleri.value(kisi.id)) {
+            if (!k.tarihleriDikkateAlma &&
+                ((kisi.giris.isValid() && tarih < kisi.giris) || (kisi.cikis.isValid() && tarih > kisi.cikis)))
+                continue;
+            satirlar->append({id, kisi.id, tarih});
+        }
+    }
+    return true;
+}
+
+// The end of the part that starts at `bas`: whole persons of at least `parti` movements, or the
+// rest.
+int partiSonu(const QVector<Satir> &satirlar, int bas, int parti)
+{
+    int i = bas;
+    while (i < satirlar.size() && (i - bas < parti || satirlar.at(i).kisi == satirlar.at(i - 1).kisi))
+        ++i;
+    return i;
+}
+
+// Writes parts of a run. A part's new times go to the server as one bulk load and into the
+// movements by one joined UPDATE that sets the corrected sides and their stamps; the few movements
+// moved to the day before get their day and both stamps by a second one. The draws are made
+// before a part's transaction, so that a retried transaction writes the same times.
+class PartiYazici
+{
+public:
+    PartiYazici(const Secimler &s, const Kapsam &k) : m_kural(s)
+    {
+        QStringList atamalar;
+        for (const auto &[duzelt, taraf] :
+             {std::pair{s.girisDuzelt, QStringLiteral("Giris")}, std::pair{s.cikisDuzelt, QStringLiteral("Cikis")}}) {
+            if (!duzelt)
+                continue;
+            m_sutunlar << taraf + QStringLiteral("Saat");
+            m_tanimlar << taraf + QStringLiteral("Saat time");
+            atamalar << QStringLiteral("h.%1Saat = d.%1Saat, h.%1Mudahale = %2").arg(taraf).arg(k.kullaniciId);
+        }
+        // The movements' key narrowed to the ids of the part, so that the server reads no more of
+        // the table than it must, whichever side it walks first.
+        m_saatler = QStringLiteral("update Hareketler h inner join gecici_hareket_saatleri d on d.id = h.id "
+                                   "set ") +
+                    atamalar.join(QStringLiteral(", ")) + QStringLiteral(" where h.id between ? and ?");
+        m_gunler = QStringLiteral("update Hareketler h inner join gecici_hareket_gunleri d on d.id = h.id set h.Tarih "
+                                  "= d.Tarih, h.GirisMudahale = %1, h.CikisMudahale = %1")
+                       .arg(k.kullaniciId);
+    }
+
+    // Corrects satirlar[bas .. son) in one transaction; the persons it held in `kisiSayisi`.
+    bool yaz(QSqlDatabase db, const QVector<Satir> &satirlar, int bas, int son, const RastgeleKaynak &rastgele,
+             int *kisiSayisi, QString *hata) const
+    {
+        Db::BulkRows degerler(m_sutunlar);
+        Db::BulkRows tasinan({QStringLiteral("id"), QStringLiteral("Tarih")});
+        *kisiSayisi = 0;
+        qint64 enKucuk = satirlar.at(bas).id, enBuyuk = enKucuk;
+        for (int i = bas; i < son; ++i) {
+            const Satir &h = satirlar.at(i);
+            if (i == bas || h.kisi != satirlar.at(i - 1).kisi)
+                ++*kisiSayisi;
+            enKucuk = std::min(enKucuk, h.id);
+            enBuyuk = std::max(enBuyuk, h.id);
+            const Duzeltme d = m_kural.uygula(h.tarih, rastgele);
+            degerler.number(h.id);
+            if (d.girisDakika >= 0)
+                degerler.timeOfDay(d.girisDakika * 60);
+            if (d.cikisDakika >= 0)
+                degerler.timeOfDay(d.cikisDakika * 60);
+            degerler.endRow();
+            // A movement moved to another day is a hand edit of both sides, as in the one-day editor.
+            if (d.tarih != h.tarih)
+                tasinan.number(h.id).date(d.tarih).endRow();
+        }
+        return Db::transaction(
+            db,
+            [&](QString *e) {
+                return Db::loadTempTable(db, QStringLiteral("gecici_hareket_saatleri"),
+                                         QLatin1Char('(') + m_tanimlar.join(QStringLiteral(", ")) +
+                                             QStringLiteral(") engine=memory"),
+                                         degerler, e) &&
+                       Db::exec(db, m_saatler, {enKucuk, enBuyuk}, e) &&
+                       (tasinan.isEmpty() ||
+                        (Db::loadTempTable(db, QStringLiteral("gecici_hareket_gunleri"),
+                                           QStringLiteral("(id int unsigned primary key, Tarih date) engine=memory"),
+                                           tasinan, e) &&
+                         Db::exec(db, m_gunler, {}, e)));
+            },
+            hata);
+    }
+
+private:
+    const Kural m_kural;
+    QStringList m_sutunlar{QStringLiteral("id")}, m_tanimlar{QStringLiteral("id int unsigned primary key")};
+    QString m_saatler, m_gunler;
+};
+
+} // namespace
+
 bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const RastgeleKaynak &rastgele, Sonuc *sonuc,
               QString *hata, const std::function<void(int)> &ilerleme, const std::atomic<bool> *durdur, int partiSatir)
 {
@@ -229,63 +391,9 @@ bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const Rastgel
             *hata = RedMetni(Denetle(s, k));
         return false;
     }
-    // The persons in scope in card order, with the hire and leaving dates that narrow the range
-    // of each.
-    struct Kisi {
-        qint64 id;
-        QDate giris, cikis;
-    };
-    QVector<Kisi> kisiler;
-    QString sql = QStringLiteral("Select p.id, p.GirisTarihi, p.CikisTarihi from Personel p where (%1)")
-                      .arg(k.yetkiKosulu.isEmpty() ? QStringLiteral("0 = 1") : k.yetkiKosulu);
-    if (!k.tumPersonel)
-        sql += QStringLiteral(" and p.id in (%1)").arg(Db::idList(k.secim));
-    if (!Db::readRows(
-            db, sql + QStringLiteral(" order by p.KartNo, p.id"), {},
-            [&](const Db::RawRow &r) {
-                kisiler.append({r.number(0), r.date(1), r.date(2)});
-            },
-            hata))
-        return false;
-    // Their movements of the range, read by the (PersonelID, Tarih) key alone, each person's by
-    // date and id.
-    QHash<qint64, QVector<QPair<qint64, QDate>>> hareketleri;
-    if (!kisiler.isEmpty()) {
-        QList<qint64> idler;
-        idler.reserve(kisiler.size());
-        for (const Kisi &kisi : std::as_const(kisiler))
-            idler << kisi.id;
-        QVariantList baglar = {TarihSQL(s.tarihBasla), TarihSQL(s.tarihBitis)};
-        QString sql = QStringLiteral("Select h.id, h.PersonelID, h.Tarih from Hareketler h where (") +
-                      Db::idCondition(QStringLiteral("h.PersonelID"), idler) +
-                      QStringLiteral(") and (h.Tarih between ? and ?)");
-        if (s.girisAralik)
-            sql += aralikKosulu(QStringLiteral("h.GirisSaat"), s.girisAralikBasla, s.girisAralikBitis, baglar);
-        if (s.cikisAralik)
-            sql += aralikKosulu(QStringLiteral("h.CikisSaat"), s.cikisAralikBasla, s.cikisAralikBitis, baglar);
-        if (!Db::readRows(
-                db, sql + QStringLiteral(" order by h.PersonelID, h.Tarih, h.id"), baglar,
-                [&](const Db::RawRow &r) {
-                    hareketleri[r.number(1)].append({r.number(0), r.date(2)});
-                },
-                hata))
-            return false;
-    }
-    // The movements to correct in card order, those outside a person's employment left out.
-    struct Satir {
-        qint64 id, kisi;
-        QDate tarih;
-    };
     QVector<Satir> satirlar;
-    for (const Kisi &kisi : std::as_const(kisiler)) {
-        for (const auto &[id, tarih] : hareketleri.value(kisi.id)) {
-            if (!k.tarihleriDikkateAlma &&
-                ((kisi.giris.isValid() && tarih < kisi.giris) || (kisi.cikis.isValid() && tarih > kisi.cikis)))
-                continue;
-            satirlar.append({id, kisi.id, tarih});
-        }
-    }
-    hareketleri.clear();
+    if (!duzeltilecekleriOku(db, s, k, &satirlar, hata))
+        return false;
 
     const int n = int(satirlar.size());
     int sonYuzde = -1;
@@ -297,77 +405,21 @@ bool Calistir(QSqlDatabase db, const Secimler &s, const Kapsam &k, const Rastgel
     };
     bildir(0);
     // Written in parts of whole persons, each part in a transaction of its own: a stop comes
-    // between persons. A part's new times go to the server as one bulk load and into the
-    // movements by one joined UPDATE that sets the corrected sides and their stamps; the few
-    // movements moved to the day before get their day and both stamps by a second one. The draws
-    // are made before a part's transaction, so that a retried transaction writes the same times.
-    QStringList sutunlar{QStringLiteral("id")}, tanimlar{QStringLiteral("id int unsigned primary key")}, atamalar;
-    for (const auto &[duzelt, taraf] :
-         {std::pair{s.girisDuzelt, QStringLiteral("Giris")}, std::pair{s.cikisDuzelt, QStringLiteral("Cikis")}}) {
-        if (!duzelt)
-            continue;
-        sutunlar << taraf + QStringLiteral("Saat");
-        tanimlar << taraf + QStringLiteral("Saat time");
-        atamalar << QStringLiteral("h.%1Saat = d.%1Saat, h.%1Mudahale = %2").arg(taraf).arg(k.kullaniciId);
-    }
-    // The movements' key narrowed to the ids of the part, so that the server reads no more of the
-    // table than it must, whichever side it walks first.
-    const QString saatler = QStringLiteral("update Hareketler h inner join gecici_hareket_saatleri d on d.id = h.id "
-                                           "set ") +
-                            atamalar.join(QStringLiteral(", ")) + QStringLiteral(" where h.id between ? and ?");
-    const QString gunler =
-        QStringLiteral("update Hareketler h inner join gecici_hareket_gunleri d on d.id = h.id set h.Tarih = d.Tarih, "
-                       "h.GirisMudahale = %1, h.CikisMudahale = %1")
-            .arg(k.kullaniciId);
-    const Kural kural(s);
+    // between persons.
+    const PartiYazici yazici(s, k);
     const int parti = std::max(1, partiSatir);
-    int i = 0;
-    while (i < n) {
+    for (int i = 0; i < n;) {
         if (durdur && durdur->load())
             break;
-        Db::BulkRows degerler(sutunlar);
-        Db::BulkRows tasinan({QStringLiteral("id"), QStringLiteral("Tarih")});
+        const int son = partiSonu(satirlar, i, parti);
         int kisiSayisi = 0;
-        qint64 enKucuk = satirlar.at(i).id, enBuyuk = enKucuk;
-        const int bas = i;
-        for (; i < n && (i - bas < parti || satirlar.at(i).kisi == satirlar.at(i - 1).kisi); ++i) {
-            const Satir &h = satirlar.at(i);
-            if (i == bas || h.kisi != satirlar.at(i - 1).kisi)
-                ++kisiSayisi;
-            enKucuk = std::min(enKucuk, h.id);
-            enBuyuk = std::max(enBuyuk, h.id);
-            const Duzeltme d = kural.uygula(h.tarih, rastgele);
-            degerler.number(h.id);
-            if (d.girisDakika >= 0)
-                degerler.timeOfDay(d.girisDakika * 60);
-            if (d.cikisDakika >= 0)
-                degerler.timeOfDay(d.cikisDakika * 60);
-            degerler.endRow();
-            // A movement moved to another day is a hand edit of both sides, as in the one-day editor.
-            if (d.tarih != h.tarih)
-                tasinan.number(h.id).date(d.tarih).endRow();
-        }
-        const bool yazildi = Db::transaction(
-            db,
-            [&](QString *e) {
-                return Db::loadTempTable(db, QStringLiteral("gecici_hareket_saatleri"),
-                                         QLatin1Char('(') + tanimlar.join(QStringLiteral(", ")) +
-                                             QStringLiteral(") engine=memory"),
-                                         degerler, e) &&
-                       Db::exec(db, saatler, {enKucuk, enBuyuk}, e) &&
-                       (tasinan.isEmpty() ||
-                        (Db::loadTempTable(db, QStringLiteral("gecici_hareket_gunleri"),
-                                           QStringLiteral("(id int unsigned primary key, Tarih date) engine=memory"),
-                                           tasinan, e) &&
-                         Db::exec(db, gunler, {}, e)));
-            },
-            hata);
-        if (!yazildi)
+        if (!yazici.yaz(db, satirlar, i, son, rastgele, &kisiSayisi, hata))
             return false;
         toplam.kisi += kisiSayisi;
-        toplam.satir += i - bas;
+        toplam.satir += son - i;
         if (sonuc)
             *sonuc = toplam;
+        i = son;
         bildir(i);
     }
     if (sonuc)

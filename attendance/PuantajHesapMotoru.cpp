@@ -27,33 +27,16 @@ void PuantajHesapMotoru::ilerle()
 
 bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
 {
-    durdur = false;
-    m_sayac = Sayac();
-    m_sonYuzde = -1;
-    m_kisiler.clear();
-    {
-        std::lock_guard l(m_kilit);
-        m_yazilanlar.clear();
-    }
-    m_hesaplananGun = 0;
-    m_yazilanGun = 0;
-    m_toplamGun = 0;
+    sifirla();
     const QDate bas = baslangicTarihi, son = bitisTarihi;
     if (!bas.isValid() || !son.isValid() || son < bas) {
         if (hata)
             *hata = QStringLiteral("Başlangıç tarihi bitiş tarihinden büyük. Lütfen tarih seçimini tekrar yapın...");
         return false;
     }
-    QVector<PersonelKayit> tumu;
-    if (!PersonelleriYukle(db, personelListesi, tumu, hata))
-        return false;
     QVector<PersonelKayit> kisiler;
-    for (const auto &p : tumu) {
-        if ((p.cikisTarihi.isValid() && p.cikisTarihi < bas) || (p.girisTarihi.isValid() && p.girisTarihi > son))
-            continue;
-        kisiler.append(p);
-        m_kisiler.append({p.id, p.kartNo, p.adi, p.soyadi});
-    }
+    if (!kisileriSec(db, &kisiler, hata))
+        return false;
     if (kisiler.isEmpty())
         return true;
     const int n = int(kisiler.size());
@@ -70,16 +53,7 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
     // The results of a block are written while the next blocks are read and calculated. Nothing
     // is deleted ahead of them: each block's old rows go in the transaction that writes its new.
     SonucYazici yazici(db, bas, son);
-    yazici.setYazildi([this](const QList<qint64> &ids) {
-        {
-            std::lock_guard l(m_kilit);
-            m_yazilanlar += ids;
-        }
-        m_yazilanGun += qint64(ids.size()) * m_gunSayisi;
-        ilerle();
-    });
-    if (blokArasi || testBlokArasi)
-        yazici.setBlokArasi(blokArasi ? blokArasi : testBlokArasi);
+    yaziciyiKur(yazici);
     // Persons go in blocks: their data in one statement per table, their results in one
     // transaction. A stop is seen after each person; the block's results are written then, so a
     // block holds at most some twenty thousand person-days and a stop ends the run at once even
@@ -89,62 +63,8 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
                                         : std::clamp(20000 / m_gunSayisi, 1, 50);
     bool durduruldu = false;
     bool ok = true;
-    for (int b = 0; b < n && !durduruldu && ok; b += blok) {
-        QList<qint64> blokIds;
-        for (int i = b; i < std::min(n, b + blok); ++i)
-            blokIds.append(kisiler[i].id);
-        QHash<int, PersonelVerisi> veriler;
-        QElapsedTimer sure;
-        sure.start();
-        if (!PersonelVerisiYukle(db, blokIds, bas, son, veriler, hata)) {
-            ok = false;
-            break;
-        }
-        m_sayac.yuklemeNs += sure.nsecsElapsed();
-        sure.restart();
-        QVector<SonucSatiri> satirlar;
-        QList<qint64> yazilacak;
-        for (int i = b; i < std::min(n, b + blok); ++i) {
-            PersonelKayit &p = kisiler[i];
-            const PersonelVerisi &v = veriler[p.id];
-            HesapCiktisi cikti;
-            cikti.satirlar = UcretleriHesapla(p.id, v, bas, son);
-            if (const CalismaGrubu *grup = degerBul(k.gruplar, p.grupId)) {
-                GrupAyarlariniUygula(p, *grup);
-                for (QDate d = bas; d <= son; d = d.addDays(1)) {
-                    ++m_hesaplananGun;
-                    if ((p.cikisTarihi.isValid() && p.cikisTarihi < d) ||
-                        (p.girisTarihi.isValid() && p.girisTarihi > d))
-                        continue;
-                    UcretleriAl(p, v, d);
-                    Hesapla(k, p, v, d, ilkGirisSonCikis, cikti, an);
-                    ++m_sayac.gun;
-                    ilerle();
-                }
-            } else {
-                cikti.log.append(
-                    QStringLiteral("%1 - %2 %3 --- Çalışma grubu bulunamadı").arg(p.kartNo, p.adi, p.soyadi));
-            }
-            m_hesaplananGun = qint64(i + 1) * m_gunSayisi;
-            ilerle();
-            if (logYaz)
-                for (const auto &satir : cikti.log)
-                    logYaz(satir);
-            satirlar += cikti.satirlar;
-            yazilacak.append(p.id);
-            ++m_sayac.kisi;
-            if (durdurIstegi && *durdurIstegi)
-                durdur = true;
-            if (durdur) {
-                durduruldu = true;
-                break;
-            }
-        }
-        m_sayac.hesapNs += sure.nsecsElapsed();
-        m_sayac.satir += satirlar.size();
-        if (!yazici.yaz(yazilacak, satirlar, hata))
-            ok = false;
-    }
+    for (int b = 0; b < n && !durduruldu && ok; b += blok)
+        ok = blokHesapla(db, k, kisiler, b, std::min(n, b + blok), yazici, &durduruldu, hata);
     QString yazmaHatasi;
     if (!yazici.bitir(&yazmaHatasi) && ok) {
         ok = false;
@@ -160,6 +80,111 @@ bool PuantajHesapMotoru::HesapBaslat(QSqlDatabase db, QString *hata)
             ilerleme(int(qint64(m_yazilanlar.size()) * 100 / n));
     }
     return ok;
+}
+
+void PuantajHesapMotoru::sifirla()
+{
+    durdur = false;
+    m_sayac = Sayac();
+    m_sonYuzde = -1;
+    m_kisiler.clear();
+    {
+        std::lock_guard l(m_kilit);
+        m_yazilanlar.clear();
+    }
+    m_hesaplananGun = 0;
+    m_yazilanGun = 0;
+    m_toplamGun = 0;
+}
+
+bool PuantajHesapMotoru::kisileriSec(QSqlDatabase db, QVector<PersonelKayit> *kisiler, QString *hata)
+{
+    QVector<PersonelKayit> tumu;
+    if (!PersonelleriYukle(db, personelListesi, tumu, hata))
+        return false;
+    for (const auto &p : tumu) {
+        if ((p.cikisTarihi.isValid() && p.cikisTarihi < baslangicTarihi) ||
+            (p.girisTarihi.isValid() && p.girisTarihi > bitisTarihi))
+            continue;
+        kisiler->append(p);
+        m_kisiler.append({p.id, p.kartNo, p.adi, p.soyadi});
+    }
+    return true;
+}
+
+void PuantajHesapMotoru::yaziciyiKur(SonucYazici &yazici)
+{
+    yazici.setYazildi([this](const QList<qint64> &ids) {
+        {
+            std::lock_guard l(m_kilit);
+            m_yazilanlar += ids;
+        }
+        m_yazilanGun += qint64(ids.size()) * m_gunSayisi;
+        ilerle();
+    });
+    if (blokArasi || testBlokArasi)
+        yazici.setBlokArasi(blokArasi ? blokArasi : testBlokArasi);
+}
+
+bool PuantajHesapMotoru::blokHesapla(QSqlDatabase db, const PuantajKurallari &k, QVector<PersonelKayit> &kisiler,
+                                     int bas, int son, SonucYazici &yazici, bool *durduruldu, QString *hata)
+{
+    QList<qint64> blokIds;
+    for (int i = bas; i < son; ++i)
+        blokIds.append(kisiler[i].id);
+    QHash<int, PersonelVerisi> veriler;
+    QElapsedTimer sure;
+    sure.start();
+    if (!PersonelVerisiYukle(db, blokIds, baslangicTarihi, bitisTarihi, veriler, hata))
+        return false;
+    m_sayac.yuklemeNs += sure.nsecsElapsed();
+    sure.restart();
+    QVector<SonucSatiri> satirlar;
+    QList<qint64> yazilacak;
+    for (int i = bas; i < son; ++i) {
+        PersonelKayit &p = kisiler[i];
+        HesapCiktisi cikti;
+        kisiyiHesapla(k, p, veriler[p.id], cikti);
+        m_hesaplananGun = qint64(i + 1) * m_gunSayisi;
+        ilerle();
+        if (logYaz)
+            for (const auto &satir : cikti.log)
+                logYaz(satir);
+        satirlar += cikti.satirlar;
+        yazilacak.append(p.id);
+        ++m_sayac.kisi;
+        if (durdurIstegi && *durdurIstegi)
+            durdur = true;
+        if (durdur) {
+            *durduruldu = true;
+            break;
+        }
+    }
+    m_sayac.hesapNs += sure.nsecsElapsed();
+    m_sayac.satir += satirlar.size();
+    return yazici.yaz(yazilacak, satirlar, hata);
+}
+
+void PuantajHesapMotoru::kisiyiHesapla(const PuantajKurallari &k, PersonelKayit &p, const PersonelVerisi &v,
+                                       HesapCiktisi &cikti)
+{
+    const QDate bas = baslangicTarihi, son = bitisTarihi;
+    cikti.satirlar = UcretleriHesapla(p.id, v, bas, son);
+    const CalismaGrubu *grup = degerBul(k.gruplar, p.grupId);
+    if (!grup) {
+        cikti.log.append(QStringLiteral("%1 - %2 %3 --- Çalışma grubu bulunamadı").arg(p.kartNo, p.adi, p.soyadi));
+        return;
+    }
+    GrupAyarlariniUygula(p, *grup);
+    for (QDate d = bas; d <= son; d = d.addDays(1)) {
+        ++m_hesaplananGun;
+        if ((p.cikisTarihi.isValid() && p.cikisTarihi < d) || (p.girisTarihi.isValid() && p.girisTarihi > d))
+            continue;
+        UcretleriAl(p, v, d);
+        Hesapla(k, p, v, d, ilkGirisSonCikis, cikti, an);
+        ++m_sayac.gun;
+        ilerle();
+    }
 }
 
 QList<PuantajHesapMotoru::Kisi> PuantajHesapMotoru::kisiler(bool yazilanlar) const

@@ -8,6 +8,14 @@
 #include <functional>
 #include <mutex>
 
+namespace Puantaj {
+struct PersonelKayit;
+struct PersonelVerisi;
+struct PuantajKurallari;
+struct HesapCiktisi;
+class SonucYazici;
+} // namespace Puantaj
+
 // The timesheet calculation run (HesapBaslat) over a list of persons and a period. It does
 // not touch widgets: a screen runs it on a worker thread with that thread's own connection,
 // follows `ilerleme` and `logYaz`, and sets `durdur`, which is seen after each person.
@@ -64,6 +72,17 @@ public:
     QString ozetMetni(bool basarili) const;
 
 private:
+    // The steps of HesapBaslat.
+    void sifirla();
+    // The persons of the period (m_kisiler and `kisiler`), in order.
+    bool kisileriSec(QSqlDatabase db, QVector<Puantaj::PersonelKayit> *kisiler, QString *hata);
+    void yaziciyiKur(Puantaj::SonucYazici &yazici);
+    // kisiler[bas .. son): their data read in one statement per table, their days calculated and
+    // handed to the writer. False on a database error; `durduruldu` when a stop was seen.
+    bool blokHesapla(QSqlDatabase db, const Puantaj::PuantajKurallari &k, QVector<Puantaj::PersonelKayit> &kisiler,
+                     int bas, int son, Puantaj::SonucYazici &yazici, bool *durduruldu, QString *hata);
+    void kisiyiHesapla(const Puantaj::PuantajKurallari &k, Puantaj::PersonelKayit &p, const Puantaj::PersonelVerisi &v,
+                       Puantaj::HesapCiktisi &cikti);
     void ilerle();
     QList<Kisi> kisiler(bool yazilanlar) const;
     Sayac m_sayac;

@@ -65,34 +65,39 @@ bool sorgu(QSqlDatabase db, const QString &sql, const QVariantList &baglar, QStr
 
 } // namespace
 
-// Wages and multipliers are FLOAT columns: they are read as the server's text of them ("33.3"),
-// not as the binary float (33.2999992...), so that amounts come out as the user typed them.
-bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+namespace {
+
+bool gruplariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
 {
-    k = PuantajKurallari();
-    bool ok = sorgu(db, QStringLiteral("select *, cast(CezaSuresi as char) as CezaMetni, "
-                                       "cast(DonemlikCalismaSaati as char) as DonemlikMetni, cast(DevamsizlikCarpani as char) as "
-                                       "DevamsizlikCarpaniMetni, cast(CezaCarpani as char) as CezaCarpaniMetni "
-                                       "from puantajgruplari"),
-                    {}, hata, [&](const Satir &s) {
-                        CalismaGrubu g;
-                        g.id = s.tam("id");
-                        g.gunlukDakika = s.dakika("GunlukSaat");
-                        g.devamsizlikId = s.tam("DevamsizlikID");
-                        g.cezaBordroId = s.tam("CezaBordroId");
-                        g.cezaSuresi = s.metin("CezaMetni");
-                        g.gelismisAyarlar = s.tam("GelismisAyarlar") == 1;
-                        g.elleDevamsizlikAyarla = s.tam("ElleDevamsizlikAyarla") == 1;
-                        g.devamsizlikDakika = s.dakika("DevamsizlikSuresi");
-                        g.devamsizlikCarpani = s.tutar("DevamsizlikCarpaniMetni");
-                        g.devamsizlikUcreti = s.tam("DevamsizlikUcreti");
-                        g.cezaCarpani = s.tutar("CezaCarpaniMetni");
-                        g.cezaUcreti = s.tam("CezaUcreti");
-                        g.elleDonemlikSaatiAyarla = s.tam("ElleDonemlikSaatiAyarla") == 1;
-                        g.donemlikCalismaSaati = s.metin("DonemlikMetni");
-                        k.gruplar.insert(g.id, g);
-                    });
-    ok = ok && sorgu(db, QStringLiteral("select * from gunluk_hesap"), {}, hata, [&](const Satir &s) {
+    return sorgu(
+        db,
+        QStringLiteral("select *, cast(CezaSuresi as char) as CezaMetni, "
+                       "cast(DonemlikCalismaSaati as char) as DonemlikMetni, cast(DevamsizlikCarpani as char) as "
+                       "DevamsizlikCarpaniMetni, cast(CezaCarpani as char) as CezaCarpaniMetni "
+                       "from puantajgruplari"),
+        {}, hata, [&](const Satir &s) {
+            CalismaGrubu g;
+            g.id = s.tam("id");
+            g.gunlukDakika = s.dakika("GunlukSaat");
+            g.devamsizlikId = s.tam("DevamsizlikID");
+            g.cezaBordroId = s.tam("CezaBordroId");
+            g.cezaSuresi = s.metin("CezaMetni");
+            g.gelismisAyarlar = s.tam("GelismisAyarlar") == 1;
+            g.elleDevamsizlikAyarla = s.tam("ElleDevamsizlikAyarla") == 1;
+            g.devamsizlikDakika = s.dakika("DevamsizlikSuresi");
+            g.devamsizlikCarpani = s.tutar("DevamsizlikCarpaniMetni");
+            g.devamsizlikUcreti = s.tam("DevamsizlikUcreti");
+            g.cezaCarpani = s.tutar("CezaCarpaniMetni");
+            g.cezaUcreti = s.tam("CezaUcreti");
+            g.elleDonemlikSaatiAyarla = s.tam("ElleDonemlikSaatiAyarla") == 1;
+            g.donemlikCalismaSaati = s.metin("DonemlikMetni");
+            k.gruplar.insert(g.id, g);
+        });
+}
+
+bool gunlukHesaplariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from gunluk_hesap"), {}, hata, [&](const Satir &s) {
         GunlukHesap g;
         g.id = s.tam("id");
         g.vardiyaAdi = s.metin("VardiyaAdi");
@@ -114,58 +119,88 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
         g.cikisYuvarlama = s.tam("CikisYuvarlama", -1);
         k.gunlukHesaplar.insert(g.id, g);
     });
-    ok = ok && sorgu(db, QStringLiteral("select * from vardiyalar"), {}, hata, [&](const Satir &s) {
+}
+
+bool vardiyalariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from vardiyalar"), {}, hata, [&](const Satir &s) {
         k.vardiyalar.append({s.tam("id"), s.tam("VardiyaID"), s.tam("GunlukHesapID"), s.dakika("Basla"), s.dakika("Bitis")});
     });
-    ok = ok && sorgu(db, QStringLiteral("SELECT BordroAlanlari.BordroAdi, BordroAlanlari.BordroTipi, gunluk_hesap_bordrolar.*, "
-                                        "cast(gunluk_hesap_bordrolar.Carpan as char) as CarpanMetni "
-                                        "FROM gunluk_hesap_bordrolar inner join BordroAlanlari "
-                                        "on BordroAlanlari.id=gunluk_hesap_bordrolar.BordroId"),
-                     {}, hata, [&](const Satir &s) {
-                         BordroPenceresi b;
-                         b.id = s.tam("id");
-                         b.gunlukHesapId = s.tam("GunlukHesapID");
-                         b.bordroId = s.tam("BordroID");
-                         b.basla = s.dakika("Basla");
-                         b.bitis = s.dakika("Bitis");
-                         b.min = s.dakika("Min");
-                         b.max = s.dakika("Max");
-                         b.ekle = s.dakika("Ekle");
-                         b.carpan = s.tutar("CarpanMetni");
-                         b.ucret = s.tam("Ucret");
-                         b.bordroTipi = s.tam("BordroTipi");
-                         b.bordroAdi = s.metin("BordroAdi").left(30);
-                         k.bordrolar.append(b);
-                     });
-    ok = ok && sorgu(db, QStringLiteral("select * from gunluk_mola"), {}, hata, [&](const Satir &s) {
+}
+
+bool bordroPencereleriOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db,
+                 QStringLiteral("SELECT BordroAlanlari.BordroAdi, BordroAlanlari.BordroTipi, gunluk_hesap_bordrolar.*, "
+                                "cast(gunluk_hesap_bordrolar.Carpan as char) as CarpanMetni "
+                                "FROM gunluk_hesap_bordrolar inner join BordroAlanlari "
+                                "on BordroAlanlari.id=gunluk_hesap_bordrolar.BordroId"),
+                 {}, hata, [&](const Satir &s) {
+                     BordroPenceresi b;
+                     b.id = s.tam("id");
+                     b.gunlukHesapId = s.tam("GunlukHesapID");
+                     b.bordroId = s.tam("BordroID");
+                     b.basla = s.dakika("Basla");
+                     b.bitis = s.dakika("Bitis");
+                     b.min = s.dakika("Min");
+                     b.max = s.dakika("Max");
+                     b.ekle = s.dakika("Ekle");
+                     b.carpan = s.tutar("CarpanMetni");
+                     b.ucret = s.tam("Ucret");
+                     b.bordroTipi = s.tam("BordroTipi");
+                     b.bordroAdi = s.metin("BordroAdi").left(30);
+                     k.bordrolar.append(b);
+                 });
+}
+
+bool molalariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from gunluk_mola"), {}, hata, [&](const Satir &s) {
         k.molalar.append({s.tam("id"), s.tam("GunlukHesapId"), s.dakika("Basla"), s.dakika("Bitis")});
     });
-    ok = ok && sorgu(db, QStringLiteral("select *, cast(Carpan as char) as CarpanMetni from gunluk_ceza"), {}, hata, [&](const Satir &s) {
-        CezaKurali c;
-        c.id = s.tam("id");
-        c.gunlukHesapId = s.tam("GunlukHesapId");
-        c.hesapTipi = s.tam("HesapTipi");
-        c.basla = s.dakika("Basla");
-        c.bitis = s.dakika("Bitis");
-        c.cezaMiktari = s.dakika("CezaMiktari");
-        c.carpan = s.tutar("CarpanMetni");
-        c.bordroId = s.tam("BordroId");
-        c.ucret = s.tam("Ucret");
-        k.cezalar.append(c);
-    });
-    // The first row of a shift by SiraNo (then id) is its extra calculation.
-    ok = ok && sorgu(db, QStringLiteral("select * from gunluk_ekhesap order by GunlukHesapID, SiraNo, id"), {}, hata,
-                     [&](const Satir &s) {
-                         const int gh = s.tam("GunlukHesapID");
-                         if (!k.ekHesaplar.contains(gh))
-                             k.ekHesaplar.insert(gh, {s.tam("NeredenID"), s.tam("NereyeID")});
-                     });
-    ok = ok && sorgu(db, QStringLiteral("select * from yuvarlama_saatler"), {}, hata, [&](const Satir &s) {
+}
+
+bool cezalariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select *, cast(Carpan as char) as CarpanMetni from gunluk_ceza"), {}, hata,
+                 [&](const Satir &s) {
+                     CezaKurali c;
+                     c.id = s.tam("id");
+                     c.gunlukHesapId = s.tam("GunlukHesapId");
+                     c.hesapTipi = s.tam("HesapTipi");
+                     c.basla = s.dakika("Basla");
+                     c.bitis = s.dakika("Bitis");
+                     c.cezaMiktari = s.dakika("CezaMiktari");
+                     c.carpan = s.tutar("CarpanMetni");
+                     c.bordroId = s.tam("BordroId");
+                     c.ucret = s.tam("Ucret");
+                     k.cezalar.append(c);
+                 });
+}
+
+// The first row of a shift by SiraNo (then id) is its extra calculation.
+bool ekHesaplariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from gunluk_ekhesap order by GunlukHesapID, SiraNo, id"), {}, hata,
+                 [&](const Satir &s) {
+                     const int gh = s.tam("GunlukHesapID");
+                     if (!k.ekHesaplar.contains(gh))
+                         k.ekHesaplar.insert(gh, {s.tam("NeredenID"), s.tam("NereyeID")});
+                 });
+}
+
+bool yuvarlamalariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from yuvarlama_saatler"), {}, hata, [&](const Satir &s) {
         const int saniye = std::max(0, s.saniye("Basla"));
         k.yuvarlamalar[s.tam("YuvarlamaID")].append(
             {s.tam("id"), saniye / 60, saniye, s.dakika("Bitis"), s.dakika("SonucSaat")});
     });
-    ok = ok && sorgu(db, QStringLiteral("select * from Tatiller"), {}, hata, [&](const Satir &s) {
+}
+
+bool tatilleriOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from Tatiller"), {}, hata, [&](const Satir &s) {
         TatilTipi t;
         t.id = s.tam("id");
         t.tatilAdi = s.metin("TatilAdi");
@@ -176,7 +211,11 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
         t.sureElleAyarla = s.tam("SureElleAyarla") == 1;
         k.tatiller.insert(t.id, t);
     });
-    ok = ok && sorgu(db, QStringLiteral("select * from planlar"), {}, hata, [&](const Satir &s) {
+}
+
+bool planlariOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from planlar"), {}, hata, [&](const Satir &s) {
         HaftalikPlan h;
         h.id = s.tam("id");
         h.grupId = s.tam("GrupID");
@@ -186,10 +225,26 @@ bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
             h.gunler[i] = s.tam(gunler[i]);
         k.haftalikPlanlar.append(h);
     });
-    ok = ok && sorgu(db, QStringLiteral("select * from GrupOzelPlanlari where VardiyaID>0"), {}, hata,
-                     [&](const Satir &s) {
-                         k.grupOzelPlanlari.append({s.tam("id"), s.tam("GrupID"), s.tarih("Tarih"), s.tam("VardiyaID")});
-                     });
+}
+
+bool grupOzelPlanlariniOku(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    return sorgu(db, QStringLiteral("select * from GrupOzelPlanlari where VardiyaID>0"), {}, hata, [&](const Satir &s) {
+        k.grupOzelPlanlari.append({s.tam("id"), s.tam("GrupID"), s.tarih("Tarih"), s.tam("VardiyaID")});
+    });
+}
+
+} // namespace
+
+// Wages and multipliers are FLOAT columns: they are read as the server's text of them ("33.3"),
+// not as the binary float (33.2999992...), so that amounts come out as the user typed them.
+bool KurallariYukle(QSqlDatabase db, PuantajKurallari &k, QString *hata)
+{
+    k = PuantajKurallari();
+    const bool ok = gruplariOku(db, k, hata) && gunlukHesaplariOku(db, k, hata) && vardiyalariOku(db, k, hata) &&
+                    bordroPencereleriOku(db, k, hata) && molalariOku(db, k, hata) && cezalariOku(db, k, hata) &&
+                    ekHesaplariOku(db, k, hata) && yuvarlamalariOku(db, k, hata) && tatilleriOku(db, k, hata) &&
+                    planlariOku(db, k, hata) && grupOzelPlanlariniOku(db, k, hata);
     if (ok)
         k.hazirla();
     return ok;

@@ -4,179 +4,6 @@
 #include <cmath>
 #include <limits>
 
-namespace ImportDetail {
-
-QString kartAnahtari(const QString &kart)
-{
-    QString k = kart;
-    while (k.endsWith(QLatin1Char(' ')))
-        k.chop(1);
-    return k.toCaseFolded();
-}
-
-QStringList kartDenemeleri(const QString &kart)
-{
-    QStringList out{kart};
-    bool ok = false;
-    const qint64 n = kart.trimmed().toLongLong(&ok);
-    if (!ok || n <= 0)
-        return out;
-    QString t = QString::number(n);
-    for (;;) {
-        if (!out.contains(t))
-            out << t;
-        if (t.size() >= 10)
-            break;
-        t.prepend(QLatin1Char('0'));
-    }
-    return out;
-}
-
-// The texts of a transfer row are read by hand rather than by patterns: the import reads a
-// few of them for every row. Spaces are those of "\s" (blank, tab, newline, vertical tab,
-// form feed, carriage return), digits ASCII.
-static bool bosluk(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == ' ' || (u >= '\t' && u <= '\r');
-}
-static bool rakam(QChar c)
-{
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-static void bosluklariAtla(QStringView s, qsizetype &i)
-{
-    while (i < s.size() && bosluk(s[i]))
-        ++i;
-}
-// Up to `enCok` digits from i: how many, and their value.
-static int rakamlar(QStringView s, qsizetype &i, int enCok, int *deger)
-{
-    int n = 0;
-    *deger = 0;
-    while (i < s.size() && n < enCok && rakam(s[i])) {
-        *deger = *deger * 10 + (s[i].unicode() - '0');
-        ++i;
-        ++n;
-    }
-    return n;
-}
-
-// Spaces, one to four digits, spaces.
-static int rakamParcasi(QStringView s, bool *ok)
-{
-    qsizetype i = 0;
-    int v = 0;
-    bosluklariAtla(s, i);
-    const int n = rakamlar(s, i, 4, &v);
-    bosluklariAtla(s, i);
-    *ok = n > 0 && i == s.size();
-    return *ok ? v : 0;
-}
-
-QDate transferTarihi(const QString &text)
-{
-    // The text is cut at "/" and read as year, month, day.
-    QStringView p[3];
-    int n = 0;
-    qsizetype bas = 0;
-    for (qsizetype i = 0; i <= text.size() && n < 3; ++i) {
-        if (i < text.size() && text[i] != QLatin1Char('/'))
-            continue;
-        if (i > bas)
-            p[n++] = QStringView(text).sliced(bas, i - bas);
-        bas = i + 1;
-    }
-    if (n < 3)
-        return {};
-    bool okY, okM, okD;
-    int y = rakamParcasi(p[0], &okY);
-    const int m = rakamParcasi(p[1], &okM);
-    const int d = rakamParcasi(p[2], &okD);
-    if (!okY || !okM || !okD)
-        return {};
-    if (p[0].trimmed().size() <= 2)
-        y += y < 50 ? 2000 : 1900;
-    return QDate(y, m, d);
-}
-
-int transferSaati(const QString &text)
-{
-    // Spaces, one or two digits, ":", one or two digits, an optional ":", spaces; in the first
-    // five characters.
-    const QStringView s = QStringView(text).left(5);
-    qsizetype i = 0;
-    int h = 0, mi = 0;
-    bosluklariAtla(s, i);
-    if (!rakamlar(s, i, 2, &h) || i >= s.size() || s[i] != QLatin1Char(':'))
-        return -1;
-    ++i;
-    if (!rakamlar(s, i, 2, &mi))
-        return -1;
-    if (i < s.size() && s[i] == QLatin1Char(':'))
-        ++i;
-    bosluklariAtla(s, i);
-    if (i != s.size() || h > 23 || mi > 59)
-        return -1;
-    return h * 3600 + mi * 60;
-}
-
-double sayiDegeri(const QString &text)
-{
-    // The server reads the longest numeric prefix of the text, 0 when there is none:
-    // spaces, a sign, digits with a point (or a point and digits), an exponent.
-    const QStringView s(text);
-    qsizetype i = 0;
-    bosluklariAtla(s, i);
-    const qsizetype bas = i;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        ++i;
-    qsizetype tam = i;
-    quint64 deger = 0;
-    while (i < s.size() && rakam(s[i])) {
-        deger = deger * 10 + (s[i].unicode() - '0');
-        ++i;
-    }
-    const bool tamVar = i > tam;
-    // A whole number, as terminal numbers are, needs no conversion of text to double.
-    if (tamVar && i - tam <= 15 &&
-        (i == s.size() || (s[i] != QLatin1Char('.') && s[i] != QLatin1Char('e') && s[i] != QLatin1Char('E'))))
-        return s[bas] == QLatin1Char('-') ? -double(deger) : double(deger);
-    if (i < s.size() && s[i] == QLatin1Char('.')) {
-        const qsizetype nokta = i++;
-        const qsizetype kesir = i;
-        while (i < s.size() && rakam(s[i]))
-            ++i;
-        if (!tamVar && i == kesir)
-            i = nokta; // a lone point is no number
-    }
-    if (!tamVar && (i == tam || s[tam] != QLatin1Char('.')))
-        return 0.0;
-    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
-        qsizetype j = i + 1;
-        if (j < s.size() && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
-            ++j;
-        const qsizetype us = j;
-        while (j < s.size() && rakam(s[j]))
-            ++j;
-        if (j > us)
-            i = j;
-    }
-    return s.sliced(bas, i - bas).toDouble();
-}
-
-qint64 tamsayiDegeri(const QString &text)
-{
-    const double v = std::round(sayiDegeri(text));
-    if (v > double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v < double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return qint64(v);
-}
-
-} // namespace ImportDetail
-
 using namespace ImportDetail;
 
 qint64 KartSahibiBul(const AktarimDurumu &durum, const QString &kart)
@@ -322,6 +149,11 @@ private:
         m_sonuc.hataNo = n;
         return n;
     }
+    bool reddet(int n)
+    {
+        hata(n);
+        return false;
+    }
     void guncelle(const Hareket &h) { m_sonuc.hareketler.push_back({false, h}); }
     // An exit found already stored loses its hand-edit marker.
     void cikisMudahalesiniSifirla(const Hareket &h)
@@ -355,6 +187,17 @@ private:
     void satir4();
     void ilkGirisliHareketleSatir(bool satir18);
 
+    // The steps of calistir() and the rows of the decision table.
+    bool denetle();
+    void tabloyuUygula();
+    void pencereliGiris(int slot);
+    void oncekiGuneCikis(bool girisBak = true);
+    void ayniGuneCikis();
+    void satirlar5ile8();
+    void satirlar9ile11();
+    void satirlar12ile14();
+    void satirlar17ile20();
+
     const TransferSatiri &m_s;
     const AktarimDurumu &m_d;
     const AktarimAyarlari &m_a;
@@ -371,6 +214,8 @@ private:
     int m_P = 0, m_Q = 0;
     int m_M = 0; // seconds
     bool m_F = false;
+    bool m_sonra = false;                          // E >= M
+    bool m_girisTusu = false, m_cikisTusu = false; // the punch's key is the entry or the exit code
 };
 
 qint64 Karar::vardiyaGrubuBul(const QDate &gun) const
@@ -752,54 +597,55 @@ void Karar::ilkGirisliHareketleSatir(bool satir18)
 
 TransferKarari Karar::calistir()
 {
+    if (!denetle())
+        return m_sonuc;
+    bool ok = false;
+    m_R = m_s.NedenKodu.trimmed().toLongLong(&ok);
+    if (!ok)
+        m_R = 0;
+    pencereleriYukle();
+    m_sonra = m_E >= m_M;
+    m_girisTusu = m_s.GCDurum == m_a.GirisSTR;
+    m_cikisTusu = m_s.GCDurum == m_a.CikisSTR;
+    tabloyuUygula();
+    return m_sonuc;
+}
+
+// The checks in the order date, time, person, filter, employment, work group; the first failing
+// one decides the error number.
+bool Karar::denetle()
+{
     m_D = transferTarihi(m_s.Tarih);
-    if (!m_D.isValid() || m_D < QDate(1927, 5, 18)) {
-        hata(1);
-        return m_sonuc;
-    }
+    if (!m_D.isValid() || m_D < QDate(1927, 5, 18))
+        return reddet(1);
     m_E = transferSaati(m_s.Saat);
-    if (m_E < 0) {
-        hata(1);
-        return m_sonuc;
-    }
+    if (m_E < 0)
+        return reddet(1);
     m_kisi = KartSahibiBul(m_d, m_s.KartNo);
-    if (!m_kisi || !m_d.kisiler.contains(m_kisi)) {
-        hata(2);
-        return m_sonuc;
-    }
+    if (!m_kisi || !m_d.kisiler.contains(m_kisi))
+        return reddet(2);
     const Kisi &kisi = m_d.kisiler[m_kisi];
     m_cihazSayi = sayiDegeri(m_s.CihazNo);
     m_cihazKolon = tamsayiDegeri(m_s.CihazNo);
     if (m_a.TransferCihazFiltreTip > 0) {
         const int tip = m_a.TransferCihazFiltreTip <= 7 ? m_a.TransferCihazFiltreTip : 1;
         const bool tamsayi = m_cihazSayi == std::floor(m_cihazSayi);
-        if (!tamsayi || !m_d.cihazFiltresi.contains({kisi.FiltreGruplari[tip], qint64(m_cihazSayi)})) {
-            hata(6);
-            return m_sonuc;
-        }
+        if (!tamsayi || !m_d.cihazFiltresi.contains({kisi.FiltreGruplari[tip], qint64(m_cihazSayi)}))
+            return reddet(6);
     }
     if ((kisi.GirisTarihi.isValid() && kisi.GirisTarihi > m_D) ||
-        (kisi.CikisTarihi.isValid() && kisi.CikisTarihi < m_D)) {
-        hata(1);
-        return m_sonuc;
-    }
-    if (!m_d.puantajGruplari.contains(kisi.HesapGrupKodu)) {
-        hata(5);
-        return m_sonuc;
-    }
-    bool ok = false;
-    m_R = m_s.NedenKodu.trimmed().toLongLong(&ok);
-    if (!ok)
-        m_R = 0;
+        (kisi.CikisTarihi.isValid() && kisi.CikisTarihi < m_D))
+        return reddet(1);
+    if (!m_d.puantajGruplari.contains(kisi.HesapGrupKodu))
+        return reddet(5);
+    return true;
+}
 
-    pencereleriYukle();
-
+// The decision table: P windows on D - 1, Q on D, the punch E after the reference M or before it,
+// its key; the rows' numbers stand beside them.
+void Karar::tabloyuUygula()
+{
     const int P = m_P, Q = m_Q;
-    const bool sonra = m_E >= m_M; // E >= M
-    const bool giris = m_s.GCDurum == m_a.GirisSTR;
-    const bool cikis = m_s.GCDurum == m_a.CikisSTR;
-    const QDate d1 = m_D.addDays(-1);
-
     if (P == 0 && Q == 0) { // 1
         hata(3);
     } else if (zatenAktarilmis()) {
@@ -808,94 +654,115 @@ TransferKarari Karar::calistir()
         if (!girisZatenVar() && !cikisZatenVar() && !sonHareketiKapat())
             yeniHareketEkle(1);
     } else if (P == 1 && Q == 1) {
-        if (sonra) // 3
+        if (m_sonra) // 3
             girisVeyaKapat(true);
         else // 4
             satir4();
     } else if (P >= 2 && Q == 1) {
-        if (sonra && !cikis) { // 5
-            girisVeyaKapat(false);
-        } else if (sonra) { // 6
-            ilkGirisliHareketleSatir(false);
-        } else if (!giris) { // 7
-            if (!cikisZatenVar() && !oncekiGunCikisiVar() && !acikGirisiKapatIkiGun(m_D, d1))
-                yeniHareketEkle(2);
-        } else if (!girisZatenVar()) { // 8
-            if (win(1) < 0)
-                hata(3);
-            else
-                yeniHareketEkle(1);
-        }
+        satirlar5ile8();
     } else if (P == 1 && Q >= 2) {
-        if (sonra && !giris) { // 9
-            if (!cikisZatenVar() && !acikGirisiKapatAyniGun())
-                yeniHareketEkle(2);
-        } else if (sonra) { // 10
-            if (win(2) < 0)
-                hata(3);
-            else if (!girisZatenVar())
-                yeniHareketEkle(1);
-        } else { // 11
-            if (!girisZatenVar() && !cikisZatenVar() && !oncekiGunCikisiVar() && !acikGirisiKapatIkiGun(m_D, d1))
-                yeniHareketEkle(2);
-        }
+        satirlar9ile11();
     } else if (P >= 2 && Q >= 2) {
-        if (!giris) { // 12
-            if (!cikisZatenVar() && !oncekiGunCikisiVar() && !cokPencereliCikis())
-                yeniHareketEkle(2);
-        } else if (sonra) { // 13
-            if (win(2) < 0)
-                hata(3);
-            else if (!girisZatenVar())
-                yeniHareketEkle(1);
-        } else if (!girisZatenVar()) { // 14
-            if (win(1) < 0)
-                hata(3);
-            else
-                yeniHareketEkle(1);
-        }
+        satirlar12ile14();
     } else if (P == 1 && Q == 0) {
-        if (sonra) { // 15
+        if (m_sonra) // 15
             hata(3);
-        } else { // 16
-            if (!girisZatenVar() && !cikisZatenVar() && !oncekiGunCikisiVar() && !acikGirisiKapatIkiGun(m_D, d1))
-                yeniHareketEkle(2);
-        }
+        else // 16
+            oncekiGuneCikis();
     } else if (P >= 2 && Q == 0) {
-        if (sonra && !cikis) { // 17
-            hata(3);
-        } else if (sonra) { // 18
-            ilkGirisliHareketleSatir(true);
-        } else if (!giris) { // 19
-            if (!cikisZatenVar() && !oncekiGunCikisiVar() && !acikGirisiKapatIkiGun(m_D, d1))
-                yeniHareketEkle(2);
-        } else if (!girisZatenVar()) { // 20
-            if (win(1) < 0)
-                hata(3);
-            else
-                yeniHareketEkle(1);
-        }
+        satirlar17ile20();
     } else if (P == 0 && Q == 1) {
-        if (sonra) { // 21
-            if (!girisZatenVar() && !cikisZatenVar() && !acikGirisiKapatAyniGun())
-                yeniHareketEkle(1);
-        } else { // 22
+        if (!m_sonra) { // 22
             hata(3);
+        } else if (!girisZatenVar() && !cikisZatenVar() && !acikGirisiKapatAyniGun()) { // 21
+            yeniHareketEkle(1);
         }
-    } else {                   // P == 0, Q >= 2
-        if (sonra && !giris) { // 23
-            if (!cikisZatenVar() && !acikGirisiKapatAyniGun())
-                yeniHareketEkle(2);
-        } else if (sonra) { // 24
-            if (win(2) < 0)
-                hata(3);
-            else if (!girisZatenVar())
-                yeniHareketEkle(1);
-        } else { // 25
+    } else {          // P == 0, Q >= 2
+        if (!m_sonra) // 25
             hata(3);
-        }
+        else if (!m_girisTusu) // 23
+            ayniGuneCikis();
+        else // 24
+            pencereliGiris(2);
     }
-    return m_sonuc;
+}
+
+// An entry, when the day slot (1: D - 1, 2: D) has a window for it: rows 8, 10, 13, 14, 20 and 24.
+// The table looks for the window of D before a stored entry, for that of D - 1 after it.
+void Karar::pencereliGiris(int slot)
+{
+    if (slot == 2) {
+        if (win(2) < 0)
+            hata(3);
+        else if (!girisZatenVar())
+            yeniHareketEkle(1);
+    } else if (!girisZatenVar()) {
+        if (win(1) < 0)
+            hata(3);
+        else
+            yeniHareketEkle(1);
+    }
+}
+
+// An exit that closes an open entry of this day or the day before, else stands alone: rows 7, 11,
+// 16 and 19 (11 and 16 look for a stored entry of this minute first).
+void Karar::oncekiGuneCikis(bool girisBak)
+{
+    if ((girisBak && girisZatenVar()) || cikisZatenVar() || oncekiGunCikisiVar() ||
+        acikGirisiKapatIkiGun(m_D, m_D.addDays(-1)))
+        return;
+    yeniHareketEkle(2);
+}
+
+// An exit that closes an open entry of this day, else stands alone: rows 9 and 23.
+void Karar::ayniGuneCikis()
+{
+    if (!cikisZatenVar() && !acikGirisiKapatAyniGun())
+        yeniHareketEkle(2);
+}
+
+void Karar::satirlar5ile8() // P >= 2, Q = 1
+{
+    if (m_sonra && !m_cikisTusu) // 5
+        girisVeyaKapat(false);
+    else if (m_sonra) // 6
+        ilkGirisliHareketleSatir(false);
+    else if (!m_girisTusu) // 7
+        oncekiGuneCikis(false);
+    else // 8
+        pencereliGiris(1);
+}
+
+void Karar::satirlar9ile11() // P = 1, Q >= 2
+{
+    if (m_sonra && !m_girisTusu) // 9
+        ayniGuneCikis();
+    else if (m_sonra) // 10
+        pencereliGiris(2);
+    else // 11
+        oncekiGuneCikis();
+}
+
+void Karar::satirlar12ile14() // P >= 2, Q >= 2
+{
+    if (!m_girisTusu) { // 12
+        if (!cikisZatenVar() && !oncekiGunCikisiVar() && !cokPencereliCikis())
+            yeniHareketEkle(2);
+    } else {
+        pencereliGiris(m_sonra ? 2 : 1); // 13, 14
+    }
+}
+
+void Karar::satirlar17ile20() // P >= 2, Q = 0
+{
+    if (m_sonra && !m_cikisTusu) // 17
+        hata(3);
+    else if (m_sonra) // 18
+        ilkGirisliHareketleSatir(true);
+    else if (!m_girisTusu) // 19
+        oncekiGuneCikis(false);
+    else // 20
+        pencereliGiris(1);
 }
 
 } // namespace

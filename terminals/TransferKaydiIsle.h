@@ -4,6 +4,8 @@
 // Everything here is pure: it reads an AktarimDurumu that the store (TransferDeposu) loaded and
 // answers a TransferKarari; KarariUygula folds that answer back into the state so that the next
 // row sees it exactly as if the rows had been written one by one.
+#include "terminals/import/TransferMetinleri.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -139,23 +141,6 @@ struct TransferKarari {
     QVector<HareketEtkisi> hareketler;
     QVector<IzinEtkisi> izinler;
 };
-
-// Readers of transfer-row texts as the server itself compares and converts them (numeric prefixes,
-// "/"-cut dates); the shared StrToIntDef and SQLTarih read other forms and stay apart on purpose.
-namespace ImportDetail {
-// Card text as the database compares it (trailing blanks ignored, case folded).
-QString kartAnahtari(const QString &kart);
-// The texts tried for a card: the card itself, then the bare number and one more leading zero
-// at a time up to ten characters.
-QStringList kartDenemeleri(const QString &kart);
-// "yyyy/mm/dd" read as the engine does; an invalid date when unreadable.
-QDate transferTarihi(const QString &text);
-// First five characters as "HH:mm"; -1 when unreadable; else seconds of the day.
-int transferSaati(const QString &text);
-// A text compared with or stored into an integer column, as the server converts it.
-double sayiDegeri(const QString &text);
-qint64 tamsayiDegeri(const QString &text);
-} // namespace ImportDetail
 
 // The person a punched card belongs to (the card as punched, then its leading-zero variants),
 // 0 when none. A blank card matches nobody: persons without a card share the empty text.

@@ -673,53 +673,100 @@ void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *son
 }
 
 
+// The hand-over of one run: the rows left in cihaz_hareket and the parties' records, put in
+// order and handed on to the transfer table or to the transfer files.
+struct CihazAktarimMotoru::Teslim {
+    CihazAktarimMotoru &m;
+    CihazAktarimSonucu *sonuc;
+    qint64 sonId = 0; // the last row left in cihaz_hareket, 0 when none
+    std::vector<TeslimSatiri> satirlar;
+    std::vector<int> sira;        // the file's and the backup's order
+    std::vector<int> tabloSirasi; // the transfer table's order
+
+    bool kalanlariOku();
+    void kayitlariEkle();
+    void sirala();
+    bool yedegeYaz(const QByteArray &yedek, QString *e) const;
+    bool tabloyaYaz(QString *e, const std::function<void()> &teslimOncesi);
+    bool tabloyaTeslim();
+    bool dosyayaTeslim();
+    void gunceleriBitir();
+    void hataYaz(const QString &metin)
+    {
+        sonuc->hatalar << metin;
+        m.yaz(metin);
+    }
+};
+
 bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
 {
+    Teslim t{*this, sonuc};
+    if (!t.kalanlariOku())
+        return false;
+    t.kayitlariEkle();
+    if (t.satirlar.empty()) {
+        t.gunceleriBitir();
+        return true;
+    }
+    t.sirala();
+    if (!(m_a.TabloKayit ? t.tabloyaTeslim() : t.dosyayaTeslim()))
+        return false;
+    if (t.sonId > 0)
+        Db::exec(m_db, QStringLiteral("alter table Cihaz_Hareket AUTO_INCREMENT=1"));
+    t.gunceleriBitir();
+    return true;
+}
+
+// Rows an earlier version of the program (or another program) left in cihaz_hareket go with the
+// records, in their id order before them.
+bool CihazAktarimMotoru::Teslim::kalanlariOku()
+{
     QString hata;
-    // Rows an earlier version of the program (or another program) left in cihaz_hareket go with
-    // the records, in their id order before them.
     const QVariant son =
-        Db::scalar(m_db, QStringLiteral("Select id from cihaz_hareket order by ID desc limit 1"), {}, &hata);
+        Db::scalar(m.m_db, QStringLiteral("Select id from cihaz_hareket order by ID desc limit 1"), {}, &hata);
     if (!hata.isEmpty()) {
-        sonuc->hatalar << QStringLiteral("Hareketler aktarılamadı; kayıtlar günce dosyalarında, sonraki aktarımda "
-                                         "aktarılacak: %1")
-                              .arg(hata);
-        yaz(sonuc->hatalar.last());
+        hataYaz(QStringLiteral("Hareketler aktarılamadı; kayıtlar günce dosyalarında, sonraki aktarımda "
+                               "aktarılacak: %1")
+                    .arg(hata));
         return false;
     }
-    const qint64 sonId = son.isValid() && !son.isNull() ? son.toLongLong() : 0;
-    std::vector<TeslimSatiri> satirlar;
-    if (sonId > 0) {
-        QSqlQuery q(m_db);
-        if (!Db::run(m_db, &q,
-                     QStringLiteral("select CihazNo, PersonelID, GirisCikis, Tarih, cast(Saat as char), NedenKodu, "
-                                    "OnayTipi, Yeni from cihaz_hareket where id<=? order by id"),
-                     {sonId}, &hata)) {
-            sonuc->hatalar << hata;
-            return false;
-        }
-        while (q.next()) {
-            TeslimSatiri t;
-            t.v.CihazNo = q.value(0).toInt();
-            t.v.PersonelID = q.value(1).toString();
-            t.v.GirisCikis = q.value(2).toInt();
-            t.v.Tarih = q.value(3).toDate();
-            const QStringList s = q.value(4).toString().split(QLatin1Char(':'));
-            t.v.Saat = s.value(0).toInt();
-            t.v.Dakika = s.value(1).toInt();
-            t.v.Saniye = s.value(2).toInt();
-            t.v.NedenKodu = q.value(5).toInt();
-            t.v.OnayTipi = q.value(6).toInt();
-            t.yeni = q.value(7).toInt() == 1;
-            t.sira = int(satirlar.size());
-            satirlar.push_back(std::move(t));
-        }
+    sonId = son.isValid() && !son.isNull() ? son.toLongLong() : 0;
+    if (sonId <= 0)
+        return true;
+    QSqlQuery q(m.m_db);
+    if (!Db::run(m.m_db, &q,
+                 QStringLiteral("select CihazNo, PersonelID, GirisCikis, Tarih, cast(Saat as char), NedenKodu, "
+                                "OnayTipi, Yeni from cihaz_hareket where id<=? order by id"),
+                 {sonId}, &hata)) {
+        sonuc->hatalar << hata;
+        return false;
     }
-    // The records after the rows left, party by party. Each becomes its row apart from the
-    // others: a large run is shared among a few threads, each filling its own stretch.
+    while (q.next()) {
+        TeslimSatiri t;
+        t.v.CihazNo = q.value(0).toInt();
+        t.v.PersonelID = q.value(1).toString();
+        t.v.GirisCikis = q.value(2).toInt();
+        t.v.Tarih = q.value(3).toDate();
+        const QStringList s = q.value(4).toString().split(QLatin1Char(':'));
+        t.v.Saat = s.value(0).toInt();
+        t.v.Dakika = s.value(1).toInt();
+        t.v.Saniye = s.value(2).toInt();
+        t.v.NedenKodu = q.value(5).toInt();
+        t.v.OnayTipi = q.value(6).toInt();
+        t.yeni = q.value(7).toInt() == 1;
+        t.sira = int(satirlar.size());
+        satirlar.push_back(std::move(t));
+    }
+    return true;
+}
+
+// The records after the rows left, party by party. Each becomes its row apart from the others: a
+// large run is shared among a few threads, each filling its own stretch.
+void CihazAktarimMotoru::Teslim::kayitlariEkle()
+{
     std::vector<std::pair<size_t, const Parti *>> partiBaslari; // the first row of each party
     size_t satirSayisi = satirlar.size();
-    for (const Parti &p : std::as_const(m_partiler)) {
+    for (const Parti &p : std::as_const(m.m_partiler)) {
         partiBaslari.emplace_back(satirSayisi, &p);
         satirSayisi += size_t(p.kayitlar.size());
     }
@@ -734,33 +781,19 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             const Parti &p = *std::prev(pb)->second;
             TeslimSatiri &t = satirlar[i];
             t = teslimSatiri(p.kayitlar[qsizetype(i - std::prev(pb)->first)], p.CihazNo, p.GirisCikisDurum,
-                             m_a.KartNoUzunluk, m_cikislar);
+                             m.m_a.KartNoUzunluk, m.m_cikislar);
             t.sira = int(i);
         }
     };
     parcalaraBol(ilkKayit, satirSayisi, donustur);
-    // The journals go once their punches are on their way (a damaged one is kept aside).
-    const auto gunceleriBitir = [&] {
-        nokta("teslimSonu");
-        for (Parti &p : m_partiler) {
-            if (!p.gunce)
-                continue;
-            QString e;
-            if (!(p.bozuk ? p.gunce->setAside(&e) : p.gunce->remove(&e))) {
-                sonuc->hatalar << QStringLiteral("%1; kayıtları sonraki aktarımda yeniden aktarılabilir").arg(e);
-                yaz(sonuc->hatalar.last());
-            }
-            p.gunce.reset();
-        }
-    };
-    if (satirlar.empty()) {
-        gunceleriBitir();
-        return true;
-    }
+}
 
-    // Rows by date and time, ties in id order: the order in which the import takes them.
+// Rows by date and time, ties in id order: the order in which the import takes them, and the
+// transfer table's. The file and the backup take them in date, time, card and id order.
+void CihazAktarimMotoru::Teslim::sirala()
+{
     std::vector<qint64> anlar(satirlar.size());
-    std::vector<int> sira(satirlar.size());
+    sira.resize(satirlar.size());
     for (size_t i = 0; i < sira.size(); ++i) {
         sira[i] = int(i);
         anlar[i] = satirlar[i].an();
@@ -768,10 +801,8 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
     std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) { return anlar[size_t(a)] < anlar[size_t(b)]; });
     // The transfer table takes them so: its date and time key is then filled at its end, not
     // all over, which costs the server a good part of the load.
-    std::vector<int> tabloSirasi;
-    if (m_a.TabloKayit)
+    if (m.m_a.TabloKayit)
         tabloSirasi = sira;
-    // The file and the backup take the rows in date, time, card and id order.
     for (size_t bas = 0; bas < sira.size();) {
         size_t son = bas + 1;
         while (son < sira.size() && anlar[size_t(sira[son])] == anlar[size_t(sira[bas])])
@@ -782,157 +813,174 @@ bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
             });
         bas = son;
     }
-    const QByteArray giris = m_a.GirisSTR.left(7).toUtf8(), cikis = m_a.CikisSTR.left(7).toUtf8();
-    // The lines of the new rows go to the backup; the file takes every row's.
-    const auto yedegeYaz = [&](const QByteArray &yedek, QString *e) {
-        return yedek.isEmpty() || CihazDeposu::MetinEkle(m_a.YedekDosyasi, yedek, e, m_a.KilitBeklemeMs);
-    };
-    const QString silme = QStringLiteral("Delete from Cihaz_Hareket where id<=?");
-    // The transfer rows in parts, each loaded as soon as it is made: a thread makes the next
-    // part while the server loads the one before. One transaction holds every part and the
-    // removal of the rows left, so that all of them go or none.
-    const auto tabloyaYaz = [&](QString *e, const std::function<void()> &teslimOncesi) {
-        const TabloBicimi bicim(m_db, m_a);
-        const QStringList sutunlar = bicim.sutunlar();
-        constexpr size_t kParca = 25000;
-        const size_t parcaSayisi = (tabloSirasi.size() + kParca - 1) / kParca;
-        std::vector<std::unique_ptr<Db::BulkRows>> parcalar(parcaSayisi);
-        std::mutex kilit;
-        std::condition_variable yapildi;
-        size_t hazir = 0;
-        std::atomic<bool> vazgec{false};
-        std::thread yapici([&] {
-            QByteArray tarih;
-            for (size_t k = 0; k < parcaSayisi && !vazgec.load(); ++k) {
-                auto tablo = std::make_unique<Db::BulkRows>(sutunlar);
-                for (size_t j = k * kParca; j < std::min(tabloSirasi.size(), (k + 1) * kParca); ++j) {
-                    bicim.ekle(*tablo, satirlar[size_t(tabloSirasi[j])], tarih);
-                }
-                std::lock_guard l(kilit);
-                parcalar[k] = std::move(tablo);
-                hazir = k + 1;
-                yapildi.notify_one();
+}
+
+// The lines of the new rows go to the backup; the file takes every row's.
+bool CihazAktarimMotoru::Teslim::yedegeYaz(const QByteArray &yedek, QString *e) const
+{
+    return yedek.isEmpty() || CihazDeposu::MetinEkle(m.m_a.YedekDosyasi, yedek, e, m.m_a.KilitBeklemeMs);
+}
+
+// The transfer rows in parts, each loaded as soon as it is made: a thread makes the next part
+// while the server loads the one before. One transaction holds every part and the removal of the
+// rows left, so that all of them go or none.
+bool CihazAktarimMotoru::Teslim::tabloyaYaz(QString *e, const std::function<void()> &teslimOncesi)
+{
+    const TabloBicimi bicim(m.m_db, m.m_a);
+    const QStringList sutunlar = bicim.sutunlar();
+    constexpr size_t kParca = 25000;
+    const size_t parcaSayisi = (tabloSirasi.size() + kParca - 1) / kParca;
+    std::vector<std::unique_ptr<Db::BulkRows>> parcalar(parcaSayisi);
+    std::mutex kilit;
+    std::condition_variable yapildi;
+    size_t hazir = 0;
+    std::atomic<bool> vazgec{false};
+    std::thread yapici([&] {
+        QByteArray tarih;
+        for (size_t k = 0; k < parcaSayisi && !vazgec.load(); ++k) {
+            auto tablo = std::make_unique<Db::BulkRows>(sutunlar);
+            for (size_t j = k * kParca; j < std::min(tabloSirasi.size(), (k + 1) * kParca); ++j) {
+                bicim.ekle(*tablo, satirlar[size_t(tabloSirasi[j])], tarih);
             }
-        });
-        // A conflict runs the work again: the parts stay until the end.
-        const bool ok = Db::transaction(
-            m_db,
-            [&](QString *e) {
-                for (size_t k = 0; k < parcaSayisi; ++k) {
-                    {
-                        std::unique_lock l(kilit);
-                        yapildi.wait(l, [&] { return hazir > k; });
-                    }
-                    if (!Db::bulkInsert(m_db, m_a.TransferTablosu, *parcalar[k], e))
-                        return false;
+            std::lock_guard l(kilit);
+            parcalar[k] = std::move(tablo);
+            hazir = k + 1;
+            yapildi.notify_one();
+        }
+    });
+    // A conflict runs the work again: the parts stay until the end.
+    const bool ok = Db::transaction(
+        m.m_db,
+        [&](QString *e) {
+            for (size_t k = 0; k < parcaSayisi; ++k) {
+                {
+                    std::unique_lock l(kilit);
+                    yapildi.wait(l, [&] { return hazir > k; });
                 }
-                if (sonId > 0 && !Db::exec(m_db, silme, {sonId}, e))
+                if (!Db::bulkInsert(m.m_db, m.m_a.TransferTablosu, *parcalar[k], e))
                     return false;
-                teslimOncesi();
-                nokta("teslim");
-                return true;
-            },
-            e);
-        vazgec = true;
-        yapici.join();
-        return ok;
-    };
-    if (m_a.TabloKayit) {
-        if (m_a.TransferTablosu.isEmpty()) {
-            sonuc->hatalar << QStringLiteral("Transfer tablosu veritabanı adı geçersiz");
-            return false;
-        }
-        // The backup is written beside the load, which keeps the server busy meanwhile, and is
-        // on disk before the rows are committed.
-        QString yedekHatasi;
-        std::thread yedekci([&] {
-            QByteArray yedek;
-            yedek.reserve(qsizetype(satirlar.size()) * 40);
-            for (const int i : sira) {
-                const TeslimSatiri &t = satirlar[size_t(i)];
-                if (t.yeni)
-                    KartHareketSatiriEkle(yedek, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
             }
-            yedegeYaz(yedek, &yedekHatasi);
-        });
-        const auto yedekBitti = [&] {
-            if (!yedekci.joinable())
-                return;
-            yedekci.join();
-            if (!yedekHatasi.isEmpty()) {
-                sonuc->hatalar << QStringLiteral("Yedek dosyası yazılamadı: %1").arg(yedekHatasi);
-                yaz(sonuc->hatalar.last());
-            }
-        };
-        // The rows loaded while the terminals were read are committed here; where that road is
-        // closed (rows left in cihaz_hareket meanwhile, no connection of its own, a conflict
-        // that took them back) they are written by one load.
-        bool ok = false, eskiYol = true;
-        if (m_yukleyici && sonId == 0) {
-            if (m_yukleyici->bitir(&hata, &eskiYol)) {
-                yedekBitti();
-                nokta("teslim");
-                ok = m_yukleyici->kapat(true, &hata, &eskiYol);
-            }
-            if (ok)
-                sonuc->aktarilan += m_yukleyici->yuklenen();
-        }
-        m_yukleyici.reset();
-        if (!ok && eskiYol) {
-            hata.clear();
-            ok = tabloyaYaz(&hata, yedekBitti);
-            if (ok)
-                sonuc->aktarilan += int(tabloSirasi.size());
-        }
-        yedekBitti();
-        if (!ok) {
-            sonuc->hatalar << QStringLiteral("Transfer tablosuna yazılamadı; kayıtlar günce dosyalarında, sonraki "
-                                             "aktarımda aktarılacak: %1")
-                                  .arg(hata);
-            yaz(sonuc->hatalar.last());
-            return false;
-        }
-        yaz(QStringLiteral("%1 hareket transfer tablosuna aktarıldı").arg(tabloSirasi.size()));
-    } else {
-        if (m_a.AktarimDosyasi.isEmpty()) {
-            sonuc->hatalar << QStringLiteral("Aktarım dosyası seçilmemiş; kayıtlar günce dosyalarında bekliyor");
-            return false;
-        }
-        QByteArray yedek, hepsi;
-        hepsi.reserve(qsizetype(satirlar.size()) * 40);
+            if (sonId > 0 && !Db::exec(m.m_db, QStringLiteral("Delete from Cihaz_Hareket where id<=?"), {sonId}, e))
+                return false;
+            teslimOncesi();
+            m.nokta("teslim");
+            return true;
+        },
+        e);
+    vazgec = true;
+    yapici.join();
+    return ok;
+}
+
+bool CihazAktarimMotoru::Teslim::tabloyaTeslim()
+{
+    if (m.m_a.TransferTablosu.isEmpty()) {
+        sonuc->hatalar << QStringLiteral("Transfer tablosu veritabanı adı geçersiz");
+        return false;
+    }
+    // The backup is written beside the load, which keeps the server busy meanwhile, and is on
+    // disk before the rows are committed.
+    QString yedekHatasi;
+    std::thread yedekci([&] {
+        const QByteArray giris = m.m_a.GirisSTR.left(7).toUtf8(), cikis = m.m_a.CikisSTR.left(7).toUtf8();
+        QByteArray yedek;
+        yedek.reserve(qsizetype(satirlar.size()) * 40);
         for (const int i : sira) {
             const TeslimSatiri &t = satirlar[size_t(i)];
-            const qsizetype bas = hepsi.size();
-            KartHareketSatiriEkle(hepsi, t.v, m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
             if (t.yeni)
-                yedek.append(hepsi.constData() + bas, hepsi.size() - bas);
+                KartHareketSatiriEkle(yedek, t.v, m.m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
         }
-        if (!yedegeYaz(yedek, &hata)) {
-            sonuc->hatalar << QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata);
-            yaz(sonuc->hatalar.last());
+        yedegeYaz(yedek, &yedekHatasi);
+    });
+    const auto yedekBitti = [&] {
+        if (!yedekci.joinable())
+            return;
+        yedekci.join();
+        if (!yedekHatasi.isEmpty())
+            hataYaz(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(yedekHatasi));
+    };
+    // The rows loaded while the terminals were read are committed here; where that road is closed
+    // (rows left in cihaz_hareket meanwhile, no connection of its own, a conflict that took them
+    // back) they are written by one load.
+    QString hata;
+    bool ok = false, eskiYol = true;
+    if (m.m_yukleyici && sonId == 0) {
+        if (m.m_yukleyici->bitir(&hata, &eskiYol)) {
+            yedekBitti();
+            m.nokta("teslim");
+            ok = m.m_yukleyici->kapat(true, &hata, &eskiYol);
         }
-        // The rows go only once every named file holds their lines.
-        for (const QString &dosya : {m_a.AktarimDosyasi, m_a.AktarimDosyasi2}) {
-            if (dosya.isEmpty())
-                continue;
-            if (!CihazDeposu::MetinEkle(dosya, hepsi, &hata, m_a.KilitBeklemeMs)) {
-                sonuc->hatalar << QStringLiteral("Aktarım dosyası yazılamadı; kayıtlar günce dosyalarında, sonraki "
-                                                 "aktarımda aktarılacak: %1")
-                                      .arg(hata);
-                yaz(sonuc->hatalar.last());
-                return false;
-            }
-        }
-        nokta("teslim");
-        if (sonId > 0 && !Db::exec(m_db, silme, {sonId}, &hata)) {
-            sonuc->hatalar << hata;
+        if (ok)
+            sonuc->aktarilan += m.m_yukleyici->yuklenen();
+    }
+    m.m_yukleyici.reset();
+    if (!ok && eskiYol) {
+        hata.clear();
+        ok = tabloyaYaz(&hata, yedekBitti);
+        if (ok)
+            sonuc->aktarilan += int(tabloSirasi.size());
+    }
+    yedekBitti();
+    if (!ok) {
+        hataYaz(QStringLiteral("Transfer tablosuna yazılamadı; kayıtlar günce dosyalarında, sonraki "
+                               "aktarımda aktarılacak: %1")
+                    .arg(hata));
+        return false;
+    }
+    m.yaz(QStringLiteral("%1 hareket transfer tablosuna aktarıldı").arg(tabloSirasi.size()));
+    return true;
+}
+
+bool CihazAktarimMotoru::Teslim::dosyayaTeslim()
+{
+    if (m.m_a.AktarimDosyasi.isEmpty()) {
+        sonuc->hatalar << QStringLiteral("Aktarım dosyası seçilmemiş; kayıtlar günce dosyalarında bekliyor");
+        return false;
+    }
+    const QByteArray giris = m.m_a.GirisSTR.left(7).toUtf8(), cikis = m.m_a.CikisSTR.left(7).toUtf8();
+    QString hata;
+    QByteArray yedek, hepsi;
+    hepsi.reserve(qsizetype(satirlar.size()) * 40);
+    for (const int i : sira) {
+        const TeslimSatiri &t = satirlar[size_t(i)];
+        const qsizetype bas = hepsi.size();
+        KartHareketSatiriEkle(hepsi, t.v, m.m_a.KartNoUzunluk, t.v.GirisCikis == 2 ? cikis : giris);
+        if (t.yeni)
+            yedek.append(hepsi.constData() + bas, hepsi.size() - bas);
+    }
+    if (!yedegeYaz(yedek, &hata))
+        hataYaz(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata));
+    // The rows go only once every named file holds their lines.
+    for (const QString &dosya : {m.m_a.AktarimDosyasi, m.m_a.AktarimDosyasi2}) {
+        if (dosya.isEmpty())
+            continue;
+        if (!CihazDeposu::MetinEkle(dosya, hepsi, &hata, m.m_a.KilitBeklemeMs)) {
+            hataYaz(QStringLiteral("Aktarım dosyası yazılamadı; kayıtlar günce dosyalarında, sonraki "
+                                   "aktarımda aktarılacak: %1")
+                        .arg(hata));
             return false;
         }
-        sonuc->aktarilan += int(satirlar.size());
-        yaz(QStringLiteral("%1 hareket aktarım dosyasına yazıldı").arg(satirlar.size()));
     }
-    if (sonId > 0)
-        Db::exec(m_db, QStringLiteral("alter table Cihaz_Hareket AUTO_INCREMENT=1"));
-    gunceleriBitir();
+    m.nokta("teslim");
+    if (sonId > 0 && !Db::exec(m.m_db, QStringLiteral("Delete from Cihaz_Hareket where id<=?"), {sonId}, &hata)) {
+        sonuc->hatalar << hata;
+        return false;
+    }
+    sonuc->aktarilan += int(satirlar.size());
+    m.yaz(QStringLiteral("%1 hareket aktarım dosyasına yazıldı").arg(satirlar.size()));
     return true;
+}
+
+// The journals go once their punches are on their way (a damaged one is kept aside).
+void CihazAktarimMotoru::Teslim::gunceleriBitir()
+{
+    m.nokta("teslimSonu");
+    for (Parti &p : m.m_partiler) {
+        if (!p.gunce)
+            continue;
+        QString e;
+        if (!(p.bozuk ? p.gunce->setAside(&e) : p.gunce->remove(&e)))
+            hataYaz(QStringLiteral("%1; kayıtları sonraki aktarımda yeniden aktarılabilir").arg(e));
+        p.gunce.reset();
+    }
 }

@@ -166,10 +166,11 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
         // A folder where no lock file can be made is no passing state: the user must hear of it.
         if (!kilit->heldByOther())
             return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Dosya kilitlenemedi: %1").arg(yol));
-        return basarisiz(
-            DosyaAlmaDurumu::Kilitli,
-            QStringLiteral("%1 başka bir program tarafından kullanılıyor: %2")
-                .arg(kilit == &dosyaKilidi ? QStringLiteral("Aktarım dosyası") : QStringLiteral("Yedek dosyası"), yol));
+        return basarisiz(DosyaAlmaDurumu::Kilitli,
+                         QStringLiteral("%1 başka bir program (%2) tarafından kullanılıyor: %3")
+                             .arg(kilit == &dosyaKilidi ? QStringLiteral("Aktarım dosyası")
+                                                        : QStringLiteral("Yedek dosyası"),
+                                  kilit->holder(), yol));
     }
 
     QByteArray veri;

@@ -15,7 +15,7 @@ void bildir(const std::function<void(const QString &)> &f, const QString &metin)
 }
 
 // 1. The transfer text file into the table. A missing file or an unknown format is told and
-// the road goes on with the rows already in the table.
+// the road goes on with the rows already in the table; a file another program holds stops it.
 bool dosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &dosya,
                 const AktarimYoluBildirimi &b, AktarimYoluSonucu *s)
 {
@@ -56,9 +56,10 @@ bool dosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &dosya,
         bildir(b.log, d.hata);
         return true;
     case DosyaAlmaDurumu::Kilitli:
-        // The transfer program is writing: its lines wait in the file for the next run.
-        bildir(b.log, d.hata + QStringLiteral("; dosyadaki kayıtlar sonraki aktarımda alınacak"));
-        return true;
+        // Another program held the file the whole wait: its lines wait there for the next run, and
+        // this run says so rather than end as one that found nothing to do.
+        s->hata = d.hata + QStringLiteral("; dosyadaki kayıtlar sonraki aktarımda alınacak");
+        return false;
     case DosyaAlmaDurumu::FormatYok:
         bildir(b.log, d.hata);
         bildir(b.uyari, d.hata + QStringLiteral(". Lütfen transfer ayarlarından dosya formatını seçiniz"));

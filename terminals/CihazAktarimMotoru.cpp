@@ -562,6 +562,8 @@ void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *son
         b.directionMode = c.GirisCikisDurum;
         b.start = QDateTime::currentDateTime();
         gunce = std::make_unique<JournaledListing>(m_yer, b);
+        // The backups of chosen days are no listing of new records.
+        gunce->setMovesCheckpoint(!m_a.YedekleriAl && !m_a.Pencere.aktif());
         QString hata;
         if (!gunce->open(&hata)) {
             cihaz->BaglantiyiKes();
@@ -634,6 +636,8 @@ void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *son
                 parti.kayitlar << r;
         }
         yedekler = yedekler && cihaz->isConnected();
+        if (yedekler)
+            parti.kayitlar << gunce->backupsEnded();
     }
     if (gunce) {
         QString hata;

@@ -197,7 +197,8 @@ bool MetinEkle(const QString &dosya, const QByteArray &satirlar, QString *hata, 
     if (!kilit.lock(kilitBeklemeMs)) {
         if (hata)
             *hata = kilit.heldByOther()
-                        ? QStringLiteral("Dosya başka bir program tarafından kullanılıyor: %1").arg(dosya)
+                        ? QStringLiteral("Dosya başka bir program (%1) tarafından kullanılıyor: %2")
+                              .arg(kilit.holder(), dosya)
                         : QStringLiteral("Dosya kilitlenemedi: %1").arg(dosya);
         return false;
     }

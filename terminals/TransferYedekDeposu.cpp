@@ -124,7 +124,8 @@ YedekGeriYuklemeSonucu YedekleriGeriYukle(const YedekGeriYukleme &istek, const s
     if (!kilit.lock(istek.kilitBeklemeMs)) {
         sonuc.hata =
             kilit.heldByOther()
-                ? QStringLiteral("Aktarım dosyası başka bir program tarafından kullanılıyor: %1").arg(istek.hedef)
+                ? QStringLiteral("Aktarım dosyası başka bir program (%1) tarafından kullanılıyor: %2")
+                      .arg(kilit.holder(), istek.hedef)
                 : QStringLiteral("Dosya kilitlenemedi: %1").arg(istek.hedef);
         return sonuc;
     }

@@ -245,7 +245,7 @@ QString HareketSatiriOlustur(const SatirFormati &f, const HareketKaydi &h, const
 
 bool OkunanSatir::HareketMi() const
 {
-    return yil >= 1951 && QDate::isValid(yil, ay, gun) && QTime::isValid(saat, dakika, saniye) &&
+    return Aynen && yil >= 1951 && QDate::isValid(yil, ay, gun) && QTime::isValid(saat, dakika, saniye) &&
            (PersonelNo > 0 || KartNo >= 1);
 }
 
@@ -268,6 +268,27 @@ OkunanSatir SatirOku(const SatirFormati &f, const QString &satir)
     o.saat = int(sayi(parca(satir, f, SaatAlani)));
     o.dakika = int(sayi(parca(satir, f, DakikaAlani)));
     o.saniye = int(sayi(parca(satir, f, SaniyeAlani)));
+    // Columns alone would take any line of the right length for a punch, whatever stands between
+    // and around the fields ("002;00105;0;2026-03-02;17:00"): a line is one only when it is the
+    // very line this program writes for what was read from it.
+    if (QDate::isValid(o.yil, o.ay, o.gun) && QTime::isValid(o.saat, o.dakika, o.saniye)) {
+        HareketKaydi h;
+        h.tarih = o.Tarih();
+        h.saat = o.Saat();
+        h.PersonelID = o.PersonelMetni;
+        h.OnayTipi = o.OnayTipi;
+        h.CihazNo = o.CihazNo;
+        h.CihazHarf = o.CihazHarf;
+        h.NedenKodu = o.NedenKodu;
+        h.KartNo = o.KartMetni;
+        const auto sonBosluksuz = [](const QString &t) {
+            qsizetype n = t.size();
+            while (n > 0 && t.at(n - 1).isSpace())
+                --n;
+            return t.left(n);
+        };
+        o.Aynen = sonBosluksuz(HareketSatiriOlustur(f, h, o.Yon)) == sonBosluksuz(satir);
+    }
     return o;
 }
 

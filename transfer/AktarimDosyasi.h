@@ -92,8 +92,12 @@ struct OkunanSatir {
     QString CihazHarf;
     qint64 NedenKodu = 0;
     int yil = 0, ay = 0, gun = 0, saat = 0, dakika = 0, saniye = 0;
+    // The line is exactly the one this program writes for the values read from it (separators,
+    // widths, zero padding): else it is no line of the layout, whatever its columns hold.
+    bool Aynen = false;
 
-    // A punch: year 1951 or later, a real date and time, and a person or card number.
+    // A punch: a line of the layout, year 1951 or later, a real date and time, and a person or
+    // card number.
     bool HareketMi() const;
     QDate Tarih() const { return QDate(yil, ay, gun); }
     QTime Saat() const { return QTime(saat, dakika, saniye); }

@@ -65,6 +65,14 @@ struct CihazIsKaydi {
     bool Tekrar = false;
     bool GunceBozuk = false;
     QStringList Notlar;
+    // Of a replayed journal: each punch as its cihaz_hareket row reads ("yyyy-MM-dd|HH:mm:ss|
+    // PersonelID|GirisCikis"), to tell a journal whose rows were stored by a run that died before
+    // it could delete the journal.
+    QStringList GunceSatirlari;
+    // Kinds that keep their records until cleared: the keys of the punches this download took.
+    // Noted before they are handed over, until the terminal is cleared, so that a run that dies in
+    // between does not hand them over again.
+    RecordCounts Alinanlar;
 
     // UI thread only: the percent last written to cihaz_liste.TransferDurum.
     int YazilanYuzde = -1;

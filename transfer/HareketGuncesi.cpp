@@ -9,4 +9,9 @@ JournalPlace GunceYeri()
     return {ProgramFolder::file(QStringLiteral("AktarimGuncesi")), QString()};
 }
 
+QString VerilenDefteri(qint64 cihazId)
+{
+    return GunceYeri().file(cihazId, QStringLiteral(".verilen"));
+}
+
 } // namespace rl

@@ -12,4 +12,8 @@ using CihazHareketi = JournalRecord;
 
 JournalPlace GunceYeri();
 
+// The punches of a terminal that keeps its records until it is cleared (kinds 1 and 3) that were
+// handed over while it was not cleared yet ("<id>.verilen" beside the journals).
+QString VerilenDefteri(qint64 cihazId);
+
 } // namespace rl

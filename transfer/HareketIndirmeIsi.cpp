@@ -38,9 +38,13 @@ std::unique_ptr<CihazIsKaydi> gunceSlotu(const PendingJournal &p, const KanalAya
     slot->Tekrar = true;
     slot->Gunce = p.holder;
     slot->GunceBozuk = p.reading.damaged();
-    HareketKomutlari komutlar(KomutSabitleri(*slot, sablon));
-    for (const CihazHareketi &h : p.reading.records)
+    const HareketKomutlari::Sabitler sabitler = KomutSabitleri(*slot, sablon);
+    HareketKomutlari komutlar(sabitler);
+    for (const CihazHareketi &h : p.reading.records) {
         komutlar.KayitAl(h, *slot);
+        if (!HareketKomutlari::Hata(h))
+            slot->GunceSatirlari << HareketKomutlari::SatirKimligi(h, sabitler);
+    }
     for (const QString &k : komutlar.HepsiniAl())
         slot->KomutEkle(k);
     slot->BeklenenToplam = int(p.reading.records.size());

@@ -152,6 +152,12 @@ std::optional<HataliKayit> HareketKomutlari::Hata(const CihazHareketi &h)
     return k;
 }
 
+QString HareketKomutlari::SatirKimligi(const CihazHareketi &h, const Sabitler &s)
+{
+    return QString::asprintf("%04d-%02d-%02d|%02d:%02d:%02d|", h.year, h.month, h.day, h.hour, h.minute, h.second) +
+           SifirDoldur(h.person.trimmed().toLongLong(), s.kisiGenisligi) + QLatin1Char('|') + QString::number(h.inOut);
+}
+
 void HareketKomutlari::KayitAl(CihazHareketi h, CihazIsKaydi &slot)
 {
     if (const std::optional<HataliKayit> hata = Hata(h)) {
@@ -220,6 +226,8 @@ THareketKanal::THareketKanal(CihazIsKaydi &slot, int slotIndex, const KanalAyarl
     : m_slot(slot), m_slotIndex(slotIndex), m_ayarlar(ayarlar), m_iptal(iptal),
       m_komutlar(KomutSabitleri(slot, ayarlar))
 {
+    if (KayitlarCihazdaKalir(slot.CihazTipi))
+        m_verilen = readRecordCounts(VerilenDefteri(slot.CihazID));
     switch (slot.CihazTipi) {
     case 1: {
         m_qb = std::make_unique<QbTermLinkClient>();
@@ -546,6 +554,8 @@ bool THareketKanal::GunceAc()
     b.directionMode = m_slot.GirisCikis;
     b.start = QDateTime::currentDateTime();
     auto gunce = std::make_unique<JournaledListing>(GunceYeri(), b);
+    // The backups of the days the user chose are no listing of new records.
+    gunce->setMovesCheckpoint(!m_ayarlar.HareketYedekleriniAl);
     if (!gunce->open(&m_gunceHatasi))
         return false;
     m_slot.Gunce = gunce->journal();
@@ -562,12 +572,6 @@ void THareketKanal::SbxpcIndir()
         Bitir(KanalSonucu::GunceYok, false);
         return;
     }
-    m_sbxpc->setReadMark(!yedek);
-    int beklenen = 0;
-    m_sbxpc->DurumBilgisiAl(makine, 11, beklenen);
-    const bool listelendi = m_sbxpc->TumHareketleriOku(makine);
-    BeklenenAyarla(beklenen == 0 ? 1 : beklenen);
-
     const auto sonraki = [this, makine](CihazHareketi &h) {
         int cihaz = 0, kisi = 0, kaydeden = 0, dogrulama = 0;
         if (!m_sbxpc->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, dogrulama, h.year, h.month, h.day, h.hour, h.minute,
@@ -580,19 +584,27 @@ void THareketKanal::SbxpcIndir()
         HamAlanlar(h, m_sbxpc->lastRecord());
         return true;
     };
-    if (listelendi)
-        KartHareketleriniOku(sonraki);
-    const bool tamam = listelendi && m_sbxpc->isConnected();
-    // The missed window is listed whole, without read marks.
-    const bool eksikler = tamam && EksikleriOku(
-                                       [this, makine] {
-                                           m_sbxpc->setReadMark(false);
-                                           return m_sbxpc->TumHareketleriOku(makine);
-                                       },
-                                       sonraki);
+    // The missed window first, listed whole and without read marks; the new records then.
+    const bool eksikler = EksikleriOku(
+        [this, makine] {
+            m_sbxpc->setReadMark(false);
+            return m_sbxpc->TumHareketleriOku(makine);
+        },
+        sonraki);
+    bool tamam = false;
+    if (eksikler) {
+        m_sbxpc->setReadMark(!yedek);
+        int beklenen = 0;
+        m_sbxpc->DurumBilgisiAl(makine, 11, beklenen);
+        const bool listelendi = m_sbxpc->TumHareketleriOku(makine);
+        BeklenenAyarla(beklenen == 0 ? 1 : beklenen);
+        if (listelendi)
+            KartHareketleriniOku(sonraki);
+        tamam = listelendi && m_sbxpc->isConnected();
+    }
     GunceyiKapat(tamam, eksikler);
     m_sbxpc->BaglantiyiKes();
-    Bitir(eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
+    Bitir(tamam ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
 }
 
 void THareketKanal::SaatIndir()
@@ -606,11 +618,6 @@ void THareketKanal::SaatIndir()
     }
     m_saat->CihaziEtkinlestir(makine, 0);
     m_saat->setReadMark(true);
-    int beklenen = 0;
-    m_saat->DurumBilgisiAl(makine, 6, beklenen);
-    BeklenenAyarla(yedek && beklenen == 0 ? 100 : beklenen);
-
-    const bool listelendi = yedek ? m_saat->TumHareketleriOku(makine) : m_saat->YeniHareketleriOku(makine);
     const auto sonraki = [this, makine](CihazHareketi &h) {
         int cihaz = 0, kisi = 0, kaydeden = 0;
         if (!m_saat->SiradakiHareketiAl(makine, cihaz, kisi, kaydeden, h.inOut, h.year, h.month, h.day, h.hour,
@@ -620,14 +627,22 @@ void THareketKanal::SaatIndir()
         HamAlanlar(h, m_saat->lastRecord());
         return true;
     };
-    if (listelendi)
-        KartHareketleriniOku(sonraki);
-    const bool tamam = listelendi && m_saat->isConnected();
-    const bool eksikler = tamam && EksikleriOku([this, makine] { return m_saat->TumHareketleriOku(makine); }, sonraki);
+    // The missed window first, from the log backups; the new records then.
+    const bool eksikler = EksikleriOku([this, makine] { return m_saat->TumHareketleriOku(makine); }, sonraki);
+    bool tamam = false;
+    if (eksikler) {
+        int beklenen = 0;
+        m_saat->DurumBilgisiAl(makine, 6, beklenen);
+        BeklenenAyarla(yedek && beklenen == 0 ? 100 : beklenen);
+        const bool listelendi = yedek ? m_saat->TumHareketleriOku(makine) : m_saat->YeniHareketleriOku(makine);
+        if (listelendi)
+            KartHareketleriniOku(sonraki);
+        tamam = listelendi && m_saat->isConnected();
+    }
     GunceyiKapat(tamam, eksikler);
     m_saat->CihaziEtkinlestir(makine, 1);
     m_saat->BaglantiyiKes();
-    Bitir(eksikler ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
+    Bitir(tamam ? KanalSonucu::Tamam : KanalSonucu::Koptu, true);
 }
 
 int THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &)> &sonraki)
@@ -643,6 +658,8 @@ int THareketKanal::KartHareketleriniOku(const std::function<bool(CihazHareketi &
         if (PencereIcinde(h))
             HareketSQLEkle(h);
     }
+    // What the backups gave counts as brought too.
+    m_slot.Okunan = okunan + m_yedektenAlinan;
     if (m_ayarlar.HareketYedekleriniAl) {
         m_ilerlemeSayaci = m_beklenen;
         IlerlemeYaz();
@@ -657,18 +674,28 @@ bool THareketKanal::EksikleriOku(const std::function<bool()> &listele,
         return true;
     if (!listele())
         return false;
+    int alinan = 0;
+    const auto al = [&](const CihazHareketi &h) {
+        KillPoint::pass("kayit");
+        KayitIsle(h);
+        ++alinan;
+    };
     for (;;) {
         CihazHareketi h;
         if (!sonraki(h))
             break;
         h.second = 0;
-        // Journaled when new; known records and those before the window are left.
-        if (m_gunce->takeFromBackups(h)) {
-            KillPoint::pass("kayit");
-            KayitIsle(h);
-        }
+        // Journaled when new; known records, those before the checkpoint and those after this
+        // run's listing are left.
+        if (m_gunce->takeFromBackups(h))
+            al(h);
     }
-    return m_sbxpc ? m_sbxpc->isConnected() : m_saat->isConnected();
+    const bool sonuna = m_sbxpc ? m_sbxpc->isConnected() : m_saat->isConnected();
+    if (sonuna)
+        for (const CihazHareketi &h : m_gunce->backupsEnded())
+            al(h);
+    m_yedektenAlinan = alinan;
+    return sonuna;
 }
 
 void THareketKanal::GunceyiKapat(bool normalTamam, bool eksiklerOkundu)
@@ -718,7 +745,15 @@ void THareketKanal::HareketSQLEkle(CihazHareketi h)
         h.person = QString::number(h.number);
     // On disk before anything else is done with it; one that a cut listing brought already (the
     // terminal had not marked it read) is left.
-    const bool yeni = !m_gunce || m_gunce->take(h);
+    bool yeni = !m_gunce || m_gunce->take(h);
+    if (!m_gunce && KayitlarCihazdaKalir(m_slot.CihazTipi) && !h.garbled) {
+        // Handed over by a run that died before it could clear the terminal: not again.
+        const QString anahtar = h.key();
+        if (takeRecord(m_verilen, anahtar))
+            yeni = false;
+        else
+            ++m_slot.Alinanlar[anahtar];
+    }
     KillPoint::pass("kayit");
     if (yeni) {
         KayitIsle(h);

@@ -52,6 +52,8 @@ public:
     bool Ekle(const CihazHareketi &h);
     // What the record is, as the completion takes it: a punch (nullopt), or an error record.
     static std::optional<HataliKayit> Hata(const CihazHareketi &h);
+    // A punch as its cihaz_hareket row reads: "yyyy-MM-dd|HH:mm:ss|PersonelID|GirisCikis".
+    static QString SatirKimligi(const CihazHareketi &h, const Sabitler &s);
     // Takes one record: a punch into the statements (completed ones are handed to the slot),
     // anything else into the slot's error records.
     void KayitAl(CihazHareketi h, CihazIsKaydi &slot);
@@ -160,8 +162,8 @@ private:
     static void HamAlanlar(CihazHareketi &h, const QByteArrayList &ham);
     // The record's own work after its journal: into the statements or the error records.
     void KayitIsle(CihazHareketi h);
-    // Kinds 4 and 6: the missed window read again from the log backups (after the normal
-    // listing); false when that listing broke.
+    // Kinds 4 and 6: the missed window read again from the log backups (before the normal
+    // listing, which then leaves what they gave); false when that listing broke.
     bool EksikleriOku(const std::function<bool()> &listele, const std::function<bool(CihazHareketi &)> &sonraki);
     // Kinds 4 and 6 at the end of their listings: the missed window left for the next run, the
     // day of this listing, the journal closed.
@@ -186,6 +188,8 @@ private:
     std::unique_ptr<JournaledListing> m_gunce; // kinds 4 and 6
     QString m_gunceHatasi;
     QString m_kurtarmaSorunu; // what the read of a missed window could not make whole
+    int m_yedektenAlinan = 0;  // records the read of the missed window took
+    RecordCounts m_verilen;    // kinds 1 and 3: handed over before, the terminal not cleared since
 
     std::thread m_thread;
     int m_beklenen = 100;

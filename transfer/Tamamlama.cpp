@@ -155,6 +155,23 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
             emit cihazSonucu(liste[i]->CihazNo, liste[i]->Okunan.load(), kaydedildi[i]);
     KillPoint::pass("saklandi");
 
+    // Terminals that keep their records until cleared: what goes over now is noted first, until
+    // the terminal is cleared, so that a run that dies in between does not hand it over again
+    // (and one whose hand-over fails finds the punches still waiting here).
+    for (size_t i = 0; i < liste.size(); ++i) {
+        const CihazIsKaydi &slot = *liste[i];
+        if (!ayarlar.HafizaBosalt || !KayitlarCihazdaKalir(slot.CihazTipi) || slot.Tekrar || !kaydedildi[i] ||
+            !temizlenebilir(slot) || slot.Alinanlar.isEmpty())
+            continue;
+        const QString yol = VerilenDefteri(slot.CihazID);
+        RecordCounts defter = readRecordCounts(yol);
+        for (auto it = slot.Alinanlar.cbegin(); it != slot.Alinanlar.cend(); ++it)
+            defter[it.key()] += it.value();
+        QString neden;
+        if (!writeRecordCounts(yol, defter, &neden))
+            uyar(QStringLiteral("Cihaz %1: aktarılan kayıtların listesi yazılamadı (%2)").arg(slot.CihazNo).arg(neden));
+    }
+
     QString hata;
     bool aktarildi = false;
     if (!NedenKodlariniUygula(&hata))
@@ -176,6 +193,8 @@ AktarimSonucu Tamamlama::Tamamla(CihazIsListesi &liste)
             }
             if (!temizlendi)
                 qWarning().noquote() << "Rosterlink: cihaz" << slot.CihazNo << "hafızası boşaltılamadı";
+            else if (!removeJournalFile(VerilenDefteri(slot.CihazID)))
+                qWarning().noquote() << "Rosterlink: cihaz" << slot.CihazNo << "aktarılan kayıt listesi silinemedi";
         }
     }
 
@@ -247,9 +266,34 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
     // All of the terminal's records or none, in one transaction (run again when another
     // program's transaction met it).
     QString hata;
+    bool saklanmisti = false;
     const bool ok = Db::transaction(
         m_db,
         [&](QString *e) {
+            saklanmisti = false;
+            if (slot.Tekrar && !slot.GunceSatirlari.isEmpty()) {
+                // A run that died between storing this journal and deleting it left it behind:
+                // its punches wait here already.
+                QSqlQuery q(m_db);
+                if (!Db::exec(m_db,
+                              QStringLiteral("select DATE_FORMAT(Tarih,'%Y-%m-%d'), TIME_FORMAT(Saat,'%H:%i:%s'), "
+                                             "PersonelID, GirisCikis from cihaz_hareket where CihazID=? and Yeni=1"),
+                              {slot.CihazID}, e, &q))
+                    return false;
+                QHash<QString, int> bekleyen;
+                while (q.next())
+                    ++bekleyen[QStringLiteral("%1|%2|%3|%4")
+                                   .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                                        q.value(3).toString())];
+                saklanmisti = true;
+                for (const QString &s : slot.GunceSatirlari)
+                    if (bekleyen[s]-- <= 0) {
+                        saklanmisti = false;
+                        break;
+                    }
+                if (saklanmisti)
+                    return true;
+            }
             const qint64 oncekiSon =
                 Db::scalar(m_db, QStringLiteral("select ifnull(max(id),0) from cihaz_hareket"), {}, e).toLongLong();
             if (!e->isEmpty())
@@ -294,7 +338,8 @@ bool Tamamlama::komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar)
                            .arg(silinemedi);
         slot.Gunce.reset();
     }
-    hatalilariBildir(slot, hatalilar, hatalar);
+    if (!saklanmisti)
+        hatalilariBildir(slot, hatalilar, hatalar);
     return true;
 }
 
@@ -472,10 +517,11 @@ bool Tamamlama::tabloKopyala(const QString &hedef, const QString &kaynak, QStrin
 }
 
 bool Tamamlama::dosyadanAl(const QString &dosya, const SatirFormati &format, bool *yuklendi, QStringList *artan,
-                           QString *hata)
+                           QHash<QString, int> *hareketler, QString *hata)
 {
     *yuklendi = false;
     artan->clear();
+    hareketler->clear();
     if (!QFileInfo::exists(dosya))
         return true;
     QByteArray veri;
@@ -514,6 +560,7 @@ bool Tamamlama::dosyadanAl(const QString &dosya, const SatirFormati &format, boo
                 *artan << satir;
             continue;
         }
+        ++(*hareketler)[satir];
         kaliplar << satirKalibi;
         degerler << o.Tarih().toString(QStringLiteral("yyyy-MM-dd")) << o.Saat().toString(QStringLiteral("HH:mm:ss"))
                  << o.PersonelMetni << YonKodu(o.Yon, ayar.GirisSTR, ayar.CikisSTR) << o.OnayTipi << o.CihazNo
@@ -547,20 +594,25 @@ bool Tamamlama::aktar(QStringList &hatalar)
     const auto kilitle = [&](SharedFileLock &k, const QString &yol) {
         if (k.lock(ayarlar.KilitBeklemeMs))
             return true;
-        hatalar << QStringLiteral("%1 başka bir program tarafından kullanılıyor; hareketler sonraki aktarıma kaldı")
-                       .arg(yol);
+        hatalar << (k.heldByOther()
+                        ? QStringLiteral("%1 başka bir program (%2) tarafından kullanılıyor; hareketler sonraki "
+                                         "aktarıma kaldı")
+                              .arg(QDir::toNativeSeparators(yol), k.holder())
+                        : QStringLiteral("%1 kilitlenemedi (%2); hareketler sonraki aktarıma kaldı")
+                              .arg(QDir::toNativeSeparators(yol), k.error()));
         return false;
     };
     if (!kilitle(kilit, dosya) || (kilit2 && !kilitle(*kilit2, dosya2)) || !kilitle(kilitYedek, yedek))
         return false;
 
     // The hand-over is one transaction, run again when another program's transaction met it
-    // (nothing is written to a file before its last statement). The files are written before
-    // the commit, so that a punch is in them before it leaves cihaz_hareket; when the server then
-    // refuses the commit (a conflict, a cluster's change of membership) or the work fails after
-    // a file was written, the files get back what they held before: a run again then starts
-    // from the same files, and a run given up leaves files and tables as they were. (A commit
-    // whose outcome is unknown keeps the new files: a punch twice rather than none.)
+    // (nothing is written to a file before its last statement). The backup, and in text mode the
+    // transfer file, are written before the commit, so that a punch is in them before it leaves
+    // cihaz_hareket; when the server then refuses the commit (a conflict, a cluster's change of
+    // membership) or the work fails after a file was written, the files get back what they held
+    // before: a run again then starts from the same files, and a run given up leaves files and
+    // tables as they were. (A commit whose outcome is unknown keeps the new files; the next run
+    // finds its own lines there and does not write them again.)
     struct OncekiDosya {
         QString yol;
         bool vardi = false;
@@ -591,7 +643,21 @@ bool Tamamlama::aktar(QStringList &hatalar)
         yazildi = false;
         return true;
     };
-    QString neden, ayrinti;
+    QString neden, ayrinti, dosyaHatasi;
+    bool dosyayaYazilacak = false;
+    QStringList sonDosyaListesi;
+    const auto dosyalariYaz = [&](const QStringList &liste, QString *hata) {
+        const QByteArray metin = dosyaMetni(liste);
+        if (!saveFileAtomically(dosya, metin, hata)) {
+            dosyaHatasi = QStringLiteral("Aktarım dosyası kaydedilemedi");
+            return false;
+        }
+        if (!liste.isEmpty() && !dosya2.isEmpty() && !saveFileAtomically(dosya2, metin, hata)) {
+            dosyaHatasi = QStringLiteral("İkinci aktarım dosyası kaydedilemedi");
+            return false;
+        }
+        return true;
+    };
     QSet<QString> uzunlar;
     const auto basarisiz = [&](const QString &n) {
         neden = n;
@@ -606,7 +672,8 @@ bool Tamamlama::aktar(QStringList &hatalar)
 
             bool yuklendi = false;
             QStringList artan;
-            if (!dosyadanAl(dosya, format, &yuklendi, &artan, &hata))
+            QHash<QString, int> eskiHareketler; // the punch lines the file held
+            if (!dosyadanAl(dosya, format, &yuklendi, &artan, &eskiHareketler, &hata))
                 return basarisiz(QStringLiteral("Önceki aktarım dosyası yüklenemedi"));
             QStringList dosyaListesi = artan;
 
@@ -653,6 +720,12 @@ bool Tamamlama::aktar(QStringList &hatalar)
                     bool kisa = false;
                     const QString satir =
                         HareketSatiriOlustur(format, h, YonMetni(h, ayar.GirisSTR, ayar.CikisSTR), &kisa);
+                    // A run that died between writing the file and committing left its punches
+                    // here and its lines in the file: they are handed over once.
+                    if (ayarlar.DosyaModu && h.Yeni == 1 && eskiHareketler.value(satir) > 0) {
+                        --eskiHareketler[satir];
+                        continue;
+                    }
                     if (kisa)
                         uzunlar.insert(h.PersonelID.trimmed());
                     if (ayarlar.DosyaModu)
@@ -722,13 +795,12 @@ bool Tamamlama::aktar(QStringList &hatalar)
             yazildi = true;
             if (yedekListesi.size() > eskiYedek && !saveFileAtomically(yedek, dosyaMetni(yedekListesi), &hata))
                 return basarisiz(QStringLiteral("Günlük yedek dosyası kaydedilemedi"));
-            if (yuklendi || !dosyaListesi.isEmpty()) {
-                const QByteArray metin = dosyaMetni(dosyaListesi);
-                if (!saveFileAtomically(dosya, metin, &hata))
-                    return basarisiz(QStringLiteral("Aktarım dosyası kaydedilemedi"));
-                if (!dosyaListesi.isEmpty() && !dosya2.isEmpty() && !saveFileAtomically(dosya2, metin, &hata))
-                    return basarisiz(QStringLiteral("İkinci aktarım dosyası kaydedilemedi"));
-            }
+            dosyayaYazilacak = yuklendi || !dosyaListesi.isEmpty();
+            sonDosyaListesi = dosyaListesi;
+            // In text mode the file is the hand-over: written before the commit (a run that dies in
+            // between leaves its lines there, and the next run does not write them again).
+            if (ayarlar.DosyaModu && dosyayaYazilacak && !dosyalariYaz(dosyaListesi, &hata))
+                return basarisiz(dosyaHatasi);
             KillPoint::pass("aktarim");
             return true;
         },
@@ -739,6 +811,13 @@ bool Tamamlama::aktar(QStringList &hatalar)
             hatalar << QStringLiteral("Aktarım dosyaları önceki hallerine getirilemedi: %1; dosyalardaki hareketleri "
                                       "denetleyin")
                            .arg(e);
+    }
+    // In table mode the file keeps only what is no punch once the punches it held are in the
+    // table: rewritten after the commit, so that a run that dies in between leaves them in the file.
+    if (aktarildi && !ayarlar.DosyaModu && dosyayaYazilacak && !dosyalariYaz(sonDosyaListesi, &ayrinti)) {
+        hatalar << dosyaHatasi + QStringLiteral(": ") + ayrinti +
+                       QStringLiteral("; dosyadaki hareketler transfer tablosuna yazıldı, dosyada da kaldı");
+        return false;
     }
     if (!aktarildi) {
         hatalar << (neden.isEmpty() ? QStringLiteral("Hareketler kaydedilemedi") : neden) +

@@ -3,6 +3,7 @@
 #include "transfer/CihazIsListesi.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -79,8 +80,10 @@ private:
     // Counted and reported; their raw fields go to the day's backup too.
     void hatalilariBildir(const CihazIsKaydi &slot, const QList<HataliKayit> &kayitlar, QStringList &hatalar);
     bool aktar(QStringList &hatalar);
+    // Reloads the previous transfer file into cihaz_hareket; `artan` the lines that are no
+    // punches, `hareketler` the punch lines (counted).
     bool dosyadanAl(const QString &dosya, const SatirFormati &format, bool *yuklendi, QStringList *artan,
-                    QString *hata);
+                    QHash<QString, int> *hareketler, QString *hata);
     bool tabloKopyala(const QString &hedef, const QString &kaynak, QString *hata);
     bool temizlenebilir(const CihazIsKaydi &slot) const;
     void uyar(const QString &metin);

@@ -448,6 +448,146 @@ QList<PendingJournal> pendingJournals(const JournalPlace &place, QStringList *er
     return journals;
 }
 
+// --- the checkpoint ------------------------------------------------------------------------
+
+namespace {
+
+// The day of a record key ("person|yyyy-m-d h:m|...").
+QDate keyDay(const QString &key)
+{
+    const QStringList p = key.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
+    return p.size() == 3 ? QDate(p[0].toInt(), p[1].toInt(), p[2].toInt()) : QDate();
+}
+
+QString fileName(const JournalReading &g)
+{
+    return QFileInfo(g.path).fileName();
+}
+
+} // namespace
+
+Checkpoint Checkpoint::after(const QStringList &keys, bool overlap) const
+{
+    Checkpoint c = *this;
+    if (keys.isEmpty())
+        return c;
+    QStringList chain = kind == Anchor ? anchor : QStringList();
+    qsizetype skip = 0;
+    if (overlap)
+        for (qsizetype o = std::min(chain.size(), keys.size()); o > 0; --o)
+            if (chain.mid(chain.size() - o) == keys.mid(0, o)) {
+                skip = o;
+                break;
+            }
+    chain += keys.mid(skip);
+    c.kind = Anchor;
+    c.anchor = chain.mid(std::max<qsizetype>(0, chain.size() - Length));
+    return c;
+}
+
+Checkpoint Checkpoint::at(const QDateTime &start) const
+{
+    if (kind != Anchor || !setBy.isValid() || !start.isValid() || setBy < start)
+        return *this;
+    for (const Checkpoint &c : earlier)
+        if (c.setBy.isValid() && c.setBy < start)
+            return c;
+    return Checkpoint();
+}
+
+bool Checkpoint::newerThan(const Checkpoint &other) const
+{
+    if (kind == None || other.kind == None)
+        return kind != None && other.kind == None;
+    if (kind != other.kind)
+        return kind == Anchor;
+    return setBy.isValid() && (!other.setBy.isValid() || other.setBy < setBy);
+}
+
+namespace {
+
+constexpr int kEarlierPoints = 8;
+
+// "S <set by>" and an "A <key>" a key; "H <set by> <day> <keys...>" for an earlier point.
+QByteArray checkpointLines(const Checkpoint &c)
+{
+    QByteArray data;
+    if (c.kind != Checkpoint::Anchor)
+        return data;
+    data += encodeLine({"S", c.setBy.toString(Qt::ISODateWithMs).toLatin1()});
+    for (const QString &k : c.anchor)
+        data += encodeLine({"A", k.toUtf8()});
+    return data;
+}
+
+// Reads "S" and "A" lines into `c`; false for any other line.
+bool readCheckpointLine(const QByteArrayList &a, Checkpoint *c)
+{
+    if (a.size() >= 2 && a[0] == "S") {
+        c->kind = Checkpoint::Anchor;
+        c->setBy = QDateTime::fromString(QString::fromLatin1(a[1]), Qt::ISODateWithMs);
+        return true;
+    }
+    if (a.size() >= 2 && a[0] == "A") {
+        c->anchor << QString::fromUtf8(a[1]);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Checkpoint readCheckpoint(const JournalPlace &place, qint64 terminalId)
+{
+    Checkpoint c;
+    const QString path = place.file(terminalId, QStringLiteral(".son"));
+    QByteArray data;
+    if (!QFileInfo::exists(path) || !readFile(path, &data))
+        return c;
+    const QList<QByteArray> lines = data.split('\n');
+    // The first line is the day, as the earlier version wrote it alone.
+    c.day = readDay(lines.value(0).trimmed());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArrayList a = decodeLine(lines.at(i));
+        if (readCheckpointLine(a, &c))
+            continue;
+        if (a.size() >= 3 && a[0] == "H") {
+            Checkpoint e;
+            e.kind = Checkpoint::Anchor;
+            e.setBy = QDateTime::fromString(QString::fromLatin1(a[1]), Qt::ISODateWithMs);
+            e.day = readDay(a[2]);
+            for (qsizetype k = 3; k < a.size(); ++k)
+                e.anchor << QString::fromUtf8(a[k]);
+            c.earlier << e;
+        }
+    }
+    if (c.kind != Checkpoint::Anchor) {
+        c.anchor.clear();
+        c.kind = c.day.isValid() ? Checkpoint::Day : Checkpoint::None;
+    }
+    return c;
+}
+
+bool writeCheckpoint(const JournalPlace &place, qint64 terminalId, const Checkpoint &c, QString *error)
+{
+    QByteArray data = dayText(c.day) + '\n' + checkpointLines(c);
+    for (const Checkpoint &e : c.earlier.mid(0, kEarlierPoints)) {
+        if (e.kind != Checkpoint::Anchor)
+            continue;
+        QByteArrayList a{"H", e.setBy.toString(Qt::ISODateWithMs).toLatin1(), dayText(e.day)};
+        for (const QString &k : e.anchor)
+            a << k.toUtf8();
+        data += encodeLine(a);
+    }
+    return makeFolder(place.folder, error) &&
+           saveFileAtomically(place.file(terminalId, QStringLiteral(".son")), data, error);
+}
+
+QDate lastListing(const JournalPlace &place, qint64 terminalId)
+{
+    return readCheckpoint(place, terminalId).day;
+}
+
 // --- the missed window ---------------------------------------------------------------------
 
 bool MissedWindow::takeKnown(const QString &key)
@@ -457,7 +597,7 @@ bool MissedWindow::takeKnown(const QString &key)
 
 void MissedWindow::addJournal(const JournalReading &g)
 {
-    const QString name = QFileInfo(g.path).fileName();
+    const QString name = fileName(g);
     if (journals.contains(name))
         return;
     journals << name;
@@ -467,64 +607,80 @@ void MissedWindow::addJournal(const JournalReading &g)
     const MissedWindow w = missedWindowOf(g);
     if (!w.exists)
         return;
-    if (!exists) {
-        from = w.from;
-        missing = w.missing;
-    } else {
-        if (!w.from.isValid() || (from.isValid() && w.from < from))
-            from = w.from;
-        missing = missing >= 0 && w.missing >= 0 ? missing + w.missing : -1;
-    }
+    missing = !exists ? w.missing : (missing >= 0 && w.missing >= 0 ? missing + w.missing : -1);
+    damaged = damaged || w.damaged;
     exists = true;
-}
-
-void noteMissedWindows(const JournalPlace &place, const QList<PendingJournal> &journals, QStringList *errors)
-{
-    QHash<qint64, MissedWindow> windows;
-    for (const PendingJournal &p : journals) {
-        const qint64 id = p.reading.header.terminalId;
-        auto it = windows.find(id);
-        if (it == windows.end())
-            it = windows.insert(id, readMissedWindow(place, id));
-        it->addJournal(p.reading);
-    }
-    for (auto it = windows.cbegin(); it != windows.cend(); ++it) {
-        QString error;
-        if (it->exists && !writeMissedWindow(place, it.key(), *it, &error) && errors)
-            *errors << error;
-    }
 }
 
 MissedWindow missedWindowOf(const JournalReading &g)
 {
     MissedWindow p;
-    // Records that came garbled are read again like lost ones.
-    int garbled = 0, firstGarbled = -1;
-    for (int i = 0; i < g.records.size(); ++i)
-        if (g.records.at(i).garbled && garbled++ == 0)
-            firstGarbled = i;
-    int first = g.firstLoss;
-    if (firstGarbled >= 0 && (first < 0 || firstGarbled < first))
-        first = firstGarbled;
-    if (first < 0)
+    int garbled = 0;
+    for (const JournalRecord &r : g.records)
+        if (r.garbled)
+            ++garbled;
+    if (g.whole() && garbled == 0)
         return p;
     p.exists = true;
-    // The day of the last whole record before the first loss: the records after it came later.
-    QDate lastGood;
-    for (int i = 0; i < first && i < g.records.size(); ++i)
-        if (!g.records.at(i).garbled && g.records.at(i).date().isValid())
-            lastGood = g.records.at(i).date();
-    if (lastGood.isValid())
-        p.from = lastGood;
-    else if (g.header.previousListing.isValid())
-        p.from = g.header.previousListing.addDays(-1); // the terminal's clock may run behind
     for (const JournalRecord &r : g.records)
-        if (!r.garbled && r.date().isValid() && p.contains(r.date()))
+        if (!r.garbled && r.date().isValid())
             ++p.known[r.key()];
     // How many must come back is known only when the closing line told how many there were.
     const bool counted = g.announced >= 0 && !g.endsInLine;
     p.missing = counted ? g.missing + garbled : -1;
+    p.damaged = g.damaged();
     return p;
+}
+
+void noteMissedWindows(const JournalPlace &place, const QList<PendingJournal> &journals, QStringList *errors)
+{
+    struct Terminal {
+        Checkpoint checkpoint;
+        MissedWindow window;
+        QList<const JournalReading *> after; // journals after the checkpoint, not taken in yet
+        bool lost = false;                   // one of them, or a damaged one before it, lost records
+    };
+    QHash<qint64, Terminal> terminals;
+    for (const PendingJournal &p : journals) {
+        const qint64 id = p.reading.header.terminalId;
+        auto it = terminals.find(id);
+        if (it == terminals.end())
+            it = terminals.insert(id, {readCheckpoint(place, id), readMissedWindow(place, id), {}, false});
+        if (it->window.journals.contains(fileName(p.reading)))
+            continue;
+        const bool lost = missedWindowOf(p.reading).exists;
+        // A journal whose listing completed moved the checkpoint itself: its records lie before it.
+        const Checkpoint &c = it->checkpoint;
+        const QDateTime &start = p.reading.header.start;
+        if (c.kind == Checkpoint::Anchor && c.setBy.isValid() && start.isValid() && start <= c.setBy) {
+            if (!lost)
+                continue;
+            // Damaged on the disk since: read again from the point in force when it started.
+            const Checkpoint from = c.at(start);
+            MissedWindow &w = it->window;
+            const Checkpoint current = w.ownStart ? w.start : c;
+            if (current.newerThan(from)) {
+                w.ownStart = true;
+                w.start = from;
+            }
+        }
+        it->after << &p.reading;
+        it->lost = it->lost || lost;
+    }
+    for (auto it = terminals.begin(); it != terminals.end(); ++it) {
+        // A listing that never ended (or a journal damaged since): what the terminal marked read
+        // and the journals do not hold is read again from the backups, every journal since the
+        // point known. Journals whole without a window wait only to be stored.
+        MissedWindow &w = it->window;
+        if (it->after.isEmpty() || (!w.exists && !it->lost))
+            continue;
+        for (const JournalReading *g : std::as_const(it->after))
+            w.addJournal(*g);
+        w.exists = true;
+        QString error;
+        if (!writeMissedWindow(place, it.key(), w, &error) && errors)
+            *errors << error;
+    }
 }
 
 MissedWindow readMissedWindow(const JournalPlace &place, qint64 terminalId)
@@ -537,8 +693,11 @@ MissedWindow readMissedWindow(const JournalPlace &place, qint64 terminalId)
     // A window written by the earlier version tells no losses: -1 stays.
     for (const QByteArray &s : data.split('\n')) {
         const QByteArrayList a = decodeLine(s);
-        if (a.size() >= 2 && a[0] == "P") {
+        if (a.size() >= 1 && a[0] == "W") {
             p.exists = true;
+        } else if (a.size() >= 2 && a[0] == "P") {
+            p.exists = true;
+            p.byDay = true;
             p.from = readDay(a[1]);
         } else if (a.size() >= 3 && a[0] == "K") {
             p.known[QString::fromUtf8(a[1])] += int(toInt(a[2]));
@@ -546,6 +705,11 @@ MissedWindow readMissedWindow(const JournalPlace &place, qint64 terminalId)
             p.missing = int(toInt(a[1]));
         } else if (a.size() >= 2 && a[0] == "J") {
             p.journals << QString::fromUtf8(a[1]);
+        } else if (a.size() >= 1 && a[0] == "D") {
+            p.damaged = true;
+        } else if (a.size() >= 1 && a[0] == "B") {
+            p.ownStart = true;
+        } else if (p.ownStart && readCheckpointLine(a, &p.start)) {
         }
     }
     return p;
@@ -553,12 +717,17 @@ MissedWindow readMissedWindow(const JournalPlace &place, qint64 terminalId)
 
 bool writeMissedWindow(const JournalPlace &place, qint64 terminalId, const MissedWindow &p, QString *error)
 {
-    QByteArray data = encodeLine({"P", dayText(p.from)});
+    QByteArray data = p.byDay ? encodeLine({"P", dayText(p.from)}) : encodeLine({"W"});
     data += encodeLine({"E", num(p.missing)});
+    if (p.damaged)
+        data += encodeLine({"D"});
+    if (p.ownStart)
+        data += encodeLine({"B"}) + checkpointLines(p.start);
     for (const QString &j : p.journals)
         data += encodeLine({"J", j.toUtf8()});
     for (auto it = p.known.cbegin(); it != p.known.cend(); ++it)
-        data += encodeLine({"K", it.key().toUtf8(), num(it.value())});
+        if (it.value() > 0)
+            data += encodeLine({"K", it.key().toUtf8(), num(it.value())});
     return makeFolder(place.folder, error) &&
            saveFileAtomically(place.file(terminalId, QStringLiteral(".eksik")), data, error);
 }
@@ -566,21 +735,6 @@ bool writeMissedWindow(const JournalPlace &place, qint64 terminalId, const Misse
 bool removeMissedWindow(const JournalPlace &place, qint64 terminalId, QString *error)
 {
     return removeJournalFile(place.file(terminalId, QStringLiteral(".eksik")), error);
-}
-
-QDate lastListing(const JournalPlace &place, qint64 terminalId)
-{
-    const QString path = place.file(terminalId, QStringLiteral(".son"));
-    QByteArray data;
-    if (!QFileInfo::exists(path) || !readFile(path, &data))
-        return {};
-    return readDay(data.trimmed());
-}
-
-bool writeLastListing(const JournalPlace &place, qint64 terminalId, const QDate &day, QString *error)
-{
-    return makeFolder(place.folder, error) &&
-           saveFileAtomically(place.file(terminalId, QStringLiteral(".son")), dayText(day) + '\n', error);
 }
 
 RecordCounts readRecordCounts(const QString &path)
@@ -612,7 +766,8 @@ bool writeRecordCounts(const QString &path, const RecordCounts &counts, QString 
 JournaledListing::JournaledListing(const JournalPlace &place, const JournalHeader &header)
     : m_place(place), m_header(header)
 {
-    m_header.previousListing = lastListing(place, header.terminalId);
+    m_checkpoint = readCheckpoint(place, header.terminalId);
+    m_header.previousListing = m_checkpoint.day;
     m_window = readMissedWindow(place, header.terminalId);
     m_skipping = m_window.known;
 }
@@ -626,43 +781,150 @@ bool JournaledListing::open(QString *error)
     return true;
 }
 
-bool JournaledListing::take(const JournalRecord &r)
+bool JournaledListing::journalRecord(const JournalRecord &r)
 {
-    if (r.garbled) {
-        m_garbled = true;
-    } else if (m_window.exists) {
-        // The listing that was cut may have left its records unmarked: they come again here.
-        if (takeRecord(m_skipping, r.key()))
-            return false;
-        ++m_listed[r.key()];
-    }
     if (m_journal && !m_journal->append(r) && m_journalError.isEmpty())
         m_journalError = m_journal->error();
     return true;
 }
 
+bool JournaledListing::take(const JournalRecord &r)
+{
+    m_listingStarted = true;
+    if (r.garbled) {
+        m_garbled = true;
+        ++m_listedGarbled;
+        ++m_garbledCount;
+        // The point after a garbled record cannot be told by keys: the listing's own point starts
+        // after it.
+        m_listedOrder.clear();
+        m_listedLong = false;
+        return journalRecord(r);
+    }
+    const QString k = r.key();
+    m_listedOrder << k;
+    if (m_listedOrder.size() > 2 * Checkpoint::Length) {
+        m_listedOrder = m_listedOrder.mid(m_listedOrder.size() - Checkpoint::Length);
+        m_listedLong = true;
+    }
+    // The listing that was cut may have left its records unmarked: they come again here.
+    if (m_window.exists && takeRecord(m_skipping, k))
+        return false;
+    // Taken from the backups a moment ago; a terminal that did not mark them hands them again.
+    if (takeRecord(m_fromBackups, k))
+        return false;
+    ++m_listed[k];
+    return journalRecord(r);
+}
+
+void JournaledListing::startBackups()
+{
+    m_backupPass = true;
+    m_backupsFirst = !m_listingStarted;
+    // Known: what was journaled since the checkpoint and what this run's listing just brought.
+    m_backup = m_window;
+    for (auto it = m_listed.cbegin(); it != m_listed.cend(); ++it)
+        m_backup.known[it.key()] += it.value();
+    m_toSee = m_listed;
+    m_start = m_window.ownStart ? m_window.start : m_checkpoint;
+    if (m_window.byDay) {
+        m_mode = FromDay;
+        m_fromDay = m_window.from;
+    } else if (m_start.kind == Checkpoint::Day) {
+        m_mode = FromDay;
+        m_fromDay = m_start.day.addDays(-1); // the terminal's clock may run behind
+    } else if (m_start.kind == Checkpoint::Anchor && !m_start.anchor.isEmpty()) {
+        m_mode = AfterAnchor;
+        // Should the checkpoint not be met, the records from about its day on are taken.
+        QDate d = keyDay(m_start.anchor.last());
+        if (!d.isValid() || (m_start.day.isValid() && m_start.day < d))
+            d = m_start.day;
+        m_fromDay = d.isValid() ? d.addDays(-1) : QDate();
+    } else {
+        m_mode = FromStart;
+    }
+    m_inWindow = m_mode != AfterAnchor;
+}
+
 bool JournaledListing::takeFromBackups(const JournalRecord &r)
 {
-    if (!m_backupPass) {
-        // Known: what earlier runs took of the window and what the normal listing just brought.
-        m_backupPass = true;
-        m_backup = m_window;
-        for (auto it = m_listed.cbegin(); it != m_listed.cend(); ++it)
-            m_backup.known[it.key()] += it.value();
-        m_listed.clear();
+    if (!m_backupPass)
+        startBackups();
+    // Past this run's listing: the records after it came later, and the next listing brings them.
+    if (m_pastListing)
+        return false;
+    const QString k = r.garbled ? QString() : r.key();
+    if (r.garbled) {
+        m_recent.clear();
+    } else {
+        m_recent << k;
+        if (m_recent.size() > Checkpoint::Length)
+            m_recent.removeFirst();
     }
-    if (!r.garbled && !m_backup.contains(r.date()))
+    if (!m_inWindow) {
+        const QStringList &a = m_start.anchor;
+        if (!r.garbled && m_recent.size() >= a.size() && m_recent.mid(m_recent.size() - a.size()) == a) {
+            m_inWindow = true;
+            m_held.clear();
+        } else if (r.garbled || !m_fromDay.isValid() || r.date() >= m_fromDay) {
+            m_held << r;
+        }
+        return false;
+    }
+    if (m_mode == FromDay && !r.garbled && m_fromDay.isValid() && r.date() < m_fromDay)
         return false;
     ++m_windowSeen;
-    if (!r.garbled && m_backup.takeKnown(r.key()))
-        return false;
-    if (r.garbled)
+    if (!r.garbled) {
+        const bool listed = takeRecord(m_toSee, k);
+        if (m_backup.takeKnown(k)) {
+            if (listed && m_toSee.isEmpty()) {
+                m_pastListing = true;
+                m_backupEnd = m_recent;
+            }
+            return false;
+        }
+    }
+    return takeBackupRecord(r);
+}
+
+bool JournaledListing::takeBackupRecord(const JournalRecord &r)
+{
+    if (r.garbled) {
         m_garbled = true;
-    else
+        m_backupGarbled = true;
+        ++m_garbledCount;
+    } else {
         ++m_recovered;
-    if (m_journal && !m_journal->append(r) && m_journalError.isEmpty())
-        m_journalError = m_journal->error();
-    return true;
+        ++m_fromBackups[r.key()];
+        ++m_backupTaken[r.key()];
+    }
+    return journalRecord(r);
+}
+
+QList<JournalRecord> JournaledListing::backupsEnded()
+{
+    if (!m_backupPass)
+        startBackups();
+    QList<JournalRecord> taken;
+    if (m_backupEnded)
+        return taken;
+    m_backupEnded = true;
+    if (!m_inWindow) {
+        // The checkpoint is gone from the terminal's memory: what may be after it is taken by its
+        // day, known records left.
+        m_checkpointLost = true;
+        for (const JournalRecord &r : std::as_const(m_held)) {
+            ++m_windowSeen;
+            if (!r.garbled && m_backup.takeKnown(r.key()))
+                continue;
+            takeBackupRecord(r);
+            taken << r;
+        }
+    }
+    m_held.clear();
+    if (!m_pastListing)
+        m_backupEnd = m_recent;
+    return taken;
 }
 
 bool JournaledListing::finish(bool whole, bool backupsRead, QString *error)
@@ -677,25 +939,27 @@ bool JournaledListing::finish(bool whole, bool backupsRead, QString *error)
     QString e;
     if (m_journal && !m_journal->flush())
         failed(m_journal->error());
-    const bool windowDone = m_window.exists && backupsRead;
-    if (windowDone) {
-        if (!m_backupPass) {
-            m_backupPass = true;
-            m_backup = m_window;
-        }
+    const bool readWhole = m_window.exists && backupsRead && m_backupEnded;
+    // The window is done with once the backups were read to their end whole.
+    const bool windowDone = readWhole && !m_backupGarbled;
+    if (windowDone || (readWhole && m_checkpointLost)) {
         // Known records of the window that the backups did not show: the terminal no longer holds
         // all it held, so what was lost may be gone from it too.
         int unseen = 0;
-        for (auto it = m_backup.known.cbegin(); it != m_backup.known.cend(); ++it) {
-            const QString day = it.key().section(QLatin1Char('|'), 1, 1).section(QLatin1Char(' '), 0, 0);
-            const QStringList p = day.split(QLatin1Char('-'));
-            const QDate d = p.size() == 3 ? QDate(p[0].toInt(), p[1].toInt(), p[2].toInt()) : QDate();
-            if (d.isValid() && m_backup.contains(d))
-                unseen += it.value();
-        }
+        if (!m_pastListing && !m_checkpointLost)
+            for (auto it = m_backup.known.cbegin(); it != m_backup.known.cend(); ++it)
+                if (m_mode != FromDay || !m_fromDay.isValid() || keyDay(it.key()) >= m_fromDay)
+                    unseen += it.value();
         if (m_window.missing > m_recovered)
             m_unrecovered = m_window.missing - m_recovered;
-        if (m_unrecovered > 0)
+        if (m_checkpointLost)
+            m_problem = QStringLiteral("cihazın hareket yedeklerinde son tam aktarımın yeri bulunamadı (hafızası "
+                                       "boşaltılmış ya da kayıtları değişmiş olabilir); %1 tarihinden sonraki bilinmeyen "
+                                       "%2 kayıt alındı, günceden eksik kayıtlar kurtarılamamış olabilir")
+                            .arg(m_fromDay.isValid() ? m_fromDay.toString(QStringLiteral("dd.MM.yyyy"))
+                                                     : QStringLiteral("ilk kayıt"))
+                            .arg(m_recovered);
+        else if (m_unrecovered > 0)
             m_problem = QStringLiteral("günceden eksik %1 kayıt cihazın hareket yedeklerinde de bulunamadı; bu "
                                        "kayıtlar kurtarılamadı")
                             .arg(m_unrecovered);
@@ -703,37 +967,68 @@ bool JournaledListing::finish(bool whole, bool backupsRead, QString *error)
             m_problem = QStringLiteral("cihazın hareket yedekleri, bilinen %1 kaydı artık tutmuyor; günceden eksik "
                                        "kayıtlar kurtarılamamış olabilir")
                             .arg(unseen);
-        else if (m_window.missing < 0 && m_windowSeen == 0)
+        else if ((m_mode == FromDay || m_window.damaged) && m_window.missing < 0 && m_windowSeen == 0)
             m_problem = QStringLiteral("günceden kaç kaydın eksik olduğu bilinmiyor ve cihazın hareket yedeklerinde "
                                        "%1 tarihinden sonra hiç kayıt yok; eksik kayıtlar kurtarılamamış olabilir")
-                            .arg(m_window.from.isValid() ? m_window.from.toString(QStringLiteral("dd.MM.yyyy"))
-                                                         : QStringLiteral("ilk kayıt"));
+                            .arg(m_fromDay.isValid() ? m_fromDay.toString(QStringLiteral("dd.MM.yyyy"))
+                                                     : QStringLiteral("ilk kayıt"));
     }
-    // Cut: the listing, or the read of the window, did not reach its end.
     const bool cut = !whole || (m_window.exists && !backupsRead);
-    if (cut || m_garbled) {
-        // What went missing is read again by the next run; written before the journal says that
-        // its listing ended, so that a crash in between leaves the journal to tell it.
-        JournalReading g;
-        if (m_journal && readJournal(m_journal->path(), &g, &e)) {
-            g.closed = !cut;
-            g.announced = cut ? -1 : int(g.records.size());
-            if (!cut)
-                g.firstLoss = -1;
-            // A window read to its end is done with: what is left is this listing's own.
-            MissedWindow p = windowDone ? MissedWindow() : m_window;
-            p.addJournal(g);
-            if (p.exists ? !writeMissedWindow(m_place, id, p, &e) : !removeMissedWindow(m_place, id, &e))
-                failed(e);
-        } else {
-            failed(e.isEmpty() ? QStringLiteral("günce dosyası yok") : e);
-        }
-    } else if (windowDone && !removeMissedWindow(m_place, id, &e)) {
-        failed(e);
+    const QString name = m_journal ? QFileInfo(m_journal->path()).fileName() : QString();
+
+    // The point up to which everything is accounted for before this run's listing, and after it.
+    Checkpoint base = m_checkpoint;
+    if (windowDone) {
+        base.kind = Checkpoint::Anchor;
+        base.anchor = m_backupEnd;
     }
-    if (whole && m_header.previousListing != QDate::currentDate() &&
-        !writeLastListing(m_place, id, QDate::currentDate(), &e))
+    Checkpoint next = base;
+    MissedWindow window;
+    if (m_window.exists && !windowDone) {
+        // The window stays, everything this run journaled known.
+        window = m_window;
+        if (!window.journals.contains(name)) {
+            window.journals << name;
+            for (const RecordCounts *c : {&m_listed, &m_backupTaken})
+                for (auto it = c->cbegin(); it != c->cend(); ++it)
+                    window.known[it.key()] += it.value();
+            window.missing = cut || window.missing < 0
+                                 ? -1
+                                 : std::max(0, window.missing - m_recovered) + m_garbledCount;
+        }
+    } else if (windowDone && !m_backupsFirst) {
+        // Read after the listing: the backups took in the listing, garbled records included.
+    } else if (cut || m_listedGarbled > 0) {
+        // This listing lost records: a window from the point before it, its own records known.
+        window.exists = true;
+        window.journals << name;
+        window.known = m_listed;
+        // A terminal that hands unread records again after the backups took them may have garbled
+        // one of those: then how many are lost is not known.
+        window.missing = cut || !m_backupTaken.isEmpty() ? -1 : m_listedGarbled;
+    } else if (m_movesCheckpoint) {
+        next = m_listedLong ? Checkpoint().after(m_listedOrder) : base.after(m_listedOrder, m_backupPass);
+    }
+    if (window.exists ? !writeMissedWindow(m_place, id, window, &e)
+                      : (m_window.exists && !removeMissedWindow(m_place, id, &e)))
         failed(e);
+    // A listing read to its end moves the checkpoint (and tells, by its start, that this journal
+    // lies before it).
+    const bool moved = windowDone || (!m_window.exists && whole && m_listedGarbled == 0 && m_movesCheckpoint);
+    // (A point no listing has told yet stays untold: the next window is read from the memory's
+    // start, or by the day the earlier version wrote.)
+    if (moved && next.kind != Checkpoint::None) {
+        next.day = QDate::currentDate();
+        next.setBy = m_header.start;
+        next.earlier = m_checkpoint.earlier;
+        if (m_checkpoint.kind == Checkpoint::Anchor) {
+            Checkpoint once = m_checkpoint;
+            once.earlier.clear();
+            next.earlier.prepend(once);
+        }
+        if (!writeCheckpoint(m_place, id, next, &e))
+            failed(e);
+    }
     if (m_journal && !m_journal->finish())
         failed(m_journal->error());
     return ok;

@@ -146,42 +146,82 @@ using RecordCounts = QHash<QString, int>;
 bool takeRecord(RecordCounts &counts, const QString &key);
 int recordTotal(const RecordCounts &counts);
 
-// The missed window of a terminal: records from its first day on (no day: from the first record
-// the terminal keeps) are read again from the log backups; those already known (by their keys,
-// counted) are not kept twice. `missing` is how many records are known to be lost (-1: not known),
-// so that a read that brings fewer is told.
+// How far a terminal's log memory is accounted for: every record before this point went into a
+// journal whose records are stored (or wait to be). The memory keeps its records in the order they
+// came, and a listing of new records is always the part after the last one marked read; so a point
+// is told by the keys of the records just before it, which a read of the log backups finds again.
+// Dates tell nothing here: a terminal may hold records of any day that nobody has read yet.
+struct Checkpoint {
+    enum Kind {
+        None,   // no listing of the terminal was ever completed: the memory's start
+        Day,    // written by the earlier version: only the day of its last complete listing
+        Anchor, // after the records `anchor` names (none: the memory's start)
+    };
+    static constexpr int Length = 8; // keys that tell a point
+
+    Kind kind = None;
+    QStringList anchor; // keys, oldest first
+    QDate day;          // the day it was set
+    QDateTime setBy;    // the start of the listing that set it: journals up to then are before it
+    // The points before it, newest first (a few): a journal whose listing moved the point but that
+    // was damaged on the disk afterwards is read again from the point before it.
+    QList<Checkpoint> earlier;
+
+    // The point after `keys`, records that follow this point in the memory (`overlap`: the first of
+    // them may repeat the last ones before it, a listing of new records after a read of the backups
+    // that did not mark them).
+    Checkpoint after(const QStringList &keys, bool overlap = false) const;
+    // The point in force when a listing started at `start`.
+    Checkpoint at(const QDateTime &start) const;
+    // Set later than `other` (a point never set is the oldest).
+    bool newerThan(const Checkpoint &other) const;
+};
+Checkpoint readCheckpoint(const JournalPlace &place, qint64 terminalId);
+bool writeCheckpoint(const JournalPlace &place, qint64 terminalId, const Checkpoint &checkpoint,
+                     QString *error = nullptr);
+// The day of the terminal's last complete listing (the checkpoint's day).
+QDate lastListing(const JournalPlace &place, qint64 terminalId);
+
+// The missed window of a terminal: records after its checkpoint may be gone from it unstored (a
+// listing was cut, killed, damaged on disk or brought garbled records), and are read again from
+// its log backups; those already journaled since the checkpoint (by their keys, counted) are not
+// kept twice. `missing` is how many records are known to be lost (-1: not known), so that a read
+// that brings fewer is told.
 struct MissedWindow {
     bool exists = false;
+    // A window the earlier version wrote: read again from this day (invalid: from the first record).
+    bool byDay = false;
     QDate from;
-    RecordCounts known;   // every record of the journals taken in: handed on, or handed on in this run
+    // Read from this point instead of the terminal's checkpoint: a journal damaged on the disk
+    // after its listing had moved the checkpoint past it.
+    bool ownStart = false;
+    Checkpoint start;
+    RecordCounts known;   // every record journaled since the point: stored, or waiting
     int missing = -1;
+    bool damaged = false; // a journal was damaged: records were lost whatever the count tells
     QStringList journals; // the file names of the journals taken in
 
-    bool contains(const QDate &day) const { return !from.isValid() || day >= from; }
+    bool contains(const QDate &day) const { return !byDay || !from.isValid() || day >= from; }
     // Takes a known record: true when it was known (and is counted off), false when it is new.
     bool takeKnown(const QString &key);
     // Takes a journal in, once (by its file name): its records become known, and when it lost
-    // records (cut, damaged, or holding garbled ones) the window opens from where it lost them and
-    // counts them, when it can.
+    // records (cut, damaged, or holding garbled ones) the window opens and counts them, when it
+    // can.
     void addJournal(const JournalReading &reading);
 };
 
-// The window that a journal cut, damaged or holding garbled records leaves: from the day of the
-// last whole record before the first loss (the records after it came later), else from the day
-// before the terminal's previous listing; its own records in it known.
+// What a journal leaves its terminal's window: its records known; open when it lost records, with
+// their number when the journal tells it.
 MissedWindow missedWindowOf(const JournalReading &reading);
-// The windows that journals left behind leave their terminals, taken into each terminal's window
-// file (every record of these journals known, as the run that found them hands them on); what could
-// not be written goes to `errors`.
+// The journals left behind that come after their terminal's checkpoint (their listings were never
+// completed) are taken into its window, which opens; their records are stored by the run that
+// found them. What could not be written goes to `errors`.
 void noteMissedWindows(const JournalPlace &place, const QList<PendingJournal> &journals,
                        QStringList *errors = nullptr);
 MissedWindow readMissedWindow(const JournalPlace &place, qint64 terminalId);
 bool writeMissedWindow(const JournalPlace &place, qint64 terminalId, const MissedWindow &window,
                        QString *error = nullptr);
 bool removeMissedWindow(const JournalPlace &place, qint64 terminalId, QString *error = nullptr);
-
-QDate lastListing(const JournalPlace &place, qint64 terminalId);
-bool writeLastListing(const JournalPlace &place, qint64 terminalId, const QDate &day, QString *error = nullptr);
 
 // Record counts kept in a file of their own (the records a face terminal handed over since it was
 // last cleared); written atomically.
@@ -192,13 +232,15 @@ bool writeRecordCounts(const QString &path, const RecordCounts &counts, QString 
 quint32 journalChecksum(QByteArrayView bytes);
 
 // One listing of a terminal that marks its records as read, with its journal: the records as they
-// arrive, then, when the terminal has a missed window, that window read again from its log backups
-// (records already known skipped), then the end of the listing, which leaves the next run what it
-// must read again. Used by one thread at a time.
+// arrive; and, when the terminal has a missed window, that window read again from its log backups
+// (before the listing or after it), in the terminal's order, records already known skipped; then
+// the end of the listing, which moves the terminal's checkpoint or leaves the next run what it must
+// read again. Used by one thread at a time.
 class JournaledListing
 {
 public:
-    // `header.previousListing` is filled from the place; the terminal's missed window is read.
+    // `header.previousListing` is filled from the place; the terminal's checkpoint and missed
+    // window are read.
     JournaledListing(const JournalPlace &place, const JournalHeader &header);
 
     // Opens the journal; false with the reason, and then nothing may be read.
@@ -207,8 +249,8 @@ public:
     const JournalHeader &header() const { return m_header; }
 
     // A record of the normal listing: on disk before anything else is done with it, and true;
-    // false for one the window knows as taken already (a listing that was cut brought it before
-    // the terminal marked it read), which is left.
+    // false for one taken already (a listing that was cut brought it before the terminal marked
+    // it read, or this run's read of the backups took it), which is left.
     bool take(const JournalRecord &record);
     // A record could not be written to the journal (it is still the listing's: the caller keeps
     // it, and says so).
@@ -217,12 +259,19 @@ public:
     // The terminal has a window to read again from its log backups.
     bool hasWindow() const { return m_window.exists; }
     const MissedWindow &window() const { return m_window; }
-    // A record of the backup read: true when it is new (and then journaled), false when it lies
-    // outside the window or is known already.
+    const Checkpoint &checkpoint() const { return m_checkpoint; }
+    // A record of the backup read, in the terminal's order: true when it is new (and then
+    // journaled), false when it lies before the checkpoint, is known already, or came after this
+    // run's listing (the next listing brings it).
     bool takeFromBackups(const JournalRecord &record);
+    // The backup read reached its end. When the checkpoint was not found in it (the terminal's
+    // memory was emptied or changed), the records of the days from the checkpoint's on that are
+    // not known are taken (journaled) and given back here for the caller to take too; the end of
+    // the listing then tells it as a problem.
+    QList<JournalRecord> backupsEnded();
     // The end of the listing: `whole` the normal listing read to its end, `backupsRead` the window
-    // (when there was one) read to its end. Writes what the next run must read again, the day of a
-    // whole listing and the closing line. False with the reason when a file could not be written.
+    // (when there was one) read to its end. Writes the checkpoint, what the next run must read
+    // again and the closing line. False with the reason when a file could not be written.
     bool finish(bool whole, bool backupsRead, QString *error = nullptr);
     // Of the records known to be lost in the window, those the backup read did not bring back (it
     // was read to its end); 0 when none or not known.
@@ -230,24 +279,59 @@ public:
     int recovered() const { return m_recovered; }
     // What the backup read, read to its end, could not make whole, in words (empty when nothing):
     // records known to be lost that it did not bring back, records known to have been on the
-    // terminal that its backups no longer hold, or, when how many were lost is not known, a window
-    // of which the backups hold nothing at all.
+    // terminal that its backups no longer hold, or a checkpoint its backups no longer hold.
     QString recoveryProblem() const { return m_problem; }
     bool garbledSeen() const { return m_garbled; }
 
+    // A listing that is no listing of new records (the log backups of days the user chose): it
+    // moves no checkpoint.
+    void setMovesCheckpoint(bool moves) { m_movesCheckpoint = moves; }
+
 private:
+    enum Mode { FromStart, AfterAnchor, FromDay };
+    void startBackups();
+    bool journalRecord(const JournalRecord &r);
+    bool takeBackupRecord(const JournalRecord &r);
+
     JournalPlace m_place;
     JournalHeader m_header;
-    MissedWindow m_window; // as the terminal's window file holds it
-    MissedWindow m_backup; // the same while the backup read counts off what it knows
+    Checkpoint m_checkpoint; // as the terminal's file holds it
+    MissedWindow m_window;   // as the terminal's window file holds it
     std::shared_ptr<PunchJournal> m_journal;
-    RecordCounts m_listed;   // keys of the normal listing, while a window waits
-    RecordCounts m_skipping; // what the normal listing may bring again of the window's known records
     QString m_journalError;
+
+    // The normal listing.
+    RecordCounts m_skipping;    // what it may bring again of the window's known records
+    RecordCounts m_listed;      // the records it took
+    QStringList m_listedOrder;  // the keys it brought, taken or not, after its last garbled one
+    bool m_listedLong = false;  // more than those (m_listedOrder holds the last of them)
+    int m_listedGarbled = 0;
+    bool m_listingStarted = false;
+    bool m_movesCheckpoint = true;
+
+    // The backup read.
     bool m_backupPass = false;
+    bool m_backupEnded = false;
+    bool m_backupsFirst = false;    // read before the normal listing
+    Mode m_mode = FromStart;
+    Checkpoint m_start;             // where the read of the window starts
+    QDate m_fromDay;                // FromDay: the first day read; AfterAnchor: the day held from
+    MissedWindow m_backup;          // the window while the read counts off what it knows
+    RecordCounts m_toSee;           // this run's listing, still to be met in the backups
+    bool m_pastListing = false;     // the backups went beyond this run's listing
+    bool m_inWindow = false;        // the checkpoint was met (or the window needs none)
+    QStringList m_recent;           // keys of the last records read, to meet the checkpoint by
+    QStringList m_backupEnd;        // the same where the window ends (all accounted for up to it)
+    QList<JournalRecord> m_held;    // records before the checkpoint, kept in case it is not met
+    RecordCounts m_fromBackups;     // what the read took, while the listing may bring it again
+    RecordCounts m_backupTaken;     // what the read took
+    bool m_backupGarbled = false;
+    bool m_checkpointLost = false;
+    int m_windowSeen = 0; // records of the window the backup read brought, known or new
+
     bool m_garbled = false;
+    int m_garbledCount = 0;
     int m_recovered = 0;
     int m_unrecovered = 0;
-    int m_windowSeen = 0; // records of the window the backup read brought, known or new
     QString m_problem;
 };

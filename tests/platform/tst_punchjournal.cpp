@@ -145,20 +145,18 @@ private slots:
         QTest::addColumn<int>("eksik");    // records known to be lost
         QTest::addColumn<int>("bozukSatir"); // lines named as unreadable
         QTest::addColumn<bool>("tam");
-        QTest::addColumn<QDate>("pencere"); // invalid: no window
+        QTest::addColumn<bool>("pencere"); // a window opens
         QTest::addColumn<int>("bilinen");
         QTest::addColumn<int>("kayip"); // the window's count of records to bring back (-1 unknown)
-        const QDate yok;
-        QTest::newRow("whole") << "" << true << 30 << 0 << 0 << true << yok << 0 << 0;
-        QTest::newRow("cut to a few bytes") << "birkac" << false << 0 << 0 << 0 << false << QDate(2024, 3, 2) << 0 << -1;
-        QTest::newRow("emptied") << "bos" << false << 0 << 0 << 0 << false << QDate(2024, 3, 2) << 0 << -1;
-        QTest::newRow("header garbled") << "baslik" << false << 30 << 0 << 1 << true << yok << 0 << 0;
-        QTest::newRow("garbage in the middle") << "cop" << true << 29 << 1 << 3 << false << QDate(2024, 3, 5) << 19 << 1;
-        QTest::newRow("lines removed") << "satirlar" << true << 27 << 3 << 0 << false << QDate(2024, 3, 4) << 27 << 3;
-        QTest::newRow("one digit changed") << "rakam" << true << 29 << 1 << 1 << false << QDate(2024, 3, 5) << 19 << 1;
-        QTest::newRow("cut mid-line") << "kesik" << true << 19 << 0 << 0 << false << QDate(2024, 3, 5) << 9 << -1;
-        QTest::newRow("closing line removed") << "kapanis" << true << 30 << 0 << 0 << false << QDate(2024, 3, 6) << 10
-                                              << -1;
+        QTest::newRow("whole") << "" << true << 30 << 0 << 0 << true << false << 0 << 0;
+        QTest::newRow("cut to a few bytes") << "birkac" << false << 0 << 0 << 0 << false << true << 0 << -1;
+        QTest::newRow("emptied") << "bos" << false << 0 << 0 << 0 << false << true << 0 << -1;
+        QTest::newRow("header garbled") << "baslik" << false << 30 << 0 << 1 << true << false << 0 << 0;
+        QTest::newRow("garbage in the middle") << "cop" << true << 29 << 1 << 3 << false << true << 29 << 1;
+        QTest::newRow("lines removed") << "satirlar" << true << 27 << 3 << 0 << false << true << 27 << 3;
+        QTest::newRow("one digit changed") << "rakam" << true << 29 << 1 << 1 << false << true << 29 << 1;
+        QTest::newRow("cut mid-line") << "kesik" << true << 19 << 0 << 0 << false << true << 19 << -1;
+        QTest::newRow("closing line removed") << "kapanis" << true << 30 << 0 << 0 << false << true << 30 << -1;
     }
     void hasar()
     {
@@ -168,7 +166,7 @@ private slots:
         QFETCH(int, eksik);
         QFETCH(int, bozukSatir);
         QFETCH(bool, tam);
-        QFETCH(QDate, pencere);
+        QFETCH(bool, pencere);
         QFETCH(int, bilinen);
         QFETCH(int, kayip);
         const QString yol = otuzKayit();
@@ -228,8 +226,7 @@ private slots:
             QCOMPARE(r.minute, int(r.number - 100));
 
         const MissedWindow p = missedWindowOf(g);
-        QCOMPARE(p.exists, pencere.isValid());
-        QCOMPARE(p.from, pencere);
+        QCOMPARE(p.exists, pencere);
         QCOMPARE(recordTotal(p.known), bilinen);
         if (p.exists)
             QCOMPARE(p.missing, kayip);
@@ -267,44 +264,36 @@ private slots:
         QVERIFY(!g.damaged());
         const MissedWindow w = missedWindowOf(g);
         QCOMPARE(w.exists, !kapanis);
-        if (!kapanis) {
-            QCOMPARE(w.from, QDate(2024, 3, 5));
+        if (!kapanis)
             QCOMPARE(w.missing, -1);
-        }
     }
 
+    // What a journal leaves its terminal's window: a whole, clean one nothing; one cut, or holding
+    // garbled records, a window that knows its records and counts its losses when it can.
     void pencere_data()
     {
         QTest::addColumn<QStringList>("kayitlar");
         QTest::addColumn<bool>("tamam");
         QTest::addColumn<bool>("var");
-        QTest::addColumn<QDate>("baslangic");
         QTest::addColumn<int>("bilinen");
         QTest::addColumn<int>("kayip");
         const QStringList uc{"00101 2024-03-04 17:00", "00102 2024-03-05 08:00", "00103 2024-03-05 08:05"};
-        QTest::newRow("whole and clean: nothing missed") << uc << true << false << QDate() << 0 << 0;
-        QTest::newRow("cut after the last record: from its day") << uc << false << true << QDate(2024, 3, 5) << 2
-                                                                 << -1;
-        QTest::newRow("garbled in the middle: from the day before it")
-            << QStringList{"00101 2024-03-04 17:00", "bozuk", "00103 2024-03-05 08:05"} << true << true
-            << QDate(2024, 3, 4) << 2 << 1;
-        QTest::newRow("cut before any record: from the day before the previous listing")
-            << QStringList{} << false << true << QDate(2024, 3, 1) << 0 << -1;
-        QTest::newRow("garbled first: from the day before the previous listing")
-            << QStringList{"bozuk", "00103 2024-03-05 08:05"} << true << true << QDate(2024, 3, 1) << 1 << 1;
+        QTest::newRow("whole and clean: nothing missed") << uc << true << false << 0 << 0;
+        QTest::newRow("cut after the last record") << uc << false << true << 3 << -1;
+        QTest::newRow("garbled in the middle")
+            << QStringList{"00101 2024-03-04 17:00", "bozuk", "00103 2024-03-05 08:05"} << true << true << 2 << 1;
+        QTest::newRow("cut before any record") << QStringList{} << false << true << 0 << -1;
     }
     void pencere()
     {
         QFETCH(QStringList, kayitlar);
         QFETCH(bool, tamam);
         QFETCH(bool, var);
-        QFETCH(QDate, baslangic);
         QFETCH(int, bilinen);
         QFETCH(int, kayip);
         JournalReading g;
         g.version = 2;
         g.headerRead = true;
-        g.header.previousListing = QDate(2024, 3, 2);
         g.closed = tamam;
         for (const QString &k : kayitlar)
             g.records << kayit(k);
@@ -312,14 +301,14 @@ private slots:
         g.firstLoss = tamam ? -1 : int(g.records.size());
         const MissedWindow p = missedWindowOf(g);
         QCOMPARE(p.exists, var);
-        QCOMPARE(p.from, baslangic);
         QCOMPARE(recordTotal(p.known), bilinen);
         if (var)
             QCOMPARE(p.missing, kayip);
     }
 
-    // A terminal's window takes each journal in once, by its name: every record known, the
-    // earliest day, the losses added while they are known; written and read back.
+    // A terminal's window takes each journal in once, by its name: every record known, the losses
+    // added while they are known; written and read back; a window of the earlier version is read
+    // by its day.
     void pencereGunceleriAlir()
     {
         const auto gunce = [](const QString &ad, const QStringList &kayitlar, bool kapali, int eksik) {
@@ -328,7 +317,6 @@ private slots:
             g.version = 2;
             g.headerRead = true;
             g.header.terminalId = 9;
-            g.header.previousListing = QDate(2024, 3, 1);
             for (const QString &k : kayitlar)
                 g.records << kayit(k);
             g.closed = kapali;
@@ -347,41 +335,140 @@ private slots:
         w.addJournal(eksikli);
         w.addJournal(eksikli);
         QVERIFY(w.exists);
-        QCOMPARE(w.from, QDate(2024, 3, 5));
         QCOMPARE(w.missing, 2);
         QCOMPARE(recordTotal(w.known), 3);
         QVERIFY(writeMissedWindow(m_yer, 9, w));
         MissedWindow okunan = readMissedWindow(m_yer, 9);
+        QVERIFY(okunan.exists && !okunan.byDay);
         QCOMPARE(okunan.journals, (QStringList{"9-b.gnc", "9-a.gnc"}));
         QCOMPARE(okunan.missing, 2);
         okunan.addJournal(eksikli); // taken in already: nothing changes
         QCOMPARE(okunan.missing, 2);
         okunan.addJournal(kesik);
-        QCOMPARE(okunan.from, QDate(2024, 3, 4));
         QCOMPARE(okunan.missing, -1);
         QCOMPARE(recordTotal(okunan.known), 4);
         const QString x = kayit("00101 2024-03-05 08:00").key();
         QVERIFY(okunan.takeKnown(x));
         QVERIFY(!okunan.takeKnown(x));
-        QVERIFY(!okunan.contains(QDate(2024, 3, 3)));
         QVERIFY(removeMissedWindow(m_yer, 9));
         QVERIFY(!readMissedWindow(m_yer, 9).exists);
-        QVERIFY(writeLastListing(m_yer, 9, QDate(2024, 3, 6)));
-        QCOMPARE(lastListing(m_yer, 9), QDate(2024, 3, 6));
+
+        yaz(m_yer.file(9, ".eksik"), "P 2024-03-04\nE -1\nK 00101|2024-3-5%208:0|0|1 1\n");
+        const MissedWindow eski = readMissedWindow(m_yer, 9);
+        QVERIFY(eski.exists && eski.byDay);
+        QCOMPARE(eski.from, QDate(2024, 3, 4));
+        QVERIFY(!eski.contains(QDate(2024, 3, 3)) && eski.contains(QDate(2024, 3, 4)));
+        QCOMPARE(recordTotal(eski.known), 1);
     }
 
-    // One listing with a window waiting: the normal listing, then the backup read keeps only what
-    // is neither known nor before the window; what it did not bring back of the known losses is
-    // counted, and a whole listing clears the window.
-    void listelemeVePencere()
+    // The point up to which a terminal's memory is accounted for: the keys of the last records
+    // before it, the records of a listing added after it (the first of them may repeat its last
+    // ones, when a read of the backups did not mark them), written and read back; the earlier
+    // version's file tells only a day.
+    void kontrolNoktasi_data()
     {
+        QTest::addColumn<QStringList>("once");  // the point's keys (letters stand for keys)
+        QTest::addColumn<bool>("bos");          // no point yet
+        QTest::addColumn<QStringList>("gelen"); // the listing's keys
+        QTest::addColumn<bool>("tekrar");       // its first keys may repeat the point's last ones
+        QTest::addColumn<QStringList>("sonra");
+        const auto h = [](const char *s) { return QString::fromLatin1(s).split(' ', Qt::SkipEmptyParts); };
+        QTest::newRow("first listing") << QStringList() << true << h("a b c") << false << h("a b c");
+        QTest::newRow("chained") << h("a b c") << false << h("d e") << false << h("a b c d e");
+        QTest::newRow("the last eight") << h("a b c d e f") << false << h("g h i j") << false
+                                        << h("c d e f g h i j");
+        QTest::newRow("nothing came") << h("a b c") << false << QStringList() << false << h("a b c");
+        QTest::newRow("repeated ones left") << h("a b c") << false << h("b c d") << true << h("a b c d");
+        QTest::newRow("no repetition without it") << h("a b c") << false << h("b c d") << false << h("a b c b c d");
+    }
+    void kontrolNoktasi()
+    {
+        QFETCH(QStringList, once);
+        QFETCH(bool, bos);
+        QFETCH(QStringList, gelen);
+        QFETCH(bool, tekrar);
+        QFETCH(QStringList, sonra);
+        Checkpoint c;
+        if (!bos) {
+            c.kind = Checkpoint::Anchor;
+            c.anchor = once;
+        }
+        Checkpoint n = c.after(gelen, tekrar);
+        QCOMPARE(n.kind, Checkpoint::Anchor);
+        QCOMPARE(n.anchor, sonra);
+        n.day = QDate(2024, 3, 6);
+        n.setBy = QDateTime(QDate(2024, 3, 6), QTime(9, 0, 1, 250));
+        QVERIFY(writeCheckpoint(m_yer, 3, n));
+        const Checkpoint okunan = readCheckpoint(m_yer, 3);
+        QCOMPARE(okunan.kind, Checkpoint::Anchor);
+        QCOMPARE(okunan.anchor, sonra);
+        QCOMPARE(okunan.setBy, n.setBy);
+        QCOMPARE(lastListing(m_yer, 3), QDate(2024, 3, 6));
+
+        yaz(m_yer.file(3, ".son"), "2024-03-05\n");
+        QCOMPARE(readCheckpoint(m_yer, 3).kind, Checkpoint::Day);
+        QCOMPARE(lastListing(m_yer, 3), QDate(2024, 3, 5));
+        QVERIFY(QFile::remove(m_yer.file(3, ".son")));
+        QCOMPARE(readCheckpoint(m_yer, 3).kind, Checkpoint::None);
+    }
+
+    // A listing of new records moves the checkpoint to its end; a journal left by a listing that
+    // never ended opens the window at the checkpoint, one whose listing moved it (killed before its
+    // records were stored) does not.
+    void gunceKontrolNoktasi()
+    {
+        JournalHeader b;
+        b.terminalId = 5;
+        b.start = QDateTime(QDate(2024, 3, 6), QTime(9, 0));
+        {
+            JournaledListing l(m_yer, b);
+            QVERIFY(!l.hasWindow());
+            QVERIFY(l.open());
+            for (const char *k : {"00101 2024-03-05 08:00", "00102 2024-03-05 09:00"})
+                QVERIFY(l.take(kayit(k)));
+            QVERIFY(l.finish(true, true));
+        }
+        Checkpoint c = readCheckpoint(m_yer, 5);
+        QCOMPARE(c.anchor, (QStringList{kayit("00101 2024-03-05 08:00").key(), kayit("00102 2024-03-05 09:00").key()}));
+        QCOMPARE(c.setBy, b.start);
+        QCOMPARE(pendingJournals(m_yer).size(), 1); // left for the completion to store
+        noteMissedWindows(m_yer, pendingJournals(m_yer));
+        QVERIFY(!readMissedWindow(m_yer, 5).exists);
+
+        // The next listing is killed after its first record (the journal holds it, not the others).
+        JournalHeader b2 = b;
+        b2.start = b.start.addSecs(3600);
+        {
+            JournaledListing l(m_yer, b2);
+            QVERIFY(l.open());
+            QVERIFY(l.take(kayit("00103 2024-03-01 07:00"))); // an old record nobody read yet
+            QVERIFY(l.journal()->flush());
+        }
+        noteMissedWindows(m_yer, pendingJournals(m_yer));
+        const MissedWindow w = readMissedWindow(m_yer, 5);
+        QVERIFY(w.exists);
+        QCOMPARE(recordTotal(w.known), 1);
+        QCOMPARE(w.missing, -1);
+        QCOMPARE(readCheckpoint(m_yer, 5).anchor, c.anchor);
+    }
+
+    // With a window waiting the backups are read first, in the terminal's order: what lies before
+    // the checkpoint is left whatever its day, known records are left, the rest is taken; the
+    // listing of new records then leaves what the backups gave, and the end moves the checkpoint
+    // past both and closes the window. Losses counted that did not come back are told.
+    void yedeklerOnce()
+    {
+        Checkpoint c;
+        c.kind = Checkpoint::Anchor;
+        c.anchor = {kayit("00101 2024-03-05 08:00").key(), kayit("00102 2024-03-05 09:00").key()};
+        c.day = QDate(2024, 3, 5);
+        c.setBy = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+        QVERIFY(writeCheckpoint(m_yer, 4, c));
         MissedWindow w;
         w.exists = true;
-        w.from = QDate(2024, 3, 5);
         w.missing = 3;
-        w.known[kayit("00101 2024-03-05 08:00").key()] = 1;
+        w.known[kayit("00104 2024-03-02 08:00").key()] = 1;
         QVERIFY(writeMissedWindow(m_yer, 4, w));
-        QVERIFY(writeLastListing(m_yer, 4, QDate(2024, 3, 5)));
 
         JournalHeader b;
         b.terminalId = 4;
@@ -390,36 +477,100 @@ private slots:
         QCOMPARE(l.header().previousListing, QDate(2024, 3, 5));
         QVERIFY(l.hasWindow());
         QVERIFY(l.open());
-        QVERIFY(l.take(kayit("00200 2024-03-07 08:00"))); // new since the last listing
-        // The backup read: known, before the window, already listed now, then two lost ones.
-        QVERIFY(!l.takeFromBackups(kayit("00101 2024-03-05 08:00")));
-        QVERIFY(!l.takeFromBackups(kayit("00099 2024-03-04 08:00")));
-        QVERIFY(!l.takeFromBackups(kayit("00200 2024-03-07 08:00")));
-        QVERIFY(l.takeFromBackups(kayit("00102 2024-03-05 09:00")));
-        QVERIFY(l.takeFromBackups(kayit("00103 2024-03-06 09:00")));
+        // Before the checkpoint (an old day too), the checkpoint, then after it: known, lost ones
+        // of any day, and one the terminal had not marked read.
+        for (const char *k : {"00099 2024-03-04 08:00", "00100 2024-03-06 08:00", "00101 2024-03-05 08:00",
+                              "00102 2024-03-05 09:00", "00104 2024-03-02 08:00"})
+            QVERIFY2(!l.takeFromBackups(kayit(k)), k);
+        for (const char *k : {"00105 2024-03-01 07:00", "00106 2024-03-06 09:00", "00200 2024-03-07 08:00"})
+            QVERIFY2(l.takeFromBackups(kayit(k)), k);
+        QVERIFY(l.backupsEnded().isEmpty());
+        QVERIFY(!l.take(kayit("00200 2024-03-07 08:00"))); // given by the backups a moment ago
+        QVERIFY(l.take(kayit("00201 2024-03-07 08:30")));
         QVERIFY(l.finish(true, true));
-        QCOMPARE(l.recovered(), 2);
-        QCOMPARE(l.unrecovered(), 1);
+        QCOMPARE(l.recovered(), 3);
+        QCOMPARE(l.unrecovered(), 0);
+        QVERIFY(l.recoveryProblem().isEmpty());
         QVERIFY(!readMissedWindow(m_yer, 4).exists);
-        QCOMPARE(lastListing(m_yer, 4), QDate::currentDate());
+        const Checkpoint n = readCheckpoint(m_yer, 4);
+        QCOMPARE(n.anchor.mid(n.anchor.size() - 3),
+                 (QStringList{kayit("00106 2024-03-06 09:00").key(), kayit("00200 2024-03-07 08:00").key(),
+                              kayit("00201 2024-03-07 08:30").key()}));
         JournalReading g;
         QVERIFY(readJournal(l.journal()->path(), &g));
         QVERIFY(g.whole());
-        QCOMPARE(g.records.size(), 3);
+        QCOMPARE(g.records.size(), 4);
+    }
 
-        // A listing cut short leaves a window from its last record's day, the old one kept; a
-        // record the old window knows, brought again by the listing, is left.
-        QVERIFY(writeMissedWindow(m_yer, 4, w));
-        JournaledListing kesik(m_yer, b);
-        QVERIFY(kesik.open());
-        QVERIFY(!kesik.take(kayit("00101 2024-03-05 08:00")));
-        QVERIFY(kesik.take(kayit("00300 2024-03-07 10:00")));
-        QVERIFY(kesik.finish(false, false));
-        const MissedWindow kalan = readMissedWindow(m_yer, 4);
-        QVERIFY(kalan.exists);
-        QCOMPARE(kalan.from, QDate(2024, 3, 5));
-        QCOMPARE(kalan.missing, -1);
-        QCOMPARE(recordTotal(kalan.known), 2);
+    // The cases of a backup read: the checkpoint no longer in the terminal's memory (taken by its
+    // day, told as a problem); fewer lost records back than counted (told); a read that broke
+    // (the window stays, what was taken known, the checkpoint where it was); the listing of new
+    // records read first (the backups are read only up to its last record).
+    void yedekOkumasi_data()
+    {
+        QTest::addColumn<QString>("durum");
+        QTest::newRow("checkpoint gone") << "yok";
+        QTest::newRow("fewer back than lost") << "eksik";
+        QTest::newRow("read broke") << "koptu";
+        QTest::newRow("listing first") << "once";
+    }
+    void yedekOkumasi()
+    {
+        QFETCH(QString, durum);
+        Checkpoint c;
+        c.kind = Checkpoint::Anchor;
+        c.anchor = {kayit("00101 2024-03-05 08:00").key()};
+        c.day = QDate(2024, 3, 5);
+        QVERIFY(writeCheckpoint(m_yer, 6, c));
+        MissedWindow w;
+        w.exists = true;
+        w.missing = durum == "eksik" ? 2 : -1;
+        QVERIFY(writeMissedWindow(m_yer, 6, w));
+        JournalHeader b;
+        b.terminalId = 6;
+        b.start = QDateTime(QDate(2024, 3, 7), QTime(9, 0));
+        JournaledListing l(m_yer, b);
+        QVERIFY(l.open());
+        if (durum == "yok") {
+            // Emptied since: nothing is known of where the checkpoint was; the days from the one
+            // before its day are taken.
+            for (const char *k : {"00090 2024-03-03 08:00", "00102 2024-03-04 09:00", "00103 2024-03-06 09:00"})
+                QVERIFY(!l.takeFromBackups(kayit(k)));
+            const QList<JournalRecord> alinan = l.backupsEnded();
+            QCOMPARE(alinan.size(), 2);
+            QCOMPARE(alinan.first().person, QStringLiteral("00102"));
+            QVERIFY(l.finish(true, true));
+            QVERIFY2(l.recoveryProblem().contains("yeri bulunamadı"), qPrintable(l.recoveryProblem()));
+            QVERIFY(!readMissedWindow(m_yer, 6).exists);
+        } else if (durum == "eksik") {
+            QVERIFY(!l.takeFromBackups(kayit("00101 2024-03-05 08:00")));
+            QVERIFY(l.takeFromBackups(kayit("00102 2024-03-05 09:00")));
+            QVERIFY(l.backupsEnded().isEmpty());
+            QVERIFY(l.finish(true, true));
+            QCOMPARE(l.unrecovered(), 1);
+            QVERIFY2(l.recoveryProblem().contains("1 kayıt") && l.recoveryProblem().contains("kurtarılamadı"),
+                     qPrintable(l.recoveryProblem()));
+        } else if (durum == "koptu") {
+            QVERIFY(!l.takeFromBackups(kayit("00101 2024-03-05 08:00")));
+            QVERIFY(l.takeFromBackups(kayit("00102 2024-03-05 09:00")));
+            QVERIFY(l.finish(false, false));
+            QVERIFY(l.recoveryProblem().isEmpty());
+            const MissedWindow kalan = readMissedWindow(m_yer, 6);
+            QVERIFY(kalan.exists);
+            QCOMPARE(recordTotal(kalan.known), 1);
+            QCOMPARE(readCheckpoint(m_yer, 6).anchor, c.anchor);
+        } else {
+            QVERIFY(l.take(kayit("00103 2024-03-07 08:00")));
+            QVERIFY(!l.takeFromBackups(kayit("00101 2024-03-05 08:00")));
+            QVERIFY(l.takeFromBackups(kayit("00102 2024-03-05 09:00")));
+            QVERIFY(!l.takeFromBackups(kayit("00103 2024-03-07 08:00")));
+            // Came after the listing: the next listing brings it.
+            QVERIFY(!l.takeFromBackups(kayit("00104 2024-03-07 08:10")));
+            QVERIFY(l.backupsEnded().isEmpty());
+            QVERIFY(l.finish(true, true));
+            QVERIFY(!readMissedWindow(m_yer, 6).exists);
+            QCOMPARE(readCheckpoint(m_yer, 6).anchor.last(), kayit("00103 2024-03-07 08:00").key());
+        }
     }
 };
 

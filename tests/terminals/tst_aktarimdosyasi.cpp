@@ -3,6 +3,7 @@
 #include "platform/files/SharedFile.h"
 #include "platform/ini/IniFile.h"
 #include "terminals/AktarimDosyasiOku.h"
+#include "terminals/AktarimYolu.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>
@@ -239,6 +240,56 @@ private slots:
         QCOMPARE(satirlar().size(), 2);
         QCOMPARE(oku(dosya()), QByteArray());
         QVERIFY(!QFileInfo::exists(dosya() + QStringLiteral(".lock")));
+    }
+
+    // A lock file left by a program killed while it made it (empty) or while it held the file
+    // (naming a process that is gone) stops nothing: the import takes the file at once. One held
+    // by a live program is waited for, then the import names it and stops without a word of
+    // "nothing to do" and without success, the file as it was.
+    void birakilmisVeTutulanKilit_data()
+    {
+        QTest::addColumn<QByteArray>("kilitIcerigi");
+        QTest::addColumn<bool>("canli");
+        QTest::newRow("empty lock left") << QByteArray() << false;
+        QTest::newRow("lock of a program that died") << QByteArray("999999\nRosterlink\nbaska-bilgisayar\n") << false;
+        QTest::newRow("held by a live program") << QByteArray() << true;
+    }
+    void birakilmisVeTutulanKilit()
+    {
+        QFETCH(QByteArray, kilitIcerigi);
+        QFETCH(bool, canli);
+        const QByteArray icerik = "1,00457,1,2024-03-05,08:30:15\r\n";
+        yaz(dosya(), icerik);
+        std::unique_ptr<SharedFileLock> tutan;
+        if (canli) {
+            tutan = std::make_unique<SharedFileLock>(dosya());
+            QVERIFY(tutan->lock(0));
+        } else {
+            yaz(SharedFileLock::lockPath(dosya()), kilitIcerigi);
+        }
+        DosyaAlmaAyarlari a = ayarlar();
+        a.kilitBeklemeMs = canli ? 300 : 60000;
+        AktarimYoluGirdisi g;
+        g.dosya = a;
+        QStringList loglar;
+        AktarimYoluBildirimi b;
+        b.log = [&](const QString &s) { loglar << s; };
+        AktarimYoluSonucu s;
+        const bool ok = AktarimYolunuCalistir(m_db->db(), g, b, &s);
+        if (!canli) {
+            QVERIFY2(ok, qPrintable(s.hata));
+            QCOMPARE(s.alinan, 1);
+            QCOMPARE(oku(dosya()), QByteArray());
+            QVERIFY(!QFileInfo::exists(SharedFileLock::lockPath(dosya())));
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY2(s.hata.contains(QStringLiteral("başka bir program")) &&
+                     s.hata.contains(QStringLiteral("işlem %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(s.hata));
+        QVERIFY2(loglar.filter(QStringLiteral("Aktarılacak kayıt yok")).isEmpty(), qPrintable(loglar.join('\n')));
+        QCOMPARE(oku(dosya()), icerik);
+        QCOMPARE(satirlar(), QStringList());
     }
 
     // A file beside which no lock file can be made (here: the lock's name is too long) is an

@@ -525,6 +525,11 @@ private slots:
             QVERIFY(QFile::exists(dosya() + ".lock"));
             const AktarimSonucu s = tamamla(liste, true);
             QVERIFY(!s.basarili());
+            // The holder is named.
+            const QString metin = s.hatalar.join('\n');
+            QVERIFY2(metin.contains(QStringLiteral("başka bir program")) &&
+                         metin.contains(QStringLiteral("işlem %1").arg(QCoreApplication::applicationPid())),
+                     qPrintable(metin));
             QVERIFY(m_temizlenen.isEmpty());
             QCOMPARE(dosyaSatirlari(dosya()), QStringList{"001,00050,1 2024/03/04 08:00:000"});
             QCOMPARE(sayi("select count(*) from cihaz_hareket"), 1);
@@ -540,26 +545,78 @@ private slots:
         QCOMPARE(m_temizlenen, QList<int>{1});
     }
 
+    // A lock file that nobody holds is taken at once, however long a live holder would be waited
+    // for: one left empty by a program killed as it made it, or naming a program that died.
+    void olmusPrograminKilidiDevralinir_data()
+    {
+        QTest::addColumn<bool>("bos");
+        QTest::newRow("naming a program that died") << false;
+        QTest::newRow("empty") << true;
+    }
     void olmusPrograminKilidiDevralinir()
     {
-        // A program that died while holding the file left its lock behind.
-        QProcess olen;
-        olen.start("true", QStringList());
-        QVERIFY(olen.waitForStarted());
-        const qint64 pid = olen.processId();
-        QVERIFY(olen.waitForFinished());
+        QFETCH(bool, bos);
         QFile kilit(SharedFileLock::lockPath(dosya()));
         QVERIFY(kilit.open(QIODevice::WriteOnly));
-        kilit.write(QByteArray::number(pid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
-                    QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n');
+        if (!bos) {
+            QProcess olen;
+            olen.start("true", QStringList());
+            QVERIFY(olen.waitForStarted());
+            const qint64 pid = olen.processId();
+            QVERIFY(olen.waitForFinished());
+            kilit.write(QByteArray::number(pid) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+                        QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n');
+        }
         kilit.close();
 
         CihazIsListesi liste;
         liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00101")})}));
-        const AktarimSonucu s = tamamla(liste, true);
+        m_son = std::make_unique<Tamamlama>(m_datalar->Baglanti());
+        m_son->ayarlar.DosyaModu = true;
+        m_son->ayarlar.KilitBeklemeMs = 60000;
+        const AktarimSonucu s = m_son->Tamamla(liste);
         QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
         QCOMPARE(dosyaSatirlari(dosya()), QStringList{"001,00101,1 2024/03/05 08:00:000"});
         QVERIFY(!QFile::exists(SharedFileLock::lockPath(dosya())));
+    }
+
+    // A line of the transfer file that is no line of its layout (other separators, a field out of
+    // place) stays exactly as it was however often the file is rewritten, and never becomes a
+    // punch: the main program refuses it every time, and the person's real exit stays an exit.
+    void okunamayanSatirAynenKalir_data()
+    {
+        QTest::addColumn<bool>("dosyaModu");
+        QTest::newRow("text file") << true;
+        QTest::newRow("transfer rows") << false;
+    }
+    void okunamayanSatirAynenKalir()
+    {
+        QFETCH(bool, dosyaModu);
+        const QStringList okunamayan{"002;00105;0;2026-03-02;17:00", "002,00105,0 2026-03-02 17:00:001",
+                                     " 002,00105,0 2026/03/02 17:00:001", "002,00105,0 2026/03/02 17:00:00 1"};
+        dosyaYaz(dosya(), okunamayan + QStringList{"002,00105,1 2026/03/02 08:01:001"});
+        for (int n = 0; n < 3; ++n) {
+            CihazIsListesi liste;
+            liste.push_back(
+                slot(1, 1, {komut(1, 1, {kayit(QStringLiteral("2026-03-02 17:0%1 00105").arg(5 + n), 1, 0)})}));
+            const AktarimSonucu s = tamamla(liste, dosyaModu);
+            QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+            const QStringList satirlar = dosyaSatirlari(dosya());
+            QCOMPARE(satirlar.mid(0, okunamayan.size()), okunamayan);
+            QVERIFY2(satirlar.filter(QStringLiteral("2026/03/02 17:00")).size() == 2, qPrintable(satirlar.join('\n')));
+            QVERIFY(transferSatirlari().filter(QStringLiteral("17:00")).isEmpty());
+            if (dosyaModu)
+                QCOMPARE(satirlar.size(), okunamayan.size() + 2 + n);
+            else
+                QCOMPARE(satirlar, okunamayan);
+        }
+        if (!dosyaModu) {
+            QStringList aktarilan = transferSatirlari();
+            aktarilan.sort();
+            QCOMPARE(aktarilan,
+                     (QStringList{"00105 2026/03/02 08:01:00 2 1 0 0", "00105 2026/03/02 17:05:00 1 0 0 0",
+                                  "00105 2026/03/02 17:06:00 1 0 0 0", "00105 2026/03/02 17:07:00 1 0 0 0"}));
+        }
     }
 
     void dosyaYazilamazsaHareketlerKalir()

@@ -232,59 +232,74 @@ private slots:
         QVERIFY(!yedek.filter("HATALI KAYIT: cihaz 1, A123 ").isEmpty());
     }
 
-    // A terminal that garbles some records of a hundred once, over several days of the past: once
-    // the line is clean the next run reads them again (from the log backups of a terminal that
-    // marked them read), every punch is handed over once, and nothing is reported as lost. The
-    // later runs stay quiet.
+    // A terminal downloaded today that then hands over a hundred punches of past days nobody has
+    // read (a unit swapped, one filled elsewhere), some of them garbled once, the first among them:
+    // once the line is clean the next run reads them again (from the log backups of a terminal
+    // that marked them read), every punch is handed over once, and nothing is reported as lost.
+    // The later runs stay quiet.
     void bozukKayitlarYenidenOkunur_data()
     {
         QTest::addColumn<QString>("tur");
         QTest::addColumn<int>("tip");
         QTest::addColumn<bool>("tablo");
-        QTest::addColumn<int>("bozukAraligi");
+        QTest::addColumn<QJsonObject>("ariza");
+        QTest::addColumn<int>("bozuk");
         const struct {
             const char *tur;
             int tip;
         } turler[] = {{"qbt", 1}, {"master", 3}, {"smack", 4}, {"timmy", 6}};
+        const struct {
+            const char *ad;
+            QJsonObject ariza;
+            int bozuk;
+        } arizalar[] = {{"2 of 100, the first among them", {{"malformedAt", QJsonArray{1, 57}}}, 2},
+                        {"every 7th", {{"malformedEvery", 7}}, 14}};
         for (const auto &t : turler)
             for (bool tablo : {true, false})
-                for (int aralik : {50, 7})
-                    QTest::addRow("%s, %s, every %d", t.tur, tablo ? "transfer rows" : "text file", aralik)
-                        << QString::fromLatin1(t.tur) << t.tip << tablo << aralik;
+                for (const auto &a : arizalar)
+                    QTest::addRow("%s, %s, %s", t.tur, tablo ? "transfer rows" : "text file", a.ad)
+                        << QString::fromLatin1(t.tur) << t.tip << tablo << a.ariza << a.bozuk;
     }
     void bozukKayitlarYenidenOkunur()
     {
         QFETCH(QString, tur);
         QFETCH(int, tip);
         QFETCH(bool, tablo);
-        QFETCH(int, bozukAraligi);
+        QFETCH(QJsonObject, ariza);
+        QFETCH(int, bozuk);
         temizle(tablo);
         const int port = m_sim.add(tur);
+        cihazEkle(1, port, "A", tip);
         QStringList hepsi;
-        QJsonArray kayitlar;
-        const QDate ilkGun = QDate::currentDate().addDays(qEnvironmentVariableIntValue("GUN_KAYMA"));
-        for (int i = 0; i < 100; ++i) {
-            const QDate gun = ilkGun.addDays(i / 10);
-            const QString no = QString::number(1001 + i % 10).rightJustified(5, QLatin1Char('0'));
-            const QString saat = QStringLiteral("%1:%2").arg(7 + i % 10, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        const auto ekle = [&](QJsonArray &kayitlar, const QString &no, const QDate &gun, const QString &saat) {
             kayitlar << SimFixture::log(no, gun.toString(Qt::ISODate) + QLatin1Char(' ') + saat + QStringLiteral(":00"));
             hepsi << no + QLatin1Char(' ') + gun.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char(' ') + saat;
-        }
-        QVERIFY(m_sim.control.seedLogs(port, kayitlar));
-        QVERIFY(m_sim.control.setFaults(port, {{QStringLiteral("malformedEvery"), bozukAraligi}}));
-        cihazEkle(1, port, "A", tip);
+        };
+        QJsonArray bugun;
+        for (int i = 0; i < 3; ++i)
+            ekle(bugun, QString::number(9001 + i).rightJustified(5, QLatin1Char('0')), QDate::currentDate(),
+                 QStringLiteral("06:0%1").arg(i));
+        QVERIFY(m_sim.control.seedLogs(port, bugun));
+        QVERIFY2(aktar().isEmpty(), "the earlier download");
 
+        QJsonArray kayitlar;
+        const QDate ilkGun = QDate::currentDate().addDays(-12);
+        for (int i = 0; i < 100; ++i)
+            ekle(kayitlar, QString::number(1001 + i % 10).rightJustified(5, QLatin1Char('0')), ilkGun.addDays(i / 10),
+                 QStringLiteral("%1:%2").arg(7 + i % 10, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')));
+        QVERIFY(m_sim.control.seedLogs(port, kayitlar));
+        QVERIFY(m_sim.control.setFaults(port, ariza));
         const QString ilk = aktar().join('\n');
-        QVERIFY2(ilk.contains(QStringLiteral("%1 kayıt bozuk geldi").arg(100 / bozukAraligi)), qPrintable(ilk));
+        QVERIFY2(ilk.contains(QStringLiteral("%1 kayıt bozuk geldi").arg(bozuk)), qPrintable(ilk));
         QVERIFY(m_sim.control.clearFaults(port));
         for (int n = 0; n < 2; ++n) {
             const QString sonraki = aktar().join('\n');
-            QVERIFY2(!sonraki.contains(QStringLiteral("kurtarılamadı")) && !sonraki.contains(QStringLiteral("bozuk")),
+            QVERIFY2(!sonraki.contains(QStringLiteral("kurtarılama")) && !sonraki.contains(QStringLiteral("bozuk")),
                      qPrintable(sonraki));
         }
 
         // Each punch once; a terminal that keeps its records until it is cleared hands the sound
-        // ones of the first run again (the import enters a punch once).
+        // ones of the garbled run again (the import enters a punch once).
         QStringList gelen;
         if (tablo) {
             gelen = queryRows(db(), "select KartNo, Tarih, left(Saat, 5) from transfertable where HataNo=0");

@@ -107,7 +107,7 @@ SimReply listLogs(SimTerminal &t, bool onlyNew)
             continue;
         maxSeq = std::max(maxSeq, l.seq);
         ++index;
-        if (t.faults.malformedEvery > 0 && index % t.faults.malformedEvery == 0) {
+        if (t.faults.garbles(index)) {
             r.logs.emplace_back(std::nullopt);
             continue;
         }
@@ -263,7 +263,7 @@ SimReply face(SimTerminal &t, const QString &command)
                 continue;
             maxSeq = std::max(maxSeq, l.seq);
             ++index;
-            if (t.faults.malformedEvery > 0 && index % t.faults.malformedEvery == 0) {
+            if (t.faults.garbles(index)) {
                 records << QStringLiteral("record dev_id=\"0\" id=\"x?\" time=\"--\"");
                 continue;
             }

@@ -101,6 +101,11 @@ void SimTerminal::applyFaults(const QJsonObject &o)
     faults.dropAfter = o.value(QStringLiteral("dropAfter")).toInt(faults.dropAfter);
     faults.delayMs = o.value(QStringLiteral("delayMs")).toInt(faults.delayMs);
     faults.malformedEvery = o.value(QStringLiteral("malformedEvery")).toInt(faults.malformedEvery);
+    if (o.contains(QStringLiteral("malformedAt"))) {
+        faults.malformedAt.clear();
+        for (const QJsonValue &v : o.value(QStringLiteral("malformedAt")).toArray())
+            faults.malformedAt << v.toInt();
+    }
     faults.countDelta = o.value(QStringLiteral("countDelta")).toInt(faults.countDelta);
     faults.recordsPerSecond = o.value(QStringLiteral("recordsPerSecond")).toInt(faults.recordsPerSecond);
 }

@@ -36,6 +36,9 @@ struct SimFaults {
     int dropAfter = -1;         // a listing is cut (connection closed) after this many records
     int delayMs = 0;            // every reply waits this long
     int malformedEvery = 0;     // every n-th record of a log listing is garbled
+    QList<int> malformedAt;     // and these records of it (from 1)
+    // The n-th record of a listing comes garbled.
+    bool garbles(int n) const { return (malformedEvery > 0 && n % malformedEvery == 0) || malformedAt.contains(n); }
     int countDelta = 0;         // the log counts told differ from what is stored by this much
     int recordsPerSecond = 0;   // listings go out no faster than this (a terminal's own pace); 0: at once
 };

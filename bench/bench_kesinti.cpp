@@ -7,9 +7,10 @@
 // run of the same takes, or within --window ms), then run to its end; what it handed over
 // (transfer rows, or lines of the transfer text file) is counted against what the terminal held.
 // With --point the runs are killed at a kill point of the test build instead, at its n-th pass drawn
-// from 1..N (--limit, default the punches); with --plan each run as named, in turn ("850" killed
-// after 850 ms, "kayit:700" at the 700th journaled record). One line per campaign, then the
-// table's totals. With --earlier on the terminal was downloaded (empty) once today before its
+// from 1..N (--limit, default the punches); with --plan the first runs as named, in turn, before
+// the drawn kills ("850" killed after 850 ms, "kayit:700" at the 700th journaled record, "kayit" at
+// a drawn one, "aktarim:1|temizleme:1" one of the two). One line per campaign, then the table's
+// totals. With --earlier on the terminal was downloaded (empty) once today before its
 // punches came, as a unit swapped for one that holds punches nobody has read.
 #include "bench/BenchRegistry.h"
 #include "tests/support/TestDatabase.h"

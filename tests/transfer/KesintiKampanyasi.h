@@ -39,7 +39,8 @@ struct Ayar {
     int sureMs = 0;   // kills fall in 0 .. this many ms of a run; 0: a clean run of the same is timed first
     QString kesmeNoktasi; // instead of a moment: "<point>" of the test build, its pass drawn in 1..kesmeSiniri
     int kesmeSiniri = 0;
-    // Instead of drawn kills: one entry a run, "<ms>" or "<point>:<n>" of the test build.
+    // Kills before the drawn ones, one entry a run: "<ms>", "<point>:<n>" of the test build,
+    // "kayit" at a drawn record of 1..punch, or "a|b|..." one of those drawn.
     QStringList plan;
     // Kill points of the test build drawn besides the moments (every other kill on average):
     // "kayit" at a drawn record of 1..punch, the others at their first pass.
@@ -275,7 +276,7 @@ inline Sonuc calistir(QSqlDatabase db, const DbSettings &s, TermSimControl &sim,
     if (!r.hata.isEmpty())
         return r;
     r.sureMs = a.sureMs;
-    if (r.sureMs <= 0 && a.kesmeNoktasi.isEmpty() && a.plan.isEmpty()) {
+    if (r.sureMs <= 0 && a.kesme > 0 && a.kesmeNoktasi.isEmpty()) {
         // A clean run of the same on a terminal of its own tells how long a run takes.
         Kurulus olcu;
         r.hata = olcu.kur(db, s, sim, a, 2);
@@ -300,14 +301,18 @@ inline Sonuc calistir(QSqlDatabase db, const DbSettings &s, TermSimControl &sim,
     if (!r.hata.isEmpty())
         return r;
     std::mt19937 rastgele(a.tohum);
-    for (const QString &adim : a.plan) {
+    for (const QString &secenekler : a.plan) {
+        const QStringList s = secenekler.split(QLatin1Char('|'));
+        QString adim = s.at(std::uniform_int_distribution<int>(0, int(s.size()) - 1)(rastgele));
+        if (adim == QLatin1String("kayit"))
+            adim += QStringLiteral(":%1").arg(std::uniform_int_distribution<int>(1, a.punch)(rastgele));
         bool ms = false;
         const int n = adim.toInt(&ms);
         r.calismalar << (ms ? k.oldur(n) : k.oldur(0, adim));
         if (izle)
             izle(k, r.calismalar.last());
     }
-    for (int i = 0; i < (a.plan.isEmpty() ? a.kesme : 0); ++i) {
+    for (int i = 0; i < a.kesme; ++i) {
         if (!a.noktalar.isEmpty() && std::uniform_int_distribution<int>(0, 1)(rastgele) == 1) {
             const QString nokta =
                 a.noktalar.at(std::uniform_int_distribution<int>(0, int(a.noktalar.size()) - 1)(rastgele));

@@ -1,8 +1,9 @@
 // No punch lost or handed over twice however often the transfer program is killed: for every
 // terminal kind in table and in text mode, with several seeds, the test build runs unattended
 // against a terminal holding punches of the last days nobody has read (it was downloaded once
-// today before they came), is killed again and again at random moments and at random kill points
-// of its run, then runs to its end; what it handed over is every punch the terminal held, once.
+// today before they came), is killed again and again: while it lists, then while it stores, hands
+// over or clears, then at random moments and kill points of its run (all drawn from the seed), and
+// runs to its end; what it handed over is every punch the terminal held, once.
 // (`rvbench kesinti` runs the long campaign of the same.)
 #include "platform/files/ProgramFolder.h"
 #include "tests/support/TestDatabase.h"
@@ -65,7 +66,10 @@ private slots:
         a.tohum = tohum;
         a.punch = 600;
         a.gun = 6;
-        a.kesme = 6;
+        // Killed first while it lists, then while it stores, hands over or clears, then at drawn
+        // moments and points.
+        a.plan = {QStringLiteral("kayit"), QStringLiteral("saklandi:1|aktarim:1|temizleme:1")};
+        a.kesme = 4;
         a.temiz = 1;
         a.oncekiAktarim = true;
         a.noktalar = {QStringLiteral("kayit"), QStringLiteral("listelemeSonu"), QStringLiteral("saklandi"),

@@ -268,7 +268,7 @@ private slots:
     }
 
     // The transfer program holds the file for the whole wait: its lines stay in the file for
-    // the next run, and the road goes on with the table.
+    // the next run, and the run says who holds it and ends as no success.
     void dosyaKilitli()
     {
         const QByteArray satir = "1,000457,1,2024-03-07,08:00:00\r\n";
@@ -277,9 +277,14 @@ private slots:
         QVERIFY(baskasi.lock(0));
         {
             TTransferForm f;
-            QVERIFY(aktar(f));
+            QVERIFY(!aktar(f));
             QCOMPARE(f.dosyadanAlinan(), 0);
-            QVERIFY(logMetni(f).contains(QStringLiteral("başka bir program")));
+            const QString tutan = QStringLiteral("işlem %1").arg(QCoreApplication::applicationPid());
+            QVERIFY2(logMetni(f).contains(QStringLiteral("başka bir program")) && logMetni(f).contains(tutan),
+                     qPrintable(logMetni(f)));
+            QVERIFY2(!logMetni(f).contains(QStringLiteral("Aktarılacak kayıt yok")), qPrintable(logMetni(f)));
+            QCOMPARE(m_mesajlar.size(), 1);
+            QVERIFY(m_mesajlar[0].metin.contains(tutan));
         }
         QFile d(dosya());
         QVERIFY(d.open(QIODevice::ReadOnly));

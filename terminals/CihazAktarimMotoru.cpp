@@ -3,9 +3,14 @@
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
 #include "platform/devices/Sbxpc.h"
+#include "platform/files/HandOverNote.h"
 #include "platform/files/ProgramFolder.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <cmath>
 #include <condition_variable>
@@ -312,12 +317,15 @@ struct CihazAktarimMotoru::Yukleyici {
         return m_yuklendi;
     }
     // Commits the rows loaded (or takes them back) and ends the thread. False when the commit failed.
-    bool kapat(bool onayla, QString *hata = nullptr, bool *eskiYol = nullptr)
+    // `commitOncesi` runs on the load's connection, in its transaction, just before the commit.
+    bool kapat(bool onayla, QString *hata = nullptr, bool *eskiYol = nullptr,
+               std::function<bool(QSqlDatabase, QString *)> commitOncesi = {})
     {
         {
             std::lock_guard l(m_kilit);
             if (!m_is.joinable())
                 return false;
+            m_commitOncesi = std::move(commitOncesi);
             m_karar = onayla ? Karar::Onayla : Karar::Vazgec;
             m_degisti.notify_all();
         }
@@ -397,7 +405,7 @@ private:
                 m_degisti.wait(l, [&] { return m_karar != Karar::Bekle; });
             }
             if (ok && m_karar == Karar::Onayla) {
-                m_onaylandi = Db::commit(db, &e);
+                m_onaylandi = (!m_commitOncesi || m_commitOncesi(db, &e)) && Db::commit(db, &e);
                 if (!m_onaylandi) {
                     m_hata = e;
                     m_eskiYol = Db::lastFailureWasLockConflict(db);
@@ -419,6 +427,7 @@ private:
     std::deque<Is> m_kuyruk;
     bool m_bitti = false, m_hazir = false, m_yuklendi = false, m_eskiYol = false, m_onaylandi = false;
     Karar m_karar = Karar::Bekle;
+    std::function<bool(QSqlDatabase, QString *)> m_commitOncesi;
     QString m_hata;
     int m_yuklenen = 0;
 };
@@ -469,6 +478,10 @@ bool CihazAktarimMotoru::Aktar(CihazAktarimSonucu *sonuc)
     }
     if (durumDegisti)
         durumDegisti();
+    // The table of the hand-over's notes, made outside its transaction (a failure here shows at
+    // the hand-over, which then leaves the punches in the journals).
+    if (!m_a.GunceYok)
+        HandOverNote::prepare(m_db);
     // Rows left in cihaz_hareket go first in the one load of the hand-over; without them the
     // rows are loaded party by party as they are read.
     if (m_a.TabloKayit && !m_a.TransferTablosu.isEmpty() &&
@@ -497,8 +510,97 @@ void CihazAktarimMotoru::partiEkle(Parti &parti)
     m_partiler << parti;
 }
 
+// Whether every transfer file a note names holds the block of lines it was to get ("D <length>
+// <checksum> <file>", the block's first line "I <line>").
+static bool DosyalarBloguTutar(const QStringList &kalemler)
+{
+    QByteArray ilk;
+    for (const QString &k : kalemler)
+        if (k.startsWith(QLatin1String("I ")))
+            ilk = k.mid(2).toUtf8() + "\r\n";
+    bool dosyaVar = false;
+    for (const QString &k : kalemler) {
+        if (!k.startsWith(QLatin1String("D ")))
+            continue;
+        const QStringList p = k.mid(2).split(QLatin1Char(' '));
+        if (p.size() < 3 || ilk.size() <= 2)
+            return false;
+        const qsizetype uzunluk = p.at(0).toLongLong();
+        const quint32 toplam = p.at(1).toUInt();
+        QByteArray icerik;
+        if (!readFile(k.mid(2).section(QLatin1Char(' '), 2), &icerik))
+            return false;
+        bool bulundu = false;
+        for (qsizetype i = icerik.indexOf(ilk); i >= 0 && !bulundu; i = icerik.indexOf(ilk, i + 1))
+            bulundu = i + uzunluk <= icerik.size() && journalChecksum(QByteArrayView(icerik).sliced(i, uzunluk)) == toplam;
+        if (!bulundu)
+            return false;
+        dosyaVar = true;
+    }
+    return dosyaVar;
+}
+
+void CihazAktarimMotoru::oncekiTeslimleriBitir(CihazAktarimSonucu *sonuc)
+{
+    const QStringList notlar = QDir(m_yer.folder).entryList({m_yer.prefix + QStringLiteral("teslim-*.not")}, QDir::Files,
+                                                            QDir::Name);
+    for (const QString &ad : notlar) {
+        const QString yol = QDir(m_yer.folder).filePath(ad);
+        HandOverNote::Left l;
+        QString hata;
+        if (!HandOverNote::read(yol, m_db, &l, &hata)) {
+            sonuc->hatalar << QStringLiteral("Önceki aktarımın teslim notu okunamadı: %1").arg(hata);
+            continue;
+        }
+        // The journals of a run still going are held by it: its note is its own.
+        std::vector<std::pair<bool, std::unique_ptr<PunchJournal>>> gunceler; // (kept aside, journal)
+        bool tutuluyor = false;
+        for (const QString &k : std::as_const(l.items)) {
+            if (!QFileInfo::exists(k.mid(2)))
+                continue;
+            auto j = std::make_unique<PunchJournal>();
+            if (!j->adopt(k.mid(2))) {
+                tutuluyor = true;
+                break;
+            }
+            gunceler.emplace_back(k.startsWith(QLatin1Char('B')), std::move(j));
+        }
+        if (tutuluyor)
+            continue;
+        // Committed: those journals' punches were handed over; they go as that run would have let
+        // them go. Not committed: they are handed over now, with the others left; unless that run
+        // was killed after its lines reached the transfer files, which hold them now.
+        bool bitti = true;
+        const bool dosyalarda = !l.committed && DosyalarBloguTutar(l.items);
+        if (dosyalarda) {
+            qint64 sonId = 0;
+            for (const QString &k : std::as_const(l.items))
+                if (k.startsWith(QLatin1String("K ")))
+                    sonId = k.mid(2).toLongLong();
+            if (sonId > 0 && !Db::exec(m_db, QStringLiteral("Delete from Cihaz_Hareket where id<=?"), {sonId}, &hata)) {
+                sonuc->hatalar << QStringLiteral("Önceki aktarımın dosyaya yazılmış hareketleri silinemedi: %1").arg(hata);
+                continue;
+            }
+        }
+        if (l.committed || dosyalarda) {
+            for (auto &[bozuk, j] : gunceler)
+                if (!(bozuk ? j->setAside(&hata) : j->remove(&hata))) {
+                    sonuc->hatalar << QStringLiteral("%1; kayıtları yeniden aktarılabilir").arg(hata);
+                    bitti = false;
+                }
+            if (!gunceler.empty())
+                yaz(QStringLiteral("Önceki aktarımda teslim edilmiş %1 günce dosyası kaldırıldı").arg(gunceler.size()));
+        }
+        gunceler.clear();
+        if (bitti && !HandOverNote::forget(yol, m_db, l, &hata))
+            sonuc->hatalar << hata;
+    }
+}
+
 void CihazAktarimMotoru::bekleyenleriAl(CihazAktarimSonucu *sonuc)
 {
+    // A run that died after its hand-over committed, before its journals went, left a note.
+    oncekiTeslimleriBitir(sonuc);
     QStringList okunamayan;
     QList<PendingJournal> bekleyenler = pendingJournals(m_yer, &okunamayan);
     noteMissedWindows(m_yer, bekleyenler, &okunamayan);
@@ -677,6 +779,15 @@ void CihazAktarimMotoru::cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *son
 }
 
 
+// A note of its own for each run: two programs may hand over from one folder.
+static QString TeslimNotuYolu(const JournalPlace &yer)
+{
+    return QDir(yer.folder).filePath(QStringLiteral("%1teslim-%2-%3.not")
+                                         .arg(yer.prefix)
+                                         .arg(QCoreApplication::applicationPid())
+                                         .arg(QDateTime::currentMSecsSinceEpoch()));
+}
+
 // The hand-over of one run: the rows left in cihaz_hareket and the parties' records, put in
 // order and handed on to the transfer table or to the transfer files.
 struct CihazAktarimMotoru::Teslim {
@@ -686,8 +797,13 @@ struct CihazAktarimMotoru::Teslim {
     std::vector<TeslimSatiri> satirlar;
     std::vector<int> sira;        // the file's and the backup's order
     std::vector<int> tabloSirasi; // the transfer table's order
+    // The journals are still there after the commit, until gunceleriBitir: a note beside them
+    // names them, and its token commits with the rows (or is written once the file holds them).
+    HandOverNote teslimNotu{TeslimNotuYolu(m.m_yer)};
 
     bool kalanlariOku();
+    QStringList notKalemleri() const;
+    bool notuYaz(QSqlDatabase db, QString *e);
     void kayitlariEkle();
     void sirala();
     bool yedegeYaz(const QByteArray &yedek, QString *e) const;
@@ -701,6 +817,22 @@ struct CihazAktarimMotoru::Teslim {
         m.yaz(metin);
     }
 };
+
+// The journals whose punches this hand-over takes ("B " before one kept aside as damaged).
+QStringList CihazAktarimMotoru::Teslim::notKalemleri() const
+{
+    QStringList gunceler;
+    for (const Parti &p : std::as_const(m.m_partiler))
+        if (p.gunce)
+            gunceler << (p.bozuk ? QStringLiteral("B ") : QStringLiteral("- ")) + p.gunce->path();
+    return gunceler;
+}
+
+bool CihazAktarimMotoru::Teslim::notuYaz(QSqlDatabase db, QString *e)
+{
+    const QStringList gunceler = notKalemleri();
+    return gunceler.isEmpty() || teslimNotu.write(db, gunceler, e);
+}
 
 bool CihazAktarimMotoru::teslim(CihazAktarimSonucu *sonuc)
 {
@@ -866,6 +998,8 @@ bool CihazAktarimMotoru::Teslim::tabloyaYaz(QString *e, const std::function<void
             }
             if (sonId > 0 && !Db::exec(m.m_db, QStringLiteral("Delete from Cihaz_Hareket where id<=?"), {sonId}, e))
                 return false;
+            if (!notuYaz(m.m_db, e))
+                return false;
             teslimOncesi();
             m.nokta("teslim");
             return true;
@@ -873,6 +1007,8 @@ bool CihazAktarimMotoru::Teslim::tabloyaYaz(QString *e, const std::function<void
         e);
     vazgec = true;
     yapici.join();
+    if (!ok && !Db::lastCommitOutcomeUnknown(m.m_db))
+        teslimNotu.drop();
     return ok;
 }
 
@@ -912,7 +1048,8 @@ bool CihazAktarimMotoru::Teslim::tabloyaTeslim()
         if (m.m_yukleyici->bitir(&hata, &eskiYol)) {
             yedekBitti();
             m.nokta("teslim");
-            ok = m.m_yukleyici->kapat(true, &hata, &eskiYol);
+            ok = m.m_yukleyici->kapat(true, &hata, &eskiYol,
+                                      [this](QSqlDatabase db, QString *e) { return notuYaz(db, e); });
         }
         if (ok)
             sonuc->aktarilan += m.m_yukleyici->yuklenen();
@@ -954,6 +1091,24 @@ bool CihazAktarimMotoru::Teslim::dosyayaTeslim()
     }
     if (!yedegeYaz(yedek, &hata))
         hataYaz(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(hata));
+    // The files' change is this hand-over's commit: the note, written before it, names the
+    // journals, the rows left and the block of lines each file gets, so that a run killed after the
+    // lines went finds them there and does not hand them on again.
+    QStringList kalemler = notKalemleri();
+    const bool notlu = !kalemler.isEmpty() || sonId > 0;
+    if (notlu) {
+        kalemler << QStringLiteral("K %1").arg(sonId)
+                 << QStringLiteral("I ") + QString::fromUtf8(hepsi.left(hepsi.indexOf("\r\n")));
+        for (const QString &dosya : {m.m_a.AktarimDosyasi, m.m_a.AktarimDosyasi2})
+            if (!dosya.isEmpty())
+                kalemler << QStringLiteral("D %1 %2 %3").arg(hepsi.size()).arg(journalChecksum(hepsi)).arg(dosya);
+        if (!teslimNotu.writeNote(kalemler, &hata)) {
+            hataYaz(QStringLiteral("Teslim notu yazılamadı; kayıtlar günce dosyalarında, sonraki aktarımda "
+                                   "aktarılacak: %1")
+                        .arg(hata));
+            return false;
+        }
+    }
     // The rows go only once every named file holds their lines.
     for (const QString &dosya : {m.m_a.AktarimDosyasi, m.m_a.AktarimDosyasi2}) {
         if (dosya.isEmpty())
@@ -966,7 +1121,14 @@ bool CihazAktarimMotoru::Teslim::dosyayaTeslim()
         }
     }
     m.nokta("teslim");
-    if (sonId > 0 && !Db::exec(m.m_db, QStringLiteral("Delete from Cihaz_Hareket where id<=?"), {sonId}, &hata)) {
+    // The rows left go with the note's token, together.
+    if (!Db::transaction(
+            m.m_db,
+            [&](QString *e) {
+                return (sonId <= 0 || Db::exec(m.m_db, QStringLiteral("Delete from Cihaz_Hareket where id<=?"), {sonId}, e)) &&
+                       (!notlu || teslimNotu.writeToken(m.m_db, e));
+            },
+            &hata)) {
         sonuc->hatalar << hata;
         return false;
     }
@@ -987,4 +1149,5 @@ void CihazAktarimMotoru::Teslim::gunceleriBitir()
             hataYaz(QStringLiteral("%1; kayıtları sonraki aktarımda yeniden aktarılabilir").arg(e));
         p.gunce.reset();
     }
+    teslimNotu.finish(m.m_db);
 }

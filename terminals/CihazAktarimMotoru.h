@@ -135,6 +135,7 @@ private:
     struct Parti;     // the punches of one journal, waiting to be handed on
     struct Yukleyici; // loads the transfer rows of each party while the next is read
     struct Teslim;    // the hand-over's steps
+    void oncekiTeslimleriBitir(CihazAktarimSonucu *sonuc);
     void bekleyenleriAl(CihazAktarimSonucu *sonuc);
     void cihazAktar(const CihazKaydi &c, CihazAktarimSonucu *sonuc);
     bool teslim(CihazAktarimSonucu *sonuc);

@@ -2,6 +2,7 @@
 
 #include "platform/db/BulkLoad.h"
 #include "platform/db/Database.h"
+#include "platform/files/HandOverNote.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SharedFile.h"
 #include "platform/files/TextFile.h"
@@ -604,6 +605,18 @@ bool Tamamlama::aktar(QStringList &hatalar)
     };
     if (!kilitle(kilit, dosya) || (kilit2 && !kilitle(*kilit2, dosya2)) || !kilitle(kilitYedek, yedek))
         return false;
+    // The note of a table-mode hand-over of the file's punches, beside the file and under its lock.
+    HandOverNote teslimNotu(dosya + QStringLiteral(".teslim"));
+    if (!oncekiTeslimiBitir(teslimNotu.path(), dosya, hatalar))
+        return false;
+    if (!ayarlar.DosyaModu && QFileInfo::exists(dosya)) {
+        QString e;
+        if (!HandOverNote::prepare(m_db, &e)) {
+            hatalar << QStringLiteral("Teslim notları tablosu hazırlanamadı: %1; hareketler sonraki aktarıma kaldı")
+                           .arg(e);
+            return false;
+        }
+    }
 
     // The hand-over is one transaction, run again when another program's transaction met it
     // (nothing is written to a file before its last statement). The backup, and in text mode the
@@ -801,10 +814,24 @@ bool Tamamlama::aktar(QStringList &hatalar)
             // between leaves its lines there, and the next run does not write them again).
             if (ayarlar.DosyaModu && dosyayaYazilacak && !dosyalariYaz(dosyaListesi, &hata))
                 return basarisiz(dosyaHatasi);
+            // In table mode the file's punches are in the table from the commit on, and still in the
+            // file until its rewrite after the commit: a note names them, its token commits with them.
+            if (!ayarlar.DosyaModu && !eskiHareketler.isEmpty()) {
+                QStringList verilen;
+                for (auto it = eskiHareketler.cbegin(); it != eskiHareketler.cend(); ++it)
+                    for (int i = 0; i < it.value(); ++i)
+                        verilen << it.key();
+                if (!teslimNotu.write(m_db, verilen, &hata))
+                    return basarisiz(QStringLiteral("Teslim notu yazılamadı"));
+            }
             KillPoint::pass("aktarim");
             return true;
         },
         &ayrinti);
+    if (!aktarildi && !Db::lastCommitOutcomeUnknown(m_db))
+        teslimNotu.drop();
+    if (aktarildi)
+        KillPoint::pass("aktarildi");
     if (!aktarildi && yazildi && !Db::lastCommitOutcomeUnknown(m_db)) {
         QString e;
         if (!geriYukle(&e))
@@ -816,9 +843,12 @@ bool Tamamlama::aktar(QStringList &hatalar)
     // table: rewritten after the commit, so that a run that dies in between leaves them in the file.
     if (aktarildi && !ayarlar.DosyaModu && dosyayaYazilacak && !dosyalariYaz(sonDosyaListesi, &ayrinti)) {
         hatalar << dosyaHatasi + QStringLiteral(": ") + ayrinti +
-                       QStringLiteral("; dosyadaki hareketler transfer tablosuna yazıldı, dosyada da kaldı");
+                       QStringLiteral("; dosyadaki hareketler transfer tablosuna yazıldı, sonraki aktarımda "
+                                      "dosyadan çıkarılacak");
         return false;
     }
+    if (aktarildi)
+        teslimNotu.finish(m_db);
     if (!aktarildi) {
         hatalar << (neden.isEmpty() ? QStringLiteral("Hareketler kaydedilemedi") : neden) +
                        (ayrinti.isEmpty() ? QString() : QStringLiteral(": ") + ayrinti) +
@@ -829,6 +859,50 @@ bool Tamamlama::aktar(QStringList &hatalar)
         uyar(QStringLiteral("Personel numarası %1 dosyadaki %2 haneli alana sığmıyor; son %2 hanesi yazıldı")
                  .arg(no)
                  .arg(format.genislik[PersonelAlani]));
+    return true;
+}
+
+bool Tamamlama::oncekiTeslimiBitir(const QString &notYolu, const QString &dosya, QStringList &hatalar)
+{
+    HandOverNote::Left l;
+    QString e;
+    if (!HandOverNote::read(notYolu, m_db, &l, &e)) {
+        hatalar << QStringLiteral("Önceki aktarımın teslim notu okunamadı: %1; hareketler sonraki aktarıma kaldı").arg(e);
+        return false;
+    }
+    if (!l.exists)
+        return true;
+    // Committed: the punches the note names went into the table; the file loses them now, as the
+    // rewrite after that commit would have done. Not committed: the file is as that run found it.
+    if (l.committed && QFileInfo::exists(dosya)) {
+        QByteArray veri;
+        if (!readFile(dosya, &veri, &e)) {
+            hatalar << QStringLiteral("Dosya okunamadı: %1; hareketler sonraki aktarıma kaldı").arg(e);
+            return false;
+        }
+        QHash<QString, int> verilen;
+        for (const QString &s : std::as_const(l.items))
+            ++verilen[s];
+        QStringList kalan;
+        bool degisti = false;
+        for (const QString &s : satirlar(veri)) {
+            if (verilen.value(s) > 0) {
+                --verilen[s];
+                degisti = true;
+                continue;
+            }
+            kalan << s;
+        }
+        if (degisti && !saveFileAtomically(dosya, dosyaMetni(kalan), &e)) {
+            hatalar << QStringLiteral("Aktarım dosyası kaydedilemedi: %1; hareketler sonraki aktarıma kaldı").arg(e);
+            return false;
+        }
+    }
+    if (!HandOverNote::forget(notYolu, m_db, l, &e)) {
+        hatalar << QStringLiteral("Önceki aktarımın teslim notu silinemedi: %1; hareketler sonraki aktarıma kaldı")
+                       .arg(e);
+        return false;
+    }
     return true;
 }
 

@@ -84,6 +84,8 @@ private:
     // punches, `hareketler` the punch lines (counted).
     bool dosyadanAl(const QString &dosya, const SatirFormati &format, bool *yuklendi, QStringList *artan,
                     QHash<QString, int> *hareketler, QString *hata);
+    // A hand-over killed after its commit, before the rewrite of the file, is finished from its note.
+    bool oncekiTeslimiBitir(const QString &notYolu, const QString &dosya, QStringList &hatalar);
     bool tabloKopyala(const QString &hedef, const QString &kaynak, QString *hata);
     bool temizlenebilir(const CihazIsKaydi &slot) const;
     void uyar(const QString &metin);

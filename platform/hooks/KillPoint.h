@@ -5,8 +5,8 @@
 // Named points of a run where a fault test stops the program as a crash or a pulled plug would
 // (Rosterlink's: "kayit" a record of a listing journaled, "listelemeSonu" a terminal's listing
 // ended, "saklandi" the downloaded punches stored, "okundu" the punches to hand over read,
-// "aktarim" the hand-over written and not yet committed, "temizleme" handed over and the
-// terminals not yet cleared).
+// "aktarim" the hand-over written and not yet committed, "aktarildi" committed and the transfer
+// file not yet rewritten, "temizleme" handed over and the terminals not yet cleared).
 //
 // The shipped programs only pass the points. Nothing arms one but a test: in its own process, or
 // through a test build of a program (tests/launchers), never through the environment or a

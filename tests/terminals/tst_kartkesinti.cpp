@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -153,6 +154,28 @@ class KartKesintiTest : public QObject
         return s;
     }
 
+    // What the runs handed on, one entry a punch: transfer rows, or the lines of the transfer file.
+    QStringList teslimEdilenler(bool tablo)
+    {
+        QStringList l;
+        if (tablo) {
+            QSqlQuery q(db());
+            if (!Db::run(db(), &q, QStringLiteral("select KartNo, Tarih, Saat, GCDurum from transfertable")))
+                return {QStringLiteral("(transfertable not read)")};
+            while (q.next())
+                l << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString(), q.value(1).toString(),
+                                                       q.value(2).toString(), q.value(3).toString());
+        } else {
+            QFile f(QDir(klasor()).filePath(QStringLiteral("Hareketler.txt")));
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray &b : f.readAll().split('\n'))
+                    if (!b.trimmed().isEmpty())
+                        l << QString::fromUtf8(b.trimmed());
+        }
+        l.sort();
+        return l;
+    }
+
     // The main program imports; every punch seeded is one movement and nothing waits.
     void hepsiHareketlerde()
     {
@@ -248,6 +271,56 @@ private slots:
         QCOMPARE(QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"*.gnc", "*.eksik"}, QDir::Files),
                  QStringList());
         hepsiHareketlerde();
+    }
+
+    // Killed once the hand-over is committed (the rows in the table, or the lines in the file) and
+    // its journals are not gone yet, or just before that commit: the next run hands every punch on
+    // exactly once, counted where it was handed (the import would hide a second copy: it finds the
+    // movement there and drops the row). With a row left in cihaz_hareket the hand-over is one load
+    // of its own instead of the rows loaded while the terminal was read.
+    void teslimdenSonraOldurulen_data()
+    {
+        QTest::addColumn<bool>("tablo");
+        QTest::addColumn<QByteArray>("nokta");
+        QTest::addColumn<bool>("kalan");
+        QTest::newRow("transfer rows, after the commit") << true << QByteArray("teslimSonu") << false;
+        QTest::newRow("transfer rows, before the commit") << true << QByteArray("teslim") << false;
+        QTest::newRow("transfer rows and a row left, after the commit") << true << QByteArray("teslimSonu") << true;
+        QTest::newRow("transfer rows and a row left, before the commit") << true << QByteArray("teslim") << true;
+        QTest::newRow("text file, after the lines") << false << QByteArray("teslimSonu") << false;
+        QTest::newRow("text file and a row left, after the lines") << false << QByteArray("teslim") << true;
+    }
+    void teslimdenSonraOldurulen()
+    {
+        QFETCH(bool, tablo);
+        QFETCH(QByteArray, nokta);
+        QFETCH(bool, kalan);
+        tohumla();
+        int beklenen = m_sira;
+        if (kalan) {
+            // A punch an earlier version left behind, of a person whose card the terminal does not hold.
+            QVERIFY(exec(QStringLiteral("insert into cihaz_hareket (CihazID, CihazNo, Tarih, Saat, PersonelID, "
+                                        "GirisCikis, CihazGCDurum, Yeni) values (1, 1, '2026-12-01', '06:30:00', "
+                                        "'009999', 1, 1, 1)")));
+            ++beklenen;
+        }
+        oldurulen(tablo, nokta, 1);
+        const CihazAktarimSonucu s = tam(tablo);
+        QVERIFY2(s.hatalar.isEmpty(), qPrintable(s.hatalar.join('\n')));
+        const QStringList teslim = teslimEdilenler(tablo);
+        QStringList tekler = teslim;
+        tekler.removeDuplicates();
+        QVERIFY2(teslim.size() == beklenen && tekler.size() == beklenen,
+                 qPrintable(QStringLiteral("%1 punches, handed on %2 times (%3 of them once):\n%4")
+                                .arg(beklenen)
+                                .arg(teslim.size())
+                                .arg(tekler.size())
+                                .arg(teslim.join('\n'))));
+        // Nothing is left to finish: no journal, window or note of a hand-over.
+        QCOMPARE(QDir(CihazAktarimMotoru::GunceYeri().folder).entryList({"*.gnc", "*.eksik", "*.not"}, QDir::Files),
+                 QStringList());
+        if (!kalan)
+            hepsiHareketlerde();
     }
 };
 

@@ -48,6 +48,9 @@ struct Ayar {
     // The terminal was downloaded whole once today (five punches of others) before the punches
     // came: a unit swapped for one that holds punches nobody has read, a terminal filled elsewhere.
     bool oncekiAktarim = false;
+    // The first this many punches wait as lines of the transfer file (an earlier text-mode run
+    // wrote them, the main program has not taken them yet) instead of on the terminal.
+    int dosyada = 0;
 };
 
 // How one run ended.
@@ -104,10 +107,18 @@ struct Punchlar {
             .arg(ilkGun().addDays(i / gunde()).toString(QStringLiteral("yyyy-MM-dd")))
             .arg(QTime(7, 0).addSecs(60 * (k % 900)).toString(QStringLiteral("HH:mm")));
     }
-    QJsonArray kayitlar() const
+    // Punch i as the transfer file's default layout writes a reloaded punch of terminal 1.
+    QString satir(int i) const
+    {
+        const QStringList p = anahtar(i).split(QLatin1Char(' '));
+        return QStringLiteral("001,%1,1 %2 %3:000")
+            .arg(p[0].rightJustified(5, QLatin1Char('0')), QString(p[1]).replace(QLatin1Char('-'), QLatin1Char('/')),
+                 p[2]);
+    }
+    QJsonArray kayitlar(int bas = 0) const
     {
         QJsonArray a;
-        for (int i = 0; i < adet; ++i) {
+        for (int i = bas; i < adet; ++i) {
             const QStringList p = anahtar(i).split(QLatin1Char(' '));
             a << QJsonObject{{QStringLiteral("user"), p[0]},
                              {QStringLiteral("time"), p[1] + QLatin1Char(' ') + p[2] + QStringLiteral(":00")},
@@ -171,7 +182,16 @@ struct Kurulus {
             if (c.durum != 0)
                 return QStringLiteral("the earlier download ended with %1: %2").arg(c.durum).arg(QString::fromUtf8(c.hata));
         }
-        if (!sim.seedLogs(port, Punchlar{a.punch, a.gun}.kayitlar()))
+        const Punchlar p{a.punch, a.gun};
+        if (a.dosyada > 0) {
+            QByteArray metin = "Aktarim dosyasi\r\n"; // a line that is no punch stays in the file
+            for (int i = 0; i < qMin(a.dosyada, a.punch); ++i)
+                metin += p.satir(i).toUtf8() + "\r\n";
+            QFile f(dosya());
+            if (!f.open(QIODevice::WriteOnly) || f.write(metin) != metin.size())
+                return QStringLiteral("cannot write %1").arg(dosya());
+        }
+        if (!sim.seedLogs(port, p.kayitlar(a.dosyada)))
             return QStringLiteral("simulator: ") + sim.lastError();
         return QString();
     }

@@ -4,7 +4,8 @@
 // today before they came), is killed again and again: while it lists, then while it stores, hands
 // over or clears, then at random moments and kill points of its run (all drawn from the seed), and
 // runs to its end; what it handed over is every punch the terminal held, once.
-// (`rvbench kesinti` runs the long campaign of the same.)
+// Punches waiting in the transfer file are handed over once by a run killed between the commit
+// and the file's rewrite. (`rvbench kesinti` runs the long campaign of the same.)
 #include "platform/files/ProgramFolder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/transfer/KesintiKampanyasi.h"
@@ -92,6 +93,40 @@ private slots:
         QVERIFY2(r.olen() >= 3, qPrintable(ozet));
         QVERIFY2(r.temiz(), qPrintable(ozet));
         // The run to the end found nothing to say.
+        QVERIFY2(r.calismalar.last().durum == 0, qPrintable(ozet + "\n" + QString::fromUtf8(r.calismalar.last().hata)));
+    }
+
+    // Punches that wait as lines of the transfer file go over with the terminal's (into the table,
+    // or again into the file); a run killed just after that commit, before the file is rewritten and
+    // the terminal cleared, leaves them in the file: the next run hands each over once.
+    void dosyadakilerBirKezVerilir_data() { simTurleriVeKipler(); }
+    void dosyadakilerBirKezVerilir()
+    {
+        QFETCH(QString, tur);
+        QFETCH(int, tip);
+        QFETCH(bool, tablo);
+        kesinti::Ayar a;
+        a.tur = tur;
+        a.tip = tip;
+        a.tablo = tablo;
+        a.punch = 200;
+        a.gun = 2;
+        a.dosyada = 40;
+        a.plan = {QStringLiteral("aktarildi:1")};
+        a.kesme = 0;
+        a.temiz = 1;
+        const kesinti::Sonuc r = kesinti::calistir(m_tdb->db(), m_tdb->settings(), *m_kontrol, a);
+        QVERIFY2(r.hata.isEmpty(), qPrintable(r.hata));
+        const QString ozet = QStringLiteral("%1 killed; held %2, handed %3: lost %4 (e.g. %5), doubled %6, foreign %7")
+                                 .arg(r.olen())
+                                 .arg(r.tutulan)
+                                 .arg(r.teslim)
+                                 .arg(r.kayip)
+                                 .arg(r.kayiplar.join(", "))
+                                 .arg(r.cift)
+                                 .arg(r.yabanci);
+        QVERIFY2(r.olen() == 1, qPrintable(ozet));
+        QVERIFY2(r.temiz(), qPrintable(ozet));
         QVERIFY2(r.calismalar.last().durum == 0, qPrintable(ozet + "\n" + QString::fromUtf8(r.calismalar.last().hata)));
     }
 };

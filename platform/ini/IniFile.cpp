@@ -110,6 +110,22 @@ int IniFile::findKey(int sectionLine, const QString &key) const
     return -1;
 }
 
+// A section written twice (an administrator pasting a block at the end of a file the program
+// already wrote that section into) reads as one: a key is taken from the first of them that
+// holds it. The Windows reader looked at the first only and silently ignored the pasted lines.
+int IniFile::findValue(const QString &section, const QString &key) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString name = sectionName(m_lines[i]);
+        if (name.isNull() || !sameName(name, section))
+            continue;
+        const int k = findKey(i, key);
+        if (k >= 0)
+            return k;
+    }
+    return -1;
+}
+
 bool IniFile::sectionExists(const QString &section) const
 {
     return findSection(section) >= 0;
@@ -117,8 +133,7 @@ bool IniFile::sectionExists(const QString &section) const
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    const int s = findSection(section);
-    return s >= 0 && findKey(s, key) >= 0;
+    return findValue(section, key) >= 0;
 }
 
 QStringList IniFile::sections() const
@@ -135,23 +150,23 @@ QStringList IniFile::sections() const
 QStringList IniFile::keys(const QString &section) const
 {
     QStringList out;
-    const int s = findSection(section);
-    if (s < 0)
-        return out;
-    const int end = sectionEnd(s);
     QString k, v;
-    for (int i = s + 1; i < end; ++i)
-        if (splitKeyValue(m_lines[i], &k, &v) && !k.isEmpty())
-            out << k;
+    for (int s = 0; s < m_lines.size(); ++s) {
+        const QString name = sectionName(m_lines[s]);
+        if (name.isNull() || !sameName(name, section))
+            continue;
+        const int end = sectionEnd(s);
+        for (int i = s + 1; i < end; ++i)
+            if (splitKeyValue(m_lines[i], &k, &v) && !k.isEmpty() &&
+                !out.contains(k, Qt::CaseInsensitive))
+                out << k;
+    }
     return out;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &def) const
 {
-    const int s = findSection(section);
-    if (s < 0)
-        return def;
-    const int k = findKey(s, key);
+    const int k = findValue(section, key);
     if (k < 0)
         return def;
     QString name, value;
@@ -226,7 +241,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         m_lines << key + QLatin1Char('=') + value;
         return save();
     }
-    const int k = findKey(s, key);
+    const int k = findValue(section, key);
     if (k >= 0) {
         m_lines[k] = key + QLatin1Char('=') + value;
         return save();
@@ -251,25 +266,24 @@ bool IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 bool IniFile::deleteKey(const QString &section, const QString &key)
 {
-    const int s = findSection(section);
-    if (s < 0)
-        return true;
-    const int k = findKey(s, key);
-    if (k < 0)
-        return true;
-    m_lines.removeAt(k);
-    return save();
+    bool found = false;
+    for (int k = findValue(section, key); k >= 0; k = findValue(section, key)) {
+        m_lines.removeAt(k);
+        found = true;
+    }
+    return !found || save();
 }
 
 bool IniFile::eraseSection(const QString &section)
 {
-    const int s = findSection(section);
-    if (s < 0)
-        return true;
-    const int end = sectionEnd(s);
-    for (int i = end - 1; i >= s; --i)
-        m_lines.removeAt(i);
-    return save();
+    bool found = false;
+    for (int s = findSection(section); s >= 0; s = findSection(section)) {
+        const int end = sectionEnd(s);
+        for (int i = end - 1; i >= s; --i)
+            m_lines.removeAt(i);
+        found = true;
+    }
+    return !found || save();
 }
 
 bool IniFile::save()

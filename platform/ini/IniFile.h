@@ -7,7 +7,9 @@
 // removed), integers are read as the platform reads them (a bad number gives the default),
 // booleans are integers (non-zero is true). A write changes that one line in place, or
 // appends the key to its section, and saves the file at once; every other line stays as it
-// was. Files are UTF-8 (a byte-order mark is accepted and kept).
+// was. Files are UTF-8 (a byte-order mark is accepted and kept). A section that appears twice
+// reads as one (a key from the first that holds it); a write goes where the key is, or else to
+// the first of them.
 class IniFile
 {
 public:
@@ -42,6 +44,7 @@ public:
 private:
     int findSection(const QString &section) const; // index of the header line or -1
     int findKey(int sectionLine, const QString &key) const;
+    int findValue(const QString &section, const QString &key) const; // the key's line in any section of that name, or -1
     int sectionEnd(int sectionLine) const;         // index after the last line of the section
     bool save();
 

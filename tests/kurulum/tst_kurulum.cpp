@@ -299,6 +299,21 @@ private slots:
         QCOMPARE(durum(QStringLiteral("personel"), QStringLiteral("rostervale")), once);
     }
 
+    // Run on the server through its socket, the lines name the port the server listens on (the
+    // workstations come over TCP), not the client's default 3306.
+    void soketleKurulumSunucununKapisiniYazar()
+    {
+        const Calisma c = kur({QStringLiteral("--socket"), m_sunucu.socket(), QStringLiteral("--initial-sql"),
+                               sourcePath(QStringLiteral("data/initial.sql"))},
+                              QStringLiteral("\n\n"));
+        QVERIFY2(c.kod == 0, qPrintable(c.hatalar + c.cikti));
+        QTemporaryDir klasor;
+        const DbSettings s = ayarSatirlari(c.cikti, klasor.path());
+        QVERIFY(m_sunucu.port() != 3306);
+        QCOMPARE(s.port, m_sunucu.port());
+        QCOMPARE(s.database, QStringLiteral("personel"));
+    }
+
     void programlarHesaplaCalisir()
     {
         // A workstation: the printed lines in the main program's Ayarlar.ini; Rosterlink in its

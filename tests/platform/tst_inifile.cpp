@@ -40,6 +40,11 @@ private slots:
         QTest::newRow("key of another section not found") << QByteArray("[a]\nk=1\n[b]\nj=2\n") << "b" << "k" << "def";
         QTest::newRow("comment line ignored") << QByteArray("[a]\n;k=1\n") << "a" << "k" << "def";
         QTest::newRow("first of duplicate sections") << QByteArray("[a]\nk=1\n[A]\nk=2\n") << "a" << "k" << "1";
+        // The program wrote [Database] at its first start; the administrator pasted the set-up's
+        // [Database] block at the end.
+        QTest::newRow("key only in a later duplicate section")
+            << QByteArray("[Database]\nKullanıcı=root\n[Ayarlar]\nx=1\n\n[Database]\nport=24060\n") << "Database"
+            << "port" << "24060";
         QTest::newRow("turkish text") << QByteArray("[Başlıklar]\nFirma=Çağrı Şişecilik\n") << "Başlıklar" << "Firma" << "Çağrı Şişecilik";
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[a]\nk=v\n") << "a" << "k" << "v";
         QTest::newRow("empty value is not the default") << QByteArray("[a]\nk=\n") << "a" << "k" << "";
@@ -113,6 +118,8 @@ private slots:
             << base << "C" << "k" << QByteArray("; comment\r\n[A]\r\nx = 1\r\nUnknown=ç\r\n\r\n[B]\r\ny=2\r\n[C]\r\nk=9\r\n");
         QTest::newRow("new file") << QByteArray() << "S" << "k" << QByteArray("[S]\r\nk=9\r\n");
         QTest::newRow("unix line ends kept") << QByteArray("[A]\nx=1\n") << "A" << "y" << QByteArray("[A]\nx=1\ny=9\n");
+        QTest::newRow("key of a duplicate section replaced where it is")
+            << QByteArray("[A]\nx=1\n[B]\n[a]\ny=2\n") << "A" << "y" << QByteArray("[A]\nx=1\n[B]\n[a]\ny=9\n");
     }
     void writeKeepsOtherLines()
     {
@@ -141,6 +148,22 @@ private slots:
         QVERIFY(ini.sectionExists(QStringLiteral("OTHER")));
         QVERIFY(!ini.sectionExists(QStringLiteral("SMS")));
         QVERIFY(ini.valueExists(QStringLiteral("AktarimFormat"), QStringLiteral("FORMAT2")));
+    }
+
+    // A section written twice is one section to every reader and writer: its keys are listed once,
+    // a deleted key is gone from both, an erased section leaves no half behind.
+    void duplicateSectionReadsAsOne()
+    {
+        const QString path = write("[A]\nx=1\n[B]\nz=3\n[a]\nX=5\ny=2\n");
+        IniFile ini(path);
+        QCOMPARE(ini.keys(QStringLiteral("A")), QStringList({"x", "y"}));
+        QVERIFY(ini.valueExists(QStringLiteral("a"), QStringLiteral("Y")));
+        QVERIFY(ini.deleteKey(QStringLiteral("A"), QStringLiteral("x")));
+        QVERIFY(!ini.valueExists(QStringLiteral("A"), QStringLiteral("x")));
+        QCOMPARE(IniFile(path).readString(QStringLiteral("A"), QStringLiteral("y")), QStringLiteral("2"));
+        QVERIFY(ini.eraseSection(QStringLiteral("A")));
+        QCOMPARE(IniFile(path).sections(), QStringList{QStringLiteral("B")});
+        QCOMPARE(read(path), QByteArray("[B]\nz=3\n"));
     }
 };
 

@@ -37,10 +37,10 @@ QString ParolaUret(int uzunluk)
     return p;
 }
 
-QString AyarSatirlari(const KurulumAyarlari &a, const QString &host, const QString &parola)
+QString AyarSatirlari(const KurulumAyarlari &a, const QString &host, int port, const QString &parola)
 {
     QStringList s{QStringLiteral("[Database]"), QStringLiteral("HostName=") + host,
-                  QStringLiteral("port=") + QString::number(a.yonetici.port),
+                  QStringLiteral("port=") + QString::number(port),
                   QStringLiteral("Database=") + a.veritabani, QStringLiteral("UserName=") + a.hesap};
     if (parola.isEmpty())
         s << QStringLiteral("; PassWord= satırına hesabın ilk kurulumda verilen parolası yazılır (değiştirilmedi)");
@@ -114,6 +114,7 @@ public:
             return hata(e);
         m_s->sunucuSurumu = sunucu.version;
         m_s->sunucuAdi = Db::scalar(m_yonetici, QStringLiteral("SELECT @@hostname")).toString();
+        m_s->sunucuKapisi = Db::scalar(m_yonetici, QStringLiteral("SELECT @@port")).toInt();
         m_s->retler = sunucu.refusals();
         if (!m_s->retler.isEmpty())
             return false; // nothing is created on such a server

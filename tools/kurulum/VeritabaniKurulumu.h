@@ -25,7 +25,8 @@ struct KurulumSonucu {
     QStringList uyarilar;   // what only costs speed, a database that does not sort Turkish
     QStringList yapilanlar; // what was done or found, one line each
     QString sunucuSurumu;
-    QString sunucuAdi; // the server machine's own name (@@hostname)
+    QString sunucuAdi;   // the server machine's own name (@@hostname)
+    int sunucuKapisi = 0; // the TCP port the server listens on (@@port), for the workstations
     bool veritabaniOlusturuldu = false;
     bool hesapOlusturuldu = false;
     QString hesapParolasi; // only when the account was made in this run
@@ -43,7 +44,7 @@ bool VeritabaniKur(const KurulumAyarlari &ayarlar, const std::function<QString()
 
 // The [Database] lines of Ayarlar.ini that reach the database through the account; `host` is
 // the server's name as the workstations reach it.
-QString AyarSatirlari(const KurulumAyarlari &ayarlar, const QString &host, const QString &parola);
+QString AyarSatirlari(const KurulumAyarlari &ayarlar, const QString &host, int port, const QString &parola);
 
 // A password of letters and digits from the system's random source.
 QString ParolaUret(int uzunluk = 20);

@@ -168,9 +168,13 @@ int main(int argc, char **argv)
             hatalar << h << '\n';
         return 1;
     }
-    const QString host = a.soket.isEmpty() && !yerel(a.yonetici.host) ? a.yonetici.host : s.sunucuAdi;
+    // Run on the server itself (socket or localhost), the workstations need the server's own name
+    // and the port it listens on, not the defaults this run connected with.
+    const bool uzaktan = a.soket.isEmpty() && !yerel(a.yonetici.host);
+    const QString host = uzaktan ? a.yonetici.host : s.sunucuAdi;
+    const int port = uzaktan || s.sunucuKapisi <= 0 ? a.yonetici.port : s.sunucuKapisi;
     cikti << QStringLiteral("\nİş istasyonlarında Ayarlar.ini dosyasına (kullanıcının program klasöründe, "
                             "~/.local/share/Rostervale/Ayarlar.ini) yazılacak satırlar:\n\n")
-          << AyarSatirlari(a, host, s.hesapParolasi);
+          << AyarSatirlari(a, host, port, s.hesapParolasi);
     return 0;
 }

@@ -127,6 +127,113 @@ QString GunlukYedekDosyasi(const QString &yedekKlasoru, const QDate &gun)
     return klasor + gun.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".txt");
 }
 
+namespace {
+
+// The transfer file's lock, then the backup's, each waited for `kilitBeklemeMs`; on failure the
+// state and message of the result.
+bool dosyalariKilitle(SharedFileLock &dosyaKilidi, SharedFileLock &yedekKilidi, const DosyaAlmaAyarlari &a,
+                      const QString &yedek, const std::function<void(int, int)> &ilerleme, DosyaAlmaDurumu *durum,
+                      QString *hata)
+{
+    const auto bekle = [&] {
+        if (ilerleme)
+            ilerleme(0, 0);
+    };
+    for (auto [kilit, yol] : {std::pair{&dosyaKilidi, a.dosya}, std::pair{&yedekKilidi, yedek}}) {
+        if (kilit->lock(a.kilitBeklemeMs, bekle))
+            continue;
+        // A folder where no lock file can be made is no passing state: the user must hear of it.
+        if (!kilit->heldByOther()) {
+            *durum = DosyaAlmaDurumu::Hata;
+            *hata = QStringLiteral("Dosya kilitlenemedi: %1").arg(yol);
+            return false;
+        }
+        *durum = DosyaAlmaDurumu::Kilitli;
+        *hata = QStringLiteral("%1 başka bir program (%2) tarafından kullanılıyor: %3")
+                    .arg(kilit == &dosyaKilidi ? QStringLiteral("Aktarım dosyası") : QStringLiteral("Yedek dosyası"),
+                         kilit->holder(), yol);
+        return false;
+    }
+    return true;
+}
+
+// The lines of the file cut into their fields: those taken (`satirlar`, trimmed, with `alanlar`),
+// and those with a field longer than its column (named in `reddedilenler`, kept in `kalan`).
+// Lines shorter than kEnKisaSatir once trimmed are neither.
+void satirlariAyir(const QByteArray &veri, const Db::ColumnLimits &sinirlar, const DosyaAlmaAyarlari &a,
+                   const AktarimFormati *kullanici, QStringList *satirlar, QList<AktarimSatiri> *alanlar,
+                   QByteArray *kalan, QStringList *reddedilenler)
+{
+    int satirNo = 0;
+    for (const QString &s : splitTextLines(QString::fromUtf8(veri))) {
+        ++satirNo;
+        const QString t = s.trimmed();
+        if (t.size() < kEnKisaSatir)
+            continue;
+        const AktarimSatiri f = *AktarimSatiriCoz(t, a.format, kullanici, a.GirisSTR, a.CikisSTR);
+        QString neden;
+        for (const auto &[ad, deger] : {std::pair{"KartNo", &f.KartNo}, std::pair{"Tarih", &f.Tarih},
+                                        std::pair{"Saat", &f.Saat}, std::pair{"CihazNo", &f.CihazNo},
+                                        std::pair{"GCDurum", &f.GCDurum}, std::pair{"NedenKodu", &f.NedenKodu}}) {
+            const Db::ColumnLimit l = sinirlar.value(QString::fromLatin1(ad).toLower());
+            if (neden.isEmpty() && !l.fits(*deger))
+                neden = l.refusal(QString::fromLatin1(ad), *deger);
+        }
+        if (!neden.isEmpty()) {
+            *reddedilenler << QStringLiteral("%1. satır: %2").arg(satirNo).arg(neden);
+            *kalan += t.toUtf8() + "\r\n";
+            continue;
+        }
+        *satirlar << t;
+        *alanlar << f;
+    }
+}
+
+// The lines inserted into the table and appended to the day's backup, in one transaction: the
+// inserts and the backup stand or fall together.
+bool satirlariYaz(QSqlDatabase db, const DosyaAlmaAyarlari &a, const QString &yedek, const QStringList &satirlar,
+                  const QList<AktarimSatiri> &alanlar, const std::function<void(int, int)> &ilerleme, QString *hata)
+{
+    // The backup's new content is made once: a run repeated after a lock conflict writes the same file.
+    QByteArray yedekVeri;
+    if (QFileInfo::exists(yedek) && !readFile(yedek, &yedekVeri, hata))
+        return false;
+    if (!yedekVeri.isEmpty() && !yedekVeri.endsWith('\n') && !yedekVeri.endsWith('\r'))
+        yedekVeri += "\r\n";
+    for (const QString &s : satirlar)
+        yedekVeri += s.toUtf8() + "\r\n";
+
+    const QString bas =
+        QStringLiteral("insert into %1 (Kartno, Tarih, Saat, CihazNo, GCdurum, NedenKodu, HataNo) values ")
+            .arg(a.tablo);
+    const QString tek = QStringLiteral("(?, ?, ?, ?, ?, ?, '0')");
+    return Db::transaction(
+        db,
+        [&](QString *e) {
+            for (qsizetype i = 0; i < satirlar.size(); i += kSatirPaketi) {
+                const qsizetype n = std::min<qsizetype>(kSatirPaketi, satirlar.size() - i);
+                QVariantList b;
+                b.reserve(n * 6);
+                for (qsizetype j = i; j < i + n; ++j) {
+                    const AktarimSatiri &s = alanlar[j];
+                    b << s.KartNo << s.Tarih << s.Saat << s.CihazNo << s.GCDurum << s.NedenKodu;
+                }
+                if (!Db::exec(db, bas + QStringList(int(n), tek).join(QLatin1Char(',')), b, e))
+                    return false;
+                if (ilerleme)
+                    ilerleme(int(i + n), int(satirlar.size()));
+            }
+            QString h;
+            if (saveFileAtomically(yedek, yedekVeri, &h))
+                return true;
+            *e = QStringLiteral("Yedek dosyası yazılamadı: %1").arg(h);
+            return false;
+        },
+        hata);
+}
+
+} // namespace
+
 DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
                                     const std::function<void(int, int)> &ilerleme)
 {
@@ -148,33 +255,19 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
         return basarisiz(DosyaAlmaDurumu::DosyaYok, QStringLiteral("Aktarım dosyası bulunamadı: %1").arg(a.dosya));
 
     // A missing backup folder would stop every run after the insert and before the emptying.
-    QString klasorHatasi;
-    if (!makeFolder(a.yedekKlasoru, &klasorHatasi))
-        return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(klasorHatasi));
+    QString hata;
+    if (!makeFolder(a.yedekKlasoru, &hata))
+        return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Yedek klasörü oluşturulamadı: %1").arg(hata));
     const QString yedek = GunlukYedekDosyasi(a.yedekKlasoru, a.bugun.isValid() ? a.bugun : QDate::currentDate());
 
     // Held until the file has been emptied: the transfer program rewrites the file only under
     // this lock, so no line can come in between the read and the emptying.
     SharedFileLock dosyaKilidi(a.dosya), yedekKilidi(yedek);
-    const auto bekle = [&] {
-        if (ilerleme)
-            ilerleme(0, 0);
-    };
-    for (auto [kilit, yol] : {std::pair{&dosyaKilidi, a.dosya}, std::pair{&yedekKilidi, yedek}}) {
-        if (kilit->lock(a.kilitBeklemeMs, bekle))
-            continue;
-        // A folder where no lock file can be made is no passing state: the user must hear of it.
-        if (!kilit->heldByOther())
-            return basarisiz(DosyaAlmaDurumu::Hata, QStringLiteral("Dosya kilitlenemedi: %1").arg(yol));
-        return basarisiz(DosyaAlmaDurumu::Kilitli,
-                         QStringLiteral("%1 başka bir program (%2) tarafından kullanılıyor: %3")
-                             .arg(kilit == &dosyaKilidi ? QStringLiteral("Aktarım dosyası")
-                                                        : QStringLiteral("Yedek dosyası"),
-                                  kilit->holder(), yol));
-    }
+    DosyaAlmaDurumu durum = DosyaAlmaDurumu::Tamam;
+    if (!dosyalariKilitle(dosyaKilidi, yedekKilidi, a, yedek, ilerleme, &durum, &hata))
+        return basarisiz(durum, hata);
 
     QByteArray veri;
-    QString hata;
     if (!readFile(a.dosya, &veri, &hata))
         return basarisiz(DosyaAlmaDurumu::Hata, hata);
     // A field longer than its column would be cut by the server (a card cut short may be another
@@ -185,71 +278,10 @@ DosyaAlmaSonucu KayitlariDosyadanAl(QSqlDatabase db, const DosyaAlmaAyarlari &a,
     QStringList satirlar;
     QList<AktarimSatiri> alanlar;
     QByteArray kalan;
-    int satirNo = 0;
-    for (const QString &s : splitTextLines(QString::fromUtf8(veri))) {
-        ++satirNo;
-        const QString t = s.trimmed();
-        if (t.size() < kEnKisaSatir)
-            continue;
-        const AktarimSatiri f = *AktarimSatiriCoz(t, a.format, kullanici, a.GirisSTR, a.CikisSTR);
-        QString neden;
-        for (const auto &[ad, deger] : {std::pair{"KartNo", &f.KartNo}, std::pair{"Tarih", &f.Tarih},
-                                        std::pair{"Saat", &f.Saat}, std::pair{"CihazNo", &f.CihazNo},
-                                        std::pair{"GCDurum", &f.GCDurum}, std::pair{"NedenKodu", &f.NedenKodu}}) {
-            const Db::ColumnLimit l = sinirlar.value(QString::fromLatin1(ad).toLower());
-            if (neden.isEmpty() && !l.fits(*deger))
-                neden = l.refusal(QString::fromLatin1(ad), *deger);
-        }
-        if (!neden.isEmpty()) {
-            sonuc.reddedilenler << QStringLiteral("%1. satır: %2").arg(satirNo).arg(neden);
-            kalan += t.toUtf8() + "\r\n";
-            continue;
-        }
-        satirlar << t;
-        alanlar << f;
-    }
-
-    if (!satirlar.isEmpty()) {
-        // The backup's new content is made once: a run repeated after a lock conflict writes the same file.
-        QByteArray yedekVeri;
-        if (QFileInfo::exists(yedek) && !readFile(yedek, &yedekVeri, &hata))
-            return basarisiz(DosyaAlmaDurumu::Hata, hata);
-        if (!yedekVeri.isEmpty() && !yedekVeri.endsWith('\n') && !yedekVeri.endsWith('\r'))
-            yedekVeri += "\r\n";
-        for (const QString &s : satirlar)
-            yedekVeri += s.toUtf8() + "\r\n";
-
-        const QString bas =
-            QStringLiteral("insert into %1 (Kartno, Tarih, Saat, CihazNo, GCdurum, NedenKodu, HataNo) values ")
-                .arg(a.tablo);
-        const QString tek = QStringLiteral("(?, ?, ?, ?, ?, ?, '0')");
-        // The inserts and the backup stand or fall together; the file is emptied only after both.
-        const bool yazildi = Db::transaction(
-            db,
-            [&](QString *e) {
-                for (qsizetype i = 0; i < satirlar.size(); i += kSatirPaketi) {
-                    const qsizetype n = std::min<qsizetype>(kSatirPaketi, satirlar.size() - i);
-                    QVariantList b;
-                    b.reserve(n * 6);
-                    for (qsizetype j = i; j < i + n; ++j) {
-                        const AktarimSatiri &s = alanlar[j];
-                        b << s.KartNo << s.Tarih << s.Saat << s.CihazNo << s.GCDurum << s.NedenKodu;
-                    }
-                    if (!Db::exec(db, bas + QStringList(int(n), tek).join(QLatin1Char(',')), b, e))
-                        return false;
-                    if (ilerleme)
-                        ilerleme(int(i + n), int(satirlar.size()));
-                }
-                QString h;
-                if (saveFileAtomically(yedek, yedekVeri, &h))
-                    return true;
-                *e = QStringLiteral("Yedek dosyası yazılamadı: %1").arg(h);
-                return false;
-            },
-            &hata);
-        if (!yazildi)
-            return basarisiz(DosyaAlmaDurumu::Hata, hata);
-    }
+    satirlariAyir(veri, sinirlar, a, kullanici, &satirlar, &alanlar, &kalan, &sonuc.reddedilenler);
+    // The file is emptied only after the inserts and the backup.
+    if (!satirlar.isEmpty() && !satirlariYaz(db, a, yedek, satirlar, alanlar, ilerleme, &hata))
+        return basarisiz(DosyaAlmaDurumu::Hata, hata);
     sonuc.alinan = int(satirlar.size());
 
     // Blank and short lines go too: the file keeps only the lines refused above.

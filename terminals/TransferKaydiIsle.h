@@ -27,7 +27,7 @@ struct AktarimAyarlari {
     int SatirGrubu = 25000;
     // Connections that import a large run side by side, each the punches of its own block of
     // persons (a person's punches never part), each batch after batch on its own
-    // (TransferDeposu.cpp).
+    // (terminals/import/Yazicilar.cpp).
     // 0: by the machine's cores (at most 8) for runs of 10,000 rows or more; 1: the caller's
     // connection alone.
     int Yazicilar = 0;

@@ -3,14 +3,18 @@
 // date, time and id order, loads what their decisions read (persons by card, meals, the rights
 // and passes of those persons around the rows' days), decides row by row, and writes a batch's
 // passes, deleted rows and error numbers in one transaction. A stop leaves the rows of the
-// unfinished batch waiting for the next run; rejected rows are tried again by every run.
+// unfinished batch waiting for the next run; rejected rows are tried again by every run. A batch
+// is in terminals/import/YemekhaneGrubu.cpp, the writers side by side in import/YemekhaneYazicilari.cpp.
 #include "terminals/TransferDeposu.h"
 #include "terminals/YemekhaneKaydiIsle.h"
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QVector>
 #include <functional>
+#include <mutex>
 
 class YemekhaneAktarimDeposu
 {
@@ -39,15 +43,42 @@ public:
     int KullanilanYazici() const { return m_kullanilanYazici; }
 
 private:
+    struct Yazici;
+    struct YanYana;
+
+    // ---- YemekhaneAktarimDeposu.cpp: the entry and one connection's batches
     bool sql(const QString &text, const QVariantList &binds, QSqlQuery *q, QString *hata);
-    bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
-    // The run shared among writer connections side by side, which take blocks of persons in turn
-    // (see the .cpp). False with `*denenmedi` set when they could not start.
-    bool yanYanaIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
-                     bool *denenmedi);
     // The rows on the caller's connection, batch after batch; `once` rows of the run were done
     // before them (for the progress).
     bool tekBaglantidaIsle(const QList<qint64> &idler, int once, int toplam, AktarimSayaclari &sayaclar, QString *hata);
+
+    // ---- import/YemekhaneGrubu.cpp: one batch, inside the caller's transaction
+    bool grubuIsle(const QList<qint64> &idler, AktarimSayaclari &sayaclar, QString *hata);
+    // The rights of these persons over the rows' days, and their passes a row can count (locked).
+    bool haklariVeGecisleriOku(const QList<qint64> &kisiler, const QDate &enErken, const QDate &enGec,
+                               YemekhaneDurumu &d, QString *hata);
+    // The decisions row by row, the passes they make loaded into `yemekhareket`; `silinen` gets
+    // the rows taken, `hatalar` the rows rejected by error number.
+    bool gecisleriYaz(const QVector<YemekhaneSatiri> &satirlar, YemekhaneDurumu &d, QList<qint64> *silinen,
+                      QMap<int, QList<qint64>> *hatalar, QString *hata);
+    // Deletes the batch's rows taken and marks the rejected ones.
+    bool satirlariBitir(const QList<qint64> &silinen, const QMap<int, QList<qint64>> &hatalar, QString *hata);
+
+    // ---- import/YemekhaneYazicilari.cpp: the run shared among writer connections side by side,
+    // which take blocks of persons in turn (see the .cpp). False with `*denenmedi` set when they
+    // could not start.
+    bool yanYanaIsle(const QList<qint64> &idler, int yazici, AktarimSayaclari &sayaclar, QString *hata,
+                     bool *denenmedi);
+    // The rows' cards, their persons and the blocks of persons the writers take.
+    bool bloklaraPaylastir(const QList<qint64> &idler, YanYana &o, QString *hata);
+    // One writer on its own connection: connects, waits for the start, takes blocks while any is left.
+    void yaziciCalistir(Yazici &y, YanYana &o);
+    // A writer's blocks, batch after batch, on the connection `ad`, as a store of its own.
+    void bloklariIsle(Yazici &y, YanYana &o, const QString &ad);
+    // The rows no writer committed, on the caller's connection alone, after the writers kept
+    // meeting locks; `l` (the writers' lock, held) is released first.
+    bool kalaniTekBaglantidaIsle(const QList<qint64> &idler, YanYana &o, std::unique_lock<std::mutex> &l,
+                                 AktarimSayaclari &sayaclar, QString *hata);
 
     QSqlDatabase m_db;
     int m_satirGrubu;

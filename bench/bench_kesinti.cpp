@@ -1,6 +1,6 @@
 // rvbench kesinti [--kinds smack,timmy,qbt,master] [--modes table,file] [--seeds 1,2,3] [--kills N]
 //                 [--clean N] [--punches N] [--days N] [--window MS] [--point NAME [--limit N]]
-//                 [--plan STEP,...] [--earlier on] [--verbose on]
+//                 [--plan STEP,...] [--earlier on] [--file N] [--verbose on]
 // The fault campaign of the transfer program: for each kind, mode and seed, one terminal holding
 // the punches of the days up to yesterday; the test build of Rosterlink run unattended and killed
 // (SIGKILL) N times at a random moment of its run (drawn from the seed, within the time a clean
@@ -11,7 +11,10 @@
 // the drawn kills ("850" killed after 850 ms, "kayit:700" at the 700th journaled record, "kayit" at
 // a drawn one, "aktarim:1|temizleme:1" one of the two). One line per campaign, then the table's
 // totals. With --earlier on the terminal was downloaded (empty) once today before its
-// punches came, as a unit swapped for one that holds punches nobody has read.
+// punches came, as a unit swapped for one that holds punches nobody has read. With --file N the
+// first N punches wait as lines of the transfer file (an earlier text-mode run wrote them) instead
+// of on the terminal; "aktarildi:1" in --plan then kills a run right after its commit, before the
+// file is rewritten.
 #include "bench/BenchRegistry.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/transfer/KesintiKampanyasi.h"
@@ -30,7 +33,7 @@ struct Tur {
 int kesintiKampanyasi(const QStringList &args)
 {
     QTextStream out(stdout);
-    const QStringList bilinen{"--kinds", "--modes", "--seeds", "--kills", "--clean", "--punches", "--days", "--window", "--point", "--limit", "--plan", "--earlier", "--verbose"};
+    const QStringList bilinen{"--kinds", "--modes", "--seeds", "--kills", "--clean", "--punches", "--days", "--window", "--point", "--limit", "--plan", "--earlier", "--file", "--verbose"};
     for (qsizetype i = 0; i < args.size(); i += 2)
         if (!bilinen.contains(args.at(i)) || i + 1 >= args.size()) {
             out << BenchRegistry::usage(QStringLiteral("kesinti")) << Qt::endl;
@@ -68,8 +71,10 @@ int kesintiKampanyasi(const QStringList &args)
     if (const QString plan = benchOption(args, "--plan"); !plan.isEmpty())
         sablon.plan = plan.split(QLatin1Char(','));
     sablon.oncekiAktarim = benchOption(args, "--earlier") == QLatin1String("on");
+    sablon.dosyada = benchOption(args, "--file", "0").toInt();
     const bool ayrinti = benchOption(args, "--verbose") == QLatin1String("on");
-    if (sablon.kesme < 0 || sablon.temiz < 1 || sablon.punch < 1 || sablon.gun < 1) {
+    if (sablon.kesme < 0 || sablon.temiz < 1 || sablon.punch < 1 || sablon.gun < 1 || sablon.dosyada < 0 ||
+        sablon.dosyada > sablon.punch) {
         out << BenchRegistry::usage(QStringLiteral("kesinti")) << Qt::endl;
         return 2;
     }
@@ -93,7 +98,10 @@ int kesintiKampanyasi(const QStringList &args)
     }
     TermSimControl kontrol(&sim);
 
-    out << "kesinti: " << sablon.punch << " punches of " << sablon.gun << " days, " << sablon.kesme
+    out << "kesinti: " << sablon.punch << " punches of " << sablon.gun << " days";
+    if (sablon.dosyada > 0)
+        out << " (" << sablon.dosyada << " of them in the transfer file)";
+    out << ", " << sablon.kesme
         << " kills at random moments, then " << sablon.temiz << " runs to their end" << Qt::endl;
     out << "kind    mode   seed  window ms  killed  ended (status)   held  handed  lost  doubled  foreign  "
            "silent loss"
@@ -157,5 +165,5 @@ int kesintiKampanyasi(const QStringList &args)
 static BenchRegistry::Add s_kesinti(
     QStringLiteral("kesinti"),
     QStringLiteral("[--kinds smack,timmy,qbt,master] [--modes table,file] [--seeds 1,2,3] [--kills N] [--clean N] "
-                   "[--punches N] [--days N] [--window MS] [--point NAME [--limit N]] [--plan STEP,...] [--earlier on] [--verbose on]"),
+                   "[--punches N] [--days N] [--window MS] [--point NAME [--limit N]] [--plan STEP,...] [--earlier on] [--file N] [--verbose on]"),
     kesintiKampanyasi);

@@ -134,6 +134,7 @@ public:
 private:
     struct Parti;     // the punches of one journal, waiting to be handed on
     struct Yukleyici; // loads the transfer rows of each party while the next is read
+    struct Okuma;     // the reading of one terminal, in steps
     struct Teslim;    // the hand-over's steps
     void oncekiTeslimleriBitir(CihazAktarimSonucu *sonuc);
     void bekleyenleriAl(CihazAktarimSonucu *sonuc);

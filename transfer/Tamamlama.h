@@ -75,10 +75,16 @@ signals:
 private:
     bool nedenKodlari(const QString &kosul, const QVariantList &degerler, QString *hata);
     bool komutlariCalistir(CihazIsKaydi &slot, QStringList &hatalar);
+    bool tekTekSakla(const CihazIsKaydi &slot, const QStringList &komutlar, const QList<HataliKayit> &hatalilar,
+                     QStringList &hatalar);
+    bool gunceSaklanmis(const CihazIsKaydi &slot, bool *saklanmisti, QString *e);
+    bool hepsiniYaz(const CihazIsKaydi &slot, const QStringList &komutlar, const QList<HataliKayit> &hatalilar,
+                    bool cihazdaKalir, QString *e);
     // The error records of a slot as transfer rows that the user sees (each once).
     bool hataliKayitlariYaz(const CihazIsKaydi &slot, const QList<HataliKayit> &kayitlar, QString *hata);
     // Counted and reported; their raw fields go to the day's backup too.
     void hatalilariBildir(const CihazIsKaydi &slot, const QList<HataliKayit> &kayitlar, QStringList &hatalar);
+    struct Teslim; // the hand-over's steps
     bool aktar(QStringList &hatalar);
     // Reloads the previous transfer file into cihaz_hareket; `artan` the lines that are no
     // punches, `hareketler` the punch lines (counted).

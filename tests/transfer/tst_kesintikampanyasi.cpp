@@ -67,9 +67,11 @@ private slots:
         a.tohum = tohum;
         a.punch = 600;
         a.gun = 6;
-        // Killed first while it lists, then while it stores, hands over or clears, then at drawn
-        // moments and points.
-        a.plan = {QStringLiteral("kayit"), QStringLiteral("saklandi:1|aktarim:1|temizleme:1")};
+        // Killed first while it lists, then while it stores, hands over or clears, then once
+        // handed over and before the terminal is cleared (every seed: terminals that keep their
+        // records would hand them over again), then at drawn moments and points.
+        a.plan = {QStringLiteral("kayit"), QStringLiteral("saklandi:1|aktarim:1|temizleme:1"),
+                  QStringLiteral("temizleme:1")};
         a.kesme = 4;
         a.temiz = 1;
         a.oncekiAktarim = true;

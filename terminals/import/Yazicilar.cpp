@@ -1,20 +1,4 @@
-#include "platform/db/ConnectionCopy.h"
-#include "platform/db/Database.h"
-#include "terminals/TransferDeposu.h"
-#include "terminals/import/AktarimSinirlari.h"
-
-#include <QElapsedTimer>
-#include <QScopeGuard>
-#include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
-using namespace AktarimSinirlari;
-using namespace ImportDetail;
-
-// ---- Writers side by side -------------------------------------------------------------------
+// The log import by writers side by side.
 //
 // A large run is shared among writer connections by blocks of persons, each block the punches
 // of its persons (a person's punches never part, so every decision is the one a single connection
@@ -39,6 +23,21 @@ using namespace ImportDetail;
 // the connection's time-out); should the conflicts outlast it, the writers stop after the batch
 // they are in and the rest of the run goes on the caller's connection alone (the steady path),
 // so a run finishes.
+#include "platform/db/ConnectionCopy.h"
+#include "platform/db/Database.h"
+#include "terminals/TransferDeposu.h"
+#include "terminals/import/AktarimSinirlari.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace AktarimSinirlari;
+using namespace ImportDetail;
 
 struct TransferDeposu::Yazici {
     int no = 0;          // its place among the writers

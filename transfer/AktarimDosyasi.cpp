@@ -161,6 +161,16 @@ int YonKodu(const QString &yonMetni, const QString &girisStr, const QString &cik
         return GirisKoduIsareti;
     if (!t.isEmpty() && t == cikisStr.trimmed())
         return CikisKoduIsareti;
+    // A field wider than the text holds it with "0" in front, as the line was written.
+    const auto dolgulu = [&t](const QString &yon) {
+        const QString y = yon.trimmed();
+        return !y.isEmpty() && t.size() > y.size() && t.endsWith(y) &&
+               t.first(t.size() - y.size()).count(QLatin1Char('0')) == t.size() - y.size();
+    };
+    if (dolgulu(girisStr))
+        return GirisKoduIsareti;
+    if (dolgulu(cikisStr))
+        return CikisKoduIsareti;
     bool ok = false;
     const int d = t.toInt(&ok);
     return ok && d >= 0 && d <= 127 ? d : 0;
@@ -257,7 +267,9 @@ OkunanSatir SatirOku(const SatirFormati &f, const QString &satir)
     o.PersonelNo = sayi(o.PersonelMetni);
     o.KartMetni = parca(satir, f, KartAlani, 20);
     o.KartNo = sayi(o.KartMetni);
-    o.Yon = parca(satir, f, YonAlani, 5);
+    // The whole field: a direction text cut shorter than it was written would be neither
+    // recognised nor written back the same, and the line would never count as a punch.
+    o.Yon = parca(satir, f, YonAlani);
     o.OnayTipi = int(sayi(parca(satir, f, OnayAlani)));
     o.CihazNo = int(sayi(parca(satir, f, CihazNoAlani)));
     o.CihazHarf = parca(satir, f, CihazHarfAlani, 5);

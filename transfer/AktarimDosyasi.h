@@ -86,7 +86,7 @@ struct OkunanSatir {
     qint64 PersonelNo = 0;
     QString KartMetni;
     qint64 KartNo = 0;
-    QString Yon;
+    QString Yon; // the direction field's text, whole
     int OnayTipi = 0;
     int CihazNo = 0;
     QString CihazHarf;

@@ -101,6 +101,17 @@ private slots:
         QTest::newRow("user: seconds, reason, no terminal or key")
             << 4 << QStringLiteral("######;YYYY-AA-GG;SS:DD:NN;%%") << QStringLiteral("000457;2024-03-05;08:30:15;07")
             << QStringLiteral("000457|2024/03/05|08:30:15|1|1|07|0");
+        // The transfer program's lines end with how the person was verified (finger, card, face...).
+        QTest::newRow("1 transfer program's line, finger")
+            << 1 << QString() << QStringLiteral("001,00300,1 2024/03/05 08:00:001")
+            << QStringLiteral("00300|2024/03/05|08:00|001|1|0|0");
+        QTest::newRow("1 transfer program's line, face")
+            << 1 << QString() << QStringLiteral("001,00300,0 2024/03/05 17:00:005")
+            << QStringLiteral("00300|2024/03/05|17:00|001|0|0|0");
+        QTest::newRow("user: transfer program's line with a two-digit verification")
+            << 4 << QStringLiteral("XXX;#####;$;YYYY-AA-GG;SS:DD:NN;TT")
+            << QStringLiteral("001;00300;1;2024-03-05;08:00:00;15")
+            << QStringLiteral("00300|2024/03/05|08:00:00|001|1|0|0");
         QTest::newRow("user: three-digit year")
             << 4 << QStringLiteral("#### YYY.AA.GG SS:DD") << QStringLiteral("0457 024.03.05 08:30")
             << QStringLiteral("0457|2024/03/05|08:30:00|1|1|0|0");

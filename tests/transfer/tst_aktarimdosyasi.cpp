@@ -213,6 +213,76 @@ private slots:
         QCOMPARE(o.Yon.toInt(), 0);
     }
 
+    // Whatever verification digit and direction text a punch has, the reload takes the line the
+    // layout wrote for it as a punch, with the same verification kind and direction code: else the
+    // line would stay in the file and never be handed over, or go with another direction.
+    void yazilanSatirHareketOlarakOkunur_data()
+    {
+        QTest::addColumn<QString>("sablon");
+        QTest::addColumn<int>("onay");
+        QTest::addColumn<QString>("girisStr");
+        QTest::addColumn<QString>("cikisStr");
+        QTest::addColumn<QString>("yon"); // as written
+        QTest::addColumn<int>("okunanOnay");
+        QTest::addColumn<int>("yonKodu");
+        const int giris = GirisKoduIsareti, cikis = CikisKoduIsareti;
+        const QString ikiHane = QStringLiteral("XXX;#####;$$$;YYYY-AA-GG;SS:DD:NN;TT");
+        const QString genisYon = QStringLiteral("XXX #####$$$$$$$$$$ YYYYAAGG SSDD T");
+        for (int onay : {0, 1, 3, 9})
+            QTest::addRow("default, kind %d", onay) << QString() << onay << "1"
+                                                    << "0"
+                                                    << "1" << onay << giris;
+        QTest::newRow("default, kind 15 keeps its last digit") << QString() << 15 << "1"
+                                                               << "0"
+                                                               << "0" << 5 << cikis;
+        QTest::newRow("default, reloaded code") << QString() << 1 << "1"
+                                                << "0"
+                                                << "3" << 1 << 3;
+        QTest::newRow("two digits, kind 15, entry") << ikiHane << 15 << "1"
+                                                    << "0"
+                                                    << "1" << 15 << giris;
+        QTest::newRow("two digits, kind 7, text exit") << ikiHane << 7 << "G"
+                                                       << "C"
+                                                       << "C" << 7 << cikis;
+        QTest::newRow("wide direction, entry") << genisYon << 1 << "GIRIS"
+                                               << "CIKIS12"
+                                               << "GIRIS" << 1 << giris;
+        QTest::newRow("wide direction, exit") << genisYon << 4 << "GIRIS"
+                                              << "CIKIS12"
+                                              << "CIKIS12" << 4 << cikis;
+        QTest::newRow("wide direction, code") << genisYon << 6 << "GIRIS"
+                                              << "CIKIS12"
+                                              << "5" << 6 << 5;
+    }
+    void yazilanSatirHareketOlarakOkunur()
+    {
+        QFETCH(QString, sablon);
+        QFETCH(int, onay);
+        QFETCH(QString, girisStr);
+        QFETCH(QString, cikisStr);
+        QFETCH(QString, yon);
+        QFETCH(int, okunanOnay);
+        QFETCH(int, yonKodu);
+        const SatirFormati f = FormatCoz(sablon);
+        HareketKaydi h = punch();
+        h.OnayTipi = onay;
+        const QString satir = HareketSatiriOlustur(f, h, yon);
+        const OkunanSatir o = SatirOku(f, satir);
+        QVERIFY2(o.HareketMi(), qPrintable(satir));
+        QCOMPARE(o.OnayTipi, okunanOnay);
+        QCOMPARE(o.Tarih(), h.tarih);
+        QCOMPARE(o.Saat(), h.saat);
+        QCOMPARE(o.PersonelMetni, QStringLiteral("00123"));
+
+        // Written back as reloaded, the row gives the very same line.
+        HareketKaydi geri = h;
+        geri.Yeni = 0;
+        geri.OnayTipi = o.OnayTipi;
+        geri.GirisCikis = YonKodu(o.Yon, girisStr, cikisStr);
+        QCOMPARE(geri.GirisCikis, yonKodu);
+        QCOMPARE(HareketSatiriOlustur(f, geri, YonMetni(geri, girisStr, cikisStr)), satir);
+    }
+
     void varsayilanSatirGeriOkunur()
     {
         const OkunanSatir o = SatirOku(VarsayilanFormat(), "001,00123,1 2024/03/05 08:07:001");

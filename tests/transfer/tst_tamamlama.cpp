@@ -29,12 +29,13 @@ struct Kayit {
     QString tarih, saat, personel;
     int girisCikis = 0;
     int cihazGC = 0;
+    int onay = 0; // how the person was verified
 };
 
-Kayit kayit(const QString &metin, int girisCikis = 0, int cihazGC = 0)
+Kayit kayit(const QString &metin, int girisCikis = 0, int cihazGC = 0, int onay = 0)
 {
     const QStringList p = metin.split(' ');
-    return {p.at(0), p.at(1) + ":00", p.at(2), girisCikis, cihazGC};
+    return {p.at(0), p.at(1) + ":00", p.at(2), girisCikis, cihazGC, onay};
 }
 
 // A multi-row INSERT as the download builds it (values quoted by the database layer).
@@ -42,12 +43,13 @@ QString komut(int cihazId, int cihazNo, const QList<Kayit> &kayitlar)
 {
     QStringList satirlar;
     for (const Kayit &k : kayitlar)
-        satirlar << QStringLiteral("(%1, %2, %3, %4, %5, '0', %6, 'A', '0', '', '1', %7)")
+        satirlar << QStringLiteral("(%1, %2, %3, %4, %5, %8, %6, 'A', '0', '', '1', %7)")
                         .arg(Db::quote(k.tarih), Db::quote(k.saat), Db::quote(k.personel))
                         .arg(k.girisCikis)
                         .arg(k.cihazGC)
                         .arg(cihazNo)
-                        .arg(cihazId);
+                        .arg(cihazId)
+                        .arg(k.onay);
     return QStringLiteral("insert into cihaz_hareket (Tarih, Saat, PersonelId, GirisCikis, CihazGCDurum, OnayTipi, "
                           "Cihazno, CihazHarf, NedenKodu, KartNo,  Yeni, CihazId) values ") +
            satirlar.join(", ");
@@ -616,6 +618,50 @@ private slots:
             QCOMPARE(aktarilan,
                      (QStringList{"00105 2026/03/02 08:01:00 2 1 0 0", "00105 2026/03/02 17:05:00 1 0 0 0",
                                   "00105 2026/03/02 17:06:00 1 0 0 0", "00105 2026/03/02 17:07:00 1 0 0 0"}));
+        }
+    }
+
+    // A punch of any verification kind (finger, card, face...) that one run wrote to the file is
+    // handed over once by the next run in table mode, whatever the layout: the digit is read back
+    // where it was written, so the line is the very line the layout writes for it.
+    void onayHanesiOlanSatirBirKezAktarilir_data()
+    {
+        QTest::addColumn<QString>("sablon");
+        QTest::addColumn<int>("onay");
+        QTest::addColumn<QString>("satir"); // as the text mode writes it
+        const QString varsayilan = QStringLiteral("001,00300,1 2024/03/05 08:00:00%1");
+        for (int onay : {0, 1, 3, 4, 5, 9})
+            QTest::addRow("default layout, kind %d", onay) << QString() << onay << varsayilan.arg(onay);
+        QTest::newRow("default layout, kind 15 keeps its last digit") << QString() << 15 << varsayilan.arg(5);
+        const QString ikiHane = QStringLiteral("XXX;#####;$;YYYY-AA-GG;SS:DD:NN;TT");
+        QTest::newRow("two-digit field, kind 1") << ikiHane << 1 << "001;00300;1;2024-03-05;08:00:00;01";
+        QTest::newRow("two-digit field, kind 15") << ikiHane << 15 << "001;00300;1;2024-03-05;08:00:00;15";
+        QTest::newRow("digit before the date")
+            << QStringLiteral("T XXX #####/$ GG.AA.YYYY SS:DD") << 6 << "6 001 00300/1 05.03.2024 08:00";
+        QTest::newRow("direction field wider than its text")
+            << QStringLiteral("XXX,#####,$$$$$$$ YYYY/AA/GG SS:DD:NN T") << 4
+            << "001,00300,0000001 2024/03/05 08:00:00 4";
+    }
+    void onayHanesiOlanSatirBirKezAktarilir()
+    {
+        QFETCH(QString, sablon);
+        QFETCH(int, onay);
+        QFETCH(QString, satir);
+        ayar.GirisSTR = "1";
+        ayar.CikisSTR = "0";
+        ayar.Format = sablon;
+        CihazIsListesi liste;
+        liste.push_back(slot(1, 1, {komut(1, 1, {kayit("2024-03-05 08:00 00300", 0, 0, onay)})}));
+        AktarimSonucu s = tamamla(liste, true);
+        QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+        QCOMPARE(dosyaSatirlari(dosya()), QStringList{satir});
+
+        for (int n = 0; n < 2; ++n) {
+            CihazIsListesi bos;
+            s = tamamla(bos, false);
+            QVERIFY2(s.basarili(), qPrintable(s.hatalar.join('\n')));
+            QCOMPARE(transferSatirlari(), QStringList{"00300 2024/03/05 08:00:00 1 1 0 0"});
+            QVERIFY2(dosyaSatirlari(dosya()).filter("00300").isEmpty(), qPrintable(dosyaSatirlari(dosya()).join('\n')));
         }
     }
 

@@ -134,7 +134,21 @@ void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
 
     m_dosyaModu = !ayar.TabloKayit;
     m_hafizaBosalt = SilKontrol;
+    const KanalAyarlari sablon = kanalSablonu();
 
+    QString hata;
+    const QList<CihazKaydi> cihazlar = datalar.CihazListesi(&hata);
+    if (!hata.isEmpty())
+        throw std::runtime_error(hata.toStdString());
+
+    bekleyenGunceleriAl(cihazlar, sablon);
+    kanallariKur(datalar, cihazlar, sablon, ebeveyn);
+    if (!m_kanallar.empty())
+        kanallariBaslat();
+}
+
+KanalAyarlari HareketIndirmeIsi::kanalSablonu() const
+{
     KanalAyarlari sablon;
     sablon.kisiGenisligi = m_kisiGenisligi;
     sablon.cihazNoGenisligi = m_cihazNoGenisligi;
@@ -142,14 +156,13 @@ void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
     sablon.HareketYedekleriniAl = YedektenOku;
     sablon.YedekBaslangic = YedekBaslangicTarihi;
     sablon.YedekBitis = YedekBitisTarihi;
+    return sablon;
+}
 
-    QString hata;
-    const QList<CihazKaydi> cihazlar = datalar.CihazListesi(&hata);
-    if (!hata.isEmpty())
-        throw std::runtime_error(hata.toStdString());
-
-    // What an earlier run received but did not store comes first; a journal cut short or damaged
-    // leaves its terminal a window to read again from its log backups.
+// What an earlier run received but did not store comes first; a journal cut short or damaged
+// leaves its terminal a window to read again from its log backups.
+void HareketIndirmeIsi::bekleyenGunceleriAl(const QList<CihazKaydi> &cihazlar, const KanalAyarlari &sablon)
+{
     m_gunceHatalari.clear();
     const JournalPlace yer = GunceYeri();
     QList<PendingJournal> bekleyenler = pendingJournals(yer, &m_gunceHatalari);
@@ -181,66 +194,74 @@ void HareketIndirmeIsi::Baslat(Tdatalar &datalar, QWidget *ebeveyn)
                                                : QStringLiteral(", eksikler cihazın hareket yedeklerinden okunacak"));
         m_liste.push_back(std::move(slot));
     }
+}
+
+// The terminals that are ticked and displayed: kinds 4 and 6 to be read one after another, the
+// others together (kind 1 only with an SDK server new enough).
+void HareketIndirmeIsi::kanallariKur(Tdatalar &datalar, const QList<CihazKaydi> &cihazlar,
+                                     const KanalAyarlari &sablon, QWidget *ebeveyn)
+{
     // Terminals outside the run are told apart by SiraNo -1.
     datalar.Komut(QStringLiteral("update cihaz_liste set SiraNo=-1"));
-
-    auto ekle = [&](const CihazKaydi &c) {
-        auto slot = std::make_unique<CihazIsKaydi>();
-        slot->CihazID = int(c.id);
-        slot->Ad = QStringLiteral("Cihaz%1").arg(c.id);
-        slot->CihazTipi = c.CihazTipi;
-        slot->CihazNo = c.CihazNo;
-        slot->CihazHarf = c.CihazHarf;
-        slot->BaglantiTipi = c.baglantitipi;
-        slot->IpAdres = c.ipadres;
-        slot->IpPort = c.ipport;
-        slot->MakineNo = c.makineno;
-        slot->BaudRate = c.baudrate;
-        slot->ComPort = c.portno;
-        slot->GirisCikis = c.giris_cikis;
-        switch (c.baglantitipi) {
-        case 1:
-            slot->BaudRate = 19200;
-            slot->ComPort = 1;
-            break;
-        case 2:
-        case 3:
-            if (c.baglantitipi == 3) {
-                slot->BaudRate = 19200;
-                slot->ComPort = 1;
-            }
-            slot->IpPort = 4370;
-            slot->IpAdres.clear();
-            break;
-        default:
-            break;
-        }
-        const int sira = int(m_liste.size());
-        datalar.Komut(QStringLiteral("update cihaz_liste set TransferDurum=0, SiraNo=? where id=?"), {sira, c.id});
-        KanalAyarlari a = sablon;
-        a.Sifre = c.parola.trimmed().toInt();
-        a.Gunce = siraliTip(c.CihazTipi);
-        m_kanallar.push_back(std::make_unique<THareketKanal>(*slot, sira, a, &m_iptal));
-        m_liste.push_back(std::move(slot));
-        m_gosterilen.push_back({});
-        return m_kanallar.back().get();
-    };
-
     for (const CihazKaydi &c : cihazlar)
         if (siraliTip(c.CihazTipi) && c.baglan == 1 && c.AktarimdaGoster == 1)
-            m_sirali.push_back(ekle(c));
+            m_sirali.push_back(kanalEkle(datalar, c, sablon));
     for (const CihazKaydi &c : cihazlar) {
         if (siraliTip(c.CihazTipi) || c.baglan != 1 || c.AktarimdaGoster != 1)
             continue;
         if (c.CihazTipi == 1 && !SdkSurumuYeterli(ebeveyn))
             continue;
-        m_paralel.push_back(ekle(c));
+        m_paralel.push_back(kanalEkle(datalar, c, sablon));
     }
-    if (m_kanallar.empty())
-        return;
+}
 
-    // Started off the UI thread, so that the terminals of kinds 4 and 6 follow one another
-    // without waiting for a timer tick and the window stays responsive.
+THareketKanal *HareketIndirmeIsi::kanalEkle(Tdatalar &datalar, const CihazKaydi &c, const KanalAyarlari &sablon)
+{
+    auto slot = std::make_unique<CihazIsKaydi>();
+    slot->CihazID = int(c.id);
+    slot->Ad = QStringLiteral("Cihaz%1").arg(c.id);
+    slot->CihazTipi = c.CihazTipi;
+    slot->CihazNo = c.CihazNo;
+    slot->CihazHarf = c.CihazHarf;
+    slot->BaglantiTipi = c.baglantitipi;
+    slot->IpAdres = c.ipadres;
+    slot->IpPort = c.ipport;
+    slot->MakineNo = c.makineno;
+    slot->BaudRate = c.baudrate;
+    slot->ComPort = c.portno;
+    slot->GirisCikis = c.giris_cikis;
+    switch (c.baglantitipi) {
+    case 1:
+        slot->BaudRate = 19200;
+        slot->ComPort = 1;
+        break;
+    case 2:
+    case 3:
+        if (c.baglantitipi == 3) {
+            slot->BaudRate = 19200;
+            slot->ComPort = 1;
+        }
+        slot->IpPort = 4370;
+        slot->IpAdres.clear();
+        break;
+    default:
+        break;
+    }
+    const int sira = int(m_liste.size());
+    datalar.Komut(QStringLiteral("update cihaz_liste set TransferDurum=0, SiraNo=? where id=?"), {sira, c.id});
+    KanalAyarlari a = sablon;
+    a.Sifre = c.parola.trimmed().toInt();
+    a.Gunce = siraliTip(c.CihazTipi);
+    m_kanallar.push_back(std::make_unique<THareketKanal>(*slot, sira, a, &m_iptal));
+    m_liste.push_back(std::move(slot));
+    m_gosterilen.push_back({});
+    return m_kanallar.back().get();
+}
+
+// Started off the UI thread, so that the terminals of kinds 4 and 6 follow one another without
+// waiting for a timer tick and the window stays responsive.
+void HareketIndirmeIsi::kanallariBaslat()
+{
     m_baslatici = std::thread([this] {
         for (THareketKanal *k : m_sirali) {
             k->Baslat();

@@ -17,6 +17,7 @@ class QWidget;
 namespace rl {
 
 class Tdatalar;
+struct CihazKaydi;
 
 class HareketIndirmeIsi : public AktarimIsi
 {
@@ -66,6 +67,13 @@ public:
 private:
     void beklet();
     void kapat();
+    // The steps of Baslat, in order.
+    KanalAyarlari kanalSablonu() const;
+    void bekleyenGunceleriAl(const QList<CihazKaydi> &cihazlar, const KanalAyarlari &sablon);
+    void kanallariKur(Tdatalar &datalar, const QList<CihazKaydi> &cihazlar, const KanalAyarlari &sablon,
+                      QWidget *ebeveyn);
+    THareketKanal *kanalEkle(Tdatalar &datalar, const CihazKaydi &c, const KanalAyarlari &sablon);
+    void kanallariBaslat();
 
     CihazIsListesi m_liste;
     std::vector<std::unique_ptr<THareketKanal>> m_kanallar;

@@ -326,6 +326,115 @@ bool journalName(const JournalPlace &place, const QString &fileName, JournalHead
     return true;
 }
 
+namespace {
+
+// Reads a journal's lines in order: the header, records numbered without a gap, the closing line
+// with its count; what it cannot read is a bad line, and the first record lost is marked.
+struct JournalLineReader {
+    JournalReading *g;
+    int expected = 1;     // the number of the next record
+    bool counted = false; // a closing line of this version: its count can be compared
+
+    void lose()
+    {
+        if (g->firstLoss < 0)
+            g->firstLoss = int(g->records.size());
+    }
+
+    bool checkedLine(const QByteArrayList &a)
+    {
+        if (a[0] == "G" && !g->headerRead && parseHeader(a, &g->header)) {
+            g->headerRead = true;
+            g->version = int(toInt(a[1]));
+            return true;
+        }
+        JournalRecord r;
+        if (a[0] == "K" && a.size() >= 2 && parseRecord(a, 2, &r)) {
+            const int n = int(toInt(a[1]));
+            if (n < expected)
+                return false;
+            if (n > expected) {
+                lose();
+                g->missing += n - expected;
+            }
+            expected = n + 1;
+            g->records << r;
+            return true;
+        }
+        if (a[0] == "S" && a.size() >= 2 && !g->closed) {
+            g->closed = true;
+            counted = true;
+            g->announced = int(toInt(a[1]));
+            return true;
+        }
+        return false;
+    }
+
+    // The earlier version: no checksums, no numbers, and a count that is no count.
+    bool earlierVersionLine(const QByteArray &line)
+    {
+        const QByteArrayList a = decodeLine(line);
+        JournalRecord r;
+        if (a.isEmpty())
+            return true;
+        if (a[0] == "K" && parseRecord(a, 1, &r)) {
+            g->records << r;
+            return true;
+        }
+        if (a[0] == "S") {
+            g->closed = true;
+            return true;
+        }
+        return false;
+    }
+
+    bool earlierVersionHeader(const QByteArray &line)
+    {
+        const QByteArrayList a = decodeLine(line);
+        if (a.size() >= 2 && a[0] == "G" && toInt(a[1]) == 1 && parseHeader(a, &g->header)) {
+            g->headerRead = true;
+            g->version = 1;
+            return true;
+        }
+        return false;
+    }
+
+    void read(const QByteArray &line, qsizetype i)
+    {
+        QByteArrayList a;
+        if (readCheckedLine(line, &a)) {
+            if (checkedLine(a))
+                return;
+        } else if (g->version == 1) {
+            if (earlierVersionLine(line))
+                return;
+        } else if (!g->headerRead && i == 0) {
+            if (earlierVersionHeader(line))
+                return;
+        }
+        if (line.trimmed().isEmpty() && g->version == 1)
+            return;
+        g->badLines << int(i) + 1;
+        if (i == 0)
+            g->headerLineBad = true; // the header: no record is lost with it
+        else
+            lose();
+    }
+
+    void end()
+    {
+        // The closing line's count against the numbers read: records after the last one read are lost.
+        if (counted && g->announced > expected - 1) {
+            lose();
+            g->missing += g->announced - (expected - 1);
+        }
+        if (!g->closed || g->endsInLine)
+            lose();
+    }
+};
+
+} // namespace
+
 bool readJournal(const QString &path, JournalReading *g, QString *error)
 {
     QByteArray data;
@@ -344,77 +453,10 @@ bool readJournal(const QString &path, JournalReading *g, QString *error)
     const qsizetype end = data.lastIndexOf('\n');
     g->endsInLine = end + 1 < data.size();
     const QList<QByteArray> lines = data.left(end + 1).split('\n');
-    int expected = 1;      // the number of the next record
-    bool counted = false;  // a closing line of this version: its count can be compared
-    const auto lose = [&] {
-        if (g->firstLoss < 0)
-            g->firstLoss = int(g->records.size());
-    };
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        const QByteArray &line = lines.at(i);
-        const int lineNo = int(i) + 1;
-        QByteArrayList a;
-        if (readCheckedLine(line, &a)) {
-            if (a[0] == "G" && !g->headerRead && parseHeader(a, &g->header)) {
-                g->headerRead = true;
-                g->version = int(toInt(a[1]));
-                continue;
-            }
-            JournalRecord r;
-            if (a[0] == "K" && a.size() >= 2 && parseRecord(a, 2, &r)) {
-                const int n = int(toInt(a[1]));
-                if (n >= expected) {
-                    if (n > expected) {
-                        lose();
-                        g->missing += n - expected;
-                    }
-                    expected = n + 1;
-                    g->records << r;
-                    continue;
-                }
-            } else if (a[0] == "S" && a.size() >= 2 && !g->closed) {
-                g->closed = true;
-                counted = true;
-                g->announced = int(toInt(a[1]));
-                continue;
-            }
-        } else if (g->version == 1) {
-            // The earlier version: no checksums, no numbers, and a count that is no count.
-            a = decodeLine(line);
-            JournalRecord r;
-            if (a.isEmpty())
-                continue;
-            if (a[0] == "K" && parseRecord(a, 1, &r)) {
-                g->records << r;
-                continue;
-            }
-            if (a[0] == "S") {
-                g->closed = true;
-                continue;
-            }
-        } else if (!g->headerRead && i == 0) {
-            a = decodeLine(line);
-            if (a.size() >= 2 && a[0] == "G" && toInt(a[1]) == 1 && parseHeader(a, &g->header)) {
-                g->headerRead = true;
-                g->version = 1;
-                continue;
-            }
-        }
-        if (line.trimmed().isEmpty() && g->version == 1)
-            continue;
-        g->badLines << lineNo;
-        if (i == 0)
-            g->headerLineBad = true; // the header: no record is lost with it
-        else
-            lose();
-    }
-    // The closing line's count against the numbers read: records after the last one read are lost.
-    if (counted && g->announced > expected - 1) {
-        lose();
-        g->missing += g->announced - (expected - 1);
-    }
-    if (!g->closed || g->endsInLine)
-        lose();
+    JournalLineReader reader{g};
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        reader.read(lines.at(i), i);
+    reader.end();
     return true;
 }
 
@@ -450,14 +492,13 @@ QList<PendingJournal> pendingJournals(const JournalPlace &place, QStringList *er
 
 // --- the checkpoint ------------------------------------------------------------------------
 
-namespace {
-
-// The day of a record key ("person|yyyy-m-d h:m|...").
 QDate keyDay(const QString &key)
 {
     const QStringList p = key.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
     return p.size() == 3 ? QDate(p[0].toInt(), p[1].toInt(), p[2].toInt()) : QDate();
 }
+
+namespace {
 
 QString fileName(const JournalReading &g)
 {
@@ -759,277 +800,4 @@ bool writeRecordCounts(const QString &path, const RecordCounts &counts, QString 
         if (it.value() > 0)
             data += encodeLine({it.key().toUtf8(), num(it.value())});
     return makeFolder(QFileInfo(path).absolutePath(), error) && saveFileAtomically(path, data, error);
-}
-
-// --- one listing with its journal ----------------------------------------------------------
-
-JournaledListing::JournaledListing(const JournalPlace &place, const JournalHeader &header)
-    : m_place(place), m_header(header)
-{
-    m_checkpoint = readCheckpoint(place, header.terminalId);
-    m_header.previousListing = m_checkpoint.day;
-    m_window = readMissedWindow(place, header.terminalId);
-    m_skipping = m_window.known;
-}
-
-bool JournaledListing::open(QString *error)
-{
-    auto j = std::make_shared<PunchJournal>();
-    if (!j->open(m_place, m_header, error))
-        return false;
-    m_journal = j;
-    return true;
-}
-
-bool JournaledListing::journalRecord(const JournalRecord &r)
-{
-    if (m_journal && !m_journal->append(r) && m_journalError.isEmpty())
-        m_journalError = m_journal->error();
-    return true;
-}
-
-bool JournaledListing::take(const JournalRecord &r)
-{
-    m_listingStarted = true;
-    if (r.garbled) {
-        m_garbled = true;
-        ++m_listedGarbled;
-        ++m_garbledCount;
-        // The point after a garbled record cannot be told by keys: the listing's own point starts
-        // after it.
-        m_listedOrder.clear();
-        m_listedLong = false;
-        return journalRecord(r);
-    }
-    const QString k = r.key();
-    m_listedOrder << k;
-    if (m_listedOrder.size() > 2 * Checkpoint::Length) {
-        m_listedOrder = m_listedOrder.mid(m_listedOrder.size() - Checkpoint::Length);
-        m_listedLong = true;
-    }
-    // The listing that was cut may have left its records unmarked: they come again here.
-    if (m_window.exists && takeRecord(m_skipping, k))
-        return false;
-    // Taken from the backups a moment ago; a terminal that did not mark them hands them again.
-    if (takeRecord(m_fromBackups, k))
-        return false;
-    ++m_listed[k];
-    return journalRecord(r);
-}
-
-void JournaledListing::startBackups()
-{
-    m_backupPass = true;
-    m_backupsFirst = !m_listingStarted;
-    // Known: what was journaled since the checkpoint and what this run's listing just brought.
-    m_backup = m_window;
-    for (auto it = m_listed.cbegin(); it != m_listed.cend(); ++it)
-        m_backup.known[it.key()] += it.value();
-    m_toSee = m_listed;
-    m_start = m_window.ownStart ? m_window.start : m_checkpoint;
-    if (m_window.byDay) {
-        m_mode = FromDay;
-        m_fromDay = m_window.from;
-    } else if (m_start.kind == Checkpoint::Day) {
-        m_mode = FromDay;
-        m_fromDay = m_start.day.addDays(-1); // the terminal's clock may run behind
-    } else if (m_start.kind == Checkpoint::Anchor && !m_start.anchor.isEmpty()) {
-        m_mode = AfterAnchor;
-        // Should the checkpoint not be met, the records from about its day on are taken.
-        QDate d = keyDay(m_start.anchor.last());
-        if (!d.isValid() || (m_start.day.isValid() && m_start.day < d))
-            d = m_start.day;
-        m_fromDay = d.isValid() ? d.addDays(-1) : QDate();
-    } else {
-        m_mode = FromStart;
-    }
-    m_inWindow = m_mode != AfterAnchor;
-}
-
-bool JournaledListing::takeFromBackups(const JournalRecord &r)
-{
-    if (!m_backupPass)
-        startBackups();
-    // Past this run's listing: the records after it came later, and the next listing brings them.
-    if (m_pastListing)
-        return false;
-    const QString k = r.garbled ? QString() : r.key();
-    if (r.garbled) {
-        m_recent.clear();
-    } else {
-        m_recent << k;
-        if (m_recent.size() > Checkpoint::Length)
-            m_recent.removeFirst();
-    }
-    if (!m_inWindow) {
-        const QStringList &a = m_start.anchor;
-        if (!r.garbled && m_recent.size() >= a.size() && m_recent.mid(m_recent.size() - a.size()) == a) {
-            m_inWindow = true;
-            m_held.clear();
-        } else if (r.garbled || !m_fromDay.isValid() || r.date() >= m_fromDay) {
-            m_held << r;
-        }
-        return false;
-    }
-    if (m_mode == FromDay && !r.garbled && m_fromDay.isValid() && r.date() < m_fromDay)
-        return false;
-    ++m_windowSeen;
-    if (!r.garbled) {
-        const bool listed = takeRecord(m_toSee, k);
-        if (m_backup.takeKnown(k)) {
-            if (listed && m_toSee.isEmpty()) {
-                m_pastListing = true;
-                m_backupEnd = m_recent;
-            }
-            return false;
-        }
-    }
-    return takeBackupRecord(r);
-}
-
-bool JournaledListing::takeBackupRecord(const JournalRecord &r)
-{
-    if (r.garbled) {
-        m_garbled = true;
-        m_backupGarbled = true;
-        ++m_garbledCount;
-    } else {
-        ++m_recovered;
-        ++m_fromBackups[r.key()];
-        ++m_backupTaken[r.key()];
-    }
-    return journalRecord(r);
-}
-
-QList<JournalRecord> JournaledListing::backupsEnded()
-{
-    if (!m_backupPass)
-        startBackups();
-    QList<JournalRecord> taken;
-    if (m_backupEnded)
-        return taken;
-    m_backupEnded = true;
-    if (!m_inWindow) {
-        // The checkpoint is gone from the terminal's memory: what may be after it is taken by its
-        // day, known records left.
-        m_checkpointLost = true;
-        for (const JournalRecord &r : std::as_const(m_held)) {
-            ++m_windowSeen;
-            if (!r.garbled && m_backup.takeKnown(r.key()))
-                continue;
-            takeBackupRecord(r);
-            taken << r;
-        }
-    }
-    m_held.clear();
-    if (!m_pastListing)
-        m_backupEnd = m_recent;
-    return taken;
-}
-
-bool JournaledListing::finish(bool whole, bool backupsRead, QString *error)
-{
-    bool ok = true;
-    const auto failed = [&](const QString &e) {
-        if (ok && error)
-            *error = e;
-        ok = false;
-    };
-    const qint64 id = m_header.terminalId;
-    QString e;
-    if (m_journal && !m_journal->flush())
-        failed(m_journal->error());
-    const bool readWhole = m_window.exists && backupsRead && m_backupEnded;
-    // The window is done with once the backups were read to their end whole.
-    const bool windowDone = readWhole && !m_backupGarbled;
-    if (windowDone || (readWhole && m_checkpointLost)) {
-        // Known records of the window that the backups did not show: the terminal no longer holds
-        // all it held, so what was lost may be gone from it too.
-        int unseen = 0;
-        if (!m_pastListing && !m_checkpointLost)
-            for (auto it = m_backup.known.cbegin(); it != m_backup.known.cend(); ++it)
-                if (m_mode != FromDay || !m_fromDay.isValid() || keyDay(it.key()) >= m_fromDay)
-                    unseen += it.value();
-        if (m_window.missing > m_recovered)
-            m_unrecovered = m_window.missing - m_recovered;
-        if (m_checkpointLost)
-            m_problem = QStringLiteral("cihazın hareket yedeklerinde son tam aktarımın yeri bulunamadı (hafızası "
-                                       "boşaltılmış ya da kayıtları değişmiş olabilir); %1 tarihinden sonraki bilinmeyen "
-                                       "%2 kayıt alındı, günceden eksik kayıtlar kurtarılamamış olabilir")
-                            .arg(m_fromDay.isValid() ? m_fromDay.toString(QStringLiteral("dd.MM.yyyy"))
-                                                     : QStringLiteral("ilk kayıt"))
-                            .arg(m_recovered);
-        else if (m_unrecovered > 0)
-            m_problem = QStringLiteral("günceden eksik %1 kayıt cihazın hareket yedeklerinde de bulunamadı; bu "
-                                       "kayıtlar kurtarılamadı")
-                            .arg(m_unrecovered);
-        else if (unseen > 0)
-            m_problem = QStringLiteral("cihazın hareket yedekleri, bilinen %1 kaydı artık tutmuyor; günceden eksik "
-                                       "kayıtlar kurtarılamamış olabilir")
-                            .arg(unseen);
-        else if ((m_mode == FromDay || m_window.damaged) && m_window.missing < 0 && m_windowSeen == 0)
-            m_problem = QStringLiteral("günceden kaç kaydın eksik olduğu bilinmiyor ve cihazın hareket yedeklerinde "
-                                       "%1 tarihinden sonra hiç kayıt yok; eksik kayıtlar kurtarılamamış olabilir")
-                            .arg(m_fromDay.isValid() ? m_fromDay.toString(QStringLiteral("dd.MM.yyyy"))
-                                                     : QStringLiteral("ilk kayıt"));
-    }
-    const bool cut = !whole || (m_window.exists && !backupsRead);
-    const QString name = m_journal ? QFileInfo(m_journal->path()).fileName() : QString();
-
-    // The point up to which everything is accounted for before this run's listing, and after it.
-    Checkpoint base = m_checkpoint;
-    if (windowDone) {
-        base.kind = Checkpoint::Anchor;
-        base.anchor = m_backupEnd;
-    }
-    Checkpoint next = base;
-    MissedWindow window;
-    if (m_window.exists && !windowDone) {
-        // The window stays, everything this run journaled known.
-        window = m_window;
-        if (!window.journals.contains(name)) {
-            window.journals << name;
-            for (const RecordCounts *c : {&m_listed, &m_backupTaken})
-                for (auto it = c->cbegin(); it != c->cend(); ++it)
-                    window.known[it.key()] += it.value();
-            window.missing = cut || window.missing < 0
-                                 ? -1
-                                 : std::max(0, window.missing - m_recovered) + m_garbledCount;
-        }
-    } else if (windowDone && !m_backupsFirst) {
-        // Read after the listing: the backups took in the listing, garbled records included.
-    } else if (cut || m_listedGarbled > 0) {
-        // This listing lost records: a window from the point before it, its own records known.
-        window.exists = true;
-        window.journals << name;
-        window.known = m_listed;
-        // A terminal that hands unread records again after the backups took them may have garbled
-        // one of those: then how many are lost is not known.
-        window.missing = cut || !m_backupTaken.isEmpty() ? -1 : m_listedGarbled;
-    } else if (m_movesCheckpoint) {
-        next = m_listedLong ? Checkpoint().after(m_listedOrder) : base.after(m_listedOrder, m_backupPass);
-    }
-    if (window.exists ? !writeMissedWindow(m_place, id, window, &e)
-                      : (m_window.exists && !removeMissedWindow(m_place, id, &e)))
-        failed(e);
-    // A listing read to its end moves the checkpoint (and tells, by its start, that this journal
-    // lies before it).
-    const bool moved = windowDone || (!m_window.exists && whole && m_listedGarbled == 0 && m_movesCheckpoint);
-    // (A point no listing has told yet stays untold: the next window is read from the memory's
-    // start, or by the day the earlier version wrote.)
-    if (moved && next.kind != Checkpoint::None) {
-        next.day = QDate::currentDate();
-        next.setBy = m_header.start;
-        next.earlier = m_checkpoint.earlier;
-        if (m_checkpoint.kind == Checkpoint::Anchor) {
-            Checkpoint once = m_checkpoint;
-            once.earlier.clear();
-            next.earlier.prepend(once);
-        }
-        if (!writeCheckpoint(m_place, id, next, &e))
-            failed(e);
-    }
-    if (m_journal && !m_journal->finish())
-        failed(m_journal->error());
-    return ok;
 }

@@ -145,6 +145,8 @@ using RecordCounts = QHash<QString, int>;
 // Counts one record of the key off: false when none is left.
 bool takeRecord(RecordCounts &counts, const QString &key);
 int recordTotal(const RecordCounts &counts);
+// The day of a record key ("person|yyyy-m-d h:m|...").
+QDate keyDay(const QString &key);
 
 // How far a terminal's log memory is accounted for: every record before this point went into a
 // journal whose records are stored (or wait to be). The memory keeps its records in the order they
@@ -290,6 +292,11 @@ public:
 private:
     enum Mode { FromStart, AfterAnchor, FromDay };
     void startBackups();
+    // The steps of finish.
+    void judgeRecovery();
+    MissedWindow windowLeft(bool windowDone, bool cut, const QString &name, const Checkpoint &base,
+                            Checkpoint *next) const;
+    bool moveCheckpoint(Checkpoint next, QString *error) const;
     bool journalRecord(const JournalRecord &r);
     bool takeBackupRecord(const JournalRecord &r);
 

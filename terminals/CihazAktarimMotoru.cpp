@@ -510,36 +510,6 @@ void CihazAktarimMotoru::partiEkle(Parti &parti)
     m_partiler << parti;
 }
 
-// Whether every transfer file a note names holds the block of lines it was to get ("D <length>
-// <checksum> <file>", the block's first line "I <line>").
-static bool DosyalarBloguTutar(const QStringList &kalemler)
-{
-    QByteArray ilk;
-    for (const QString &k : kalemler)
-        if (k.startsWith(QLatin1String("I ")))
-            ilk = k.mid(2).toUtf8() + "\r\n";
-    bool dosyaVar = false;
-    for (const QString &k : kalemler) {
-        if (!k.startsWith(QLatin1String("D ")))
-            continue;
-        const QStringList p = k.mid(2).split(QLatin1Char(' '));
-        if (p.size() < 3 || ilk.size() <= 2)
-            return false;
-        const qsizetype uzunluk = p.at(0).toLongLong();
-        const quint32 toplam = p.at(1).toUInt();
-        QByteArray icerik;
-        if (!readFile(k.mid(2).section(QLatin1Char(' '), 2), &icerik))
-            return false;
-        bool bulundu = false;
-        for (qsizetype i = icerik.indexOf(ilk); i >= 0 && !bulundu; i = icerik.indexOf(ilk, i + 1))
-            bulundu = i + uzunluk <= icerik.size() && journalChecksum(QByteArrayView(icerik).sliced(i, uzunluk)) == toplam;
-        if (!bulundu)
-            return false;
-        dosyaVar = true;
-    }
-    return dosyaVar;
-}
-
 void CihazAktarimMotoru::oncekiTeslimleriBitir(CihazAktarimSonucu *sonuc)
 {
     const QStringList notlar = QDir(m_yer.folder).entryList({m_yer.prefix + QStringLiteral("teslim-*.not")}, QDir::Files,
@@ -571,7 +541,7 @@ void CihazAktarimMotoru::oncekiTeslimleriBitir(CihazAktarimSonucu *sonuc)
         // them go. Not committed: they are handed over now, with the others left; unless that run
         // was killed after its lines reached the transfer files, which hold them now.
         bool bitti = true;
-        const bool dosyalarda = !l.committed && DosyalarBloguTutar(l.items);
+        const bool dosyalarda = !l.committed && HandOverNote::filesHoldBlock(l.items);
         if (dosyalarda) {
             qint64 sonId = 0;
             for (const QString &k : std::as_const(l.items))
@@ -1149,10 +1119,7 @@ bool CihazAktarimMotoru::Teslim::dosyayaTeslim()
     const bool notlu = !kalemler.isEmpty() || sonId > 0;
     if (notlu) {
         kalemler << QStringLiteral("K %1").arg(sonId)
-                 << QStringLiteral("I ") + QString::fromUtf8(hepsi.left(hepsi.indexOf("\r\n")));
-        for (const QString &dosya : {m.m_a.AktarimDosyasi, m.m_a.AktarimDosyasi2})
-            if (!dosya.isEmpty())
-                kalemler << QStringLiteral("D %1 %2 %3").arg(hepsi.size()).arg(journalChecksum(hepsi)).arg(dosya);
+                 << HandOverNote::blockItems(hepsi, {m.m_a.AktarimDosyasi, m.m_a.AktarimDosyasi2});
         if (!teslimNotu.writeNote(kalemler, &hata)) {
             hataYaz(QStringLiteral("Teslim notu yazılamadı; kayıtlar günce dosyalarında, sonraki aktarımda "
                                    "aktarılacak: %1")

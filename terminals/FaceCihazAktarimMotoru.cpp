@@ -1,11 +1,15 @@
 #include "terminals/FaceCihazAktarimMotoru.h"
 
 #include "platform/devices/HwDevComm.h"
+#include "platform/files/HandOverNote.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/TextFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 bool SonucBasarili(const QString &cevap)
 {
@@ -185,6 +189,8 @@ bool FaceCihazAktarimMotoru::Aktar(FaceAktarimSonucu *sonuc)
         sonuc->hatalar << hata;
         return false;
     }
+    // The table of the hand-over notes' tokens, made outside any transaction.
+    HandOverNote::prepare(m_db);
     const int once = int(sonuc->hatalar.size());
     // What an earlier run read but did not hand over comes first.
     bekleyenleriAl(sonuc);
@@ -201,16 +207,42 @@ bool FaceCihazAktarimMotoru::Aktar(FaceAktarimSonucu *sonuc)
 
 void FaceCihazAktarimMotoru::bekleyenleriAl(FaceAktarimSonucu *sonuc)
 {
+    // A run killed while it handed over left a note naming its journal and the block of lines the
+    // transfer file was to get: when those lines went (its token committed, or the file holds
+    // them), the journal's records are only noted as handed over now, not written again.
+    QSet<QString> dosyada, bekletilen;
+    QList<std::pair<QString, HandOverNote::Left>> notlar;
+    for (const QString &ad :
+         QDir(m_yer.folder).entryList({m_yer.prefix + QStringLiteral("teslim-*.not")}, QDir::Files, QDir::Name)) {
+        const QString yol = QDir(m_yer.folder).filePath(ad);
+        HandOverNote::Left l;
+        QString hata;
+        const bool okundu = HandOverNote::read(yol, m_db, &l, &hata);
+        if (!okundu)
+            sonuc->hatalar << QStringLiteral("Önceki aktarımın teslim notu okunamadı: %1").arg(hata);
+        // Unread, its journal waits: handing it over blind could double it.
+        const bool teslimEdildi = okundu && HandOverNote::handedOver(l);
+        for (const QString &k : std::as_const(l.items))
+            if (k.startsWith(QLatin1String("- ")) || k.startsWith(QLatin1String("B ")))
+                if (!okundu)
+                    bekletilen.insert(k.mid(2));
+                else if (teslimEdildi)
+                    dosyada.insert(k.mid(2));
+        if (okundu)
+            notlar.emplace_back(yol, l);
+    }
     QStringList okunamayan;
     for (PendingJournal &p : pendingJournals(m_yer, &okunamayan)) {
         const JournalReading &g = p.reading;
+        if (bekletilen.contains(p.holder->path()))
+            continue;
         int no = g.header.terminalNo;
         QString ad = QStringLiteral("Cihaz %1").arg(no);
         if (!g.headerRead) {
             CihazKaydi c;
             if (!CihazDeposu::Cihaz(m_db, g.header.terminalId, &c) || c.id != g.header.terminalId) {
-                sonuc->hatalar << g.damageText() +
-                                      QStringLiteral("; cihaz %1 bulunamadı, kayıtları aktarılamadı").arg(g.header.terminalId);
+                sonuc->hatalar << g.damageText() + QStringLiteral("; cihaz %1 bulunamadı, kayıtları aktarılamadı")
+                                                       .arg(g.header.terminalId);
                 continue;
             }
             no = c.CihazNo;
@@ -218,18 +250,43 @@ void FaceCihazAktarimMotoru::bekleyenleriAl(FaceAktarimSonucu *sonuc)
         }
         // The terminal still holds its records: what the journal lost, the next read brings again.
         if (g.damaged())
-            yaz(QStringLiteral("%1: günce dosyası bozuk: %2; okunabilen %3 kayıt aktarılıyor, eksikler cihazdan yeniden "
-                               "okunacak")
+            yaz(QStringLiteral(
+                    "%1: günce dosyası bozuk: %2; okunabilen %3 kayıt aktarılıyor, eksikler cihazdan yeniden "
+                    "okunacak")
                     .arg(ad, g.damageText())
                     .arg(g.records.size()));
-        teslimEt(g.header.terminalId, no, g.records, p.holder, g.damaged(), sonuc, ad);
+        teslimEt(g.header.terminalId, no, g.records, p.holder, g.damaged(), sonuc, ad,
+                 dosyada.contains(p.holder->path()));
     }
     sonuc->hatalar << okunamayan;
+    // A note goes once no journal it names is left (a journal still there is held by a run going
+    // on, or waits for the next run).
+    for (const auto &[yol, l] : std::as_const(notlar)) {
+        bool kalan = false;
+        for (const QString &k : l.items)
+            kalan = kalan || ((k.startsWith(QLatin1String("- ")) || k.startsWith(QLatin1String("B "))) &&
+                              QFileInfo::exists(k.mid(2)));
+        QString hata;
+        if (!kalan && !HandOverNote::forget(yol, m_db, l, &hata))
+            sonuc->hatalar << hata;
+    }
+}
+
+// A note of its own for each hand-over: two programs may hand over from one folder.
+static QString TeslimNotuYolu(const JournalPlace &yer)
+{
+    static std::atomic<int> sira{0};
+    return QDir(yer.folder)
+        .filePath(QStringLiteral("%1teslim-%2-%3-%4.not")
+                      .arg(yer.prefix)
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(QDateTime::currentMSecsSinceEpoch())
+                      .arg(++sira));
 }
 
 bool FaceCihazAktarimMotoru::teslimEt(qint64 cihazId, int cihazNo, const QList<JournalRecord> &kayitlar,
                                       std::shared_ptr<PunchJournal> gunce, bool bozuk, FaceAktarimSonucu *sonuc,
-                                      const QString &ad)
+                                      const QString &ad, bool dosyada)
 {
     const QString bilinenDosya = BilinenDosyasi(m_yer, cihazId);
     RecordCounts bilinen = readRecordCounts(bilinenDosya);
@@ -245,31 +302,55 @@ bool FaceCihazAktarimMotoru::teslimEt(qint64 cihazId, int cihazNo, const QList<J
         ++satir;
     }
     QString hata;
-    if (satir > 0) {
+    // The files' change is the hand-over's commit; "what the terminal handed over" is written
+    // after it. The note, written before, names the journal and the block of lines, so that a run
+    // killed in between is finished by the next without writing the lines again.
+    HandOverNote teslimNotu(TeslimNotuYolu(m_yer));
+    if (satir > 0 && !dosyada) {
+        QStringList kalemler = HandOverNote::blockItems(metin, {m_a.AktarimDosyasi});
+        if (gunce)
+            kalemler.prepend((bozuk ? QStringLiteral("B ") : QStringLiteral("- ")) + gunce->path());
+        if (!teslimNotu.writeNote(kalemler, &hata)) {
+            sonuc->hatalar << QStringLiteral("%1: teslim notu yazılamadı (%2); kayıtlar günce dosyasında, sonraki "
+                                             "aktarımda aktarılacak")
+                                  .arg(ad, hata);
+            yaz(sonuc->hatalar.last());
+            return false;
+        }
+        if (kesmeNoktasi)
+            kesmeNoktasi("teslimNotu");
         if (!CihazDeposu::MetinEkle(m_a.YedekDosyasi, metin, &hata, m_a.KilitBeklemeMs)) {
+            teslimNotu.drop();
             sonuc->hatalar << QStringLiteral("%1: yedek dosyası yazılamadı: %2").arg(ad, hata);
             yaz(sonuc->hatalar.last());
             return false;
         }
         if (!CihazDeposu::MetinEkle(m_a.AktarimDosyasi, metin, &hata, m_a.KilitBeklemeMs)) {
+            teslimNotu.drop();
             sonuc->hatalar << QStringLiteral("%1: aktarım dosyası yazılamadı: %2").arg(ad, hata);
             yaz(sonuc->hatalar.last());
             return false;
         }
         sonuc->satir += satir;
-        if (!writeRecordCounts(bilinenDosya, bilinen, &hata)) {
-            sonuc->hatalar << QStringLiteral("%1: aktarılan kayıtlar not edilemedi (%2); bu kayıtlar bir sonraki "
-                                             "aktarımda yeniden yazılabilir")
-                                  .arg(ad, hata);
-            yaz(sonuc->hatalar.last());
-            return false;
-        }
+        // Not there (the database away), the file's block still tells, until the import takes it.
+        if (!teslimNotu.writeToken(m_db, &hata))
+            yaz(QStringLiteral("%1: teslim notunun anahtarı yazılamadı: %2").arg(ad, hata));
+        if (kesmeNoktasi)
+            kesmeNoktasi("aktarildi");
+    }
+    if (satir > 0 && !writeRecordCounts(bilinenDosya, bilinen, &hata)) {
+        sonuc->hatalar << QStringLiteral("%1: aktarılan kayıtlar not edilemedi (%2); bu kayıtlar bir sonraki "
+                                         "aktarımda yeniden yazılabilir")
+                              .arg(ad, hata);
+        yaz(sonuc->hatalar.last());
+        return false;
     }
     // A damaged journal is kept aside for a look.
     if (gunce && !(bozuk ? gunce->setAside(&hata) : gunce->remove(&hata))) {
         sonuc->hatalar << hata;
         return false;
     }
+    teslimNotu.finish(m_db);
     return true;
 }
 

@@ -10,7 +10,9 @@
 // "AktarimGuncesi/yuz-<id>.bilinen"), so that the next transfer takes only the new ones. With
 // "Aktarımdan sonra cihazdaki kayıtlar silinsin" a terminal is cleared once it is nearly full, and
 // only when a read right before the clear finds nothing new. New records go to the terminal's
-// journal before the files, so that a run that dies hands them over next time.
+// journal before the files, so that a run that dies hands them over next time; a note beside the
+// journal names the lines the files get, so that a run that dies once the files hold them is
+// finished next time without writing them again.
 #include "platform/files/PunchJournal.h"
 #include "terminals/CihazDeposu.h"
 
@@ -83,7 +85,9 @@ public:
     std::function<void()> durumDegisti;
     std::function<void(const QString &)> gunluk;
     const std::atomic<bool> *durdur = nullptr;
-    // Fault tests stop the run at "gunce" (a terminal's new records journaled, not yet in the files).
+    // Fault tests stop the run at "gunce" (a terminal's new records journaled, not yet in the files),
+    // "teslimNotu" (the hand-over's note written, the files not yet) and "aktarildi" (the files hold
+    // them, what the terminal handed over not yet written).
     std::function<void(const char *)> kesmeNoktasi;
 
     // The transfer of every ticked terminal; false when a file could not be written.
@@ -104,8 +108,11 @@ private:
     bool cihazAktar(const CihazKaydi &c, const QString &yonAnahtari, FaceAktarimSonucu *sonuc);
     // Hands the records over (journal, files, what the terminal handed over); false with the
     // errors in `sonuc`, the journal then stays for the next run.
+    // With `dosyada` the transfer file already holds them (a run killed after writing it): they
+    // are only noted as handed over.
     bool teslimEt(qint64 cihazId, int cihazNo, const QList<JournalRecord> &kayitlar,
-                  std::shared_ptr<PunchJournal> gunce, bool bozuk, FaceAktarimSonucu *sonuc, const QString &ad);
+                  std::shared_ptr<PunchJournal> gunce, bool bozuk, FaceAktarimSonucu *sonuc, const QString &ad,
+                  bool dosyada = false);
     void bekleyenleriAl(FaceAktarimSonucu *sonuc);
     // Clears the terminal when it is nearly full and nothing new arrived since its records were read.
     void gerekirseTemizle(const CihazKaydi &c, const QString &cihaz, int sabitYon, const QString &yonAnahtari,

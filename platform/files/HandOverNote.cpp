@@ -1,6 +1,7 @@
 #include "platform/files/HandOverNote.h"
 
 #include "platform/db/Database.h"
+#include "platform/files/PunchJournal.h"
 #include "platform/files/TextFile.h"
 
 #include <QDir>
@@ -102,4 +103,41 @@ bool HandOverNote::forget(const QString &path, QSqlDatabase db, const Left &left
     if (!left.token.isEmpty())
         Db::exec(db, QStringLiteral("delete from teslim_notlari where Anahtar=?"), {left.token});
     return true;
+}
+
+QStringList HandOverNote::blockItems(const QByteArray &block, const QStringList &files)
+{
+    QStringList items{QStringLiteral("I ") + QString::fromUtf8(block.left(block.indexOf("\r\n")))};
+    for (const QString &file : files)
+        if (!file.isEmpty())
+            items << QStringLiteral("D %1 %2 %3").arg(block.size()).arg(journalChecksum(block)).arg(file);
+    return items;
+}
+
+bool HandOverNote::filesHoldBlock(const QStringList &items)
+{
+    QByteArray first;
+    for (const QString &k : items)
+        if (k.startsWith(QLatin1String("I ")))
+            first = k.mid(2).toUtf8() + "\r\n";
+    bool named = false;
+    for (const QString &k : items) {
+        if (!k.startsWith(QLatin1String("D ")))
+            continue;
+        const QStringList p = k.mid(2).split(QLatin1Char(' '));
+        if (p.size() < 3 || first.size() <= 2)
+            return false;
+        const qsizetype length = p.at(0).toLongLong();
+        const quint32 sum = p.at(1).toUInt();
+        QByteArray content;
+        if (!readFile(k.mid(2).section(QLatin1Char(' '), 2), &content))
+            return false;
+        bool found = false;
+        for (qsizetype i = content.indexOf(first); i >= 0 && !found; i = content.indexOf(first, i + 1))
+            found = i + length <= content.size() && journalChecksum(QByteArrayView(content).sliced(i, length)) == sum;
+        if (!found)
+            return false;
+        named = true;
+    }
+    return named;
 }

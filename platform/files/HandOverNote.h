@@ -49,6 +49,15 @@ public:
     // note of one that never committed is seen.
     static bool forget(const QString &path, QSqlDatabase db, const Left &left, QString *error = nullptr);
 
+    // For a hand-over whose commit is lines appended to files: the items naming the block of
+    // lines (CRLF-ended) each of `files` gets ("I <first line>", "D <length> <checksum> <file>"; an
+    // empty name is skipped), and whether every file they name holds it (false when none is
+    // named). A run killed after the lines went, before its token, is known by it.
+    static QStringList blockItems(const QByteArray &block, const QStringList &files);
+    static bool filesHoldBlock(const QStringList &items);
+    // Whether the hand-over of a note left behind went through.
+    static bool handedOver(const Left &left) { return left.committed || filesHoldBlock(left.items); }
+
 private:
     QString m_path;
     QString m_token;

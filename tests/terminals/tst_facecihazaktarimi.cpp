@@ -1,6 +1,7 @@
 // Face terminals through the face-terminal library against simulated terminals: reading the
 // library's replies, the device text, the records turned into transfer-file and backup lines,
-// and the terminal cleared only once both files hold them.
+// and the terminal cleared only once both files hold them; runs killed (a process of their own,
+// this test program started again) while they hand over do not hand a record over twice.
 #include "platform/devices/TerminalLink.h"
 #include "platform/files/ProgramFolder.h"
 #include "terminals/AktarimDosyasiOku.h"
@@ -8,14 +9,46 @@
 #include "tests/devices/SimFixture.h"
 #include "tests/support/Dosya.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/terminals/OlenAktarim.h"
 
 #include <QSqlQuery>
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 #include <stdexcept>
 #include <thread>
+
+namespace {
+
+FaceAktarimAyarlari faceAyarlari(const QString &klasor)
+{
+    FaceAktarimAyarlari a;
+    a.DLLKlasoru = QDir(klasor).filePath(QStringLiteral("kutuphane"));
+    a.AktarimDosyasi = QDir(klasor).filePath(QStringLiteral("Hareketler.txt"));
+    a.YedekDosyasi = QDir(klasor).filePath(QStringLiteral("Rosterlink/Backup/yedek.txt"));
+    a.KilitBeklemeMs = 2000;
+    return a;
+}
+
+// A transfer in a process of its own that dies at the first pass through the point:
+// "--aktar <database> <program folder> <point>".
+int aktarVeOl(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 5)
+        return 2;
+    const QString klasor = QString::fromLocal8Bit(argv[3]);
+    if (!OlenAktarim::kur(argv[2], klasor))
+        return 2;
+    FaceCihazAktarimMotoru m(OlenAktarim::baglanti(), faceAyarlari(klasor));
+    m.kesmeNoktasi = OlenAktarim::olduren(argv[4]);
+    FaceAktarimSonucu sonuc;
+    m.Aktar(&sonuc);
+    return 3; // not killed
+}
+
+} // namespace
 
 class TestFaceCihazAktarimi : public QObject
 {
@@ -44,15 +77,7 @@ class TestFaceCihazAktarimi : public QObject
         return port;
     }
     int kayitSayisi(int port) { return int(m_sim.terminal(port).value(QStringLiteral("logs")).toArray().size()); }
-    FaceAktarimAyarlari ayarlar() const
-    {
-        FaceAktarimAyarlari a;
-        a.DLLKlasoru = m_dir.filePath(QStringLiteral("kutuphane"));
-        a.AktarimDosyasi = m_dir.filePath(QStringLiteral("Hareketler.txt"));
-        a.YedekDosyasi = m_dir.filePath(QStringLiteral("Rosterlink/Backup/yedek.txt"));
-        a.KilitBeklemeMs = 2000;
-        return a;
-    }
+    FaceAktarimAyarlari ayarlar() const { return faceAyarlari(m_dir.path()); }
     FaceAktarimSonucu aktar(const FaceAktarimAyarlari &a)
     {
         FaceCihazAktarimMotoru m(db(), a);
@@ -297,7 +322,8 @@ private slots:
         FaceAktarimSonucu s;
         m.Aktar(&s);
         QCOMPARE(s.silinen, 1);
-        QVERIFY2(s.hatalar.join('\n').contains(QStringLiteral("gelen 1 kayıt da silindi")), qPrintable(s.hatalar.join('\n')));
+        QVERIFY2(s.hatalar.join('\n').contains(QStringLiteral("gelen 1 kayıt da silindi")),
+                 qPrintable(s.hatalar.join('\n')));
     }
 
     // Punches fed to a terminal while 20 transfers run, clearing asked: after a last transfer each
@@ -340,7 +366,8 @@ private slots:
     // run writes them from the journal, and the terminal's copy of them is not written again.
     void gunceKalanlariTamamlar()
     {
-        const int port = face({SimFixture::log("5", "2024-01-02 08:00:00"), SimFixture::log("6", "2024-01-02 08:01:00")});
+        const int port =
+            face({SimFixture::log("5", "2024-01-02 08:00:00"), SimFixture::log("6", "2024-01-02 08:01:00")});
         cihazEkle(1, port);
         FaceAktarimAyarlari ay = ayarlar();
         {
@@ -361,6 +388,72 @@ private slots:
                                                          "001,000006,1,2024/01/02 08:01:00\r\n"
                                                          "001,000007,1,2024/01/02 08:02:00\r\n"));
         QCOMPARE(QDir(FaceCihazAktarimMotoru::GunceYeri().folder).entryList({"yuz-*.gnc"}, QDir::Files), QStringList());
+    }
+
+    // A run killed once the files hold a terminal's new records, before "what the terminal handed
+    // over" is written: the next run finds the journal, and the note beside it tells that its lines
+    // went (the token committed, or without it the transfer file holding them), so no record
+    // reaches the files twice; also when the import took the file in between, and when the run
+    // killed was itself finishing a journal an earlier one left. One killed before the files took
+    // the lines leaves a note that holds nothing back.
+    void teslimdenSonraOldurulen_data()
+    {
+        QTest::addColumn<QStringList>("noktalar"); // one killed run at each, in turn
+        QTest::addColumn<bool>("anahtarSilinir");  // killed before its token committed
+        QTest::addColumn<bool>("dosyaAlinir");     // the import takes the file after the kill
+        QTest::newRow("anahtar yazılmış") << QStringList{"aktarildi"} << false << false;
+        QTest::newRow("anahtar yazılmamış") << QStringList{"aktarildi"} << true << false;
+        QTest::newRow("dosya alınmış") << QStringList{"aktarildi"} << false << true;
+        QTest::newRow("dosyalardan önce") << QStringList{"teslimNotu"} << false << false;
+        QTest::newRow("güncede kalanı aktarırken") << QStringList{"gunce", "aktarildi"} << false << false;
+        QTest::newRow("iki kez") << QStringList{"aktarildi", "aktarildi"} << true << false;
+    }
+    void teslimdenSonraOldurulen()
+    {
+        QFETCH(QStringList, noktalar);
+        QFETCH(bool, anahtarSilinir);
+        QFETCH(bool, dosyaAlinir);
+        const FaceAktarimAyarlari ay = ayarlar();
+        const int port = face({SimFixture::log("5", "2024-01-02 08:00:00"), SimFixture::log("6", "2024-01-02 08:01:00"),
+                               SimFixture::log("7", "2024-01-02 08:02:00")});
+        const qint64 id = cihazEkle(1, port);
+        QStringList beklenen{"001,000005,1,2024/01/02 08:00:00", "001,000006,1,2024/01/02 08:01:00",
+                             "001,000007,1,2024/01/02 08:02:00"};
+        QByteArray alinan; // what the import took
+        for (int i = 0; i < noktalar.size(); ++i) {
+            const QString kisi = QString::number(10 + i);
+            const QString zaman = QStringLiteral("2024-01-02 09:0%1:00").arg(i);
+            QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log(kisi, zaman)}));
+            beklenen << FaceKayitSatiri(1, kisi.toInt(), 1, zaman);
+            const QString hata = OlenAktarim::calistir({m_db->name(), m_dir.path(), noktalar.at(i)});
+            QVERIFY2(hata.isEmpty(), qPrintable(hata));
+            if (anahtarSilinir)
+                QVERIFY(m_db->runSql("delete from teslim_notlari"));
+            if (dosyaAlinir) {
+                alinan += dosyaOku(ay.AktarimDosyasi);
+                QVERIFY(dosyaYaz(ay.AktarimDosyasi, {}));
+            }
+        }
+        // The killed run left its journal; what it handed over is not yet noted.
+        QCOMPARE(QDir(FaceCihazAktarimMotoru::GunceYeri().folder).entryList({"yuz-*.gnc"}, QDir::Files).size(), 1);
+        QVERIFY(!QFileInfo::exists(FaceCihazAktarimMotoru::BilinenDosyasi(FaceCihazAktarimMotoru::GunceYeri(), id)) ||
+                noktalar.size() > 1);
+        QVERIFY(m_sim.control.seedLogs(port, {SimFixture::log("20", "2024-01-02 10:00:00")}));
+        beklenen << "001,000020,1,2024/01/02 10:00:00";
+        const FaceAktarimSonucu s = aktar(ay);
+        QVERIFY2(s.hatalar.isEmpty(), qPrintable(s.hatalar.join('\n')));
+        beklenen.sort();
+        for (const QByteArray &dosya : {alinan + dosyaOku(ay.AktarimDosyasi), dosyaOku(ay.YedekDosyasi)}) {
+            QStringList verilen = QString::fromUtf8(dosya).split("\r\n", Qt::SkipEmptyParts);
+            verilen.sort();
+            QCOMPARE(verilen, beklenen);
+        }
+        // Nothing is left to finish, and the terminal's records are all known.
+        QCOMPARE(QDir(FaceCihazAktarimMotoru::GunceYeri().folder).entryList({"*.gnc", "*.not"}, QDir::Files),
+                 QStringList());
+        QCOMPARE(recordTotal(
+                     readRecordCounts(FaceCihazAktarimMotoru::BilinenDosyasi(FaceCihazAktarimMotoru::GunceYeri(), id))),
+                 int(beklenen.size()));
     }
 
     // Unreachable terminals, terminals not on Ethernet, terminals not ticked and a missing
@@ -406,5 +499,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFaceCihazAktarimi)
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--aktar") == 0)
+        return aktarVeOl(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestFaceCihazAktarimi t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_facecihazaktarimi.moc"

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "terminals/CihazAktarimMotoru.h"
 #include "tests/devices/SimFixture.h"
+#include "tests/terminals/OlenAktarim.h"
 #include "tests/support/Hareketler.h"
 #include "tests/support/Kurulum.h"
 #include "tests/support/ProgramRun.h"
@@ -20,13 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -48,23 +46,10 @@ int aktarVeOl(int argc, char **argv)
     if (argc < 7)
         return 2;
     const QString klasor = QString::fromLocal8Bit(argv[3]);
-    ProgramFolder::setPath(klasor);
-    DbSettings s = TestDatabase::serverSettings();
-    s.database = QString::fromLocal8Bit(argv[2]);
-    QString hata;
-    if (!Db::open(QStringLiteral("cocuk"), s, &hata)) {
-        qWarning().noquote() << hata;
+    if (!OlenAktarim::kur(argv[2], klasor))
         return 2;
-    }
-    DeviceTimeouts::setDefaults(quickTimeouts());
-    CihazAktarimMotoru m(Db::connection(QStringLiteral("cocuk")), ayarlar(klasor, qstrcmp(argv[4], "1") == 0));
-    const QByteArray nokta = argv[5];
-    const int kacinci = QByteArray(argv[6]).toInt();
-    int gecis = 0;
-    m.kesmeNoktasi = [&](const char *ad) {
-        if (nokta == ad && ++gecis == kacinci)
-            ::kill(::getpid(), SIGKILL);
-    };
+    CihazAktarimMotoru m(OlenAktarim::baglanti(), ayarlar(klasor, qstrcmp(argv[4], "1") == 0));
+    m.kesmeNoktasi = OlenAktarim::olduren(argv[5], QByteArray(argv[6]).toInt());
     CihazAktarimSonucu sonuc;
     m.Aktar(&sonuc);
     return 3; // not killed
@@ -108,16 +93,9 @@ class KartKesintiTest : public QObject
     // One run in a process of its own, killed at the point.
     void oldurulen(bool tablo, const QByteArray &nokta, int kacinci)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                {"--aktar", m_tdb->name(), klasor(), tablo ? "1" : "0", QString::fromLatin1(nokta),
-                 QString::number(kacinci)});
-        QVERIFY(p.waitForFinished(60000));
-        QVERIFY2(p.exitStatus() == QProcess::CrashExit,
-                 qPrintable(nokta + ": not killed; " + QString::fromUtf8(p.readAllStandardError())));
+        const QString hata = OlenAktarim::calistir(
+            {m_tdb->name(), klasor(), tablo ? "1" : "0", QString::fromLatin1(nokta), QString::number(kacinci)});
+        QVERIFY2(hata.isEmpty(), qPrintable(hata));
     }
 
     // One run in this process whose database stops at the point (and comes back after the run).

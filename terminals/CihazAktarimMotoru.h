@@ -132,7 +132,16 @@ public:
     static JournalPlace GunceYeri(const QString &klasor = QString());
 
 private:
-    struct Parti;     // the punches of one journal, waiting to be handed on
+    // The punches of one journal (of a terminal read now, or left by an earlier run), waiting to be
+    // handed on together with the others.
+    struct Parti {
+        std::shared_ptr<PunchJournal> gunce; // none without a journal
+        bool bozuk = false;                  // damaged on disk: kept aside once its punches are on
+        int CihazNo = 1;
+        int GirisCikisDurum = 0;
+        QList<JournalRecord> kayitlar;
+        qsizetype verilen = 0; // of them given to the loader
+    };
     struct Yukleyici; // loads the transfer rows of each party while the next is read
     struct Okuma;     // the reading of one terminal, in steps
     struct Teslim;    // the hand-over's steps
@@ -152,4 +161,5 @@ private:
     QList<Parti> m_partiler;
     std::unique_ptr<Yukleyici> m_yukleyici;
     void partiEkle(Parti &parti);
+    void partiyiVer(Parti &parti);
 };

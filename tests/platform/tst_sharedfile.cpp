@@ -135,9 +135,11 @@ private slots:
             QVERIFY2(baska.holder().contains(QSysInfo::machineHostName()), qPrintable(baska.holder()));
         }
         QProcess tutan;
-        // -o: the lock is the tool's own, not its command's.
-        tutan.start(QStringLiteral("flock"), {QStringLiteral("-o"), QStringLiteral("-x"), SharedFileLock::lockPath(dosya),
-                                              QStringLiteral("sleep"), QStringLiteral("20")});
+        // The shell locks the file on its own descriptor, then becomes `sleep` holding it: one
+        // process, so that killing it frees the lock with no child left holding a copy.
+        tutan.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                           QStringLiteral("exec 9>>\"$0\" && flock -x 9 && exec sleep 20"),
+                                           SharedFileLock::lockPath(dosya)});
         QVERIFY(tutan.waitForStarted());
         QTRY_VERIFY(tutuluyor(SharedFileLock::lockPath(dosya)));
         SharedFileLock bekleyen(dosya);
